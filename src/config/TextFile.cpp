@@ -1,0 +1,129 @@
+#include "config/TextFile.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "config/Cp1252.h"
+
+namespace fs = std::filesystem;
+
+namespace vz {
+namespace {
+
+std::error_code lastErrno(std::errc fallback) {
+  return errno != 0 ? std::error_code(errno, std::generic_category()) : std::make_error_code(fallback);
+}
+
+}  // namespace
+
+bool readTextFile(const std::string& path, std::string& utf8, std::error_code& ec) {
+  ec.clear();
+  errno = 0;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    ec = lastErrno(std::errc::no_such_file_or_directory);
+    return false;
+  }
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    ec = lastErrno(std::errc::io_error);
+    return false;
+  }
+  utf8 = cp1252ToUtf8(bytes);
+  return true;
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(std::move(line));
+      line.clear();
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
+bool appendTextFile(const std::string& path, const std::string& utf8, std::error_code& ec) {
+  ec.clear();
+  errno = 0;
+  std::ofstream out(path, std::ios::binary | std::ios::app);
+  if (!out) {
+    ec = lastErrno(std::errc::permission_denied);
+    return false;
+  }
+  const std::string bytes = utf8ToCp1252(utf8);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.flush();
+  if (!out) {
+    ec = lastErrno(std::errc::no_space_on_device);
+    return false;
+  }
+  return true;
+}
+
+bool writeBytesAtomic(const std::string& path, const std::string& bytes, std::error_code& ec,
+                      bool ownerOnly) {
+  ec.clear();
+  const std::string temp = path + ".~tmp";
+  {
+    errno = 0;
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) {
+      ec = lastErrno(std::errc::permission_denied);
+      return false;
+    }
+    if (ownerOnly) {
+      std::error_code ignored;
+      fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace,
+                      ignored);
+    }
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) {
+      ec = lastErrno(std::errc::no_space_on_device);
+      out.close();
+      std::error_code ignored;
+      fs::remove(temp, ignored);
+      return false;
+    }
+  }
+  fs::rename(temp, path, ec);
+  if (ec) {
+    std::error_code ignored;
+    fs::remove(temp, ignored);
+    return false;
+  }
+  return true;
+}
+
+bool writeTextFileAtomic(const std::string& path, const std::string& utf8, std::error_code& ec,
+                         bool ownerOnly) {
+  return writeBytesAtomic(path, utf8ToCp1252(utf8), ec, ownerOnly);
+}
+
+bool copyFileAtomic(const std::string& from, const std::string& to, std::error_code& ec, bool ownerOnly) {
+  ec.clear();
+  errno = 0;
+  std::ifstream in(from, std::ios::binary);
+  if (!in) {
+    ec = lastErrno(std::errc::no_such_file_or_directory);
+    return false;
+  }
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    ec = lastErrno(std::errc::io_error);
+    return false;
+  }
+  return writeBytesAtomic(to, bytes, ec, ownerOnly);
+}
+
+}  // namespace vz

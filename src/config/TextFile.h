@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace vz {
+
+// Single-byte text files: Windows-1252 on disk, UTF-8 in memory. Every function
+// reports failure through `ec` (with the system's own message) and never throws.
+
+// Reads the whole file and converts it to UTF-8.
+bool readTextFile(const std::string& path, std::string& utf8, std::error_code& ec);
+
+// Splits text into lines at CR LF, lone LF or lone CR; a last line without an end counts.
+std::vector<std::string> splitLines(const std::string& text);
+
+// Appends text (already holding its line ends) to a file, creating it when missing.
+bool appendTextFile(const std::string& path, const std::string& utf8, std::error_code& ec);
+
+// Replaces a file safely: writes a temporary file in the same folder, flushes it and
+// renames it over the target, so a crash or a full disk leaves the old file whole.
+// With `ownerOnly` the file is readable by its owner only (it holds passwords).
+bool writeTextFileAtomic(const std::string& path, const std::string& utf8, std::error_code& ec,
+                         bool ownerOnly = false);
+
+// Byte-exact variants, for received logger files that are stored as they came.
+bool writeBytesAtomic(const std::string& path, const std::string& bytes, std::error_code& ec,
+                      bool ownerOnly = false);
+
+// Copies a file over another (replacing it) with the same safe-write rule.
+bool copyFileAtomic(const std::string& from, const std::string& to, std::error_code& ec,
+                    bool ownerOnly = false);
+
+}  // namespace vz

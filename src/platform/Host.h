@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/DateTime.h"
+
+namespace vz {
+
+enum class MsgIcon { None, Information, Exclamation, Error, Question };
+enum class MsgButtons { Ok, YesNo, YesNoCancel };
+enum class MsgAnswer { Ok, Yes, No, Cancel };
+
+class ModalWindow;
+
+// Everything the core asks of the desktop: clock, waits, message boxes, pointer,
+// modal windows and the end of the program. The Qt program implements it with the
+// real event loop; tests use FakeHost (virtual clock, scripted answers).
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Local date and time of day.
+  virtual DateTime now() = 0;
+
+  // Lets the window process pending events once ("DoEvents").
+  virtual void processEvents() = 0;
+
+  // Waits while the window keeps processing events. Ends early when the time of day
+  // passes midnight, or when `stop` (checked between events) returns true.
+  virtual void wait(double seconds, const std::function<bool()>& stop = {}) = 0;
+
+  // Waits without processing any window event (the one-second start-up wait).
+  virtual void waitBlocking(double seconds) = 0;
+
+  virtual MsgAnswer messageBox(const std::string& text, MsgButtons buttons = MsgButtons::Ok,
+                               MsgIcon icon = MsgIcon::None, const std::string& title = {}) = 0;
+
+  virtual void beep() = 0;
+  virtual void setBusyPointer(bool busy) = 0;
+
+  // Shows a core window modally; returns when the operator closed it.
+  virtual void showModal(ModalWindow& window) = 0;
+
+  // Ends the program. The core returns normally afterwards; callers check `ending()`.
+  virtual void endProgram(int exitCode) = 0;
+  virtual bool ending() const = 0;
+};
+
+// Base of every core window state that can be shown as a modal window.
+class ModalWindow {
+ public:
+  virtual ~ModalWindow() = default;
+  ModalWindow() = default;
+  ModalWindow(const ModalWindow&) = default;
+  ModalWindow& operator=(const ModalWindow&) = default;
+};
+
+}  // namespace vz

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/LocationRecord.h"
+#include "config/SystemSettings.h"
+
+namespace vz {
+
+class Host;
+class LoggerLink;
+class MailControl;
+class TransferControl;
+class Printer;
+class FrmComm;
+
+struct Version {
+  int major = VZ_VERSION_MAJOR;
+  int minor = VZ_VERSION_MINOR;
+  int revision = VZ_VERSION_PATCH;
+  std::string text() const;  // "4.2.9"
+};
+
+// The application object: every value the program shares between its parts, and the
+// platform services it talks to. One instance per program run (and per test).
+struct App {
+  App(Host& host, LoggerLink& link);
+  ~App();
+
+  // ---- platform services ----------------------------------------------------
+  Host& host;
+  LoggerLink& link;
+  MailControl* mail = nullptr;
+  TransferControl* ftp = nullptr;
+  Printer* printer = nullptr;
+  std::string programFolder;  // ends without a separator
+  std::string exeName = "veruzudive";
+  Version version;
+
+  // ---- settings and locations -----------------------------------------------
+  SystemSettings settings;
+  std::vector<LocationRecord> Locations = std::vector<LocationRecord>(kLocationSlots + 1);
+  int16_t LocationCount = 0;
+  bool phoneIniReadFailed = false;  // the last read of the location list stopped early
+  bool phoneIniPreserved = false;   // ... and its file has been kept aside already
+
+  LocationRecord& location(int nr) { return Locations.at(static_cast<size_t>(nr)); }
+
+  // ---- run flags --------------------------------------------------------------
+  bool AutoMode = false;
+  bool ServiceMode = false;
+  std::string DirMask;
+  bool MaskTyped = false;
+  int16_t ConnectFlag = 0;
+  bool RunBusy = false;
+
+  // ---- error mechanism --------------------------------------------------------
+  std::string lastError;  // what ErrorText reports
+  std::array<std::string, 76> Regel;
+
+  // ---- link and session state -------------------------------------------------
+  uint8_t LinkClass = 0;
+  bool ModemLink = false;
+  int16_t CurrentLocation = 0;
+  bool LocationError = false;
+  std::string CurrentCode;
+  std::string LocationFolder;
+  int32_t NakCount = 0;
+  int32_t ErrorCount = 0;
+  int32_t FetchStart = 0;
+  int16_t StepCode = 0;
+  std::string LastCountText;
+
+  // ---- logs and report ----------------------------------------------------------
+  std::string ReportText;
+  int16_t FilesTotal = 0;
+  int16_t FilesOk = 0;
+  int16_t FilesFailed = 0;
+  int16_t ReportStartEntry = 1;
+  std::vector<std::string> SessionLogEntries;
+  int32_t logBaseMs = 0;
+  double logBaseTime = 0.0;
+
+  // ---- main window ------------------------------------------------------------
+  std::unique_ptr<FrmComm> mainWindow;
+  FrmComm& frm() { return *mainWindow; }
+};
+
+}  // namespace vz

@@ -1,0 +1,32 @@
+#include "startup/ErrorLog.h"
+
+#include <cmath>
+
+#include "config/ProgramFolder.h"
+#include "config/TextFile.h"
+#include "platform/Host.h"
+#include "session/link/TimeText.h"
+#include "startup/App.h"
+
+namespace vz {
+
+void WriteErrorLog(App& app, const std::string& message) {
+  const DateTime now = app.host.now();
+  const auto ms = static_cast<int32_t>(std::lround(now.secondsSinceMidnight() * 1000.0));
+  const std::string line = formatDdMmYy(now) + "  " + msToTimeText(ms) + "  " + message + "\r\n";
+  std::error_code ec;
+  if (!appendTextFile(joinPath(app.programFolder, "veruzudive.log"), line, ec)) {
+    app.host.messageBox(ec.message());
+    return;
+  }
+  if (!app.AutoMode) app.host.messageBox(message);
+}
+
+std::string ErrorText(App& app, int16_t) { return app.lastError; }
+
+std::string failureText(App& app, const std::string& where, const std::string& description) {
+  app.lastError = description;
+  return where + "  " + description;
+}
+
+}  // namespace vz

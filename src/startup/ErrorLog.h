@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vz {
+
+struct App;
+
+// Appends "dd-mm-yy  hh:mm:ss:cc  message" to veruzudive.log in the program folder and,
+// outside automatic mode, shows the message. When the log cannot be written, the reason
+// is shown in every mode and the entry is lost.
+void WriteErrorLog(App& app, const std::string& message);
+
+// The description of the error currently recorded (empty when there is none).
+std::string ErrorText(App& app, int16_t unused = 0);
+
+// Records an error description for ErrorText and returns "<where>  <description>".
+std::string failureText(App& app, const std::string& where, const std::string& description);
+
+}  // namespace vz

@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+  std::puts("VERuzudive");
+  return 0;
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ui/ControlState.h"
+
+namespace vz {
+
+struct App;
+
+// Buffered rows of one location while another location's tab is on display.
+struct LocationRows {
+  std::vector<std::array<std::string, 8>> fileRows;  // cells 1..8 of LsvFileList rows
+  std::vector<std::array<std::string, 2>> logRows;   // time stamp, description
+};
+
+// The main window as plain data: every control's state and the window's behaviour.
+// The Qt view (FrmCommView) renders this state and forwards user events to the
+// handlers. Behaviour is split by concern over several source files:
+//   FrmComm.cpp          construction, load, close
+//   FrmCommTexts.cpp     InitScherm and the five-language text tables
+//   FrmCommLists.cpp     location rows, tabs, per-location buffers, double clicks
+//   FrmCommRun.cpp       Start/Stop, activation, close request, mask boxes
+//   FrmCommToolbar.cpp   toolbar commands and the language switch
+class FrmComm {
+ public:
+  explicit FrmComm(App& app);
+
+  // ---- controls -------------------------------------------------------------
+  std::string Caption = "VERuzudive";
+  Toolbar Toolbar1;
+  int SSTab1 = 0;                         // current page, 0..2
+  std::array<std::string, 3> SSTab1Captions;
+  bool ServicePageVisible = false;
+  Label lblKopie{"*", false};
+  ProgressBar pg1{false};
+  Button CmdStart{"Start"};
+  Button CmdSluiten{"Sluiten"};
+
+  // Page 0, General
+  Label Frame3{"Lokatie"};
+  ListView LsvLokatie;
+  TabStrip TabLokatie;
+  Label Frame4{"Bestanden"};
+  ListView LsvFileList;
+  Label lblAccessTime{"TransitionTime:"};
+  TextBox txtAccesstime;
+
+  // Page 1, Log
+  Label Frame5;
+  Label lblLogfile;
+  ComboBox CboLocation;
+  std::array<OptionButton, 3> OptLog{{{"Connectlog"}, {"Event"}, {"EventLog"}}};
+  TextBox txtlog;
+
+  // Page 2, Service
+  TextBox txtTX;
+  TextBox txtRX;
+  ListView LsvLog;
+  Button CmdErrorLog{"Error loging"};
+  TextBox txtDirmsk;
+  TextBox txtFilePath;
+  Label lblTijdS{"Tijd Systeem:"};
+  TextBox txtTijdS;
+  Label lblTijd{"Tijd Logger:"};
+  TextBox txtTijd;
+  Label lblSize{"Omvang bestand:"};
+  TextBox txtSize;
+  Label lblPakket{"Totaal Pakketen:"};
+  TextBox txtPakket;
+  Label lblPacket2{"Pakketen verzonden:"};
+  TextBox txtPacket2;
+  Label lblPakket1{"Pakketen ontvangen:"};
+  TextBox txtPakket1;
+  Label lblTotaaltijd{"Totaal tijd:"};
+  TextBox txtTotaaltijd{"00:00:00:00"};
+  Label lblTypeFile{"Type bestand:"};
+  TextBox txtTypeFile;
+  CheckBox ChkHeelJaar{"Heel jaar ophalen"};
+  CheckBox ChkDef{"Geen DF files van maken!"};
+  ComboBox CboCom;
+  bool sTimerEnabled = false;
+
+  // ---- window state -----------------------------------------------------------
+  int16_t ShownTab = 1;
+  bool RestartPending = false;
+  bool Unloaded = false;
+  int TaalPicture = 2;
+  std::vector<LocationRows> Buffers;  // index 1..N; rows allocated when first stored
+
+  // ---- FrmComm.cpp ------------------------------------------------------------
+  void Form_Load();
+  void CmdSluiten_Click();
+
+  // ---- FrmCommTexts.cpp -------------------------------------------------------
+  void InitScherm();
+
+  // ---- FrmCommLists.cpp -------------------------------------------------------
+  bool LaadLokatieGegevens();
+  void SetLokatieList();
+  void SetTabs();
+  void SetTabInfo(int16_t& Told, int16_t& Tnew);
+  int16_t GetLSVindex(const std::string& Tekst);
+  void TabLokatie_Click(int index);
+  void LsvLokatie_ItemCheck(int row);
+  void LsvLokatie_DblClick();
+  void LsvFileList_DblClick();
+  void CmdErrorLog_Click();
+  void GetLog();
+
+  // ---- FrmCommRun.cpp ---------------------------------------------------------
+  void Form_Activate();
+  bool QueryUnload();  // true when the window may close
+  void CmdStart_Click();
+  void MaskBox_KeyPress();
+  void txtDirmsk_LostFocus();
+  void sTimer_Tick();
+
+  // ---- FrmCommToolbar.cpp -----------------------------------------------------
+  void Toolbar1_ButtonClick(const std::string& key);
+  void Toolbar1_ButtonMenuClick(const std::string& key);
+
+ private:
+  App& m_app;
+};
+
+}  // namespace vz
