@@ -1,0 +1,14 @@
+#pragma once
+
+namespace vz {
+
+struct App;
+
+// Reads "DODuveda.ini" into app.Locations / app.LocationCount. False only when the
+// header entry lacks the marker word.
+bool ReadPhoneINI(App& app);
+
+// Writes slots 1..LocationCount to "DODuveda.ini", after the ".bak" copy.
+void WriteINI(App& app);
+
+}  // namespace vz

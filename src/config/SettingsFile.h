@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+namespace vz {
+
+struct App;
+
+// What the system settings dialog holds when it saves: the texts of its boxes and lists.
+struct ConnectIniValues {
+  std::string dataPath;
+  std::string backupDataPath;
+  std::string dialPrefix;
+  std::string repeatCounts;
+  std::string language;
+  std::string redial;
+  bool analyse = false;
+  std::string speakerVol;
+  std::string blacklistReset;
+  std::string smtpServer;
+  std::string smtpId;
+  std::string smtpWw;
+  std::string smtpFrom;
+  std::string smtpSubject;
+};
+
+// Reads "VERuzudive.ini" into app.settings. False only when the header entry lacks
+// the marker word; true in every other case, also after a failure.
+bool ReadConnectINI(App& app);
+
+// Writes "VERuzudive.ini" from the dialog's values, after the ".bak" copy.
+// True on success (the dialog then clears its changed flag).
+bool WriteConnectINI(App& app, const ConnectIniValues& values);
+
+}  // namespace vz

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+namespace vz {
+
+// The five interface languages. Any code other than NL, DL, FR and IT reads as UK.
+enum class Lang { NL, UK, DL, FR, IT };
+
+Lang langOf(const std::string& code);
+inline bool isDutch(const std::string& code) { return code == "NL"; }
+
+// One text in the five languages, in the column order of the window tables.
+struct Text5 {
+  const char* nl;
+  const char* uk;
+  const char* dl;
+  const char* fr;
+  const char* it;
+
+  std::string in(const std::string& code) const;
+};
+
+// A message that exists only in Dutch (for NL) and English (for every other code).
+inline std::string nlOrEn(const std::string& code, const std::string& nl, const std::string& en) {
+  return isDutch(code) ? nl : en;
+}
+
+}  // namespace vz
