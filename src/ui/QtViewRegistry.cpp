@@ -1,0 +1,22 @@
+#include "ui/QtViewRegistry.h"
+
+#include <functional>
+#include <vector>
+
+namespace vz {
+
+// Each view file offers "bool show<Window>View(ModalWindow&, QWidget*)", which shows its
+// window when the type matches. One line per modal window below.
+bool showFrmVRqView(ModalWindow& window, QWidget* parent);
+
+bool showModalView(ModalWindow& window, QWidget* parent) {
+  using Show = bool (*)(ModalWindow&, QWidget*);
+  static const std::vector<Show> views = {
+      &showFrmVRqView,
+  };
+  for (Show show : views)
+    if (show(window, parent)) return true;
+  return false;
+}
+
+}  // namespace vz
