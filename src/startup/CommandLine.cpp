@@ -1,0 +1,61 @@
+#include "startup/CommandLine.h"
+
+#include <cctype>
+#include <vector>
+
+#include "startup/App.h"
+
+namespace vz {
+
+namespace {
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string trimSpaces(const std::string& s) {
+  const size_t first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  const size_t last = s.find_last_not_of(' ');
+  return s.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+void ReadCommandLine(App& app, const std::string& arguments) {
+  std::string text = arguments;
+  const size_t end = text.find_last_not_of(' ');
+  text.erase(end == std::string::npos ? 0 : end + 1);
+
+  // Every single space separates two fields, so repeated spaces yield empty fields that
+  // still count among the five examined.
+  std::vector<std::string> fields;
+  size_t start = 0;
+  while (true) {
+    const size_t space = text.find(' ', start);
+    fields.push_back(text.substr(start, space == std::string::npos ? std::string::npos : space - start));
+    if (space == std::string::npos) break;
+    start = space + 1;
+  }
+
+  for (size_t i = 0; i < fields.size() && i < 5; ++i) {
+    const std::string& field = fields[i];
+    if (field.size() < 2) continue;
+    switch (std::toupper(static_cast<unsigned char>(field[1]))) {
+      case 'A':
+        app.AutoMode = true;
+        break;
+      case 'S':
+        app.ServiceMode = true;
+        break;
+      case 'D':
+        app.DirMask = field.size() > 3 ? trimSpaces(upper(field.substr(3))) : std::string();
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace vz
