@@ -94,6 +94,10 @@ class ListView {
   const std::string& cell(int rowIndex, int column) const;
   void setChecked(int rowIndex, bool checked);
   bool checked(int rowIndex) const;
+  void setIcon(int rowIndex, int icon) {
+    mutableRow(rowIndex).icon = icon;
+    touch();
+  }
 
   int selectedRow() const { return m_selected; }  // 0 when none
   void select(int rowIndex);

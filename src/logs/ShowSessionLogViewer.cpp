@@ -1,0 +1,14 @@
+#include "logs/FrmSessionLog.h"
+#include "platform/Host.h"
+#include "startup/App.h"
+#include "ui/WindowCommands.h"
+
+namespace vz {
+
+void ShowSessionLogViewer(App& app) {
+  FrmSessionLog window(app);
+  window.Load();
+  app.host.showModal(window);
+}
+
+}  // namespace vz

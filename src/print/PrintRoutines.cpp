@@ -1,0 +1,32 @@
+#include "print/PrintRoutines.h"
+
+#include "platform/Host.h"
+#include "platform/Printer.h"
+#include "startup/App.h"
+#include "ui/Language.h"
+
+namespace vz {
+
+namespace {
+const Text5 kDateWord{
+    "Printdatum:   ", "Printdate:   ", "Druckdatum:   ", "Date d'impression:   ", "Data della stampa:   "};
+const Text5 kPageWord{"Blad ", "Page ", "Seite ", "Page ", "Pagina "};
+}  // namespace
+
+void PrintText(Printer& printer, int16_t x, int16_t y, const std::string& text, int16_t size, bool bold) {
+  printer.setFontSize(size);
+  printer.setFontBold(bold);
+  printer.setCurrentX(x);
+  printer.setCurrentY(y);
+  printer.print(text);
+}
+
+void PrintPageFooter(App& app, Printer& printer, int16_t page) {
+  const std::string& lang = app.settings.Language;
+  printer.setScaleLeft(0);
+  PrintText(printer, 600, 15600, kDateWord.in(lang) + formatDdMmYyyy(app.host.now()), 8, false);
+  PrintText(printer, 5000, 15600, "Quorin Brelmonde", 6, false);
+  PrintText(printer, 9900, 15600, kPageWord.in(lang) + std::to_string(page), 8, false);
+}
+
+}  // namespace vz

@@ -1,0 +1,78 @@
+#include "print/SessionLogReport.h"
+
+#include <cstdint>
+
+#include "logs/FrmSessionLog.h"
+#include "platform/Host.h"
+#include "platform/Printer.h"
+#include "print/PrintRoutines.h"
+#include "startup/App.h"
+#include "startup/ErrorLog.h"
+#include "ui/ControlState.h"
+#include "ui/Language.h"
+
+namespace vz {
+
+namespace {
+
+const Text5 kTitle{"Overzicht van Sessielogging", "Review of Sessionlogging", "Übersicht Sessionlog",
+                   "Examen de Sessionlogging", "Rassegna di Sessionlogging"};
+const Text5 kFileWord{"Bestand:  ", "File:  ", "Datenblock:  ", "Dossier:  ", "Lima:  "};
+
+constexpr int16_t kBodyTop = 1500;
+constexpr int16_t kBodyBottom = 15000;
+constexpr int16_t kLineHeight = 180;
+constexpr int32_t kBodyScaleLeft = -1000;
+
+}  // namespace
+
+void PrintSessionLog(App& app, Printer* printer, const std::string& naam, const std::string& bestandnaam,
+                     const ListView& rows) {
+  if (naam.empty()) {
+    app.host.setBusyPointer(false);
+    return;
+  }
+  const auto stop = [&](const std::string& description) {
+    if (printer) printer->abortDoc();
+    app.host.setBusyPointer(false);
+    WriteErrorLog(app, failureText(app, "FrmSessionlog.Printen", description));
+  };
+  if (!printer) return stop("no printer is available");
+  Printer& p = *printer;
+  const std::string& lang = app.settings.Language;
+
+  app.host.setBusyPointer(true);
+  p.setSourceFile(bestandnaam);
+  if (!p.setOrientation(PageOrientation::Portrait) || !p.setScaleLeft(0)) return stop(p.lastError());
+
+  PrintText(p, 800, 320, kTitle.in(lang), 12, true);
+  PrintText(p, 800, 800, kFileWord.in(lang) + bestandnaam, 10, false);
+
+  if (!p.setScaleLeft(kBodyScaleLeft)) return stop(p.lastError());
+  int16_t y = kBodyTop;
+  int16_t page = 1;
+  for (const ListRow& row : rows.rows()) {
+    if (const char* mark = FrmSessionLog::symbolMark(row.icon)) PrintText(p, 1, y, mark, 8, true);
+    PrintText(p, 400, y, row.text(), 8, false);
+    y = static_cast<int16_t>(y + kLineHeight);
+    if (y > kBodyBottom) {
+      PrintPageFooter(app, p, page);
+      if (page == INT16_MAX) return stop("Overflow");
+      if (!p.newPage()) return stop(p.lastError());
+      y = kBodyTop;
+      if (!p.setScaleLeft(kBodyScaleLeft)) return stop(p.lastError());
+      ++page;
+    }
+  }
+  PrintPageFooter(app, p, page);
+  if (!p.endDoc()) return stop(p.lastError());
+  app.host.setBusyPointer(false);
+
+  if (!p.outputFile().empty() && !app.AutoMode)
+    app.host.messageBox(nlOrEn(lang, "Er is geen printer ingesteld. Het overzicht is opgeslagen als:\n",
+                               "No printer is set up. The report has been saved as:\n") +
+                            p.outputFile(),
+                        MsgButtons::Ok, MsgIcon::Information);
+}
+
+}  // namespace vz
