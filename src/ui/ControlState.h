@@ -13,6 +13,9 @@ struct TextBox {
   bool enabled = true;
   bool visible = true;
   std::string toolTip;
+  bool password = false;  // shown masked
+  int maxLength = 0;      // most characters the operator can type; 0 for no limit
+  bool readOnly = false;  // shown, selectable, not editable
 };
 
 struct Label {

@@ -1,0 +1,251 @@
+#include "config/FrmConnectInstellingen.h"
+
+#include <exception>
+
+#include "config/FrmDirlist.h"
+#include "config/PathChecks.h"
+#include "config/ProgramFolder.h"
+#include "startup/App.h"
+#include "ui/Language.h"
+
+namespace vz {
+
+namespace {
+
+// The dialog's texts. Only Dutch, German and English exist; French and Italian read English.
+struct Texts {
+  Text5 sluiten{"Sluiten", "Close", "Schließen", "Close", "Close"};
+  Text5 opslaan{"Opslaan", "Save", "Ablegen", "Save", "Save"};
+  Text5 caption{"Systeem Instellingen", "System Configuration", "Systemkonfiguration", "System Configuration",
+                "System Configuration"};
+  Text5 redial{"Aantal keren opnieuw proberen bellen via modem:", "Count of repeat number dialing:",
+               "Anzahl der wiederholten Anwahlen:", "Count of repeat number dialing:",
+               "Count of repeat number dialing:"};
+  Text5 herhaal{"Aantal keren bestanden ophalen bij fout:", "Count of repeat file received after failed:",
+                "Anzahl der wiederholten Datenblocks nach Versagen:",
+                "Count of repeat file received after failed:", "Count of repeat file received after failed:"};
+  Text5 prifix{"Prifix nummer:", "Prifix dialnumber:", "Dialnumber Prifix:", "Prifix dialnumber:",
+               "Prifix dialnumber:"};
+  Text5 taal{"Taal:", "Language:", "Sprache:", "Language:", "Language:"};
+  Text5 analyse{"Bestanden controleren op '0' tellingen", "Files after receive check on '0' counts",
+                "Akten, nachdem Überprüfung auf empfangen Sie, '0'zählt",
+                "Files after receive check on '0' counts", "Files after receive check on '0' counts"};
+  Text5 dataMap{"Data map:", "Data Directory:", "Daten Verzeichnis:", "Data Directory:", "Data Directory:"};
+  Text5 backupMap{"Data Backup map:", "Backup Directory:", "Daten Back Verzeichnis:", "Backup Directory:",
+                  "Backup Directory:"};
+};
+const Texts kTexts;
+
+std::vector<std::string> numbers(int from, int to) {
+  std::vector<std::string> out;
+  for (int i = from; i <= to; ++i) out.push_back(std::to_string(i));
+  return out;
+}
+
+// Puts a stored value into a pick list. A value the list does not hold stays as the
+// list's text without a choice, so saving without a new pick keeps it.
+bool choose(ComboBox& list, const std::string& value) {
+  list.text = value;
+  list.listIndex = -1;
+  for (size_t i = 0; i < list.items.size(); ++i)
+    if (list.items[i] == value) {
+      list.listIndex = static_cast<int>(i);
+      return true;
+    }
+  return value.empty();
+}
+
+// Folders stand in the system's own form: the user's home takes the place of drive C:.
+std::string defaultDataMap() {
+  return joinPath(homeFolder(), "VRQ_DATA") + kSep;
+}
+
+}  // namespace
+
+FrmConnectInstellingen::FrmConnectInstellingen(App& app) : m_app(app) {
+  CboRedial.items = numbers(1, 6);
+  CboAantalHerhaal.items = numbers(1, 6);
+  CboTaal.items = {"UK", "NL", "DL", "FR", "IT"};
+  CboSpeaker.items = numbers(0, 3);
+  txtPrifix.maxLength = 25;
+  txtBlacklist.maxLength = 25;
+  txtDataMap.readOnly = true;
+  txtDataBackupMap.readOnly = true;
+  txtPassword.password = true;
+}
+
+void FrmConnectInstellingen::Form_Load() {
+  try {
+    InitTeksten();
+    VulVelden();
+  } catch (const std::exception& e) {
+    m_app.host.messageBox(e.what());
+  }
+}
+
+void FrmConnectInstellingen::InitTeksten() {
+  const std::string& lang = m_app.settings.Language;
+  Cmdsluiten.caption = kTexts.sluiten.in(lang);
+  CmdOpslaan.caption = kTexts.opslaan.in(lang);
+  Caption = kTexts.caption.in(lang);
+  lblRedial.caption = kTexts.redial.in(lang);
+  lblAantalHerhaal.caption = kTexts.herhaal.in(lang);
+  lblPrifix.caption = kTexts.prifix.in(lang);
+  lblTaal.caption = kTexts.taal.in(lang);
+  ChkAnalyse.caption = kTexts.analyse.in(lang);
+  lblDataMap.caption = kTexts.dataMap.in(lang);
+  lblDataBackupMap.caption = kTexts.backupMap.in(lang);
+}
+
+void FrmConnectInstellingen::VulVelden() {
+  const SystemSettings& s = m_app.settings;
+  const std::string& lang = s.Language;
+  std::string notInList;
+  auto fill = [&](ComboBox& list, const Label& label, const std::string& value) {
+    if (choose(list, value)) return;
+    notInList += "- " + label.caption + " " + value + "\r\n";
+  };
+  m_app.host.setBusyPointer(true);
+  try {
+    fill(CboTaal, lblTaal, s.Language.empty() ? "UK" : s.Language);
+    Change(txtDataMap, s.DataPath.empty() ? defaultDataMap() : s.DataPath);
+    Change(txtDataBackupMap,
+           s.BackupDataPath.empty() ? joinPath(defaultDataMap(), "BAK") + kSep : s.BackupDataPath);
+    Change(txtPrifix, s.Prifix);
+    fill(CboRedial, lblRedial, s.Redial.empty() ? "1" : s.Redial);
+    fill(CboAantalHerhaal, lblAantalHerhaal, s.AantalHerhaal == 0 ? "1" : std::to_string(s.AantalHerhaal));
+    ChkAnalyse.checked = s.Analyse == "1";
+    fill(CboSpeaker, lblSpeaker, s.SpeakerVol);
+    Change(txtBlacklist, s.BlacklistReset);
+    Change(txtsmtp, s.SmtpServer);
+    Change(txtUserID, s.SmtpId);
+    Change(txtPassword, s.SmtpWw);
+    Change(txtMailafzender, s.SmtpFrom);
+    Change(txtMailOnderwerp, s.SmtpSubject);
+    Gewijzigd = false;
+  } catch (const std::exception& e) {
+    m_app.host.setBusyPointer(false);
+    m_app.host.messageBox(e.what());
+    return;
+  }
+  m_app.host.setBusyPointer(false);
+  // A value the lists do not offer is kept and saved back unchanged; the operator is told
+  // once instead of finding the other boxes left empty.
+  if (!notInList.empty())
+    m_app.host.messageBox(nlOrEn(lang, "Deze waarden staan niet in de keuzelijst en blijven bewaard:\r\n\r\n",
+                                 "These values are not in the pick list and are kept as they are:\r\n\r\n") +
+                              notInList,
+                          MsgButtons::Ok, MsgIcon::Information);
+}
+
+bool FrmConnectInstellingen::raisesFlag(const TextBox& box) const {
+  return &box == &txtDataMap || &box == &txtDataBackupMap || &box == &txtsmtp || &box == &txtUserID ||
+         &box == &txtPassword || &box == &txtMailafzender || &box == &txtMailOnderwerp;
+}
+
+void FrmConnectInstellingen::Change(TextBox& box, const std::string& text) {
+  if (box.text == text) return;
+  box.text = text;
+  if (raisesFlag(box)) Gewijzigd = true;
+}
+
+void FrmConnectInstellingen::Pick(ComboBox& list, int index) {
+  if (index < 0 || index >= static_cast<int>(list.items.size())) return;
+  list.listIndex = index;
+  list.text = list.items[static_cast<size_t>(index)];
+  if (&list == &CboTaal || &list == &CboRedial || &list == &CboAantalHerhaal) Gewijzigd = true;
+}
+
+void FrmConnectInstellingen::ChkAnalyse_Click(bool checked) {
+  ChkAnalyse.checked = checked;
+  Gewijzigd = true;
+}
+
+uint16_t FrmConnectInstellingen::txtPrifix_KeyPress(uint16_t code) {
+  Gewijzigd = true;
+  return KeyFilterPhone(code);
+}
+
+void FrmConnectInstellingen::pickFolder(TextBox& box) {
+  FrmDirlist picker(m_app);
+  picker.NewPath = box.text;
+  picker.Form_Load();
+  m_app.host.showModal(picker);
+  if (!picker.Closed) picker.Form_QueryUnload();
+  if (!picker.NewPath.empty()) Change(box, picker.NewPath);
+}
+
+void FrmConnectInstellingen::CmdBestand_Click() {
+  pickFolder(txtDataMap);
+}
+void FrmConnectInstellingen::CmdBestand1_Click() {
+  pickFolder(txtDataBackupMap);
+}
+
+ConnectIniValues FrmConnectInstellingen::values() const {
+  ConnectIniValues v;
+  v.dataPath = txtDataMap.text;
+  v.backupDataPath = txtDataBackupMap.text;
+  v.dialPrefix = txtPrifix.text;
+  v.repeatCounts = CboAantalHerhaal.text;
+  v.language = CboTaal.text;
+  v.redial = CboRedial.text;
+  v.analyse = ChkAnalyse.checked;
+  v.speakerVol = CboSpeaker.text;
+  v.blacklistReset = txtBlacklist.text;
+  v.smtpServer = txtsmtp.text;
+  v.smtpId = txtUserID.text;
+  v.smtpWw = txtPassword.text;
+  v.smtpFrom = txtMailafzender.text;
+  v.smtpSubject = txtMailOnderwerp.text;
+  return v;
+}
+
+bool FrmConnectInstellingen::WriteConnectINI() {
+  if (!vz::WriteConnectINI(m_app, values())) return false;
+  Gewijzigd = false;
+  return true;
+}
+
+void FrmConnectInstellingen::CmdOpslaan_Click() {
+  WriteConnectINI();
+}
+
+bool FrmConnectInstellingen::ControleerVelden() {
+  try {
+    const bool nl = isDutch(m_app.settings.Language);
+    std::string missing;
+    if (txtDataMap.text.empty()) missing += nl ? " - Datamap\r\n" : " - Data directory\r\n";
+    if (txtDataBackupMap.text.empty())
+      missing += nl ? " - Data backup map\r\n" : " - Data backup directory\r\n";
+    if (missing.empty()) return true;
+    m_app.host.messageBox(
+        (nl ? "De volgende velden zijn niet of niet juist ingevuld:\r\n" : "Fields are empty:\r\n") + missing,
+        MsgButtons::Ok, MsgIcon::Information);
+  } catch (const std::exception& e) {
+    m_app.host.messageBox(e.what());
+  }
+  return false;
+}
+
+bool FrmConnectInstellingen::TestGewijzigd() {
+  if (!Gewijzigd) return true;
+  // German, French and Italian have no question of their own: they get the English one
+  // rather than a Close that silently does nothing.
+  const std::string question = nlOrEn(m_app.settings.Language, "Bestanden zijn gewijzigd\r\nEerst opslaan?",
+                                      "Data has changed\r\nSave first?");
+  if (m_app.host.messageBox(question, MsgButtons::YesNo, MsgIcon::Question) != MsgAnswer::Yes) return true;
+  if (!ControleerVelden()) return false;
+  // A failed write has been reported; staying open keeps the operator's changes.
+  return WriteConnectINI();
+}
+
+void FrmConnectInstellingen::Cmdsluiten_Click() {
+  if (TestGewijzigd()) Closed = true;
+}
+
+void FrmConnectInstellingen::Form_QueryUnload() {
+  Closed = true;
+}
+
+}  // namespace vz

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "config/SettingsFile.h"
+#include "platform/Host.h"
+#include "ui/ControlState.h"
+
+namespace vz {
+
+struct App;
+
+// The system settings dialog: the machine-wide settings of "VERuzudive.ini" as plain
+// control state, with the dialog's behaviour. FrmConnectInstellingenView renders it.
+class FrmConnectInstellingen : public ModalWindow {
+ public:
+  explicit FrmConnectInstellingen(App& app);
+
+  // ---- controls -------------------------------------------------------------
+  std::string Caption = "Systeem Instellingen";
+  std::array<std::string, 2> TabCaptions{"  Algemeen  ", "  Email instellingen "};
+  Button CmdOpslaan{"Opslaan"};
+  Button Cmdsluiten{"Sluiten"};
+
+  // Tab "  Algemeen  "
+  Label lblRedial{"Aantal keren opnieuw proberen bellen via modem:"};
+  ComboBox CboRedial;
+  Label lblAantalHerhaal{"Aantal keren bestanden ophalen bij fout:"};
+  ComboBox CboAantalHerhaal;
+  Label lblPrifix{"Prifix nummer:"};
+  TextBox txtPrifix;
+  Label lblTaal{"Taal:"};
+  ComboBox CboTaal;
+  CheckBox ChkAnalyse;
+  Label lblBlacklist{"Modem Blacklist Reset string:"};
+  TextBox txtBlacklist;
+  Label lblSpeaker{"Modem Speaker Volume:"};
+  ComboBox CboSpeaker;
+  Label lblDataMap{"Data map:"};
+  TextBox txtDataMap;
+  Button CmdBestand{"..."};
+  Label lblDataBackupMap{"Data Backup map:"};
+  TextBox txtDataBackupMap;
+  Button CmdBestand1{"..."};
+
+  // Tab "  Email instellingen "
+  Label lblsmtp{"SMTP server:"};
+  TextBox txtsmtp;
+  Label lblUserID{"Gebruikers ID:"};
+  TextBox txtUserID;
+  Label lblPassword{"Wachtwoord:"};
+  TextBox txtPassword;
+  Label lblMailafzender{"Mailadres afzender:"};
+  TextBox txtMailafzender;
+  Label lblMailOnderwerp{"Mail onderwerp:"};
+  TextBox txtMailOnderwerp;
+
+  // ---- window state -----------------------------------------------------------
+  bool Gewijzigd = false;  // unsaved changes
+  bool Closed = false;     // set when the dialog is to close; the view then closes it
+
+  // ---- behaviour --------------------------------------------------------------
+  void Form_Load();  // InitTeksten, VulVelden
+  void InitTeksten();
+  void VulVelden();
+  bool TestGewijzigd();     // true when the dialog may close
+  bool ControleerVelden();  // true when both folders are filled
+  bool WriteConnectINI();   // writes the file from the controls; true on success
+  ConnectIniValues values() const;
+
+  // ---- events -------------------------------------------------------------------
+  // A text box's text changed (typed, pasted or set by the dialog itself).
+  void Change(TextBox& box, const std::string& text);
+  // A pick from a list; index into the list's items.
+  void Pick(ComboBox& list, int index);
+  void ChkAnalyse_Click(bool checked);
+  // A key typed into the prefix box: the code to use, 0 to swallow the key.
+  uint16_t txtPrifix_KeyPress(uint16_t code);
+  void CmdBestand_Click();
+  void CmdBestand1_Click();
+  void CmdOpslaan_Click();
+  void Cmdsluiten_Click();
+  void Form_QueryUnload();  // the window's close box: closes without asking or writing
+
+ private:
+  void pickFolder(TextBox& box);
+  bool raisesFlag(const TextBox& box) const;
+  App& m_app;
+};
+
+}  // namespace vz

@@ -1,0 +1,179 @@
+#include "config/FrmLokatieINI.h"
+
+#include <cctype>
+#include <exception>
+
+#include "config/FrmSubLokatieINI.h"
+#include "config/LocationFile.h"
+#include "startup/App.h"
+#include "startup/ErrorLog.h"
+#include "ui/FrmComm.h"
+#include "ui/Language.h"
+
+namespace vz {
+
+namespace {
+
+// The dialog's texts: Dutch, German, and English for every other code.
+struct Texts {
+  Text5 col1{"Lokatie", "Location", "Ablageort", "Location", "Location"};
+  Text5 col2{"Nummer", "Number", "Nummer", "Number", "Number"};
+  Text5 col3{"Tijdsync", "Timesync", "Zeitsync", "Timesync", "Timesync"};
+  Text5 col4{"Remote verwijderen", "RemoteDelete", "RemotecLöschung", "RemoteDelete", "RemoteDelete"};
+  Text5 col5{"Autostart", "Autostart", "Selbststart", "Autostart", "Autostart"};
+  Text5 sluiten{"Sluiten", "Close", "Schließen", "Close", "Close"};
+  Text5 wijzigen{"Wijzigen", "Change", "Änderung", "Change", "Change"};
+  Text5 verwijderen{"Verwijderen", "Delete", "Löschung", "Delete", "Delete"};
+  Text5 nieuw{"Nieuw", "New", "Neu", "New", "New"};
+  Text5 caption{"Lokaties", "Location", "Ablageort", "Location", "Location"};
+};
+const Texts kTexts;
+
+bool isYes(const std::string& field) {
+  std::string u = field;
+  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return u == "YES" || u == "JA";
+}
+
+}  // namespace
+
+FrmLokatieINI::FrmLokatieINI(App& app) : m_app(app) {}
+
+void FrmLokatieINI::Form_Load() {
+  m_openedLocations = m_app.Locations;
+  m_openedCount = m_app.LocationCount;
+  InitScherm();
+  SetLokatieList();
+}
+
+void FrmLokatieINI::InitScherm() {
+  try {
+    const std::string& lang = m_app.settings.Language;
+    LsvLokatie.columns.clear();
+    LsvLokatie.columns.push_back({kTexts.col1.in(lang), 2000, Align::Left});
+    LsvLokatie.columns.push_back({kTexts.col2.in(lang), 2000, Align::Left});
+    LsvLokatie.columns.push_back({kTexts.col3.in(lang), 800, Align::Left});
+    LsvLokatie.columns.push_back({kTexts.col4.in(lang), 700, Align::Left});
+    LsvLokatie.columns.push_back({kTexts.col5.in(lang), 700, Align::Left});
+    LsvLokatie.touch();
+    CmdSluiten.caption = kTexts.sluiten.in(lang);
+    CmdWijzigen.caption = kTexts.wijzigen.in(lang);
+    CmdVerwijderen.caption = kTexts.verwijderen.in(lang);
+    CmdNieuw.caption = kTexts.nieuw.in(lang);
+    Caption = kTexts.caption.in(lang);
+  } catch (const std::exception& e) {
+    WriteErrorLogOnly(m_app, failureText(m_app, "FrmLokatieINI.InitScherm", e.what()));
+  }
+}
+
+void FrmLokatieINI::SetLokatieList() {
+  try {
+    // The operator's row stays selected across a rebuild; rows never move, so it is the same slot.
+    const int selected = LsvLokatie.selectedRow();
+    LsvLokatie.clearRows();
+    for (int i = 1; i <= m_app.LocationCount; ++i) {
+      const LocationRecord& r = m_app.location(i);
+      const int row = LsvLokatie.addRow(r.naam);
+      if (r.naam.empty()) continue;
+      LsvLokatie.setCell(row, 2,
+                         r.verbinding == "3"   ? r.IPnummer
+                         : r.verbinding == "1" ? std::string("Direct")
+                                               : r.telefoonnummer);
+      LsvLokatie.setCell(row, 3, isYes(r.tijdsync) ? "Yes" : "No");
+      LsvLokatie.setCell(row, 4, isYes(r.remotedelete) ? r.remotedelete : "No");
+      LsvLokatie.setCell(row, 5, isYes(r.autostart) ? "Yes" : "No");
+    }
+    if (selected >= 1 && selected <= LsvLokatie.rowCount()) LsvLokatie.select(selected);
+  } catch (const std::exception& e) {
+    WriteErrorLogOnly(m_app, failureText(m_app, "FrmLokatieINI.SetLokatieList", e.what()));
+  }
+}
+
+void FrmLokatieINI::LsvLokatie_Click(int row) {
+  if (row >= 0 && row <= LsvLokatie.rowCount()) LsvLokatie.select(row);
+}
+
+void FrmLokatieINI::editLocation(const std::string& id) {
+  FrmSubLokatieINI sub(m_app);
+  sub.txtDatapath.text = m_app.settings.DataPath;
+  sub.sDataPath = m_app.settings.DataPath;
+  sub.txtID.text = id;
+  sub.Gewijzigd = false;
+  sub.Form_Load();
+  sub.Form_Activate();
+  m_app.host.showModal(sub);
+  // However the window went away, it goes through its own closing rules.
+  if (!sub.Closed) sub.Form_QueryUnload();
+  SetLokatieList();
+}
+
+void FrmLokatieINI::CmdNieuw_Click() {
+  try {
+    // Deleted slots are only freed when Close writes and rereads the list, so a full
+    // table is refused here, before anything is typed in vain.
+    if (m_app.LocationCount >= kLocationSlots) {
+      m_app.host.messageBox(
+          nlOrEn(m_app.settings.Language,
+                 "Alle 512 lokaties zijn in gebruik. Verwijder eerst een lokatie en sluit dit venster met "
+                 "Sluiten; daarna kan er een nieuwe lokatie bij.",
+                 "All 512 locations are in use. Delete a location first and press Close; after that a new "
+                 "location can be added."),
+          MsgButtons::Ok, MsgIcon::Exclamation);
+      return;
+    }
+    editLocation("");
+  } catch (const std::exception& e) {
+    WriteErrorLogOnly(m_app, failureText(m_app, "FrmLokatieINI.CmdNieuw", e.what()));
+  }
+}
+
+void FrmLokatieINI::CmdWijzigen_Click() {
+  try {
+    const int row = LsvLokatie.selectedRow();
+    if (row == 0) {
+      m_app.host.messageBox(
+          nlOrEn(m_app.settings.Language, "Geen lokatie geselecteerd!", "No locatie Selected!"));
+      return;
+    }
+    editLocation(std::to_string(row));
+  } catch (const std::exception& e) {
+    WriteErrorLogOnly(m_app, failureText(m_app, "FrmLokatieINI.Cmdwijzigen", e.what()));
+  }
+}
+
+void FrmLokatieINI::CmdVerwijderen_Click() {
+  try {
+    const std::string& lang = m_app.settings.Language;
+    const int row = LsvLokatie.selectedRow();
+    if (row == 0) {
+      m_app.host.messageBox(nlOrEn(lang, "Geen lokatie geselecteerd!", "No location selected!"));
+      return;
+    }
+    const std::string name = LsvLokatie.row(row).text();
+    const std::string question =
+        nlOrEn(lang, "Lokatie " + name + " verwijderen?", "Lokation " + name + " delete?");
+    if (m_app.host.messageBox(question, MsgButtons::YesNo, MsgIcon::Question) != MsgAnswer::Yes) return;
+    m_app.location(row).naam.clear();
+    SetLokatieList();
+  } catch (const std::exception& e) {
+    WriteErrorLogOnly(m_app, failureText(m_app, "FrmLokatieINI.Cmdverwijderen", e.what()));
+  }
+}
+
+void FrmLokatieINI::CmdSluiten_Click() {
+  WriteINI(m_app);
+  if (m_app.mainWindow)
+    m_app.frm().LaadLokatieGegevens();
+  else
+    ReadPhoneINI(m_app);
+  Closed = true;
+}
+
+void FrmLokatieINI::Form_QueryUnload() {
+  if (Closed) return;
+  m_app.Locations = m_openedLocations;
+  m_app.LocationCount = m_openedCount;
+  Closed = true;
+}
+
+}  // namespace vz

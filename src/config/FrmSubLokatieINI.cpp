@@ -1,0 +1,436 @@
+#include "config/FrmSubLokatieINI.h"
+
+#include <cctype>
+#include <exception>
+#include <stdexcept>
+
+#include "config/PathChecks.h"
+#include "startup/App.h"
+#include "startup/ErrorLog.h"
+#include "ui/Language.h"
+
+namespace vz {
+
+namespace {
+
+// The dialog's texts: Dutch, German, and English for every other code. Where a language
+// keeps the design text, the table repeats it.
+struct Texts {
+  Text5 sluiten{"Sluiten", "Close", "Schließen", "Close", "Close"};
+  Text5 opslaan{"Opslaan", "Save", "Ablegen", "Save", "Save"};
+  Text5 caption{"Lokatie Instellingen", "Configure Location", "Konfiguration Ablageort", "Configure Location",
+                "Configure Location"};
+  Text5 lokatie{"Lokatie:", "Location:", "Ablageort:", "Location:", "Location:"};
+  Text5 telefoon{"Telefoonnummer:", "Phonenumber:", "Telefonnummer:", "Phonenumber:", "Phonenumber:"};
+  Text5 ww{"Wachtwoord:", "Password:", "Kennwort:", "Password:", "Password:"};
+  Text5 ip{"IPnummer:", "IPnumber:", "IPnummer:", "IPnumber:", "IPnumber:"};
+  Text5 poort{"Poort:", "Port:", "Tor:", "Port:", "Port:"};
+  Text5 ext{"File ext.:", "File ext.:", "Datenbl. ext.:", "File ext.:", "File ext.:"};
+  Text5 datapath{"Datapath:", "Datapath:", "Verzeichnis path:", "Datapath:", "Datapath:"};
+  Text5 subpath{"SubPath:", "SubPath:", "Subpath:", "SubPath:", "SubPath:"};
+  Text5 tijdsync{"Tijd remote synchroniseren bij inbellen", "Synchronise time on datalogger",
+                 "Zeit Synchronisation", "Synchronise time on datalogger", "Synchronise time on datalogger"};
+  Text5 remoteDelete{"Ontvangen bestanden verwijderen van datalogger", "Delete datafiles after receipt",
+                     "Löschen der Datenblocks nach Empfang", "Delete datafiles after receipt",
+                     "Delete datafiles after receipt"};
+  Text5 autoStart{"Lokatie bellen bij autostart via scheduler", "Autodial on start with scheduler",
+                  "Selbstwahl bei start mit Scheduler", "Autodial on start with scheduler",
+                  "Autodial on start with scheduler"};
+  Text5 select{"Lokatie altijd selecteren bij opstarten", "Auto select when application started",
+               "Selbstauswahl bei Programmstart", "Auto select when application started",
+               "Auto select when application started"};
+  Text5 verbinding{"Type verbinding", "Connection Type", "Verbindungstyp", "Connection Type",
+                   "Connection Type"};
+  Text5 aantalS{"Aantal Sensorsets:", "Count of Sensorsets:", "Zählimpuls von Sensorsets:",
+                "Count of Sensorsets:", "Count of Sensorsets:"};
+  Text5 opt0{"Modem Analoog", "Modem Analoge", "Modem", "Modem Analoge", "Modem Analoge"};
+  Text5 opt2{"GSM Analoog", "GSM Analoge", "GSM Analoge", "GSM Analoge", "GSM Analoge"};
+  Text5 opt4{"GSM Digitaal", "GSM Digitale", "GSM Digitale", "GSM Digitale", "GSM Digitale"};
+  Text5 ftp{"Actief:", "Active:", "Active:", "Active:", "Active:"};
+  Text5 ftpUrl{"URL", "URL", "URL", "URL", "URL"};
+  Text5 ftpUser{"Gebruikersnaam:", "Username:", "Username:", "Username:", "Username:"};
+  Text5 ftpPwd{"Wachtwoord:", "Password:", "Kennwort:", "Password:", "Password:"};
+  Text5 ftpDelete{"Bestanden verwijderen na FTP upload", "Delete source files after FTP upload",
+                  "Löschen der Datenblocks nach Empfang", "Delete source files after FTP upload",
+                  "Delete source files after FTP upload"};
+};
+const Texts kTexts;
+
+constexpr const char* kCommaMessage =
+    "Er mogen geen komma's in het telefoonnummer staan!\r\nGebruik een W i.p.v een komma!";
+constexpr const char* kQuestionNl = "Gegevens zijn gewijzigd!\r\nEerst opslaan?";
+constexpr const char* kQuestionEn = "Data is changed!\r\nSaved first?";
+
+std::vector<std::string> numbers(int from, int to) {
+  std::vector<std::string> out;
+  for (int i = from; i <= to; ++i) out.push_back(std::to_string(i));
+  return out;
+}
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool isYes(const std::string& field) {
+  const std::string u = upper(field);
+  return u == "YES" || u == "JA";
+}
+
+// Puts a stored value into a pick list. A value the list does not offer stays as the list's
+// text without a choice, so saving without a new pick keeps it; false tells the caller.
+bool choose(ComboBox& list, const std::string& value) {
+  list.text = value;
+  list.listIndex = -1;
+  for (size_t i = 0; i < list.items.size(); ++i)
+    if (list.items[i] == value) {
+      list.listIndex = static_cast<int>(i);
+      return true;
+    }
+  return false;
+}
+
+int16_t wholeNumber(const std::string& text, const char* what) {
+  size_t used = 0;
+  int value = 0;
+  try {
+    value = std::stoi(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != text.size() || value < -32768 || value > 32767)
+    throw std::invalid_argument(std::string(what) + " \"" + text + "\" is not a whole number");
+  return static_cast<int16_t>(value);
+}
+
+std::string withoutColon(std::string s) {
+  while (!s.empty() && (s.back() == ':' || s.back() == ' ')) s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+FrmSubLokatieINI::FrmSubLokatieINI(App& app) : m_app(app) {
+  txtID.visible = false;
+  txtID.maxLength = 3;
+  txtDatapath.readOnly = true;
+  txtLokatie.maxLength = 50;
+  txtCode.maxLength = 6;
+  txtTelefoonnummer.maxLength = 25;
+  txtExt.maxLength = 3;
+  txtPoortnummer.maxLength = 5;
+  txtWW.maxLength = 10;
+  txtWW.password = true;
+  // The FTP password is a secret like the logger's: never on the screen in clear.
+  txtFTPpwd.password = true;
+  txtEmail1.maxLength = 80;
+  txtEmail2.maxLength = 80;
+  CboTimeOffset.items = numbers(-12, 13);
+  CboComport.items = numbers(1, 16);
+  CboAantalS.items = numbers(1, 32);
+}
+
+void FrmSubLokatieINI::Form_Load() {
+  try {
+    InitScherm();
+  } catch (const std::exception& e) {
+    WriteErrorLogOnly(m_app, failureText(m_app, "FrmSubLokatieINI.Load", e.what()));
+  }
+}
+
+void FrmSubLokatieINI::InitScherm() {
+  try {
+    const std::string& lang = m_app.settings.Language;
+    CmdSluiten.caption = kTexts.sluiten.in(lang);
+    CmdOpslaan.caption = kTexts.opslaan.in(lang);
+    Caption = kTexts.caption.in(lang);
+    lblLokatie.caption = kTexts.lokatie.in(lang);
+    lblTelefoonnummer.caption = kTexts.telefoon.in(lang);
+    lblWW.caption = kTexts.ww.in(lang);
+    lblIPnummer.caption = kTexts.ip.in(lang);
+    lblPoortnummer.caption = kTexts.poort.in(lang);
+    lblExt.caption = kTexts.ext.in(lang);
+    lblDatapath.caption = kTexts.datapath.in(lang);
+    lblSubPath.caption = kTexts.subpath.in(lang);
+    ChkTijdSync.caption = kTexts.tijdsync.in(lang);
+    ChkRemoteDelete.caption = kTexts.remoteDelete.in(lang);
+    ChkAutoStart.caption = kTexts.autoStart.in(lang);
+    ChkSelect.caption = kTexts.select.in(lang);
+    FrameVerbinding.caption = kTexts.verbinding.in(lang);
+    lblAantalS.caption = kTexts.aantalS.in(lang);
+    Opt2[0].caption = kTexts.opt0.in(lang);
+    Opt2[2].caption = kTexts.opt2.in(lang);
+    Opt2[4].caption = kTexts.opt4.in(lang);
+    ChkFTP.caption = kTexts.ftp.in(lang);
+    lblFTPURL.caption = kTexts.ftpUrl.in(lang);
+    lblFTPuser.caption = kTexts.ftpUser.in(lang);
+    lblFTPpwd.caption = kTexts.ftpPwd.in(lang);
+    ChkDelete.caption = kTexts.ftpDelete.in(lang);
+  } catch (const std::exception& e) {
+    WriteErrorLogOnly(m_app, failureText(m_app, "FrmSubLokatieINI.InitScherm", e.what()));
+  }
+}
+
+void FrmSubLokatieINI::Form_Activate() {
+  if (txtID.text.empty()) return;
+  try {
+    const int n = wholeNumber(txtID.text, "location number");
+    if (n < 1 || n > kLocationSlots)
+      throw std::out_of_range("location number " + txtID.text + " has no slot");
+    const LocationRecord& r = m_app.location(n);
+    std::string notInList;
+    auto fill = [&notInList](ComboBox& list, const std::string& value, const char* what) {
+      if (choose(list, value)) return;
+      notInList += (notInList.empty() ? "" : "; ") + std::string(what) + " " + value;
+    };
+    Change(txtLokatie, r.naam);
+    Change(txtCode, r.locatiecode);
+    Change(txtTelefoonnummer, r.telefoonnummer);
+    Change(txtExt, r.File_ext);
+    Change(txtIPnummer, r.IPnummer);
+    Change(txtPoortnummer, r.Poortnummer);
+    Change(txtWW, r.paswoord);
+    Change(txtSubPath, r.subpath);
+    Change(txtBackupPath, r.BackupFolder);
+    ChkTijdSync.checked = isYes(r.tijdsync);
+    ChkRemoteDelete.checked = isYes(r.remotedelete);
+    ChkAutoStart.checked = isYes(r.autostart);
+    ChkSelect.checked = isYes(r.Selecteren);
+    if (r.verbinding.size() == 1 && r.verbinding[0] >= '0' && r.verbinding[0] <= '4')
+      Opt2_Click(r.verbinding[0] - '0');
+    fill(CboComport, std::to_string(r.Comport), "Comport");
+    fill(CboAantalS, r.SensorSets.empty() ? "1" : r.SensorSets, "SensorSets");
+    ChkFout1.checked = r.EmailState1 == "1";
+    ChkFout2.checked = r.EmailState2 == "1";
+    Change(txtEmail1, r.Email1);
+    Change(txtEmail2, r.Email2);
+    ChkFTP.checked = r.FTPactive == "1";
+    ChkDelete.checked = r.FTPDELETE == "1";
+    Change(txtFTPURL, r.FTPURL);
+    Change(txtFTPuser, r.FTPUSER);
+    Change(txtFTPpwd, r.FTPPWD);
+    fill(CboTimeOffset, std::to_string(r.TIMEOFFSET), "TIMEOFFSET");
+    Gewijzigd = false;
+    // Every other control is filled all the same, and the odd value is kept: a Save must
+    // not wipe what the dialog could not show.
+    if (!notInList.empty())
+      WriteErrorLog(m_app, failureText(m_app, "FrmSubLokatieINI.Activate",
+                                       "not in the pick list, kept as stored: " + notInList));
+  } catch (const std::exception& e) {
+    WriteErrorLog(m_app, failureText(m_app, "FrmSubLokatieINI.Activate", e.what()));
+  }
+}
+
+bool FrmSubLokatieINI::raisesFlag(const TextBox& box) const {
+  return &box == &txtLokatie || &box == &txtTelefoonnummer || &box == &txtWW || &box == &txtIPnummer ||
+         &box == &txtExt || &box == &txtCode || &box == &txtSubPath || &box == &txtBackupPath;
+}
+
+void FrmSubLokatieINI::Change(TextBox& box, const std::string& text) {
+  if (box.text == text) return;
+  box.text = text;
+  if (raisesFlag(box)) Gewijzigd = true;
+  if (&box == &txtSubPath) txtDatapath.text = sDataPath + text;
+}
+
+void FrmSubLokatieINI::Click(CheckBox& box, bool checked) {
+  box.checked = checked;
+  if (&box == &ChkTijdSync || &box == &ChkRemoteDelete || &box == &ChkAutoStart) Gewijzigd = true;
+}
+
+void FrmSubLokatieINI::Pick(ComboBox& list, int index) {
+  if (index < 0 || index >= static_cast<int>(list.items.size())) return;
+  list.listIndex = index;
+  list.text = list.items[static_cast<size_t>(index)];
+}
+
+void FrmSubLokatieINI::Opt2_Click(int index) {
+  if (index < 0 || index >= static_cast<int>(Opt2.size())) return;
+  for (size_t i = 0; i < Opt2.size(); ++i) Opt2[i].checked = static_cast<int>(i) == index;
+  CboComport.enabled = index != 3;
+  Gewijzigd = true;
+}
+
+int FrmSubLokatieINI::selectedOption() const {
+  for (size_t i = 0; i < Opt2.size(); ++i)
+    if (Opt2[i].checked) return static_cast<int>(i);
+  return -1;
+}
+
+uint16_t FrmSubLokatieINI::txtTelefoonnummer_KeyPress(uint16_t code) {
+  return Opt2[3].checked ? KeyFilterIP(code) : KeyFilterPhone(code);
+}
+
+bool FrmSubLokatieINI::txtTelefoonnummer_LostFocus() {
+  if (txtTelefoonnummer.text.find(',') == std::string::npos) return true;
+  m_app.host.messageBox(kCommaMessage);
+  return false;
+}
+
+void FrmSubLokatieINI::txtExt_LostFocus() {
+  Change(txtExt, upper(txtExt.text));
+}
+
+// The location file cannot hold a comma in any value: the text after it would break the
+// reading of every location that follows.
+std::string FrmSubLokatieINI::commaFields() const {
+  const std::pair<const Label*, const TextBox*> boxes[] = {{&lblLokatie, &txtLokatie},
+                                                           {&lblCode, &txtCode},
+                                                           {&lblExt, &txtExt},
+                                                           {&lblIPnummer, &txtIPnummer},
+                                                           {&lblPoortnummer, &txtPoortnummer},
+                                                           {&lblWW, &txtWW},
+                                                           {&lblSubPath, &txtSubPath},
+                                                           {&lblBackupPath, &txtBackupPath},
+                                                           {&lblEmail1, &txtEmail1},
+                                                           {&lblEmail2, &txtEmail2},
+                                                           {&lblFTPURL, &txtFTPURL},
+                                                           {&lblFTPuser, &txtFTPuser},
+                                                           {&lblFTPpwd, &txtFTPpwd}};
+  std::string names;
+  for (const auto& [label, box] : boxes)
+    if (box->text.find(',') != std::string::npos)
+      names += (names.empty() ? "" : ", ") + withoutColon(label->caption);
+  return names;
+}
+
+bool FrmSubLokatieINI::TestVelden() {
+  try {
+    const bool nl = isDutch(m_app.settings.Language);
+    const int opt = selectedOption();
+    std::string list;
+    if (txtLokatie.text.empty()) list += nl ? "- Lokatie\r\n" : "- Location\r\n";
+    if (txtExt.text.empty()) list += nl ? "- File extensie\r\n" : "- File extension\r\n";
+    if (nl && opt < 0) list += "- Type verbinding\r\n";
+    if (((opt == 0 || opt == 2) && txtTelefoonnummer.text.empty()) ||
+        txtTelefoonnummer.text.find(',') != std::string::npos)
+      list += nl ? "- Telefoonnummer\r\n" : "- Phonenumber\r\n";
+    if (opt == 3 && (txtIPnummer.text.empty() || txtPoortnummer.text.empty()))
+      list += nl ? "- IP nummer/ Poortnummer\r\n" : "- IPnumber/ Portnumber\r\n";
+    const std::string commas = commaFields();
+    if (!commas.empty())
+      list +=
+          (nl ? "- Komma's zijn niet toegestaan in: " : "- Commas are not allowed in: ") + commas + "\r\n";
+    if (list.empty()) return true;
+    m_app.host.messageBox((nl ? "De volgende velden zijn niet of niet juist ingevuld: "
+                              : "The following fields are empty or wrong: ") +
+                              std::string("\r\n\r\n") + list,
+                          MsgButtons::Ok, MsgIcon::Information);
+    return false;
+  } catch (const std::exception& e) {
+    WriteErrorLogOnly(m_app, failureText(m_app, "FrmSubLokatieINI.TestVelden", e.what()));
+    return true;
+  }
+}
+
+bool FrmSubLokatieINI::SetData() {
+  try {
+    const std::string& lang = m_app.settings.Language;
+    const bool isNew = txtID.text.empty();
+    int slot = 0;
+    if (isNew) {
+      if (m_app.LocationCount >= kLocationSlots) {
+        m_app.host.messageBox(
+            nlOrEn(lang, "Alle 512 lokaties zijn in gebruik; deze lokatie is niet opgeslagen.",
+                   "All 512 locations are in use; this location has not been saved."),
+            MsgButtons::Ok, MsgIcon::Exclamation);
+        return false;
+      }
+      slot = m_app.LocationCount + 1;
+    } else {
+      slot = wholeNumber(txtID.text, "location number");
+      if (slot < 1 || slot > kLocationSlots)
+        throw std::out_of_range("location number " + txtID.text + " has no slot");
+    }
+    const std::string commas = commaFields();
+    if (txtTelefoonnummer.text.find(',') != std::string::npos) {
+      m_app.host.messageBox(kCommaMessage);
+      return false;
+    }
+    if (!commas.empty()) {
+      m_app.host.messageBox(
+          nlOrEn(lang, "Komma's zijn niet toegestaan in: ", "Commas are not allowed in: ") + commas,
+          MsgButtons::Ok, MsgIcon::Exclamation);
+      return false;
+    }
+    if (CboTimeOffset.text.empty()) choose(CboTimeOffset, "0");
+    if (CboComport.text.empty()) choose(CboComport, "1");
+    // Both numbers are checked before anything is stored, so a slot is never half written.
+    const int16_t comport = wholeNumber(CboComport.text, "Comport");
+    const int16_t timeOffset = wholeNumber(CboTimeOffset.text, "TIMEOFFSET");
+    const int opt = selectedOption();
+
+    if (isNew) {
+      m_app.location(slot) = LocationRecord{};
+      m_app.LocationCount = static_cast<int16_t>(slot);
+    }
+    LocationRecord& r = m_app.location(slot);
+    auto yesNo = [](const CheckBox& b) { return std::string(b.checked ? "Yes" : "No"); };
+    r.naam = txtLokatie.text;
+    r.telefoonnummer = txtTelefoonnummer.text;
+    r.IPnummer = txtIPnummer.text;
+    r.Poortnummer = txtPoortnummer.text;
+    r.paswoord = txtWW.text;
+    r.tijdsync = yesNo(ChkTijdSync);
+    r.remotedelete = yesNo(ChkRemoteDelete);
+    r.autostart = yesNo(ChkAutoStart);
+    if (opt >= 0)
+      r.verbinding = std::to_string(opt);
+    else if (r.verbinding.find_first_not_of(' ') == std::string::npos)
+      r.verbinding = "0";
+    r.Comport = comport;
+    r.locatiecode = txtCode.text;
+    r.subpath = txtSubPath.text;
+    r.File_ext = txtExt.text;
+    r.Selecteren = yesNo(ChkSelect);
+    r.SensorSets = CboAantalS.text;
+    r.EmailState1 = ChkFout1.checked ? "1" : "0";
+    r.Email1 = txtEmail1.text;
+    r.EmailState2 = ChkFout2.checked ? "1" : "0";
+    r.Email2 = txtEmail2.text;
+    r.BackupFolder = txtBackupPath.text;
+    r.FTPactive = ChkFTP.checked ? "1" : "0";
+    r.FTPURL = txtFTPURL.text;
+    r.FTPUSER = txtFTPuser.text;
+    r.FTPPWD = txtFTPpwd.text;
+    r.FTPDELETE = ChkDelete.checked ? "1" : "0";
+    r.TIMEOFFSET = timeOffset;
+    Gewijzigd = false;
+    return true;
+  } catch (const std::exception& e) {
+    WriteErrorLogOnly(m_app, failureText(m_app, "FrmSubLokatieINI.SetData", e.what()));
+    return false;
+  }
+}
+
+void FrmSubLokatieINI::CmdOpslaan_Click() {
+  if (TestVelden() && SetData()) Closed = true;
+}
+
+void FrmSubLokatieINI::CmdSluiten_Click() {
+  if (Gewijzigd) {
+    const MsgAnswer a = m_app.host.messageBox(isDutch(m_app.settings.Language) ? kQuestionNl : kQuestionEn,
+                                              MsgButtons::YesNo, MsgIcon::Question);
+    if (a == MsgAnswer::Yes) {
+      // A store that was refused has told why; the dialog stays so nothing typed is lost.
+      if (!SetData()) return;
+    } else {
+      Gewijzigd = false;
+    }
+  }
+  Closed = true;
+}
+
+void FrmSubLokatieINI::Form_QueryUnload() {
+  if (Gewijzigd) askToSave(kQuestionNl);
+  Closed = true;
+}
+
+void FrmSubLokatieINI::askToSave(const std::string& question) {
+  if (m_app.host.messageBox(question, MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::Yes)
+    SetData();
+  else
+    Gewijzigd = false;
+}
+
+}  // namespace vz

@@ -1,0 +1,27 @@
+#include "config/FrmConnectInstellingen.h"
+#include "config/FrmLokatieINI.h"
+#include "startup/App.h"
+#include "ui/WindowCommands.h"
+
+namespace vz {
+
+// The toolbar's settings and locations commands. What follows the dialog (the restart that
+// reads the settings anew, the rebuild of the location rows) is the main window's part.
+
+void ShowSystemSettings(App& app) {
+  FrmConnectInstellingen dialog(app);
+  dialog.Form_Load();
+  app.host.showModal(dialog);
+  if (!dialog.Closed) dialog.Form_QueryUnload();
+}
+
+void ShowLocations(App& app) {
+  FrmLokatieINI dialog(app);
+  dialog.Form_Load();
+  app.host.showModal(dialog);
+  // Closed any other way than by its Close button: nothing is written and every change is
+  // dropped, as with the close box.
+  if (!dialog.Closed) dialog.Form_QueryUnload();
+}
+
+}  // namespace vz
