@@ -84,6 +84,7 @@ struct App {
   std::vector<std::string> SessionLogEntries;
   int32_t logBaseMs = 0;
   double logBaseTime = 0.0;
+  int64_t logBaseClockMs = -1;  // host clock (DateTime::epochMs) at the clock base; -1: none yet
 
   // ---- main window ------------------------------------------------------------
   std::unique_ptr<FrmComm> mainWindow;

@@ -13,6 +13,8 @@ struct TextBox {
   bool enabled = true;
   bool visible = true;
   std::string toolTip;
+  int selStart = 0;   // selection, in characters of `text`
+  int selLength = 0;
   bool password = false;  // shown masked
   int maxLength = 0;      // most characters the operator can type; 0 for no limit
   bool readOnly = false;  // shown, selectable, not editable

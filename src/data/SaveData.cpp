@@ -1,0 +1,55 @@
+#include "data/SaveData.h"
+
+#include <system_error>
+
+#include "config/ProgramFolder.h"
+#include "config/TextFile.h"
+#include "data/SafeFileName.h"
+#include "startup/App.h"
+#include "startup/ErrorLog.h"
+
+namespace vz {
+
+namespace {
+constexpr const char* kWhere = "MainLogger.SaveData";
+
+// A text without any CR LF gets CR LF for each lone LF; a text with at least one CR LF
+// pair is taken as it is. One CR LF closes the file.
+std::string withLineEnds(const std::string& content) {
+  std::string out;
+  if (content.find("\r\n") != std::string::npos) {
+    out = content;
+  } else {
+    out.reserve(content.size() + content.size() / 16 + 2);
+    for (char c : content) {
+      if (c == '\n') out += '\r';
+      out += c;
+    }
+  }
+  out += "\r\n";
+  return out;
+}
+}  // namespace
+
+bool SaveData(App& app, const std::string& fileName, const std::string& content, const std::string& folder) {
+  if (fileName.empty() || folder.empty()) return true;
+  try {
+    std::string reason;
+    if (!isSafeFileName(fileName, reason)) {
+      WriteErrorLog(app, failureText(app, kWhere, "Refused to store a received file: " + reason));
+      return true;
+    }
+    // The logger's bytes are stored as they came: no code page conversion.
+    std::error_code ec;
+    if (!writeBytesAtomic(joinPath(folder, fileName), withLineEnds(content), ec)) {
+      WriteErrorLog(app, failureText(app, kWhere, ec.message()));
+      return true;
+    }
+    return false;
+  } catch (const std::exception& e) {
+    WriteErrorLog(app, failureText(app, kWhere, e.what()));
+    return true;
+  }
+}
+
+}  // namespace vz
