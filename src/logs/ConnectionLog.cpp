@@ -1,0 +1,174 @@
+#include "logs/ConnectionLog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <stdexcept>
+#include <system_error>
+
+#include "config/ProgramFolder.h"
+#include "config/TextFile.h"
+#include "data/SafeFileName.h"
+#include "platform/Host.h"
+#include "session/LoggerLink.h"
+#include "startup/App.h"
+#include "startup/ErrorLog.h"
+#include "ui/FrmComm.h"
+#include "ui/Language.h"
+
+namespace vz {
+
+namespace {
+constexpr const char* kWhere = "MainLogger.SetLog";
+constexpr uintmax_t kCutSize = 25001;
+constexpr size_t kCutDrop = 4999;
+
+struct TotalLabels {
+  const char* connectionTime;
+  const char* systemTime;
+  const char* loggerTime;
+  const char* files;
+  const char* filesOk;
+  const char* filesFailed;
+};
+
+const TotalLabels kEnglish{
+    "Total connectiontime: ",  "Time of system:          ", "Time on logger:          ",
+    "Total files:           ", "Files OK:              ",   "Files failed:          "};
+const TotalLabels kDutch{
+    "Totaal tijd verbonden:  ",     "Tijd van systeem:         ",   "Tijd van logger:          ",
+    "Totaal aantal bestanden:    ", "Aantal bestanden goed:      ", "Aantal bestanden mislukt:    "};
+
+const TotalLabels& labels(const App& app) {
+  return isDutch(app.settings.Language) ? kDutch : kEnglish;
+}
+
+// The rows of LsvLog as lines: time stamp, three blanks, description.
+std::string rowLines(FrmComm& frm) {
+  std::string out;
+  for (const ListRow& row : frm.LsvLog.rows()) out += row.cell(1) + "   " + row.cell(2) + "\r\n";
+  return out;
+}
+
+void takeBase(App& app) {
+  int32_t ms = 0;
+  app.link.TimeToMs("", ms);
+  const DateTime now = app.host.now();
+  app.logBaseMs = ms;
+  app.logBaseTime = now.secondsSinceMidnight();
+  app.logBaseClockMs = now.epochMs();
+}
+
+// The base count advanced by the time the host clock has run since the base was
+// taken. Elapsed time comes from the full date and time, so the stamps run on past
+// 24:00 instead of jumping back at midnight; a clock set back never makes them fall.
+int32_t stampMs(App& app) {
+  const DateTime now = app.host.now();
+  if (app.logBaseClockMs < 0) return static_cast<int32_t>(std::llround(now.secondsSinceMidnight() * 1000.0));
+  const int64_t elapsed = std::max<int64_t>(0, now.epochMs() - app.logBaseClockMs);
+  const int64_t ms = static_cast<int64_t>(app.logBaseMs) + elapsed;
+  return static_cast<int32_t>(std::min<int64_t>(ms, std::numeric_limits<int32_t>::max()));
+}
+
+void addRow(FrmComm& frm, const std::string& stamp, const std::string& text) {
+  const int row = frm.LsvLog.addRow(stamp);
+  frm.LsvLog.setCell(row, 2, text);
+}
+
+void buildReport(App& app) {
+  FrmComm& frm = app.frm();
+  const TotalLabels& l = labels(app);
+  std::string r = "----------------CONNECTION LOG!----------------\r\n\r\n";
+  r += rowLines(frm);
+  r += "\r\n";
+  r += l.connectionTime + frm.txtTotaaltijd.text + "\r\n";
+  r += l.systemTime + frm.txtTijdS.text + "\r\n";
+  r += l.loggerTime + frm.txtTijd.text + "\r\n";
+  r += l.files + std::to_string(app.FilesTotal) + "\r\n";
+  r += l.filesOk + std::to_string(app.FilesOk) + "\r\n";
+  r += l.filesFailed + std::to_string(app.FilesFailed) + "\r\n";
+  app.ReportText = std::move(r);
+}
+
+std::string eventBlock(App& app) {
+  FrmComm& frm = app.frm();
+  const TotalLabels& l = labels(app);
+  const std::string date = formatDdMmYyyy(app.host.now());
+  std::string b = nlOrEn(app.settings.Language, "Logfile VERuzudive Datum: ", "Logfile VERuzudive Date: ") +
+                  date + "   V:" + app.version.text() + "\r\n\r\n";
+  b += rowLines(frm);
+  b += "\r\n";
+  b += l.connectionTime + frm.txtTotaaltijd.text + "\r\n\r\n";
+  b += l.systemTime + frm.txtTijdS.text + "\r\n";
+  b += l.loggerTime + frm.txtTijd.text + "\r\n\r\n";
+  b += l.files + std::to_string(app.FilesTotal) + "\r\n";
+  b += l.filesOk + std::to_string(app.FilesOk) + "\r\n";
+  b += l.filesFailed + std::to_string(app.FilesFailed) + "\r\n";
+  b += "\r\n------------------\r\n\r\n";
+  return b;
+}
+
+// Keeps the event file short: drops its oldest 4999 characters and whatever is left of
+// the block they end in. The file is replaced through a temporary file, so a failure
+// leaves the old file whole; failures here are not reported.
+void cutEventFile(const std::string& path) {
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec || size < kCutSize) return;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return;
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return;
+  in.close();
+  std::string text;
+  text.reserve(bytes.size() + 64);
+  for (const std::string& line : splitLines(bytes)) text += line + "\r\n";
+  std::string rest = text.size() > kCutDrop ? text.substr(kCutDrop) : std::string();
+  const size_t at = rest.find("Logfile");
+  if (at != std::string::npos && at >= 4) rest.erase(0, at - 4);
+  writeBytesAtomic(path, rest + "\r\n", ec);
+}
+
+void appendEventBlock(App& app) {
+  if (app.LocationFolder.empty()) throw std::runtime_error("no location folder for the event file");
+  const std::string name = "ZAZEZADA." + (app.CurrentCode.empty() ? std::string("999") : app.CurrentCode);
+  std::string reason;
+  if (!isSafeFileName(name, reason)) throw std::runtime_error(reason);
+  const std::string path = joinPath(app.LocationFolder, name);
+  std::error_code ec;
+  if (!appendTextFile(path, eventBlock(app), ec)) throw std::runtime_error(ec.message());
+  cutEventFile(path);
+}
+}  // namespace
+
+void ConnectionLog(App& app, const std::string& text, int mode) {
+  try {
+    switch (mode) {
+      case 0:
+        takeBase(app);
+        break;
+      case 1:
+        addRow(app.frm(), app.link.MsToTime(stampMs(app), true), text);
+        break;
+      case 2:
+        addRow(app.frm(), "", "");
+        break;
+      case 98:
+        buildReport(app);
+        break;
+      case 99:
+        appendEventBlock(app);
+        break;
+      default:
+        break;
+    }
+  } catch (const std::exception& e) {
+    WriteErrorLog(app, failureText(app, kWhere, e.what()));
+  }
+}
+
+}  // namespace vz

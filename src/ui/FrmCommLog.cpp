@@ -1,0 +1,64 @@
+#include <string>
+
+#include "config/ProgramFolder.h"
+#include "config/TextFile.h"
+#include "platform/Host.h"
+#include "startup/App.h"
+#include "ui/FrmComm.h"
+#include "ui/FrmVRq.h"
+
+namespace vz {
+
+namespace {
+int characterCount(const std::string& utf8) {
+  int n = 0;
+  for (char c : utf8)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  return n;
+}
+}  // namespace
+
+// The Log page: shows the chosen location's connection log file or one of the two
+// event files fetched from its logger. A file that cannot be read leaves the box empty.
+void FrmComm::GetLog() {
+  txtlog.text.clear();
+  txtlog.selStart = 0;
+  txtlog.selLength = 0;
+  const int nr = CboLocation.listIndex + 1;
+  if (nr < 1 || nr >= static_cast<int>(m_app.Locations.size())) return;
+  const LocationRecord& loc = m_app.location(nr);
+
+  std::string prefix;
+  if (OptLog[0].checked)
+    prefix = "ZAZEZADA.";
+  else if (OptLog[1].checked)
+    prefix = "EVENT.";
+  else if (OptLog[2].checked)
+    prefix = "EVENTLOG.";
+  else
+    return;
+
+  const std::string folder = joinPath(m_app.settings.DataPath, loc.subpath);
+  std::string text;
+  std::error_code ec;
+  if (!readTextFile(joinPath(folder, prefix + loc.locatiecode), text, ec)) return;
+  txtlog.text = std::move(text);
+  const int chars = characterCount(txtlog.text);
+  if (chars > 0) {
+    txtlog.selStart = chars - 1;
+    txtlog.selLength = 1;
+  }
+}
+
+void FrmComm::CmdErrorLog_Click() {
+  FrmVRq viewer(m_app.settings.Language);
+  std::string error;
+  if (!viewer.loadFile(joinPath(m_app.programFolder, "veruzudive.log"), error)) {
+    m_app.host.messageBox(error);
+    return;
+  }
+  viewer.txtBestand.text = "Veruzudive.log";
+  m_app.host.showModal(viewer);
+}
+
+}  // namespace vz
