@@ -1,0 +1,126 @@
+#include "data/AnalyseFile.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+#include "config/ProgramFolder.h"
+#include "config/TextFile.h"
+#include "data/WholeNumber.h"
+#include "logs/SessionLog.h"
+#include "startup/App.h"
+#include "startup/ErrorLog.h"
+#include "startup/SplitRegel.h"
+
+namespace vz {
+
+namespace {
+constexpr int kMaxChannels = 64;
+constexpr int64_t kMax32 = std::numeric_limits<int32_t>::max();
+constexpr int64_t kMin32 = std::numeric_limits<int32_t>::min();
+
+int64_t clamp32(int64_t v) {
+  return std::clamp(v, kMin32, kMax32);
+}
+
+std::string trimBlanks(const std::string& s) {
+  const size_t b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return {};
+  const size_t e = s.find_last_not_of(' ');
+  return s.substr(b, e - b + 1);
+}
+
+std::string upperTrim(const std::string& s) {
+  std::string t = trimBlanks(s);
+  for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return t;
+}
+
+// Reads the file's non-blank lines. False when the file cannot be opened; a read
+// failure half-way keeps what was read.
+bool readNonBlankLines(const std::string& path, std::vector<std::string>& lines) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (auto& line : splitLines(bytes))
+    if (!trimBlanks(line).empty()) lines.push_back(std::move(line));
+  return true;
+}
+}  // namespace
+
+void AnalyseFile(App& app, const std::string& folder, const std::string& fileName, int16_t ts,
+                 int16_t threshold, int16_t nr) {
+  try {
+    const int32_t limit = threshold == 0 ? 50 : threshold;
+    // Totals are kept within 32 bits: an addition that would pass the limit stops at it.
+    std::array<int64_t, kMaxChannels + 1> total{};
+    const int channels = std::clamp(2 * static_cast<int>(ts), 0, kMaxChannels);
+
+    std::vector<std::string> lines;
+    if (!readNonBlankLines(joinPath(folder, fileName), lines)) {
+      SetSessionLog(app, "2  " + fileName + "    File not found on " + folder, 1);
+      return;
+    }
+    // Every data line counts, however long the file: a longer file is simply more records.
+    const auto n = static_cast<int64_t>(lines.size());
+
+    if (n > 0) {
+      std::string header = lines[0];
+      const int16_t last = SplitRegel(app, header);
+      if (last >= 1 && upperTrim(app.Regel[1]) == "TREND" && upperTrim(app.Regel[2]) == "MONITOR") {
+        for (int64_t k = 4; k < n; ++k) {
+          std::string line = lines[static_cast<size_t>(k)];
+          if (SplitRegel(app, line) < 1) continue;
+          for (int j = 1; j <= channels; ++j) {
+            const std::string& field = app.Regel[static_cast<size_t>(j)];
+            if (field.empty()) continue;
+            const auto value = parseWholeNumber(field);
+            // A field beyond 32 bits is no count of this logger: it adds nothing.
+            if (!value || *value > kMax32 || *value < kMin32) continue;
+            total[static_cast<size_t>(j)] = clamp32(total[static_cast<size_t>(j)] + *value);
+          }
+        }
+      }
+    }
+
+    std::string mask = std::string(kMaxChannels + 1, '1');
+    if (nr >= 1 && nr < static_cast<int>(app.Locations.size())) mask = app.location(nr).ChannelMask;
+
+    std::string zeroList;
+    int64_t ci = 0;
+    int64_t co = 0;
+    for (int j = 1; j <= channels; ++j) {
+      const int64_t t = total[static_cast<size_t>(j)];
+      if (static_cast<size_t>(j) <= mask.size() && mask[static_cast<size_t>(j - 1)] == '1' && t == 0) {
+        if (!zeroList.empty()) zeroList += '/';
+        zeroList += std::to_string(j);
+      }
+      (j % 2 == 1 ? ci : co) += t;
+    }
+    ci = clamp32(ci);
+    co = clamp32(co);
+    const bool traffic = ci > limit || co > limit;
+
+    if (!zeroList.empty() && traffic) {
+      SetSessionLog(app, "2  " + fileName + "    Channels with 0 Counts: " + zeroList, 1);
+      app.LocationError = true;
+    }
+    const int64_t tr = n - 4;
+    const char* code = zeroList.empty() ? "1  " : (traffic ? "2  " : "3  ");
+    SetSessionLog(app,
+                  code + fileName + "    TS: " + std::to_string(ts) + "  TR: " + std::to_string(tr) +
+                      "  CI: " + std::to_string(ci) + "  CO: " + std::to_string(co),
+                  1);
+  } catch (const std::exception& e) {
+    WriteErrorLog(app, failureText(app, "MainLogger.AnalyseFile", e.what()));
+  }
+}
+
+}  // namespace vz

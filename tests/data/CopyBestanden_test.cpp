@@ -1,0 +1,168 @@
+#include "data/CopyBestanden.h"
+
+#include <vector>
+
+#include "data/DataFixture.h"
+
+namespace vz::test {
+namespace {
+
+const std::string kData = "x,TREND,MONITOR\r\nh\r\nh\r\nh\r\n1,60,40\r\n";
+
+struct CopyBestandenTest : DataFixture {
+  std::vector<std::string> shown;  // lblKopie caption and pg1 value at each event pass
+
+  CopyBestandenTest() {
+    app.settings.BackupDataPath = dir.path() + "/backup";
+    host.onProcessEvents = [this] {
+      const FrmComm& f = app.frm();
+      std::string s = f.lblKopie.caption + "|" + std::to_string(f.pg1.value);
+      if (shown.empty() || shown.back() != s) shown.push_back(s);
+    };
+  }
+
+  void addFile(const std::string& saved, const std::string& received, const std::string& content = "") {
+    ListView& list = app.frm().LsvFileList;
+    const int r = list.addRow("remote");
+    list.setCell(r, 2, saved);
+    list.setCell(r, 3, received);
+    if (!content.empty()) dir.write("data/LOC/" + saved, content);
+  }
+};
+
+TEST_F(CopyBestandenTest, AnalysesThenCopiesDataFilesOnly) {
+  addFile("17DF0101.001", "V", kData);
+  addFile("EVENT.017", "V", "event");
+  addFile("-", "V");
+  addFile("18DF0101.001", "", kData);  // not received
+  addFile("abDFcd", "V", kData);
+  addFile("lowerdf.001", "V", "x");
+  CopyBestanden(app);
+
+  EXPECT_EQ(app.SessionLogEntries, (std::vector<std::string>{
+                                       "0   Start session: Bridge",
+                                       "1  17DF0101.001    TS: 1  TR: 1  CI: 60  CO: 40",
+                                       "1  abDFcd    TS: 1  TR: 1  CI: 60  CO: 40",
+                                       "0   Close session: Bridge",
+                                       "0   ",
+                                   }));
+  EXPECT_EQ(dir.read("backup/17DF0101.001"), kData);
+  EXPECT_EQ(dir.read("backup/abDFcd"), kData);
+  EXPECT_FALSE(dir.exists("backup/EVENT.017"));
+  EXPECT_FALSE(dir.exists("backup/18DF0101.001"));
+  EXPECT_FALSE(dir.exists("backup/lowerdf.001"));
+  EXPECT_EQ(shown, (std::vector<std::string>{
+                       "Files now copying!|0",
+                       "File 17DF0101.001 now copying|0",
+                       "File 17DF0101.001 now copying|1",
+                       "File EVENT.017 now copying|1",
+                       "File EVENT.017 now copying|2",
+                       "File abDFcd now copying|2",
+                       "File abDFcd now copying|5",
+                       "File lowerdf.001 now copying|5",
+                       "File lowerdf.001 now copying|6",
+                   }));
+  EXPECT_EQ(app.frm().pg1.max, 6);
+  EXPECT_FALSE(app.frm().pg1.visible);
+  EXPECT_FALSE(app.frm().lblKopie.visible);
+  EXPECT_DOUBLE_EQ(host.waitedSeconds, 2.0);
+  EXPECT_FALSE(host.busyPointer);
+  EXPECT_EQ(app.location(1).SensorSets, "1");
+  EXPECT_EQ(app.location(1).AnalyseMin, "50");
+  EXPECT_FALSE(dir.exists("veruzudive.log"));
+}
+
+TEST_F(CopyBestandenTest, WithoutAnalysisCopiesAndWritesNoEntry) {
+  app.settings.Analyse = "0";
+  addFile("17DF0101.001", "V", kData);
+  CopyBestanden(app);
+  EXPECT_TRUE(app.SessionLogEntries.empty());
+  EXPECT_EQ(dir.read("backup/17DF0101.001"), kData);
+  EXPECT_EQ(app.location(1).SensorSets, "");
+}
+
+TEST_F(CopyBestandenTest, TextsFollowTheLanguage) {
+  struct Case {
+    const char* language;
+    const char* title;
+    const char* row;
+  };
+  const Case cases[] = {
+      {"NL", "Bestanden worden gekopieerd!", "Bestand A.DF wordt gekopieerd"},
+      {"DL", "Jetzt kopierende Akten!", "Akte A.DF jetzt kopierend"},
+      {"FR", "Dossiers copiant maintenant!", "Dossier A.DF maintenant copiant"},
+      {"IT", "Lime ora che copiano!", "Lima A.DF ora copiando"},
+      {"XX", "Files now copying!", "File A.DF now copying"},
+  };
+  app.settings.Analyse = "0";
+  addFile("A.DF", "V", "a");
+  for (const auto& c : cases) {
+    app.settings.Language = c.language;
+    shown.clear();
+    CopyBestanden(app);
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[0], std::string(c.title) + "|0");
+    EXPECT_EQ(shown[1], std::string(c.row) + "|0");
+  }
+}
+
+TEST_F(CopyBestandenTest, PrefersTheLocationsBackupFolderAndMakesIt) {
+  app.location(1).BackupFolder = dir.path() + "/own/deeper";
+  addFile("A.DF", "V", "a");
+  CopyBestanden(app);
+  EXPECT_EQ(dir.read("own/deeper/A.DF"), "a");
+  EXPECT_FALSE(dir.exists("backup"));
+}
+
+TEST_F(CopyBestandenTest, WithoutABackupFolderNothingHappens) {
+  app.settings.BackupDataPath.clear();
+  addFile("A.DF", "V", kData);
+  app.AutoMode = false;
+  CopyBestanden(app);
+  app.AutoMode = true;
+  CopyBestanden(app);
+  EXPECT_EQ(host.boxTexts(), std::vector<std::string>{" not found!"});
+  EXPECT_TRUE(app.SessionLogEntries.empty());
+  EXPECT_FALSE(host.busyPointer);
+  EXPECT_EQ(shown, std::vector<std::string>{});
+}
+
+TEST_F(CopyBestandenTest, AFailedCopyEndsTheRowsAndIsLogged) {
+  addFile("A.DF", "V", kData);
+  addFile("GONE.DF", "V");
+  addFile("C.DF", "V", kData);
+  CopyBestanden(app);
+  EXPECT_EQ(app.SessionLogEntries, (std::vector<std::string>{
+                                       "0   Start session: Bridge",
+                                       "1  A.DF    TS: 1  TR: 1  CI: 60  CO: 40",
+                                       "2  GONE.DF    File not found on " + app.LocationFolder,
+                                       "0   Close session:Bridge with errors",
+                                   }));
+  EXPECT_TRUE(dir.exists("backup/A.DF"));
+  EXPECT_FALSE(dir.exists("backup/C.DF"));
+  EXPECT_FALSE(app.frm().pg1.visible);
+  EXPECT_FALSE(app.frm().lblKopie.visible);
+  EXPECT_FALSE(host.busyPointer);
+  EXPECT_NE(errorLog().find("  MainLogger.CopyBestanden  [Regel: 2|Code: 2] No such file or directory\r\n"),
+            std::string::npos)
+      << errorLog();
+}
+
+TEST_F(CopyBestandenTest, ASensorSetsTextThatIsNoNumberIsAFailure) {
+  app.location(1).SensorSets = "two";
+  addFile("A.DF", "V", kData);
+  CopyBestanden(app);
+  EXPECT_EQ(app.SessionLogEntries.back(), "0   Close session:Bridge with errors");
+  EXPECT_FALSE(dir.exists("backup/A.DF"));
+  EXPECT_NE(errorLog().find("MainLogger.CopyBestanden  [Regel: 1|Code: 2] "), std::string::npos);
+}
+
+TEST_F(CopyBestandenTest, AnEmptyFileListEndsQuietly) {
+  CopyBestanden(app);
+  EXPECT_TRUE(app.SessionLogEntries.empty());
+  EXPECT_TRUE(shown.empty());
+  EXPECT_TRUE(dir.exists("backup"));
+}
+
+}  // namespace
+}  // namespace vz::test
