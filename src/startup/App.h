@@ -17,6 +17,7 @@ class MailControl;
 class TransferControl;
 class Printer;
 class FrmComm;
+class WindowShell;
 
 struct Version {
   int major = VZ_VERSION_MAJOR;
@@ -89,6 +90,11 @@ struct App {
   // ---- main window ------------------------------------------------------------
   std::unique_ptr<FrmComm> mainWindow;
   FrmComm& frm() { return *mainWindow; }
+
+  // ---- start-up -----------------------------------------------------------------
+  std::string commandLine;          // the argument text after the program's name
+  WindowShell* shell = nullptr;     // shows the splash and the main window
+  std::vector<std::unique_ptr<FrmComm>> retiredWindows;  // closed by a restart
 };
 
 }  // namespace vz

@@ -131,6 +131,8 @@ struct ToolButton {
   bool visible = true;
   bool enabled = true;
   bool separator = false;
+  bool placeholder = false;        // a gap of almost no width, no command
+  std::vector<std::string> menu;   // drop-down entries (key = text); empty for none
 };
 
 struct Toolbar {

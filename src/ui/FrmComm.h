@@ -122,6 +122,9 @@ class FrmComm {
   // ---- FrmCommToolbar.cpp -----------------------------------------------------
   void Toolbar1_ButtonClick(const std::string& key);
   void Toolbar1_ButtonMenuClick(const std::string& key);
+  void PrintTab1();
+  void PrintTab2();
+  int HelpContextID = 0;
 
  private:
   App& m_app;

@@ -8,11 +8,13 @@ namespace vz {
 // Each view file offers "bool show<Window>View(ModalWindow&, QWidget*)", which shows its
 // window when the type matches. One line per modal window below.
 bool showFrmVRqView(ModalWindow& window, QWidget* parent);
+bool showFrmSplashView(ModalWindow& window, QWidget* parent);
 
 bool showModalView(ModalWindow& window, QWidget* parent) {
   using Show = bool (*)(ModalWindow&, QWidget*);
   static const std::vector<Show> views = {
       &showFrmVRqView,
+      &showFrmSplashView,
   };
   for (Show show : views)
     if (show(window, parent)) return true;

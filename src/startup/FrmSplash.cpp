@@ -1,0 +1,20 @@
+#include "startup/FrmSplash.h"
+
+#include "session/LoggerLink.h"
+#include "startup/App.h"
+
+namespace vz {
+
+void FrmSplash::Form_Load(App& app) {
+  lblVersion1.caption = app.version.text();
+  for (auto& name : lblProductName) name.caption = app.exeName;
+  // The link's version is a courtesy line; a link that cannot tell leaves it blank.
+  try {
+    lblDLLversion.caption = app.link.Version();
+  } catch (const std::exception&) {
+    lblDLLversion.caption.clear();
+  }
+  Unloaded = false;
+}
+
+}  // namespace vz

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QTimer;
+class QFrame;
+
+namespace vz {
+
+class FrmSplash;
+
+// The splash and about window: version lines, the program's name, the maker.
+class FrmSplashView : public QDialog {
+  Q_OBJECT
+
+ public:
+  FrmSplashView(FrmSplash& window, QWidget* parent = nullptr);
+
+  void render();
+  QLabel* versionLabel() const { return m_version; }
+  QLabel* dllVersionLabel() const { return m_dllVersion; }
+  QLabel* productName() const { return m_product; }
+  QFrame* frame1() const { return m_frame1; }
+  QTimer* timer1() const { return m_timer1; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  template <typename Handler>
+  void forward(Handler handler);
+
+  FrmSplash& m_window;
+  QFrame* m_frame1;
+  QLabel* m_productShadow;
+  QLabel* m_product;
+  QLabel* m_versionCaption;
+  QLabel* m_version;
+  QLabel* m_dllCaption;
+  QLabel* m_dllVersion;
+  QLabel* m_maker;
+  QLabel* m_distributor;
+  QTimer* m_timer1;
+};
+
+}  // namespace vz

@@ -1,0 +1,76 @@
+#include "startup/Main.h"
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+
+#include "config/SettingsFile.h"
+#include "platform/Host.h"
+#include "startup/App.h"
+#include "startup/CommandLine.h"
+#include "startup/ErrorLog.h"
+#include "startup/FrmSplash.h"
+#include "ui/FrmComm.h"
+
+namespace vz {
+
+namespace {
+
+constexpr double kSecondsPerDay = 86400.0;
+
+// The splash stays on screen while the settings are read and for one second after;
+// the wait ends early when the time of day passes midnight.
+void startupWait(App& app) {
+  const double start = app.host.now().secondsSinceMidnight();
+  const double seconds = std::min(1.0, kSecondsPerDay - start);
+  if (seconds > 0) app.host.waitBlocking(seconds);
+}
+
+void closeSplash(App& app, FrmSplash& splash) {
+  splash.Unloaded = true;
+  if (app.shell) app.shell->closeSplash(splash);
+}
+
+}  // namespace
+
+void Main(App& app) {
+  FrmSplash splash;
+  try {
+    splash.Form_Load(app);
+    if (app.shell) app.shell->showSplash(splash);
+
+    app.ConnectFlag = 0;
+    app.AutoMode = false;
+    app.ServiceMode = false;
+    app.MaskTyped = false;
+    ReadCommandLine(app, app.commandLine);
+  } catch (const std::exception& e) {
+    WriteErrorLog(app, failureText(app, "MainConnect.Main", e.what()));
+    closeSplash(app, splash);
+    // Nothing is left on screen to carry the program: end it as a failed start.
+    app.host.endProgram(1);
+    return;
+  }
+
+  if (!ReadConnectINI(app)) {
+    app.host.messageBox("VERuzudive.ini not found!", MsgButtons::Ok);
+    closeSplash(app, splash);
+    app.host.endProgram(1);
+    return;
+  }
+
+  startupWait(app);
+  closeSplash(app, splash);
+
+  // A restart replaces the window whose toolbar handler is still on the stack; it is
+  // kept until the next start-up, when nothing of it can be running any more.
+  app.retiredWindows.clear();
+  if (app.mainWindow) app.retiredWindows.push_back(std::move(app.mainWindow));
+  app.mainWindow = std::make_unique<FrmComm>(app);
+  FrmComm& frm = *app.mainWindow;
+  frm.Form_Load();
+  if (app.host.ending() || frm.Unloaded) return;
+  if (app.shell) app.shell->showMainWindow(frm);
+}
+
+}  // namespace vz

@@ -1,0 +1,14 @@
+#include "platform/Host.h"
+#include "startup/App.h"
+#include "startup/FrmSplash.h"
+#include "ui/WindowCommands.h"
+
+namespace vz {
+
+void ShowAbout(App& app) {
+  FrmSplash splash;
+  splash.Form_Load(app);
+  app.host.showModal(splash);
+}
+
+}  // namespace vz

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QGroupBox;
+
+namespace vz {
+
+class FrmVRq;
+
+// The file viewer: file name box, the file's content, Close.
+class FrmVRqView : public QDialog {
+  Q_OBJECT
+
+ public:
+  FrmVRqView(FrmVRq& window, QWidget* parent = nullptr);
+
+  void render();
+
+  QLineEdit* txtBestand() const { return m_txtBestand; }
+  QPlainTextEdit* txtTekst() const { return m_txtTekst; }
+  QPushButton* cmdSluiten() const { return m_cmdSluiten; }
+  QLabel* lblBestandnaam() const { return m_lblBestandnaam; }
+
+ private:
+  FrmVRq& m_window;
+  QGroupBox* m_frame1;
+  QLabel* m_lblBestandnaam;
+  QLineEdit* m_txtBestand;
+  QPlainTextEdit* m_txtTekst;
+  QPushButton* m_cmdSluiten;
+};
+
+}  // namespace vz
