@@ -10,19 +10,33 @@
 
 namespace vz {
 
-void WriteErrorLog(App& app, const std::string& message) {
+namespace {
+
+bool appendLogLine(App& app, const std::string& message) {
   const DateTime now = app.host.now();
   const auto ms = static_cast<int32_t>(std::lround(now.secondsSinceMidnight() * 1000.0));
   const std::string line = formatDdMmYy(now) + "  " + msToTimeText(ms) + "  " + message + "\r\n";
   std::error_code ec;
   if (!appendTextFile(joinPath(app.programFolder, "veruzudive.log"), line, ec)) {
     app.host.messageBox(ec.message());
-    return;
+    return false;
   }
-  if (!app.AutoMode) app.host.messageBox(message);
+  return true;
 }
 
-std::string ErrorText(App& app, int16_t) { return app.lastError; }
+}  // namespace
+
+void WriteErrorLog(App& app, const std::string& message) {
+  if (appendLogLine(app, message) && !app.AutoMode) app.host.messageBox(message);
+}
+
+void WriteErrorLogOnly(App& app, const std::string& message) {
+  appendLogLine(app, message);
+}
+
+std::string ErrorText(App& app, int16_t) {
+  return app.lastError;
+}
 
 std::string failureText(App& app, const std::string& where, const std::string& description) {
   app.lastError = description;

@@ -12,6 +12,10 @@ struct App;
 // is shown in every mode and the entry is lost.
 void WriteErrorLog(App& app, const std::string& message);
 
+// Appends the same line but shows nothing (for failures the operator is not to be
+// bothered with). Only a log that cannot be written is still reported in a box.
+void WriteErrorLogOnly(App& app, const std::string& message);
+
 // The description of the error currently recorded (empty when there is none).
 std::string ErrorText(App& app, int16_t unused = 0);
 
