@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vz {
+
+// One entry of a configuration file and the line it starts on (1-based).
+struct IniEntry {
+  std::string text;
+  int line = 0;
+};
+
+// Cuts the text of a configuration file into entries. An entry ends at a line end or at a
+// comma, so "a," gives "a" and an empty entry, and an empty line is an empty entry. An entry
+// that begins with a double quote runs to the next double quote, without the quotes; text
+// after the closing quote up to the entry's end is dropped. A quote left open ends at the
+// line end, so one stray quote cannot swallow the rest of the file.
+std::vector<IniEntry> readIniEntries(const std::string& text);
+
+// A key line cut into its parts: key and value trimmed of spaces, the value cut at the first
+// "{". Returns false (with `failure` saying why) for an entry without "=" or with "{" before
+// the "=". The key keeps its case.
+bool splitKeyLine(const std::string& entry, std::string& key, std::string& value, std::string& failure);
+
+std::string upperAscii(std::string text);
+std::string trimSpaces(const std::string& text);
+
+// A number text as the configuration files hold it: optional sign, digits with an optional
+// fraction and exponent, no spaces inside. False when the text is not such a number.
+bool parseNumber(const std::string& text, double& number);
+
+// Rounds to the nearest whole number, a half to the even neighbour, and checks the 16-bit
+// range. False when the number does not fit.
+bool roundToInt16(double number, int16_t& result);
+
+// Line breaks would split a value over two lines of the written file; they become spaces.
+std::string singleLine(std::string value);
+
+}  // namespace vz

@@ -1,0 +1,271 @@
+#include "config/SettingsFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "ConfigFixture.h"
+
+namespace vz {
+namespace {
+
+const std::string kHeader = "[VERuzudive Instellingen]\r\n";
+const std::string kPaths = "DATAPATH=/d\r\nBACKUPDATAPATH=/b\r\n";
+
+class ReadConnectIni : public test::ConfigFixture {
+ protected:
+  bool read(const std::string& bytes) {
+    dir.write("VERuzudive.ini", bytes);
+    return ReadConnectINI(app);
+  }
+};
+
+// One file, the settings it must give, and whether reading stopped on a failure
+// (one error-log line, shown in a box outside automatic mode).
+struct ReadCase {
+  std::string name;
+  std::string file;
+  bool failure;
+  std::function<void(const SystemSettings&)> check;
+};
+
+class ReadConnectIniCases : public ReadConnectIni, public testing::WithParamInterface<ReadCase> {};
+
+TEST_P(ReadConnectIniCases, ReadsTheFile) {
+  for (const bool autoMode : {false, true}) {
+    SCOPED_TRACE(autoMode ? "automatic" : "interactive");
+    app.AutoMode = autoMode;
+    app.settings = SystemSettings{};
+    app.settings.Analyse = "previous";
+    host.boxes.clear();
+    std::filesystem::remove(dir.file("veruzudive.log"));
+    EXPECT_TRUE(read(GetParam().file));
+    GetParam().check(app.settings);
+    const auto log = logLines();
+    if (GetParam().failure) {
+      ASSERT_EQ(log.size(), 1u);
+      EXPECT_NE(log[0].find("  MainConnect.ReadConnectINI  VERuzudive.ini"), std::string::npos) << log[0];
+      EXPECT_EQ(host.boxes.size(), autoMode ? 0u : 1u);
+    } else {
+      EXPECT_TRUE(log.empty());
+      EXPECT_TRUE(host.boxes.empty());
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReadConnectIniCases,
+    testing::Values(
+        ReadCase{"KeysInAnyCaseWithSpaces", kHeader + "datapath = /data/counts\r\n backupDataPath=/b/ \r\n",
+                 false,
+                 [](const SystemSettings& s) {
+                   EXPECT_EQ(s.DataPath, "/data/counts/");
+                   EXPECT_EQ(s.BackupDataPath, "/b/");
+                   EXPECT_EQ(s.Redial, "0");
+                   EXPECT_EQ(s.SpeakerVol, "0");
+                   EXPECT_EQ(s.Analyse, "previous");
+                 }},
+        ReadCase{"EveryKey",
+                 "x veruzudive y\r\n" + kPaths +
+                     "REDIAL=3\r\nDIALNUMBER-PREFIX=0W\r\nREPEATCOUNTS=255\r\nLANGUAGE=DL\r\nANALYSE=1\r\n"
+                     "SPEAKERVOL=2\r\nBLACKLISTRESET=AT%D\r\nSMTPServer=mail.x\r\nSMTPID=me\r\nSMTPWW=pw\r\n"
+                     "SMTPFROM=a@x\r\nSMTPSUBJECT=Counts {weekly}\r\nVRQFILE_DELETE=1\r\nCOM-SOORT=2\r\n",
+                 false,
+                 [](const SystemSettings& s) {
+                   EXPECT_EQ(s.Redial, "3");
+                   EXPECT_EQ(s.Prifix, "0W");
+                   EXPECT_EQ(s.AantalHerhaal, 255);
+                   EXPECT_EQ(s.Language, "DL");
+                   EXPECT_EQ(s.Analyse, "1");
+                   EXPECT_EQ(s.SpeakerVol, "2");
+                   EXPECT_EQ(s.BlacklistReset, "AT%D");
+                   EXPECT_EQ(s.SmtpServer, "mail.x");
+                   EXPECT_EQ(s.SmtpId, "me");
+                   EXPECT_EQ(s.SmtpWw, "pw");
+                   EXPECT_EQ(s.SmtpFrom, "a@x");
+                   EXPECT_EQ(s.SmtpSubject, "Counts");
+                 }},
+        ReadCase{"LastOccurrenceWinsAndSectionsAreSkipped",
+                 kHeader + "[Algemeen]\r\nLANGUAGE=NL\r\nx[y]z\r\n" + kPaths + "LANGUAGE=FR\r\nANALYSE=\r\n",
+                 false,
+                 [](const SystemSettings& s) {
+                   EXPECT_EQ(s.Language, "FR");
+                   EXPECT_EQ(s.Analyse, "0");
+                 }},
+        ReadCase{"TabsAreRemoved", kHeader + "DATAPATH=/da\tta\r\nBACKUPDATAPATH=/b\r\n", false,
+                 [](const SystemSettings& s) { EXPECT_EQ(s.DataPath, "/data/"); }},
+        ReadCase{"RepeatCountsRoundHalfToEven", kHeader + kPaths + "REPEATCOUNTS=2.5\r\n", false,
+                 [](const SystemSettings& s) { EXPECT_EQ(s.AantalHerhaal, 2); }},
+        ReadCase{"NegativeRepeatCountsStay", kHeader + kPaths + "REPEATCOUNTS=-7\r\n", false,
+                 [](const SystemSettings& s) { EXPECT_EQ(s.AantalHerhaal, -7); }},
+        ReadCase{"QuotedEntryKeepsItsComma", kHeader + kPaths + "\"SMTPSUBJECT=a, b\"\r\n", false,
+                 [](const SystemSettings& s) { EXPECT_EQ(s.SmtpSubject, "a, b"); }},
+        ReadCase{
+            "BytesOutsideWindows1252AndNul",
+            kHeader + kPaths + "SMTPSUBJECT=\x81\xE9" + std::string(1, '\0') + "z\r\n", false,
+            [](const SystemSettings& s) { EXPECT_EQ(s.SmtpSubject, std::string("\xC2\x81\xC3\xA9\0z", 6)); }},
+        ReadCase{"MegabyteLine", kHeader + kPaths + "SMTPSUBJECT=" + std::string(1 << 20, 'x') + "\r\n",
+                 false, [](const SystemSettings& s) { EXPECT_EQ(s.SmtpSubject.size(), 1u << 20); }},
+        ReadCase{"CommaSplitsAValue", kHeader + kPaths + "SMTPFROM=a@x,b@y\r\nLANGUAGE=IT\r\n", true,
+                 [](const SystemSettings& s) {
+                   EXPECT_EQ(s.SmtpFrom, "a@x");
+                   EXPECT_EQ(s.Language, "");
+                 }},
+        ReadCase{"StopsBeforeTheLaterSteps",
+                 kHeader + "DATAPATH=/d\r\nBACKUPDATAPATH=/b\r\nREPEATCOUNTS=300\r\n[\r\n", true,
+                 [](const SystemSettings& s) {
+                   EXPECT_EQ(s.DataPath, "/d");
+                   EXPECT_EQ(s.AantalHerhaal, 1);
+                   EXPECT_EQ(s.SpeakerVol, "");
+                 }},
+        ReadCase{"EmptyLineAfterHeader", kHeader + "\r\n" + kPaths, true,
+                 [](const SystemSettings& s) { EXPECT_EQ(s.DataPath, ""); }},
+        ReadCase{"BraceBeforeEquals", kHeader + kPaths + "{x}SMTPID=me\r\n", true,
+                 [](const SystemSettings& s) { EXPECT_EQ(s.SmtpId, ""); }},
+        ReadCase{"RepeatCountsNotANumber", kHeader + kPaths + "REPEATCOUNTS=abc\r\n", true,
+                 [](const SystemSettings& s) { EXPECT_EQ(s.AantalHerhaal, 0); }},
+        ReadCase{"RepeatCountsEmpty", kHeader + kPaths + "REPEATCOUNTS=\r\n", true,
+                 [](const SystemSettings& s) { EXPECT_EQ(s.AantalHerhaal, 0); }},
+        ReadCase{"RepeatCountsBeyondSixteenBits", kHeader + kPaths + "REPEATCOUNTS=-40000\r\n", true,
+                 [](const SystemSettings& s) { EXPECT_EQ(s.AantalHerhaal, 0); }},
+        ReadCase{"EmptyFileHasNoDataPath", "", true,
+                 [](const SystemSettings& s) { EXPECT_EQ(s.Redial, "0"); }},
+        ReadCase{"EmptyBackupPath", kHeader + "DATAPATH=/d\r\nBACKUPDATAPATH=\r\n", true,
+                 [](const SystemSettings& s) { EXPECT_EQ(s.DataPath, "/d"); }}),
+    [](const auto& p) { return p.param.name; });
+
+TEST_F(ReadConnectIni, MissingKeysKeepTheEarlierReadExceptRedial) {
+  ASSERT_TRUE(read(kHeader + kPaths + "REDIAL=5\r\nLANGUAGE=NL\r\nSMTPID=me\r\n"));
+  ASSERT_TRUE(read(kHeader + "DATAPATH=/other\r\n"));
+  EXPECT_EQ(app.settings.DataPath, "/other/");
+  EXPECT_EQ(app.settings.BackupDataPath, "/b/");
+  EXPECT_EQ(app.settings.Redial, "0");
+  EXPECT_EQ(app.settings.Language, "NL");
+  EXPECT_EQ(app.settings.SmtpId, "me");
+  // An empty file stops at the folder check only when no earlier read filled the folders.
+  ASSERT_TRUE(read(""));
+  EXPECT_TRUE(logLines().empty());
+}
+
+TEST_F(ReadConnectIni, WrongHeaderReturnsFalseWithABoxInEveryMode) {
+  app.AutoMode = true;
+  EXPECT_FALSE(read("[Settings]\r\n" + kPaths));
+  EXPECT_EQ(host.boxTexts(), std::vector<std::string>{"VERuzudive.ini not found or damaged!"});
+  EXPECT_EQ(app.settings.DataPath, "");
+  app.settings.Language = "NL";
+  EXPECT_FALSE(read("\r\n[VERuzudive]\r\n"));
+  EXPECT_EQ(host.boxes.back().text, "Geen juist of beschadigd VERuzudive.ini!");
+  EXPECT_EQ(host.boxes.back().icon, MsgIcon::None);
+  EXPECT_TRUE(logLines().empty());
+}
+
+TEST_F(ReadConnectIni, MissingFileIsReportedAndReadingGoesOn) {
+  EXPECT_TRUE(ReadConnectINI(app));
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_NE(host.boxes[0].text.find("No such file or directory"), std::string::npos) << host.boxes[0].text;
+  EXPECT_EQ(app.settings.Redial, "0");
+}
+
+TEST_F(ReadConnectIni, RepeatCountsAbove255GiveANoticeInEveryMode) {
+  app.AutoMode = true;
+  app.settings.Language = "UK";
+  ASSERT_TRUE(read(kHeader + kPaths + "REPEATCOUNTS=300\r\nLANGUAGE=NL\r\nREPEATCOUNTS=256.0\r\n"));
+  EXPECT_EQ(app.settings.AantalHerhaal, 1);
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes[0].icon, MsgIcon::Error);
+  // Each notice follows the language at the moment its line was read, the heading the
+  // language at the end.
+  EXPECT_EQ(host.boxes[0].text,
+            "De volgende fouten zijn opgetreden bij het lezen van de initialisatie file: \r\n\r\n"
+            "- Count of repeat after failed set on com: 300. Higher then 255 not correct! > Changed to 1\r\n"
+            "- Het aantal keren herhalen staat op 256.0. Maximaal 255 is toegestaan! > 1 van gemaakt\r\n");
+  EXPECT_TRUE(logLines().empty());
+}
+
+TEST_F(ReadConnectIni, NoPasswordReachesTheLog) {
+  ASSERT_TRUE(read(kHeader + kPaths + "SMTPWW=sec,ret-part\r\n"));
+  const auto log = logLines();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].find("ret-part"), std::string::npos) << log[0];
+  EXPECT_NE(log[0].find("line 4"), std::string::npos) << log[0];
+}
+
+class WriteConnectIni : public test::ConfigFixture {
+ protected:
+  ConnectIniValues values() const {
+    ConnectIniValues v;
+    v.dataPath = "/data/";
+    v.backupDataPath = "/backup/";
+    v.dialPrefix = "0W";
+    v.repeatCounts = "3";
+    v.language = "NL";
+    v.redial = "2";
+    v.analyse = true;
+    v.speakerVol = "1";
+    v.blacklistReset = "AT%D";
+    v.smtpServer = "mail.example";
+    v.smtpId = "user";
+    v.smtpWw = "s3cret";
+    v.smtpFrom = "from@example";
+    v.smtpSubject = "Counts \xE2\x82\xAC";
+    return v;
+  }
+};
+
+TEST_F(WriteConnectIni, WritesFifteenLinesAfterTheBakCopyForTheOwnerOnly) {
+  dir.write("VERuzudive.ini", "old content");
+  ASSERT_TRUE(WriteConnectINI(app, values()));
+  EXPECT_EQ(
+      dir.read("VERuzudive.ini"),
+      "[VERuzudive Instellingen]\r\nDATAPATH=/data/\r\nBACKUPDATAPATH=/backup/\r\nDIALNUMBER-PREFIX=0W\r\n"
+      "REPEATCOUNTS=3\r\nLANGUAGE=NL\r\nREDIAL=2\r\nANALYSE=1\r\nSPEAKERVOL=1\r\nBLACKLISTRESET=AT%D\r\n"
+      "SMTPServer=mail.example\r\nSMTPID=user\r\nSMTPWW=s3cret\r\nSMTPFROM=from@example\r\n"
+      "SMTPSUBJECT=Counts \x80\r\n");
+  EXPECT_EQ(dir.read("VERuzudive.bak"), "old content");
+  EXPECT_EQ(mode("VERuzudive.ini"), 0600u);
+  EXPECT_EQ(mode("VERuzudive.bak"), 0600u);
+  EXPECT_FALSE(host.busyPointer);
+  EXPECT_GE(host.processEventsCalls, 1);
+  EXPECT_TRUE(host.boxes.empty());
+
+  // What was written reads back.
+  ASSERT_TRUE(ReadConnectINI(app));
+  EXPECT_EQ(app.settings.DataPath, "/data/");
+  EXPECT_EQ(app.settings.SmtpServer, "mail.example");
+  EXPECT_EQ(app.settings.SmtpSubject, "Counts \xE2\x82\xAC");
+  EXPECT_EQ(app.settings.Analyse, "1");
+}
+
+TEST_F(WriteConnectIni, LineBreaksInAValueCannotAddLines) {
+  dir.write("VERuzudive.ini", kHeader);
+  ConnectIniValues v = values();
+  v.smtpSubject = "a\r\nDATAPATH=/elsewhere";
+  ASSERT_TRUE(WriteConnectINI(app, v));
+  ASSERT_TRUE(ReadConnectINI(app));
+  EXPECT_EQ(app.settings.DataPath, "/data/");
+}
+
+TEST_F(WriteConnectIni, MissingFileIsNotCreatedAndTheFailureIsLogged) {
+  EXPECT_FALSE(WriteConnectINI(app, values()));
+  EXPECT_FALSE(dir.exists("VERuzudive.ini"));
+  EXPECT_FALSE(host.busyPointer);
+  const auto log = logLines();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("FrmConnectInstellingen.WriteConnectINI  VERuzudive.bak: "), std::string::npos)
+      << log[0];
+  EXPECT_EQ(log[0].find("s3cret"), std::string::npos);
+  EXPECT_EQ(host.boxes.size(), 1u);
+}
+
+TEST_F(WriteConnectIni, AFailedWriteLeavesTheOldFileWhole) {
+  dir.write("VERuzudive.ini", kHeader + kPaths);
+  // A folder where the temporary file would go makes the write fail for any user.
+  std::filesystem::create_directory(dir.file("VERuzudive.ini.~tmp"));
+  EXPECT_FALSE(WriteConnectINI(app, values()));
+  EXPECT_EQ(dir.read("VERuzudive.ini"), kHeader + kPaths);
+  EXPECT_EQ(logLines().size(), 1u);
+}
+
+}  // namespace
+}  // namespace vz
