@@ -1,0 +1,276 @@
+#include "config/LocationFile.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "config/IniEntries.h"
+#include "config/ProgramFolder.h"
+#include "config/TextFile.h"
+#include "platform/Host.h"
+#include "startup/App.h"
+#include "startup/ErrorLog.h"
+
+namespace vz {
+namespace {
+
+constexpr const char* kIniName = "DODuveda.ini";
+constexpr const char* kBakName = "DODuveda.bak";
+
+std::string lineFailure(const IniEntry& entry, const std::string& what) {
+  return std::string(kIniName) + " line " + std::to_string(entry.line) + ": " + what;
+}
+
+struct Markers {
+  bool noLanKey = true;
+  bool noNewKey = true;
+};
+
+bool toInt16(const IniEntry& entry, const std::string& key, const std::string& value, int16_t& out,
+             std::string& failure) {
+  double number = 0;
+  if (!parseNumber(value, number)) {
+    failure = lineFailure(entry, key + " value \"" + value + "\" is not a number");
+    return false;
+  }
+  if (!roundToInt16(number, out)) {
+    failure = lineFailure(entry, key + " value \"" + value + "\" is out of range");
+    return false;
+  }
+  return true;
+}
+
+bool storeField(LocationRecord& r, const IniEntry& entry, const std::string& key, const std::string& value,
+                Markers& markers, std::string& failure) {
+  const std::string k = upperAscii(key);
+  if (k == "NAAM")
+    r.naam = value;
+  else if (k == "LOCATIECODE")
+    r.locatiecode = value;
+  else if (k == "TELEFOONNUMMER")
+    r.telefoonnummer = value;
+  else if (k == "IPNUMMER")
+    r.IPnummer = value, markers.noLanKey = false;
+  else if (k == "POORTNUMMER")
+    r.Poortnummer = value, markers.noLanKey = false;
+  else if (k == "COMPORT")
+    return toInt16(entry, "COMPORT", value, r.Comport, failure);
+  else if (k == "TIJDSYNC")
+    r.tijdsync = value;
+  else if (k == "PASWOORD")
+    r.paswoord = value;
+  else if (k == "REMOTEDELETE")
+    r.remotedelete = value;
+  else if (k == "AUTOSTART")
+    r.autostart = value;
+  else if (k == "VERBINDING")
+    r.verbinding = value;
+  else if (k == "SUBPATH")
+    r.subpath = value;
+  else if (k == "BACKUPFOLDER")
+    r.BackupFolder = value;
+  else if (k == "FILE_EXT")
+    r.File_ext = value;
+  else if (k == "SELECTEREN")
+    r.Selecteren = value;
+  else if (k == "SENSORSETS")
+    r.SensorSets = value;
+  else if (k == "EMAIL1")
+    r.Email1 = value, markers.noNewKey = false;
+  else if (k == "EMAILSTATE1")
+    r.EmailState1 = value;
+  else if (k == "EMAIL2")
+    r.Email2 = value;
+  else if (k == "EMAILSTATE2")
+    r.EmailState2 = value;
+  else if (k == "FTPACTIVE")
+    r.FTPactive = value;
+  else if (k == "FTPURL")
+    r.FTPURL = value;
+  else if (k == "FTPUSER")
+    r.FTPUSER = value;
+  else if (k == "FTPPWD")
+    r.FTPPWD = value;
+  else if (k == "FTPDELETE")
+    r.FTPDELETE = value, markers.noNewKey = false;
+  else if (k == "TIMEOFFSET") {
+    markers.noNewKey = false;
+    return toInt16(entry, "TIMEOFFSET", value, r.TIMEOFFSET, failure);
+  }
+  return true;
+}
+
+enum class ReadResult { Ok, BadHeader, Failed };
+
+ReadResult readLocations(App& app, Markers& markers, std::string& failure) {
+  std::string text;
+  std::error_code ec;
+  if (!readTextFile(joinPath(app.programFolder, kIniName), text, ec)) {
+    failure = std::string(kIniName) + ": " + ec.message();
+    return ReadResult::Failed;
+  }
+  const std::vector<IniEntry> entries = readIniEntries(text);
+  // Location sections seen so far. It may pass the 512 slots; LocationCount never does,
+  // and the first key line of a location beyond the last slot ends the reading, so the
+  // first 512 locations stay loaded and a 513th section without keys changes nothing.
+  int32_t sections = 0;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const IniEntry& entry = entries[i];
+    if (i == 0) {
+      if (upperAscii(entry.text).find("VERUZUDIVE") == std::string::npos) return ReadResult::BadHeader;
+      continue;
+    }
+    if (entry.text.find_first_of("[]") != std::string::npos) {
+      if (upperAscii(entry.text).find("[LOCATIE]") != std::string::npos) {
+        ++sections;
+        app.LocationCount = static_cast<int16_t>(std::min<int32_t>(sections, kLocationSlots));
+      }
+      continue;
+    }
+    if (entry.text.empty()) continue;
+    std::string line = entry.text;
+    std::erase(line, '\t');
+    std::string key;
+    std::string value;
+    std::string why;
+    if (!splitKeyLine(line, key, value, why)) {
+      failure = lineFailure(entry, why);
+      return ReadResult::Failed;
+    }
+    if (sections == 0) {
+      failure = lineFailure(entry, "key line before the first [Locatie]");
+      return ReadResult::Failed;
+    }
+    if (sections > kLocationSlots) {
+      failure = lineFailure(entry, "more than " + std::to_string(kLocationSlots) + " locations");
+      return ReadResult::Failed;
+    }
+    if (!storeField(app.location(sections), entry, key, value, markers, failure)) return ReadResult::Failed;
+  }
+  return ReadResult::Ok;
+}
+
+// "DODuveda.<yyyymmdd-hhmmss>.damaged", with a number added when that name is taken.
+std::string damagedName(App& app) {
+  const DateTime t = app.host.now();
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,
+                t.second);
+  for (int n = 1;; ++n) {
+    std::string name = std::string("DODuveda.") + stamp + (n > 1 ? "-" + std::to_string(n) : "") + ".damaged";
+    std::error_code ec;
+    if (!std::filesystem::exists(joinPath(app.programFolder, name), ec) && !ec) return name;
+    if (n >= 1000) return {};
+  }
+}
+
+std::string yesNo(std::string& field) {
+  if (field == "Ja")
+    field = "Yes";
+  else if (field == "Nee")
+    field = "No";
+  return field;
+}
+
+std::string locationsText(App& app) {
+  std::string out = "[VERuzudive Phonelist]\r\n\r\n";
+  auto line = [&out](const char* keyAndEq, const std::string& value) {
+    out += keyAndEq + singleLine(value) + "\r\n";
+  };
+  for (int nr = 1; nr <= std::min<int>(app.LocationCount, kLocationSlots); ++nr) {
+    LocationRecord& r = app.location(nr);
+    if (r.naam.empty()) continue;
+    out += "\r\n[Locatie]\r\n";
+    line("naam=", r.naam);
+    line("locatiecode=", r.locatiecode);
+    line("telefoonnummer=", r.telefoonnummer);
+    line("IPnummer=", r.IPnummer);
+    line("Poortnummer=", r.Poortnummer);
+    line("Comport=", std::to_string(r.Comport));
+    line("tijdsync=", yesNo(r.tijdsync));
+    line("paswoord=", r.paswoord);
+    line("remotedelete=", yesNo(r.remotedelete));
+    line("autostart=", yesNo(r.autostart));
+    line("verbinding=", r.verbinding);
+    line("subpath=", r.subpath);
+    line("BackupFolder=", r.BackupFolder);
+    line("File_ext=", r.File_ext);
+    line("Selecteren=", yesNo(r.Selecteren));
+    line("SensorSets=", r.SensorSets);
+    line("Email1=", r.Email1);
+    line("Email2=", r.Email2);
+    line("EmailState1=", r.EmailState1);
+    line("EmailState2=", r.EmailState2);
+    line("FTPactive=", r.FTPactive);
+    line("FTPURL=", r.FTPURL);
+    line("FTPUSER=", r.FTPUSER);
+    line("FTPPWD=", r.FTPPWD);
+    line("FTPDELETE=", r.FTPDELETE);
+    line("TIMEOFFSET=", std::to_string(r.TIMEOFFSET));
+  }
+  return out;
+}
+
+}  // namespace
+
+bool ReadPhoneINI(App& app) {
+  for (auto& slot : app.Locations) slot = LocationRecord{};
+  app.LocationCount = 0;
+  app.phoneIniReadFailed = false;
+  app.phoneIniPreserved = false;
+  Markers markers;
+  std::string failure;
+  ReadResult result = ReadResult::Failed;
+  try {
+    result = readLocations(app, markers, failure);
+  } catch (const std::exception& e) {
+    failure = std::string(kIniName) + ": " + e.what();
+  }
+  if (result == ReadResult::BadHeader) {
+    // Nothing was read; a later write must not replace the file unseen.
+    app.phoneIniReadFailed = true;
+    return false;
+  }
+  if (result == ReadResult::Failed) {
+    app.phoneIniReadFailed = true;
+    WriteErrorLogOnly(app, failureText(app, "MainLogger.ReadPhoneINI", failure));
+    return true;
+  }
+  if (markers.noLanKey || markers.noNewKey) WriteINI(app);
+  return true;
+}
+
+void WriteINI(App& app) {
+  std::string failure;
+  try {
+    const std::string ini = joinPath(app.programFolder, kIniName);
+    std::error_code ec;
+    // A list that was read only in part would lose its tail here, and the ".bak" of a
+    // second write would too; the file as it was is kept under a name no write reuses.
+    if (app.phoneIniReadFailed && !app.phoneIniPreserved && std::filesystem::exists(ini, ec)) {
+      const std::string name = damagedName(app);
+      if (name.empty()) {
+        failure = "no free name to keep the damaged " + std::string(kIniName) + "; nothing written";
+      } else if (!copyFileAtomic(ini, joinPath(app.programFolder, name), ec, true)) {
+        failure = name + ": " + ec.message() + "; nothing written";
+      } else {
+        app.phoneIniPreserved = true;
+        WriteErrorLogOnly(
+            app, "MainLogger.WriteINI  " + std::string(kIniName) + " was read only in part; kept as " + name);
+      }
+    }
+    if (failure.empty()) {
+      if (!copyFileAtomic(ini, joinPath(app.programFolder, kBakName), ec, true)) {
+        failure = std::string(kBakName) + ": " + ec.message();
+      } else if (!writeTextFileAtomic(ini, locationsText(app), ec, true)) {
+        failure = std::string(kIniName) + ": " + ec.message();
+      }
+    }
+  } catch (const std::exception& e) {
+    failure = e.what();
+  }
+  if (!failure.empty()) WriteErrorLogOnly(app, failureText(app, "MainLogger.WriteINI", failure));
+}
+
+}  // namespace vz

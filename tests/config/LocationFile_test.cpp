@@ -1,0 +1,276 @@
+#include "config/LocationFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "ConfigFixture.h"
+
+namespace vz {
+namespace {
+
+const std::string kHeader = "[VERuzudive Phonelist]\r\n\r\n";
+
+// The 26 key lines of one location as the writer puts them.
+std::string fullLocation(const std::string& naam, const std::string& extra = "TIMEOFFSET=0") {
+  return "\r\n[Locatie]\r\nnaam=" + naam +
+         "\r\nlocatiecode=C1\r\ntelefoonnummer=0201234567\r\nIPnummer=\r\nPoortnummer=\r\nComport=1\r\n"
+         "tijdsync=Yes\r\npaswoord=pw\r\nremotedelete=No\r\nautostart=No\r\nverbinding=0\r\nsubpath=s\r\n"
+         "BackupFolder=\r\nFile_ext=DAT\r\nSelecteren=No\r\nSensorSets=1\r\nEmail1=\r\nEmail2=\r\n"
+         "EmailState1=0\r\nEmailState2=0\r\nFTPactive=0\r\nFTPURL=\r\nFTPUSER=\r\nFTPPWD=\r\nFTPDELETE="
+         "0\r\n" +
+         extra + "\r\n";
+}
+
+class PhoneIni : public test::ConfigFixture {
+ protected:
+  bool read(const std::string& bytes) {
+    dir.write("DODuveda.ini", bytes);
+    return ReadPhoneINI(app);
+  }
+  std::vector<std::string> damagedFiles() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+      const std::string name = e.path().filename().string();
+      if (name.ends_with(".damaged")) names.push_back(name);
+    }
+    return names;
+  }
+};
+
+TEST_F(PhoneIni, WrittenFormIsExactAndReadsBack) {
+  const std::string file = kHeader + fullLocation("North", "TIMEOFFSET=-2") + fullLocation("South");
+  ASSERT_TRUE(read(file));
+  ASSERT_EQ(app.LocationCount, 2);
+  EXPECT_EQ(app.location(1).naam, "North");
+  EXPECT_EQ(app.location(1).TIMEOFFSET, -2);
+  EXPECT_EQ(app.location(2).naam, "South");
+  EXPECT_EQ(app.location(2).paswoord, "pw");
+  EXPECT_FALSE(dir.exists("DODuveda.bak")) << "a complete file is not rewritten";
+  WriteINI(app);
+  EXPECT_EQ(dir.read("DODuveda.ini"), file);
+  EXPECT_EQ(dir.read("DODuveda.bak"), file);
+  EXPECT_EQ(mode("DODuveda.ini"), 0600u);
+  EXPECT_EQ(mode("DODuveda.bak"), 0600u);
+  EXPECT_TRUE(logLines().empty());
+  EXPECT_TRUE(host.boxes.empty());
+}
+
+TEST_F(PhoneIni, HeaderOnlyOrEmptyFileIsRewrittenAtOnce) {
+  for (const std::string& file : {std::string("[VERuzudive Phonelist]\r\n"), std::string()}) {
+    ASSERT_TRUE(read(file));
+    EXPECT_EQ(app.LocationCount, 0);
+    EXPECT_EQ(dir.read("DODuveda.ini"), kHeader);
+    EXPECT_EQ(dir.read("DODuveda.bak"), file);
+  }
+}
+
+TEST_F(PhoneIni, OldFileGetsDefaultsAndIsUpgraded) {
+  const std::string old =
+      "[VERuzudive Phonelist]\r\n[Locatie]\r\nnaam=Old\r\nComport=3\r\ntijdsync=Ja\r\n"
+      "remotedelete=Nee\r\nautostart=ja\r\nSelecteren=Ja\r\n";
+  ASSERT_TRUE(read(old));
+  const LocationRecord& r = app.location(1);
+  EXPECT_EQ(r.naam, "Old");
+  EXPECT_EQ(r.Comport, 3);
+  EXPECT_EQ(r.EmailState1, "0");
+  EXPECT_EQ(r.FTPDELETE, "0");
+  EXPECT_EQ(r.ChannelMask, std::string(65, '1'));
+  EXPECT_EQ(dir.read("DODuveda.bak"), old);
+  const std::string now = dir.read("DODuveda.ini");
+  EXPECT_NE(now.find("\r\nComport=3\r\ntijdsync=Yes\r\n"), std::string::npos) << now;
+  EXPECT_NE(now.find("\r\nremotedelete=No\r\nautostart=ja\r\n"), std::string::npos);
+  EXPECT_NE(now.find("\r\nSelecteren=Yes\r\n"), std::string::npos);
+  EXPECT_NE(now.find("\r\nTIMEOFFSET=0\r\n"), std::string::npos);
+  // The table follows the file.
+  EXPECT_EQ(r.tijdsync, "Yes");
+  EXPECT_EQ(r.autostart, "ja");
+}
+
+TEST_F(PhoneIni, EitherMarkerAloneTriggersTheUpgrade) {
+  struct Case {
+    std::string keys;
+    bool rewritten;
+  };
+  const Case cases[] = {{"IPnummer=\r\nEmail1=\r\n", false},
+                        {"Poortnummer=1\r\nTIMEOFFSET=1\r\n", false},
+                        {"Poortnummer=1\r\nFTPDELETE=0\r\n", false},
+                        {"IPnummer=1\r\nEmailState1=1\r\n", true},
+                        {"Email1=x\r\n", true}};
+  for (const auto& c : cases) {
+    std::filesystem::remove(dir.file("DODuveda.bak"));
+    ASSERT_TRUE(read(kHeader + "[Locatie]\r\nnaam=A\r\n" + c.keys));
+    EXPECT_EQ(dir.exists("DODuveda.bak"), c.rewritten) << c.keys;
+  }
+}
+
+TEST_F(PhoneIni, DeletedSlotIsLeftOutAndTheNextMovesUp) {
+  ASSERT_TRUE(read(kHeader + fullLocation("A") + fullLocation("B") + fullLocation("C")));
+  app.location(2).naam.clear();
+  WriteINI(app);
+  ASSERT_TRUE(ReadPhoneINI(app));
+  ASSERT_EQ(app.LocationCount, 2);
+  EXPECT_EQ(app.location(2).naam, "C");
+}
+
+TEST_F(PhoneIni, SectionLines) {
+  ASSERT_TRUE(read(kHeader +
+                   "x [locatie] y\r\nnaam=A\r\n[Other]\r\nnaam=Site [A]\r\n[LOCATIE]\r\nnaam=B\r\n" +
+                   "IPnummer=\r\nEmail1=\r\n"));
+  ASSERT_EQ(app.LocationCount, 2);
+  EXPECT_EQ(app.location(1).naam, "A");
+  EXPECT_EQ(app.location(2).naam, "B");
+  EXPECT_TRUE(logLines().empty());
+}
+
+// Files whose reading stops on a failure: the locations before it stay, one quiet log
+// line, no upgrade rewrite (these files also lack the newer keys).
+struct FailCase {
+  std::string name;
+  std::string body;
+  int16_t count;
+  std::function<void(App&)> check;
+};
+
+class PhoneIniFailures : public PhoneIni, public testing::WithParamInterface<FailCase> {};
+
+TEST_P(PhoneIniFailures, StopReadingAndKeepWhatWasRead) {
+  const std::string file = kHeader + GetParam().body;
+  EXPECT_TRUE(read(file));
+  EXPECT_EQ(app.LocationCount, GetParam().count);
+  GetParam().check(app);
+  EXPECT_TRUE(app.phoneIniReadFailed);
+  EXPECT_FALSE(dir.exists("DODuveda.bak"));
+  EXPECT_EQ(dir.read("DODuveda.ini"), file);
+  const auto log = logLines();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("  MainLogger.ReadPhoneINI  DODuveda.ini line "), std::string::npos) << log[0];
+  EXPECT_TRUE(host.boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PhoneIniFailures,
+    testing::Values(FailCase{"CommaInValue", "[Locatie]\r\nnaam=Counts, North\r\nlocatiecode=X\r\n", 1,
+                             [](App& a) {
+                               EXPECT_EQ(a.location(1).naam, "Counts");
+                               EXPECT_EQ(a.location(1).locatiecode, "");
+                             }},
+                    FailCase{"NoEquals", "[Locatie]\r\nnaam=A\r\n[Locatie]\r\nnaam=B\r\njunk\r\n", 2,
+                             [](App& a) { EXPECT_EQ(a.location(2).naam, "B"); }},
+                    FailCase{"BraceBeforeEquals", "[Locatie]\r\n{c}naam=A\r\n", 1,
+                             [](App& a) { EXPECT_EQ(a.location(1).naam, ""); }},
+                    FailCase{"ComportNotANumber", "[Locatie]\r\nnaam=A\r\nComport=COM3\r\n", 1,
+                             [](App& a) { EXPECT_EQ(a.location(1).Comport, 1); }},
+                    FailCase{"ComportEmpty", "[Locatie]\r\nComport=\r\n", 1,
+                             [](App& a) { EXPECT_EQ(a.location(1).Comport, 1); }},
+                    FailCase{"TimeOffsetBeyondSixteenBits", "[Locatie]\r\nTIMEOFFSET=70000\r\n", 1,
+                             [](App& a) { EXPECT_EQ(a.location(1).TIMEOFFSET, 0); }},
+                    FailCase{"KeyBeforeFirstLocation", "naam=A\r\n[Locatie]\r\nnaam=B\r\n", 0,
+                             [](App& a) { EXPECT_EQ(a.location(1).naam, ""); }},
+                    FailCase{"UnknownKeyBeforeFirstLocation", "WHATEVER=1\r\n", 0, [](App&) {}}),
+    [](const auto& p) { return p.param.name; });
+
+TEST_F(PhoneIni, OddBytesSurviveARoundTrip) {
+  const std::string naam = std::string("A\x81\xE9\x80", 4) + std::string(1, '\0') + "z";
+  const std::string file = kHeader + fullLocation(naam) + fullLocation(std::string(1 << 20, 'n'));
+  ASSERT_TRUE(read(file));
+  ASSERT_EQ(app.LocationCount, 2);
+  EXPECT_EQ(app.location(1).naam, std::string("A\xC2\x81\xC3\xA9\xE2\x82\xAC\0z", 10));
+  WriteINI(app);
+  EXPECT_EQ(dir.read("DODuveda.ini"), file);
+}
+
+TEST_F(PhoneIni, WrongHeaderReturnsFalseAndNothingIsWritten) {
+  const std::string file = "[Phonelist]\r\n[Locatie]\r\nnaam=A\r\n";
+  EXPECT_FALSE(read(file));
+  EXPECT_EQ(app.LocationCount, 0);
+  EXPECT_TRUE(host.boxes.empty());
+  EXPECT_TRUE(logLines().empty());
+  EXPECT_EQ(dir.read("DODuveda.ini"), file);
+  EXPECT_FALSE(dir.exists("DODuveda.bak"));
+}
+
+TEST_F(PhoneIni, MissingFileIsLoggedAndNeverCreated) {
+  EXPECT_TRUE(ReadPhoneINI(app));
+  EXPECT_EQ(app.LocationCount, 0);
+  WriteINI(app);
+  EXPECT_FALSE(dir.exists("DODuveda.ini"));
+  const auto log = logLines();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_NE(log[0].find("MainLogger.ReadPhoneINI  DODuveda.ini: No such file"), std::string::npos) << log[0];
+  EXPECT_NE(log[1].find("MainLogger.WriteINI  DODuveda.bak: "), std::string::npos) << log[1];
+  EXPECT_TRUE(host.boxes.empty());
+}
+
+TEST_F(PhoneIni, MoreThan512LocationsKeepTheFirst512AndTheFileIsKeptAside) {
+  std::string file = kHeader;
+  for (int i = 1; i <= 514; ++i)
+    file += "[Locatie]\r\nnaam=L" + std::to_string(i) + "\r\nIPnummer=\r\nEmail1=\r\n";
+  ASSERT_TRUE(read(file));
+  EXPECT_EQ(app.LocationCount, 512);
+  EXPECT_EQ(app.location(512).naam, "L512");
+  EXPECT_THROW(app.location(513), std::out_of_range);
+  ASSERT_EQ(logLines().size(), 1u);
+  EXPECT_NE(logLines()[0].find("more than 512 locations"), std::string::npos);
+
+  // The dialog's write keeps the whole file under a name of its own first, once.
+  app.location(1).naam = "Changed";
+  WriteINI(app);
+  auto kept = damagedFiles();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0], "DODuveda.20261211-103000.damaged");
+  EXPECT_EQ(dir.read(kept[0]), file);
+  EXPECT_EQ(mode(kept[0]), 0600u);
+  EXPECT_EQ(dir.read("DODuveda.bak"), file);
+  const auto log = logLines();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_NE(log[1].find("MainLogger.WriteINI  DODuveda.ini was read only in part; kept as " + kept[0]),
+            std::string::npos)
+      << log[1];
+
+  app.location(2).naam = "Again";
+  WriteINI(app);
+  EXPECT_EQ(damagedFiles().size(), 1u);
+  EXPECT_EQ(dir.read(kept[0]), file);
+
+  // The shortened list reads back whole, and a later failed read keeps its file apart.
+  ASSERT_TRUE(ReadPhoneINI(app));
+  EXPECT_EQ(app.LocationCount, 512);
+  EXPECT_EQ(app.location(2).naam, "Again");
+  EXPECT_FALSE(app.phoneIniReadFailed);
+  ASSERT_TRUE(read(file));
+  WriteINI(app);
+  kept = damagedFiles();
+  EXPECT_EQ(kept.size(), 2u);
+  for (const auto& name : kept) EXPECT_EQ(dir.read(name), file);
+}
+
+TEST_F(PhoneIni, A513thSectionWithoutKeysIsNoFailure) {
+  std::string file = kHeader;
+  for (int i = 1; i <= 512; ++i)
+    file += "[Locatie]\r\nnaam=L" + std::to_string(i) + "\r\nIPnummer=\r\nEmail1=\r\n";
+  ASSERT_TRUE(read(file + "[Locatie]\r\n\r\n"));
+  EXPECT_EQ(app.LocationCount, 512);
+  EXPECT_FALSE(app.phoneIniReadFailed);
+}
+
+TEST_F(PhoneIni, NoPasswordReachesTheLog) {
+  ASSERT_TRUE(read(kHeader + "[Locatie]\r\nnaam=A\r\npaswoord=ab,cd-secret\r\nFTPPWD=x{y=z\r\n"));
+  const auto log = logLines();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].find("secret"), std::string::npos) << log[0];
+}
+
+TEST_F(PhoneIni, LineBreaksInAValueCannotAddLines) {
+  ASSERT_TRUE(read(kHeader + fullLocation("A")));
+  app.location(1).naam = "A\r\nlocatiecode=Injected";
+  WriteINI(app);
+  ASSERT_TRUE(ReadPhoneINI(app));
+  EXPECT_EQ(app.LocationCount, 1);
+  EXPECT_EQ(app.location(1).naam, "A  locatiecode=Injected");
+  EXPECT_EQ(app.location(1).locatiecode, "C1");
+}
+
+}  // namespace
+}  // namespace vz
