@@ -1,0 +1,86 @@
+#include "config/PathChecks.h"
+
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+#include "config/ProgramFolder.h"
+#include "startup/App.h"
+#include "startup/ErrorLog.h"
+
+namespace fs = std::filesystem;
+
+namespace vz {
+namespace {
+
+// The part of W (ending in the separator) that must exist already and is never created:
+// "//server/share/" for a network path, "/" for an absolute path, else the first folder
+// of a relative path. Empty when a network path names no share.
+std::string rootOf(const std::string& w) {
+  if (w.size() >= 2 && w[0] == kSep && w[1] == kSep) {
+    const size_t serverEnd = w.find(kSep, 2);
+    if (serverEnd == std::string::npos || serverEnd == 2) return {};
+    const size_t shareEnd = w.find(kSep, serverEnd + 1);
+    if (shareEnd == std::string::npos || shareEnd == serverEnd + 1) return {};
+    return w.substr(0, shareEnd + 1);
+  }
+  return w.substr(0, w.find(kSep) + 1);
+}
+
+uint16_t keyFilter(uint16_t code, std::string_view allowed) {
+  if (code <= 26) return code;
+  if (code < 128 && allowed.find(static_cast<char>(code)) != std::string_view::npos) return code;
+  return 0;
+}
+
+}  // namespace
+
+// The folder is checked and built level by level without changing the process's current
+// folder: nothing else in the program has to live with a folder that moved under it.
+bool MakePath(std::string& folder) {
+  try {
+    if (folder.size() <= 1) return true;
+    std::string w = folder;
+    if (w.back() != kSep) w += kSep;
+    const std::string root = rootOf(w);
+    if (root.empty()) return true;
+    std::error_code ec;
+    if (!fs::is_directory(root, ec)) return true;
+    std::string built = root;
+    size_t start = root.size();
+    while (start < w.size()) {
+      const size_t end = w.find(kSep, start);
+      built += w.substr(start, end - start + 1);
+      start = end + 1;
+      if (fs::is_directory(built, ec)) continue;
+      fs::create_directory(built, ec);
+      if (ec || !fs::is_directory(built, ec)) return true;
+    }
+    folder = w;
+    return false;
+  } catch (const std::exception&) {
+    return true;
+  }
+}
+
+std::string CheckDataPath(App& app, const std::string& folder) {
+  if (folder.empty()) {
+    WriteErrorLogOnly(app, failureText(app, "MainTotal.CheckDataPath", "no folder given"));
+    return "-1";
+  }
+  std::string w = folder;
+  if (w.back() != kSep) w += kSep;
+  if (!MakePath(w)) return w;
+  WriteErrorLogOnly(app, failureText(app, "MainTotal.CheckDataPath", w + " not found!"));
+  return "-1";
+}
+
+uint16_t KeyFilterPhone(uint16_t code) {
+  return keyFilter(code, "0123456789Ww.");
+}
+
+uint16_t KeyFilterIP(uint16_t code) {
+  return keyFilter(code, "0123456789.");
+}
+
+}  // namespace vz
