@@ -202,6 +202,27 @@ TEST_F(FrmSessionLogTest, OpenDialogMakesTheMissingFolderForItsPreset) {
   EXPECT_TRUE(std::filesystem::is_directory(sesLog()));
 }
 
+TEST_F(FrmSessionLogTest, OpenDialogFallsBackToTheRootWhenTheFolderCannotBeMade) {
+  test::writeBytes(dir.path() + "/blocked", "a file where the data folder should be");
+  app.settings.DataPath = dir.path() + "/blocked/";
+  FrmSessionLog frm(app);
+  frm.Load();
+  std::vector<std::string> presets;
+  std::string answer;
+  frm.openFileDialog = [&](const std::string& p, const std::string&) {
+    presets.push_back(p);
+    return answer;
+  };
+  frm.CmdOpen_Click();
+  // Once at the root, the dialog starts from what it last showed.
+  writeLog(dir.path() + "/elsewhere", "SL250101000000.LOG", logFile("a", ""));
+  answer = dir.path() + "/elsewhere/SL250101000000.LOG";
+  frm.CmdOpen_Click();
+  frm.CmdOpen_Click();
+  EXPECT_EQ(presets, (std::vector<std::string>{"/SL*.log", "/SL*.log", answer}));
+  EXPECT_EQ(errorLog(), "");
+}
+
 TEST_F(FrmSessionLogTest, FileOpenedFromAnotherFolderMakesTheButtonsWalkThatFolder) {
   writeThreeLogs();
   // A folder whose path holds "/SL" before the file's own name.
