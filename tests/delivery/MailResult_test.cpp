@@ -1,0 +1,216 @@
+#include "delivery/MailResult.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "delivery/CurlMailControl.h"
+#include "startup/App.h"
+#include "support/FakeHost.h"
+#include "support/MailServer.h"
+#include "support/NullLink.h"
+#include "ui/FrmComm.h"
+
+namespace vz {
+namespace {
+
+const char* const kPassword = "Geh3im!pw";
+
+class MailResultTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app.mainWindow = std::make_unique<FrmComm>(app);
+    app.mail = &smtp;
+    app.location(1).naam = "Loc A";
+    app.settings.SmtpFrom = "vrq@example.nl";
+    app.settings.SmtpSubject = "Telling";
+    app.ReportText = "----------------CONNECTION LOG!----------------\r\n\r\nline 1\r\n";
+  }
+
+  std::vector<std::string> logLines() {
+    std::vector<std::string> out;
+    for (const ListRow& r : app.frm().LsvLog.rows()) out.push_back(r.cell(2));
+    return out;
+  }
+
+  test::FakeHost host;
+  test::NullLink link;
+  App app{host, link};
+  CurlMailControl smtp;
+};
+
+TEST_F(MailResultTest, MailArrivesWithSubjectRecipientBodyAndLogin) {
+  test::MailServer server({"vz", kPassword});
+  ASSERT_TRUE(server.ok()) << server.error();
+  app.settings.SmtpServer = server.address();
+  app.settings.SmtpId = "vz";
+  app.settings.SmtpWw = kPassword;
+  app.ReportText += "Z\xC3\xBCrich \xE2\x82\xAC\nlast";
+
+  MailResult(app, 1, "ops@example.nl");
+
+  const auto mails = server.mails();
+  ASSERT_EQ(mails.size(), 1u);
+  const auto& m = mails[0];
+  EXPECT_EQ(m.subject, "Telling  Loc A");
+  EXPECT_EQ(m.rcpt, std::vector<std::string>{"ops@example.nl"});
+  EXPECT_EQ(m.to, "ops@example.nl");
+  EXPECT_EQ(m.from, "vrq@example.nl");
+  // UTF-8 body, every line ending in CR LF.
+  EXPECT_EQ(m.body,
+            "----------------CONNECTION LOG!----------------\r\n\r\nline 1\r\nZ\xC3\xBCrich "
+            "\xE2\x82\xAC\r\nlast\r\n");
+  EXPECT_TRUE(m.authenticated);
+  EXPECT_EQ(m.login, "vz");
+  for (const char* h : {"Date", "Message-ID", "From", "To", "Subject", "MIME-Version", "Content-Type"})
+    EXPECT_NE(std::find(m.headers.begin(), m.headers.end(), h), m.headers.end()) << h;
+  EXPECT_EQ(m.raw.find(kPassword), std::string::npos);
+  EXPECT_EQ(logLines(), std::vector<std::string>{"File send to ops@example.nl"});
+  EXPECT_GT(host.processEventsCalls, 0);
+  EXPECT_FALSE(host.busyPointer);
+}
+
+TEST_F(MailResultTest, EmptySubjectSettingAndNoUserName) {
+  test::MailServer server({"vz", kPassword});
+  ASSERT_TRUE(server.ok()) << server.error();
+  app.settings.SmtpServer = server.address();
+  app.settings.SmtpSubject = "";
+  app.location(1).naam = "Z\xC3\xBCrich Noord";
+
+  MailResult(app, 1, "a@example.nl");
+  MailResult(app, 1, "b@example.nl");
+
+  const auto mails = server.mails();
+  ASSERT_EQ(mails.size(), 2u);
+  for (const auto& m : mails) {
+    EXPECT_EQ(m.subject, "E-mail from VRQ-Total  Z\xC3\xBCrich Noord");
+    EXPECT_FALSE(m.authenticated);  // no user name set: no login attempted
+    EXPECT_EQ(m.body, app.ReportText);
+  }
+  EXPECT_EQ(mails[0].rcpt, std::vector<std::string>{"a@example.nl"});
+  EXPECT_EQ(mails[1].rcpt, std::vector<std::string>{"b@example.nl"});
+  EXPECT_EQ(logLines(), (std::vector<std::string>{"File send to a@example.nl", "File send to b@example.nl"}));
+}
+
+TEST_F(MailResultTest, MissingServerOrSenderSendsNothing) {
+  struct Case {
+    const char* server;
+    const char* from;
+    const char* line;
+  };
+  for (const Case& c : {Case{"", "vrq@example.nl", "No SMTPserver configured"},
+                        Case{"127.0.0.1:1", "", "No replay address configured"}}) {
+    app.frm().LsvLog.clearRows();
+    app.settings.SmtpServer = c.server;
+    app.settings.SmtpFrom = c.from;
+    MailResult(app, 1, "ops@example.nl");
+    EXPECT_EQ(logLines(), std::vector<std::string>{c.line});
+  }
+}
+
+TEST_F(MailResultTest, FailuresComeBackAsNumberedLinesWithoutThePassword) {
+  test::MailServer server({"vz", kPassword, false, false, "nobody@example.nl"});
+  ASSERT_TRUE(server.ok()) << server.error();
+  test::MailServer stopped;
+  ASSERT_TRUE(stopped.ok()) << stopped.error();
+  const std::string downAddress = stopped.address();
+  stopped.stop();
+
+  struct Case {
+    std::string what;
+    std::string server;
+    std::string password;
+    std::string recipient;
+    std::string prefix;
+  };
+  const Case cases[] = {
+      {"server down", downAddress, kPassword, "ops@example.nl", "E-mail: [7] "},
+      {"wrong password", server.address(), std::string(kPassword) + "x", "ops@example.nl", "E-mail: [535] "},
+      {"refused recipient", server.address(), kPassword, "nobody@example.nl", "E-mail: [550] "},
+      {"bad server setting", "mail host:25", kPassword, "ops@example.nl", "E-mail: [3] "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    app.frm().LsvLog.clearRows();
+    app.settings.SmtpServer = c.server;
+    app.settings.SmtpId = "vz";
+    app.settings.SmtpWw = c.password;
+    app.AutoMode = false;
+    MailResult(app, 1, c.recipient);
+    const auto lines = logLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind(c.prefix, 0), 0u) << lines[0];
+    EXPECT_GT(lines[0].size(), c.prefix.size());
+    EXPECT_EQ(lines[0].find(kPassword), std::string::npos) << lines[0];
+    EXPECT_TRUE(host.boxes.empty());
+  }
+  EXPECT_TRUE(server.mails().empty());
+}
+
+TEST_F(MailResultTest, UsesStartTlsWhenOffered) {
+  test::MailServer server({"vz", kPassword, true, true});
+  ASSERT_TRUE(server.ok()) << server.error();
+  app.settings.SmtpServer = server.address();
+  app.settings.SmtpId = "vz";
+  app.settings.SmtpWw = kPassword;
+
+  // An unknown certificate is a failure, never a reason to fall back to plain text.
+  MailResult(app, 1, "ops@example.nl");
+  ASSERT_EQ(logLines().size(), 1u);
+  EXPECT_EQ(logLines()[0].rfind("E-mail: [", 0), 0u) << logLines()[0];
+  EXPECT_TRUE(server.mails().empty());
+
+  app.frm().LsvLog.clearRows();
+  smtp.caFile = server.caFile();
+  MailResult(app, 1, "ops@example.nl");
+  const auto mails = server.mails();
+  ASSERT_EQ(mails.size(), 1u);
+  EXPECT_TRUE(mails[0].tls);
+  EXPECT_TRUE(mails[0].authenticated);
+  EXPECT_EQ(logLines(), std::vector<std::string>{"File send to ops@example.nl"});
+}
+
+// A control that reports what a test scripts, to reach the paths a real server cannot.
+class ScriptedMail : public MailControl {
+ public:
+  std::vector<std::pair<int, std::string>> errors;
+  std::string refusal;
+  int sends = 0;
+  bool Send(const std::function<void()>& idle, std::string& failure) override {
+    ++sends;
+    if (idle) idle();
+    if (!refusal.empty()) {
+      failure = refusal;
+      return false;
+    }
+    for (const auto& [n, t] : errors)
+      if (onError) onError(n, t);
+    return true;
+  }
+};
+
+TEST_F(MailResultTest, SeveralErrorEventsAndARefusingControl) {
+  ScriptedMail scripted;
+  app.mail = &scripted;
+  app.settings.SmtpServer = "mail.example.nl";
+  scripted.errors = {{421, "Service not available"}, {-1, "Connection closed"}};
+  MailResult(app, 1, "ops@example.nl");
+  EXPECT_EQ(logLines(), (std::vector<std::string>{"E-mail: [421] Service not available",
+                                                  "E-mail: [-1] Connection closed"}));
+
+  // A control that cannot take the mail at all: a message box, nothing logged; none in
+  // automatic mode.
+  app.frm().LsvLog.clearRows();
+  scripted.refusal = "The mail control is busy";
+  MailResult(app, 1, "ops@example.nl");
+  EXPECT_TRUE(logLines().empty());
+  EXPECT_EQ(host.boxTexts(), std::vector<std::string>{"The mail control is busy"});
+  EXPECT_FALSE(host.busyPointer);
+  app.AutoMode = true;
+  MailResult(app, 1, "ops@example.nl");
+  EXPECT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(scripted.sends, 3);
+}
+
+}  // namespace
+}  // namespace vz
