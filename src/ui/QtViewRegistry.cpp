@@ -9,12 +9,14 @@ namespace vz {
 // window when the type matches. One line per modal window below.
 bool showFrmVRqView(ModalWindow& window, QWidget* parent);
 bool showFrmSplashView(ModalWindow& window, QWidget* parent);
+bool showFrmSessionLogView(ModalWindow& window, QWidget* parent);
 
 bool showModalView(ModalWindow& window, QWidget* parent) {
   using Show = bool (*)(ModalWindow&, QWidget*);
   static const std::vector<Show> views = {
       &showFrmVRqView,
       &showFrmSplashView,
+      &showFrmSessionLogView,
   };
   for (Show show : views)
     if (show(window, parent)) return true;
