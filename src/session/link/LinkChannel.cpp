@@ -1,0 +1,234 @@
+#include "session/link/LinkChannel.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include <asio.hpp>
+
+#include "platform/Host.h"
+
+namespace vz {
+namespace {
+
+constexpr size_t kTextKeep = 4096;
+constexpr size_t kRxKeep = 16384;
+constexpr double kWriteTimeout = 10.0;
+const std::string kNoCarrier = "NO CARRIER";
+
+}  // namespace
+
+LinkChannel::LinkChannel(asio::io_context& io, Host& host) : m_io(io), m_host(host) {}
+
+LinkChannel::~LinkChannel() {
+  close();
+}
+
+void LinkChannel::attach(std::unique_ptr<Transport> transport) {
+  close();
+  m_transport = std::move(transport);
+  m_lineDown = false;
+  m_carrierLost = false;
+  m_carrierWatch = false;
+  m_decoder.reset();
+  m_events.clear();
+  m_text.clear();
+  startRead();
+}
+
+void LinkChannel::close() {
+  if (!m_transport) return;
+  ++m_generation;
+  m_transport->close();
+  // Let the cancelled operations finish while the transport still exists.
+  if (m_io.stopped()) m_io.restart();
+  m_io.poll();
+  m_transport.reset();
+  m_lineDown = true;
+  m_carrierWatch = false;
+  m_events.clear();
+  m_decoder.reset();
+}
+
+bool LinkChannel::lineUp() const {
+  return m_transport && m_transport->isOpen() && !m_lineDown && !(m_carrierWatch && m_carrierLost);
+}
+
+bool LinkChannel::connected() {
+  if (!m_transport) return false;
+  if (m_io.stopped()) m_io.restart();
+  m_io.poll();
+  return lineUp();
+}
+
+void LinkChannel::startRead() {
+  const unsigned generation = m_generation;
+  m_transport->asyncRead(
+      [this, generation](std::error_code ec, std::string_view bytes) { onRead(ec, bytes, generation); });
+}
+
+void LinkChannel::onRead(std::error_code ec, std::string_view bytes, unsigned generation) {
+  if (generation != m_generation) return;
+  if (ec) {
+    m_lineDown = true;
+    return;
+  }
+  if (m_lastRx.size() < kRxKeep) m_lastRx.append(bytes.substr(0, kRxKeep - m_lastRx.size()));
+  m_decoder.feed(bytes);
+  for (;;) {
+    Event e;
+    e.kind = m_decoder.next(e.frame);
+    if (e.kind == DecodeEvent::NeedMore) break;
+    m_events.push_back(std::move(e));
+  }
+  m_text += m_decoder.takeNoise();
+  if (m_carrierWatch) {
+    // The modem speaks between frames; a frame cut off by the lost carrier leaves the
+    // result line at the end of the unfinished frame.
+    const std::string_view pending = m_decoder.pending();
+    const std::string tailLine = "\r\n" + kNoCarrier + "\r\n";
+    if (m_text.find(kNoCarrier) != std::string::npos ||
+        (pending.size() >= tailLine.size() && pending.substr(pending.size() - tailLine.size()) == tailLine)) {
+      m_carrierLost = true;
+    }
+  }
+  if (m_text.size() > kTextKeep) m_text.erase(0, m_text.size() - kTextKeep);
+  startRead();
+}
+
+bool LinkChannel::pump(const std::function<bool()>& done, double timeoutSeconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  const auto deadline = start + std::chrono::duration_cast<Clock::duration>(
+                                    std::chrono::duration<double>(std::max(0.0, timeoutSeconds)));
+  const auto slice = std::chrono::milliseconds(25);
+  for (;;) {
+    if (done()) return true;
+    if (m_abort && m_abort()) {
+      m_aborted = true;
+      return false;
+    }
+    const auto now = Clock::now();
+    if (now >= deadline) return false;
+    if (m_io.stopped()) m_io.restart();
+    const auto step = std::min<Clock::duration>(deadline - now, slice);
+    const size_t ran = m_io.run_one_for(step);
+    if (ran > 0) m_io.poll();
+    m_host.processEvents();
+    // Nothing left to wait for (no line, no pending operation): do not spin.
+    if (ran == 0 && m_io.stopped() && Clock::now() - now < step) return done();
+  }
+}
+
+bool LinkChannel::write(std::shared_ptr<const std::string> bytes, double timeoutSeconds) {
+  if (!lineUp()) return false;
+  m_lastTx = *bytes;
+  bool finished = false;
+  std::error_code result;
+  const unsigned generation = m_generation;
+  m_transport->asyncWrite(bytes, [&finished, &result, generation, this](std::error_code ec) {
+    if (generation != m_generation) return;
+    finished = true;
+    result = ec;
+  });
+  if (!pump([&] { return finished; }, timeoutSeconds)) {
+    // A write that hangs (flow control, a stuck peer) leaves the line useless.
+    ++m_generation;
+    m_transport->close();
+    if (m_io.stopped()) m_io.restart();
+    m_io.poll();
+    m_lineDown = true;
+    return false;
+  }
+  if (result) m_lineDown = true;
+  return !result;
+}
+
+int16_t LinkChannel::send(Frame frame) {
+  if (!lineUp()) return -1;
+  m_seq = static_cast<uint8_t>(m_seq == 255 ? 1 : m_seq + 1);
+  frame.seq = m_seq;
+  auto bytes = std::make_shared<const std::string>(encodeFrame(frame));
+  if (bytes->empty()) return 2;
+  // Stop and wait: whatever arrived before this command answers an older one.
+  m_decoder.reset();
+  m_events.clear();
+  m_text.clear();
+  m_lastRx.clear();
+  return write(std::move(bytes), kWriteTimeout) ? 0 : (lineUp() ? 1 : -1);
+}
+
+int16_t LinkChannel::receive(Frame& reply, double timeoutSeconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(std::max(0.0, timeoutSeconds)));
+  for (;;) {
+    while (!m_events.empty()) {
+      Event e = std::move(m_events.front());
+      m_events.pop_front();
+      switch (e.kind) {
+        case DecodeEvent::Frame:
+          if (e.frame.seq != m_seq) continue;  // a late answer to an earlier command
+          reply = std::move(e.frame);
+          return ReceiveStatus::Ok;
+        case DecodeEvent::CrcError:
+          return ReceiveStatus::Crc;
+        case DecodeEvent::LengthError:
+          return ReceiveStatus::Length;
+        case DecodeEvent::NeedMore:
+          break;
+      }
+    }
+    if (!lineUp()) return ReceiveStatus::Closed;
+    const double left = std::chrono::duration<double>(deadline - Clock::now()).count();
+    if (left <= 0 || !pump([&] { return !m_events.empty() || !lineUp(); }, left)) {
+      if (!m_events.empty()) continue;
+      if (!lineUp()) return ReceiveStatus::Closed;
+      if (m_decoder.midFrame()) {
+        // A frame that began and never ended lost bytes on the way.
+        m_decoder.reset();
+        return ReceiveStatus::Length;
+      }
+      return ReceiveStatus::NoReply;
+    }
+  }
+}
+
+bool LinkChannel::writeText(const std::string& text, double timeoutSeconds) {
+  m_lastRx.clear();
+  return write(std::make_shared<const std::string>(text), timeoutSeconds);
+}
+
+bool LinkChannel::readLine(std::string& line, double timeoutSeconds) {
+  line.clear();
+  auto takeLine = [&] {
+    for (;;) {
+      const size_t end = m_text.find_first_of("\r\n");
+      if (end == std::string::npos) return false;
+      std::string candidate = m_text.substr(0, end);
+      m_text.erase(0, end + 1);
+      while (!candidate.empty() && candidate.back() == ' ') candidate.pop_back();
+      if (!candidate.empty()) {
+        line = std::move(candidate);
+        return true;
+      }
+    }
+  };
+  if (takeLine()) return true;
+  if (!m_transport) return false;
+  pump([&] { return takeLine() || !lineUp(); }, timeoutSeconds);
+  return !line.empty();
+}
+
+void LinkChannel::dropText() {
+  m_text.clear();
+}
+
+std::string LinkChannel::rxText() const {
+  return readableBytes(m_lastRx);
+}
+
+std::string LinkChannel::txText() const {
+  return readableBytes(m_lastTx);
+}
+
+}  // namespace vz

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include <asio/io_context.hpp>
+
+#include "session/link/Frame.h"
+#include "session/link/Transport.h"
+
+namespace vz {
+
+class Host;
+
+// Statuses of a frame exchange, as the link's Receive hands them on.
+namespace ReceiveStatus {
+constexpr int16_t Ok = 0;
+constexpr int16_t Closed = -1;
+constexpr int16_t NoReply = 1;
+constexpr int16_t Length = 2;
+constexpr int16_t Crc = 3;
+}  // namespace ReceiveStatus
+
+// The stop-and-wait protocol over one transport: numbered command frames out, the
+// matching reply frame in. Every wait runs the io_context in short slices and lets the
+// window process its events in between.
+class LinkChannel {
+ public:
+  LinkChannel(asio::io_context& io, Host& host);
+  ~LinkChannel();
+  LinkChannel(const LinkChannel&) = delete;
+  LinkChannel& operator=(const LinkChannel&) = delete;
+
+  // Takes the line and starts listening on it.
+  void attach(std::unique_ptr<Transport> transport);
+  // Closes and forgets the line.
+  void close();
+  bool hasLine() const { return m_transport != nullptr; }
+
+  // Takes in what has already arrived without waiting; false once the line has gone
+  // (peer closed, read error, or with the carrier watch on, the modem lost the carrier).
+  bool connected();
+
+  // In a modem's data mode a "NO CARRIER" result from the modem ends the line.
+  void setCarrierWatch(bool on) { m_carrierWatch = on; }
+  bool carrierLost() const { return m_carrierLost; }
+
+  // 0 sent; -1 no line; 1 the write failed or took too long; 2 the texts do not fit a frame.
+  int16_t send(Frame frame);
+  // One of ReceiveStatus: the reply to the last command sent, within the timeout.
+  int16_t receive(Frame& reply, double timeoutSeconds);
+
+  // Plain text for the modem dialogue.
+  bool writeText(const std::string& text, double timeoutSeconds);
+  // The next non-empty line of text (ended by CR or LF) within the timeout.
+  bool readLine(std::string& line, double timeoutSeconds);
+  void dropText();
+
+  // Runs the io_context until `done` or the timeout, with window events in between.
+  // Also ends, returning false, when the abort check (if any) says so.
+  bool pump(const std::function<bool()>& done, double timeoutSeconds);
+  void setAbortCheck(std::function<bool()> abort) { m_abort = std::move(abort); }
+  std::function<bool()> takeAbortCheck() {
+    m_aborted = false;
+    return std::exchange(m_abort, {});
+  }
+  // Asks the abort check now; true (and remembered) when the work is to stop.
+  bool checkAbort() {
+    if (m_abort && m_abort()) m_aborted = true;
+    return m_aborted;
+  }
+  bool aborted() const { return m_aborted; }
+
+  std::string rxText() const;
+  std::string txText() const;
+
+ private:
+  bool lineUp() const;
+  void startRead();
+  void onRead(std::error_code ec, std::string_view bytes, unsigned generation);
+  bool write(std::shared_ptr<const std::string> bytes, double timeoutSeconds);
+
+  struct Event {
+    DecodeEvent kind;
+    Frame frame;
+  };
+
+  asio::io_context& m_io;
+  Host& m_host;
+  std::unique_ptr<Transport> m_transport;
+  unsigned m_generation = 0;
+  bool m_lineDown = false;
+  bool m_carrierWatch = false;
+  bool m_carrierLost = false;
+  bool m_aborted = false;
+  std::function<bool()> m_abort;
+  FrameDecoder m_decoder;
+  std::deque<Event> m_events;
+  std::string m_text;
+  uint8_t m_seq = 0;
+  std::string m_lastTx;
+  std::string m_lastRx;
+};
+
+}  // namespace vz

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "session/link/AsioTransports.h"
+
+namespace vz {
+
+class Host;
+class LinkChannel;
+
+// Status codes of a modem call, as the program's connection set-up reads them.
+namespace DialStatus {
+constexpr int16_t Connected = 0;
+constexpr int16_t PortUnavailable = 1;
+constexpr int16_t NoModem = 2;
+constexpr int16_t WrongPassword = 3;
+constexpr int16_t NoDialTone = 4;
+constexpr int16_t Busy = 5;
+constexpr int16_t Blacklisted = 6;
+constexpr int16_t PortInUse = 7;
+constexpr int16_t Cancelled = 8;
+constexpr int16_t PortMissing = 9;
+constexpr int16_t PortHeldByLink = 10;
+constexpr int16_t NoConnection = 11;
+constexpr int16_t NoNumber = 12;
+constexpr int16_t Failed = -1;
+}  // namespace DialStatus
+
+// The Hayes dialogue with a modem on an open serial line, and the logger login once the
+// call stands. Every wait lets the window process its events.
+class ModemDialogue {
+ public:
+  ModemDialogue(LinkChannel& channel, Host& host, double answerTimeout, double replyTimeout);
+
+  // Reset, initialise, speaker volume, GSM bearer, blacklist reset, answer time.
+  int16_t prepare(const LineSettings& settings, uint8_t speakerVolume, const std::string& blacklistReset,
+                  uint8_t waitSeconds);
+
+  // Dials up to `maxDials` times (at least once); `dialsMade` counts the dial commands.
+  int16_t dial(const std::string& dialString, uint8_t waitSeconds, uint8_t maxDials, uint8_t& dialsMade);
+
+  // Challenge, login with the password's digest, then the logger's clock.
+  int16_t login(const std::string& password, std::string& loggerTime);
+
+  // Escape to command mode when the call still stands, ATH; the port stays open.
+  void hangUp();
+
+  // The modem's last result line ("CONNECT 19200", "BUSY", ...).
+  const std::string& lastResult() const { return m_lastResult; }
+
+ private:
+  std::string command(const std::string& at, double timeoutSeconds);
+  std::string awaitResult(double timeoutSeconds);
+
+  LinkChannel& m_channel;
+  Host& m_host;
+  double m_answerTimeout;
+  double m_replyTimeout;
+  std::string m_lastResult;
+};
+
+// The characters of a phone number that a modem dials; separators go, anything else that
+// could reach the modem as a command is dropped. Empty when no digit is left.
+std::string cleanDialString(const std::string& number);
+
+// Hayes result line -> call status (0 for CONNECT); NoConnection for lines it does not know.
+int16_t dialResultStatus(const std::string& resultLine);
+
+}  // namespace vz
