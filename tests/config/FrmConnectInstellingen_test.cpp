@@ -1,0 +1,365 @@
+#include "config/FrmConnectInstellingen.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "DialogFixture.h"
+#include "config/FrmDirlist.h"
+
+namespace vz {
+namespace {
+
+class SettingsDialog : public test::DialogFixture {
+ protected:
+  SettingsDialog() {
+    SystemSettings& s = app.settings;
+    s.DataPath = "/data/counts/";
+    s.BackupDataPath = "/data/backup/";
+    s.Redial = "3";
+    s.Prifix = "0W";
+    s.AantalHerhaal = 2;
+    s.Language = "UK";
+    s.Analyse = "1";
+    s.SpeakerVol = "2";
+    s.BlacklistReset = "AT%TCB";
+    s.SmtpServer = "mail.example.org";
+    s.SmtpId = "counter";
+    s.SmtpWw = "secret";
+    s.SmtpFrom = "counts@example.org";
+    s.SmtpSubject = "Counts";
+    dir.write("VERuzudive.ini", "[VERuzudive Instellingen]\r\nDATAPATH=/old/\r\n");
+  }
+
+  FrmConnectInstellingen& open() {
+    dlg.Form_Load();
+    return dlg;
+  }
+
+  FrmConnectInstellingen dlg{app};
+};
+
+struct TextRow {
+  const char* lang;
+  const char* caption;
+  const char* sluiten;
+  const char* opslaan;
+  const char* redial;
+  const char* herhaal;
+  const char* prifix;
+  const char* taal;
+  const char* analyse;
+  const char* dataMap;
+  const char* backupMap;
+};
+
+const TextRow kEnglish{"UK",
+                       "System Configuration",
+                       "Close",
+                       "Save",
+                       "Count of repeat number dialing:",
+                       "Count of repeat file received after failed:",
+                       "Prifix dialnumber:",
+                       "Language:",
+                       "Files after receive check on '0' counts",
+                       "Data Directory:",
+                       "Backup Directory:"};
+
+TEST_F(SettingsDialog, TextsFollowTheLanguage) {
+  TextRow fr = kEnglish, it = kEnglish, none = kEnglish;
+  fr.lang = "FR";
+  it.lang = "IT";
+  none.lang = "";
+  const TextRow rows[] = {
+      {"NL", "Systeem Instellingen", "Sluiten", "Opslaan",
+       "Aantal keren opnieuw proberen bellen via modem:", "Aantal keren bestanden ophalen bij fout:",
+       "Prifix nummer:", "Taal:", "Bestanden controleren op '0' tellingen", "Data map:", "Data Backup map:"},
+      {"DL", "Systemkonfiguration", "Schließen", "Ablegen",
+       "Anzahl der wiederholten Anwahlen:", "Anzahl der wiederholten Datenblocks nach Versagen:",
+       "Dialnumber Prifix:", "Sprache:", "Akten, nachdem Überprüfung auf empfangen Sie, '0'zählt",
+       "Daten Verzeichnis:", "Daten Back Verzeichnis:"},
+      kEnglish,
+      fr,
+      it,
+      none,
+  };
+  for (const TextRow& r : rows) {
+    SCOPED_TRACE(r.lang);
+    app.settings.Language = r.lang;
+    FrmConnectInstellingen d(app);
+    d.InitTeksten();
+    EXPECT_EQ(d.Caption, r.caption);
+    EXPECT_EQ(d.Cmdsluiten.caption, r.sluiten);
+    EXPECT_EQ(d.CmdOpslaan.caption, r.opslaan);
+    EXPECT_EQ(d.lblRedial.caption, r.redial);
+    EXPECT_EQ(d.lblAantalHerhaal.caption, r.herhaal);
+    EXPECT_EQ(d.lblPrifix.caption, r.prifix);
+    EXPECT_EQ(d.lblTaal.caption, r.taal);
+    EXPECT_EQ(d.ChkAnalyse.caption, r.analyse);
+    EXPECT_EQ(d.lblDataMap.caption, r.dataMap);
+    EXPECT_EQ(d.lblDataBackupMap.caption, r.backupMap);
+    // Texts outside the table keep their design text in every language.
+    EXPECT_EQ(d.TabCaptions[0], "  Algemeen  ");
+    EXPECT_EQ(d.TabCaptions[1], "  Email instellingen ");
+    EXPECT_EQ(d.lblBlacklist.caption, "Modem Blacklist Reset string:");
+    EXPECT_EQ(d.lblsmtp.caption, "SMTP server:");
+  }
+}
+
+TEST_F(SettingsDialog, FillsFromTheSettingsAndStartsUnchanged) {
+  open();
+  EXPECT_EQ(dlg.CboTaal.text, "UK");
+  EXPECT_EQ(dlg.CboTaal.listIndex, 0);
+  EXPECT_EQ(dlg.txtDataMap.text, "/data/counts/");
+  EXPECT_EQ(dlg.txtDataBackupMap.text, "/data/backup/");
+  EXPECT_EQ(dlg.txtPrifix.text, "0W");
+  EXPECT_EQ(dlg.CboRedial.text, "3");
+  EXPECT_EQ(dlg.CboRedial.listIndex, 2);
+  EXPECT_EQ(dlg.CboAantalHerhaal.text, "2");
+  EXPECT_TRUE(dlg.ChkAnalyse.checked);
+  EXPECT_EQ(dlg.CboSpeaker.text, "2");
+  EXPECT_EQ(dlg.txtBlacklist.text, "AT%TCB");
+  EXPECT_EQ(dlg.txtsmtp.text, "mail.example.org");
+  EXPECT_EQ(dlg.txtUserID.text, "counter");
+  EXPECT_EQ(dlg.txtPassword.text, "secret");
+  EXPECT_TRUE(dlg.txtPassword.password);
+  EXPECT_EQ(dlg.txtMailafzender.text, "counts@example.org");
+  EXPECT_EQ(dlg.txtMailOnderwerp.text, "Counts");
+  EXPECT_FALSE(dlg.Gewijzigd);
+  EXPECT_FALSE(host.busyPointer);
+  EXPECT_TRUE(host.boxes.empty());
+}
+
+TEST_F(SettingsDialog, EmptySettingsTakeTheDefaults) {
+  app.settings = SystemSettings{};
+  open();
+  const std::string home = homeDir.path();
+  EXPECT_EQ(dlg.CboTaal.text, "UK");
+  EXPECT_EQ(dlg.txtDataMap.text, home + "/VRQ_DATA/");
+  EXPECT_EQ(dlg.txtDataBackupMap.text, home + "/VRQ_DATA/BAK/");
+  EXPECT_EQ(dlg.CboRedial.text, "1");
+  EXPECT_EQ(dlg.CboAantalHerhaal.text, "1");
+  EXPECT_FALSE(dlg.ChkAnalyse.checked);
+  EXPECT_FALSE(dlg.Gewijzigd);
+
+  dlg.CmdOpslaan_Click();
+  const std::string ini = dir.read("VERuzudive.ini");
+  EXPECT_NE(ini.find("\r\nDATAPATH=" + home + "/VRQ_DATA/\r\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("\r\nBACKUPDATAPATH=" + home + "/VRQ_DATA/BAK/\r\n"), std::string::npos) << ini;
+}
+
+// Values the pick lists do not offer (a file without REDIAL reads as "0") must not leave the
+// rest of the dialog empty, and a Save keeps them.
+TEST_F(SettingsDialog, ValuesOutsideThePickListsAreKeptAndReported) {
+  app.settings.Redial = "0";
+  app.settings.AantalHerhaal = 9;
+  app.settings.SpeakerVol = "7";
+  open();
+  EXPECT_EQ(dlg.CboRedial.text, "0");
+  EXPECT_EQ(dlg.CboRedial.listIndex, -1);
+  EXPECT_EQ(dlg.CboAantalHerhaal.listIndex, -1);
+  EXPECT_EQ(dlg.txtMailOnderwerp.text, "Counts") << "the controls after a bad value are filled too";
+  EXPECT_FALSE(dlg.Gewijzigd);
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_NE(host.boxes[0].text.find("- Count of repeat number dialing: 0\r\n"), std::string::npos);
+  EXPECT_NE(host.boxes[0].text.find("- Count of repeat file received after failed: 9\r\n"),
+            std::string::npos);
+  EXPECT_NE(host.boxes[0].text.find("- Modem Speaker Volume: 7\r\n"), std::string::npos);
+
+  dlg.CmdOpslaan_Click();
+  const std::string ini = dir.read("VERuzudive.ini");
+  EXPECT_NE(ini.find("\r\nREDIAL=0\r\n"), std::string::npos);
+  EXPECT_NE(ini.find("\r\nREPEATCOUNTS=9\r\n"), std::string::npos);
+  EXPECT_NE(ini.find("\r\nSPEAKERVOL=7\r\n"), std::string::npos);
+}
+
+TEST_F(SettingsDialog, ChangedFlagRules) {
+  struct Case {
+    const char* what;
+    std::function<void(FrmConnectInstellingen&)> act;
+    bool changed;
+  };
+  const Case cases[] = {
+      {"language pick", [](auto& d) { d.Pick(d.CboTaal, 1); }, true},
+      {"redial pick", [](auto& d) { d.Pick(d.CboRedial, 0); }, true},
+      {"repeat pick", [](auto& d) { d.Pick(d.CboAantalHerhaal, 5); }, true},
+      {"speaker pick", [](auto& d) { d.Pick(d.CboSpeaker, 0); }, false},
+      {"analysis click", [](auto& d) { d.ChkAnalyse_Click(false); }, true},
+      {"data folder", [](auto& d) { d.Change(d.txtDataMap, "/x"); }, true},
+      {"backup folder", [](auto& d) { d.Change(d.txtDataBackupMap, "/y"); }, true},
+      {"smtp server", [](auto& d) { d.Change(d.txtsmtp, "s"); }, true},
+      {"smtp user", [](auto& d) { d.Change(d.txtUserID, "u"); }, true},
+      {"smtp password", [](auto& d) { d.Change(d.txtPassword, "p"); }, true},
+      {"sender", [](auto& d) { d.Change(d.txtMailafzender, "f"); }, true},
+      {"subject", [](auto& d) { d.Change(d.txtMailOnderwerp, "o"); }, true},
+      {"blacklist", [](auto& d) { d.Change(d.txtBlacklist, "ATX"); }, false},
+      {"prefix text alone", [](auto& d) { d.Change(d.txtPrifix, "9"); }, false},
+      {"prefix key swallowed", [](auto& d) { EXPECT_EQ(d.txtPrifix_KeyPress('a'), 0); }, true},
+      {"prefix key passed", [](auto& d) { EXPECT_EQ(d.txtPrifix_KeyPress('W'), 'W'); }, true},
+      {"same text again", [](auto& d) { d.Change(d.txtsmtp, "mail.example.org"); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FrmConnectInstellingen d(app);
+    d.Form_Load();
+    ASSERT_FALSE(d.Gewijzigd);
+    c.act(d);
+    EXPECT_EQ(d.Gewijzigd, c.changed);
+  }
+}
+
+TEST_F(SettingsDialog, SaveWritesTheControlsAndStaysOpen) {
+  open();
+  dlg.Pick(dlg.CboTaal, 2);  // DL
+  dlg.ChkAnalyse_Click(false);
+  dlg.CmdOpslaan_Click();
+  EXPECT_FALSE(dlg.Gewijzigd);
+  EXPECT_FALSE(dlg.Closed);
+  EXPECT_EQ(
+      dir.read("VERuzudive.ini"),
+      "[VERuzudive Instellingen]\r\nDATAPATH=/data/counts/\r\nBACKUPDATAPATH=/data/backup/\r\n"
+      "DIALNUMBER-PREFIX=0W\r\nREPEATCOUNTS=2\r\nLANGUAGE=DL\r\nREDIAL=3\r\nANALYSE=0\r\nSPEAKERVOL=2\r\n"
+      "BLACKLISTRESET=AT%TCB\r\nSMTPServer=mail.example.org\r\nSMTPID=counter\r\nSMTPWW=secret\r\n"
+      "SMTPFROM=counts@example.org\r\nSMTPSUBJECT=Counts\r\n");
+  EXPECT_EQ(dir.read("VERuzudive.bak"), "[VERuzudive Instellingen]\r\nDATAPATH=/old/\r\n");
+}
+
+TEST_F(SettingsDialog, FailedSaveKeepsTheChangedFlag) {
+  std::filesystem::remove(dir.file("VERuzudive.ini"));
+  open();
+  dlg.Change(dlg.txtsmtp, "other");
+  dlg.CmdOpslaan_Click();
+  EXPECT_TRUE(dlg.Gewijzigd);
+  EXPECT_FALSE(dir.exists("VERuzudive.ini")) << "a missing file is not created";
+  ASSERT_EQ(logLines().size(), 1u);
+  EXPECT_NE(logLines()[0].find("FrmConnectInstellingen.WriteConnectINI  "), std::string::npos);
+}
+
+TEST_F(SettingsDialog, CloseWithoutChangesAsksNothing) {
+  open();
+  dlg.Pick(dlg.CboSpeaker, 0);  // the speaker volume raises no flag: the change is lost
+  dlg.Cmdsluiten_Click();
+  EXPECT_TRUE(dlg.Closed);
+  EXPECT_TRUE(host.boxes.empty());
+  EXPECT_EQ(dir.read("VERuzudive.ini"), "[VERuzudive Instellingen]\r\nDATAPATH=/old/\r\n");
+}
+
+TEST_F(SettingsDialog, CloseQuestionByLanguage) {
+  struct Case {
+    const char* lang;
+    const char* question;
+  };
+  // German, French and Italian have no question of their own and get the English one.
+  const Case cases[] = {{"NL", "Bestanden zijn gewijzigd\r\nEerst opslaan?"},
+                        {"UK", "Data has changed\r\nSave first?"},
+                        {"DL", "Data has changed\r\nSave first?"},
+                        {"FR", "Data has changed\r\nSave first?"},
+                        {"IT", "Data has changed\r\nSave first?"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
+    app.settings.Language = c.lang;
+    host.boxes.clear();
+    host.answers = {MsgAnswer::No};
+    FrmConnectInstellingen d(app);
+    d.Form_Load();
+    d.Change(d.txtsmtp, "changed");
+    d.Cmdsluiten_Click();
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, c.question);
+    EXPECT_EQ(host.boxes[0].buttons, MsgButtons::YesNo);
+    EXPECT_TRUE(d.Closed) << "No closes without writing";
+  }
+  EXPECT_EQ(dir.read("VERuzudive.ini"), "[VERuzudive Instellingen]\r\nDATAPATH=/old/\r\n");
+}
+
+TEST_F(SettingsDialog, CloseYesWritesWhenBothFoldersAreFilled) {
+  app.settings.Language = "NL";
+  open();
+  dlg.Pick(dlg.CboTaal, 2);  // DL
+  host.answers = {MsgAnswer::Yes};
+  dlg.Cmdsluiten_Click();
+  EXPECT_TRUE(dlg.Closed);
+  EXPECT_NE(dir.read("VERuzudive.ini").find("\r\nLANGUAGE=DL\r\n"), std::string::npos);
+}
+
+TEST_F(SettingsDialog, CloseYesWithAnEmptyFolderStaysOpen) {
+  struct Case {
+    const char* lang;
+    bool emptyData;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"UK", false, "Fields are empty:\r\n - Data backup directory\r\n"},
+      {"UK", true, "Fields are empty:\r\n - Data directory\r\n - Data backup directory\r\n"},
+      {"NL", true,
+       "De volgende velden zijn niet of niet juist ingevuld:\r\n - Datamap\r\n - Data backup map\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    app.settings.Language = c.lang;
+    host.boxes.clear();
+    host.answers = {MsgAnswer::Yes};
+    FrmConnectInstellingen d(app);
+    d.Form_Load();
+    d.Change(d.txtDataBackupMap, "");
+    if (c.emptyData) d.Change(d.txtDataMap, "");
+    d.Cmdsluiten_Click();
+    ASSERT_EQ(host.boxes.size(), 2u);
+    EXPECT_EQ(host.boxes[1].text, c.message);
+    EXPECT_EQ(host.boxes[1].icon, MsgIcon::Information);
+    EXPECT_FALSE(d.Closed);
+    EXPECT_TRUE(d.Gewijzigd);
+  }
+  EXPECT_EQ(dir.read("VERuzudive.ini"), "[VERuzudive Instellingen]\r\nDATAPATH=/old/\r\n");
+}
+
+TEST_F(SettingsDialog, CloseYesWithAFailedWriteStaysOpen) {
+  std::filesystem::remove(dir.file("VERuzudive.ini"));
+  open();
+  dlg.Change(dlg.txtsmtp, "other");
+  host.answers = {MsgAnswer::Yes};
+  dlg.Cmdsluiten_Click();
+  EXPECT_FALSE(dlg.Closed);
+  EXPECT_TRUE(dlg.Gewijzigd);
+}
+
+TEST_F(SettingsDialog, CloseBoxAsksNothingAndWritesNothing) {
+  open();
+  dlg.Change(dlg.txtsmtp, "other");
+  dlg.Form_QueryUnload();
+  EXPECT_TRUE(dlg.Closed);
+  EXPECT_TRUE(host.boxes.empty());
+  EXPECT_EQ(dir.read("VERuzudive.ini"), "[VERuzudive Instellingen]\r\nDATAPATH=/old/\r\n");
+}
+
+TEST_F(SettingsDialog, FolderButtonsTakeThePickersChoice) {
+  const std::string chosen = homeDir.path() + "/Counts";
+  std::filesystem::create_directory(chosen);
+  app.settings.DataPath = homeDir.path() + "/start/";
+  open();
+  host.onShowModal = [&](ModalWindow& w) {
+    auto& picker = dynamic_cast<FrmDirlist&>(w);
+    EXPECT_EQ(picker.NewPath, homeDir.path() + "/start/");
+    picker.Dir1_Change(chosen);
+    picker.CmdSluiten_Click();
+  };
+  dlg.CmdBestand_Click();
+  EXPECT_EQ(dlg.txtDataMap.text, chosen);
+  EXPECT_TRUE(dlg.Gewijzigd);
+
+  // Back (or the close box) leaves the box as it was.
+  dlg.Gewijzigd = false;
+  host.onShowModal = [&](ModalWindow& w) {
+    auto& picker = dynamic_cast<FrmDirlist&>(w);
+    picker.Dir1_Change(homeDir.path());
+    picker.CmdTerug_Click();
+  };
+  dlg.CmdBestand1_Click();
+  EXPECT_EQ(dlg.txtDataBackupMap.text, "/data/backup/");
+  EXPECT_FALSE(dlg.Gewijzigd);
+  EXPECT_EQ(host.modalsShown.size(), 2u);
+}
+
+}  // namespace
+}  // namespace vz

@@ -1,0 +1,254 @@
+#include "config/FrmLokatieINI.h"
+
+#include <gtest/gtest.h>
+
+#include "DialogFixture.h"
+#include "config/FrmSubLokatieINI.h"
+#include "config/LocationFile.h"
+#include "ui/WindowCommands.h"
+
+namespace vz {
+namespace {
+
+// One location as the writer puts it, with the fields the list shows.
+std::string location(const std::string& naam, const std::string& verbinding,
+                     const std::string& tijdsync = "Yes", const std::string& remotedelete = "No",
+                     const std::string& autostart = "No") {
+  return "\r\n[Locatie]\r\nnaam=" + naam +
+         "\r\nlocatiecode=C1\r\ntelefoonnummer=0201234567\r\nIPnummer=10.0.0.9\r\nPoortnummer=5000\r\n"
+         "Comport=1\r\ntijdsync=" +
+         tijdsync + "\r\npaswoord=pw\r\nremotedelete=" + remotedelete + "\r\nautostart=" + autostart +
+         "\r\nverbinding=" + verbinding +
+         "\r\nsubpath=s\r\nBackupFolder=\r\nFile_ext=DAT\r\nSelecteren=No\r\nSensorSets=1\r\nEmail1=\r\n"
+         "Email2=\r\nEmailState1=0\r\nEmailState2=0\r\nFTPactive=0\r\nFTPURL=\r\nFTPUSER=\r\nFTPPWD=\r\n"
+         "FTPDELETE=0\r\nTIMEOFFSET=0\r\n";
+}
+
+const std::string kHeader = "[VERuzudive Phonelist]\r\n\r\n";
+
+class LocationsDialog : public test::DialogFixture {
+ protected:
+  LocationsDialog() {
+    app.settings.DataPath = "/data/";
+    file = kHeader + location("North", "0", "yes", "yes", "Yes") + location("Quay", "1", "No", "No", "Ja") +
+           location("Harbour", "3");
+    dir.write("DODuveda.ini", file);
+    EXPECT_TRUE(ReadPhoneINI(app));
+  }
+
+  std::string file;
+  FrmLokatieINI dlg{app};
+};
+
+TEST_F(LocationsDialog, TextsFollowTheLanguage) {
+  struct Case {
+    const char* lang;
+    std::vector<std::string> columns;
+    const char* sluiten;
+    const char* wijzigen;
+    const char* verwijderen;
+    const char* nieuw;
+    const char* caption;
+  };
+  const std::vector<std::string> en{"Location", "Number", "Timesync", "RemoteDelete", "Autostart"};
+  const Case cases[] = {
+      {"NL",
+       {"Lokatie", "Nummer", "Tijdsync", "Remote verwijderen", "Autostart"},
+       "Sluiten",
+       "Wijzigen",
+       "Verwijderen",
+       "Nieuw",
+       "Lokaties"},
+      {"DL",
+       {"Ablageort", "Nummer", "Zeitsync", "RemotecLöschung", "Selbststart"},
+       "Schließen",
+       "Änderung",
+       "Löschung",
+       "Neu",
+       "Ablageort"},
+      {"UK", en, "Close", "Change", "Delete", "New", "Location"},
+      {"FR", en, "Close", "Change", "Delete", "New", "Location"},
+      {"IT", en, "Close", "Change", "Delete", "New", "Location"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
+    app.settings.Language = c.lang;
+    FrmLokatieINI d(app);
+    d.Form_Load();
+    ASSERT_EQ(d.LsvLokatie.columns.size(), 5u);
+    const int widths[] = {2000, 2000, 800, 700, 700};
+    for (size_t i = 0; i < 5; ++i) {
+      EXPECT_EQ(d.LsvLokatie.columns[i].header, c.columns[i]);
+      EXPECT_EQ(d.LsvLokatie.columns[i].width, widths[i]);
+      EXPECT_EQ(d.LsvLokatie.columns[i].align, Align::Left);
+    }
+    EXPECT_EQ(d.CmdSluiten.caption, c.sluiten);
+    EXPECT_EQ(d.CmdWijzigen.caption, c.wijzigen);
+    EXPECT_EQ(d.CmdVerwijderen.caption, c.verwijderen);
+    EXPECT_EQ(d.CmdNieuw.caption, c.nieuw);
+    EXPECT_EQ(d.Caption, c.caption);
+  }
+}
+
+TEST_F(LocationsDialog, OneRowPerSlot) {
+  dlg.Form_Load();
+  ASSERT_EQ(dlg.LsvLokatie.rowCount(), 3);
+  using Cells = std::vector<std::string>;
+  // Row 1: tijdsync "yes" reads Yes, remotedelete shows its own "yes".
+  EXPECT_EQ(dlg.LsvLokatie.row(1).cells, (Cells{"North", "0201234567", "Yes", "yes", "Yes"}));
+  EXPECT_EQ(dlg.LsvLokatie.row(2).cells, (Cells{"Quay", "Direct", "No", "No", "Yes"}));
+  EXPECT_EQ(dlg.LsvLokatie.row(3).cells, (Cells{"Harbour", "10.0.0.9", "Yes", "No", "No"}));
+  EXPECT_EQ(dlg.LsvLokatie.selectedRow(), 0);
+}
+
+TEST_F(LocationsDialog, NothingSelected) {
+  struct Case {
+    const char* lang;
+    const char* change;
+    const char* remove;
+  };
+  const Case cases[] = {{"NL", "Geen lokatie geselecteerd!", "Geen lokatie geselecteerd!"},
+                        {"UK", "No locatie Selected!", "No location selected!"}};
+  for (const Case& c : cases) {
+    app.settings.Language = c.lang;
+    host.boxes.clear();
+    FrmLokatieINI d(app);
+    d.Form_Load();
+    d.CmdWijzigen_Click();
+    d.LsvLokatie_DblClick();
+    d.CmdVerwijderen_Click();
+    EXPECT_EQ(host.boxTexts(), (std::vector<std::string>{c.change, c.change, c.remove}));
+    EXPECT_TRUE(host.modalsShown.empty());
+  }
+}
+
+TEST_F(LocationsDialog, DeleteAsksAndEmptiesTheRow) {
+  dlg.Form_Load();
+  dlg.LsvLokatie_Click(1);
+  host.answers = {MsgAnswer::No};
+  dlg.CmdVerwijderen_Click();
+  EXPECT_EQ(host.boxes.back().text, "Lokation North delete?");
+  EXPECT_EQ(app.location(1).naam, "North");
+
+  app.settings.Language = "NL";
+  dlg.LsvLokatie_Click(2);
+  host.answers = {MsgAnswer::Yes};
+  dlg.CmdVerwijderen_Click();
+  EXPECT_EQ(host.boxes.back().text, "Lokatie Quay verwijderen?");
+  EXPECT_EQ(host.boxes.back().buttons, MsgButtons::YesNo);
+  EXPECT_EQ(app.location(2).naam, "");
+  EXPECT_EQ(app.location(2).telefoonnummer, "0201234567") << "only the name goes";
+  ASSERT_EQ(dlg.LsvLokatie.rowCount(), 3);
+  EXPECT_EQ(dlg.LsvLokatie.row(2).cells, std::vector<std::string>{""});
+  EXPECT_EQ(dlg.LsvLokatie.selectedRow(), 2);
+}
+
+TEST_F(LocationsDialog, CloseWritesTheFileAndSlotsCloseUp) {
+  dlg.Form_Load();
+  dlg.LsvLokatie_Click(2);
+  dlg.CmdVerwijderen_Click();  // FakeHost answers Yes
+  dlg.CmdSluiten_Click();
+  EXPECT_TRUE(dlg.Closed);
+  EXPECT_EQ(dir.read("DODuveda.ini"),
+            kHeader + location("North", "0", "yes", "yes", "Yes") + location("Harbour", "3"));
+  EXPECT_EQ(dir.read("DODuveda.bak"), file);
+  ASSERT_EQ(app.LocationCount, 2);
+  EXPECT_EQ(app.location(2).naam, "Harbour");
+
+  FrmLokatieINI again(app);
+  again.Form_Load();
+  EXPECT_EQ(again.LsvLokatie.rowCount(), 2);
+}
+
+TEST_F(LocationsDialog, NewLocationIsTheLastRowAndCloseStoresIt) {
+  dlg.Form_Load();
+  host.onShowModal = [&](ModalWindow& w) {
+    auto& sub = dynamic_cast<FrmSubLokatieINI&>(w);
+    EXPECT_EQ(sub.txtID.text, "");
+    EXPECT_EQ(sub.sDataPath, "/data/");
+    EXPECT_EQ(sub.txtDatapath.text, "/data/");
+    EXPECT_FALSE(sub.Gewijzigd);
+    sub.Change(sub.txtLokatie, "Dunes");
+    sub.Change(sub.txtExt, "DAT");
+    sub.Opt2_Click(4);
+    sub.CmdOpslaan_Click();
+  };
+  dlg.CmdNieuw_Click();
+  ASSERT_EQ(dlg.LsvLokatie.rowCount(), 4);
+  EXPECT_EQ(dlg.LsvLokatie.row(4).text(), "Dunes");
+  dlg.CmdSluiten_Click();
+  EXPECT_NE(dir.read("DODuveda.ini").find("\r\nnaam=Dunes\r\n"), std::string::npos);
+  EXPECT_EQ(app.LocationCount, 4);
+  EXPECT_EQ(app.location(4).verbinding, "4");
+}
+
+TEST_F(LocationsDialog, ChangeOpensTheSelectedSlot) {
+  dlg.Form_Load();
+  dlg.LsvLokatie_Click(3);
+  host.onShowModal = [&](ModalWindow& w) {
+    auto& sub = dynamic_cast<FrmSubLokatieINI&>(w);
+    EXPECT_EQ(sub.txtID.text, "3");
+    EXPECT_EQ(sub.txtLokatie.text, "Harbour");
+    sub.Change(sub.txtIPnummer, "10.0.0.10");
+    sub.CmdOpslaan_Click();
+  };
+  dlg.LsvLokatie_DblClick();
+  EXPECT_EQ(dlg.LsvLokatie.cell(3, 2), "10.0.0.10");
+  EXPECT_EQ(dlg.LsvLokatie.selectedRow(), 3);
+}
+
+TEST_F(LocationsDialog, ASettingsWindowClosedWithoutItsButtonsStillAsks) {
+  dlg.Form_Load();
+  dlg.LsvLokatie_Click(1);
+  host.answers = {MsgAnswer::Yes};
+  host.onShowModal = [&](ModalWindow& w) {
+    auto& sub = dynamic_cast<FrmSubLokatieINI&>(w);
+    sub.Change(sub.txtLokatie, "North Pier");
+  };
+  dlg.CmdWijzigen_Click();
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes[0].text, "Gegevens zijn gewijzigd!\r\nEerst opslaan?");
+  EXPECT_EQ(dlg.LsvLokatie.row(1).text(), "North Pier");
+}
+
+TEST_F(LocationsDialog, CloseBoxDropsEveryChange) {
+  host.onShowModal = [&](ModalWindow& w) {
+    if (auto* sub = dynamic_cast<FrmSubLokatieINI*>(&w)) {
+      sub->Change(sub->txtLokatie, "Dunes");
+      sub->Change(sub->txtExt, "DAT");
+      sub->Opt2_Click(1);
+      sub->CmdOpslaan_Click();
+      return;
+    }
+    auto& d = dynamic_cast<FrmLokatieINI&>(w);
+    d.LsvLokatie_Click(1);
+    d.CmdVerwijderen_Click();
+    d.CmdNieuw_Click();
+    EXPECT_EQ(app.LocationCount, 4);
+    d.Form_QueryUnload();
+  };
+  ShowLocations(app);
+  EXPECT_EQ(app.LocationCount, 3);
+  EXPECT_EQ(app.location(1).naam, "North");
+  EXPECT_EQ(app.location(4).naam, "");
+  EXPECT_EQ(dir.read("DODuveda.ini"), file);
+  EXPECT_FALSE(dir.exists("DODuveda.bak"));
+}
+
+TEST_F(LocationsDialog, NoNewLocationWhenAllSlotsAreInUse) {
+  app.LocationCount = kLocationSlots;
+  for (int i = 4; i <= kLocationSlots; ++i) app.location(i).naam = "L" + std::to_string(i);
+  dlg.Form_Load();
+  dlg.CmdNieuw_Click();
+  EXPECT_TRUE(host.modalsShown.empty());
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(
+      host.boxes[0].text,
+      "All 512 locations are in use. Delete a location first and press Close; after that a new location "
+      "can be added.");
+  EXPECT_EQ(app.LocationCount, kLocationSlots);
+  EXPECT_EQ(dlg.LsvLokatie.rowCount(), kLocationSlots);
+}
+
+}  // namespace
+}  // namespace vz

@@ -1,0 +1,492 @@
+#include "config/FrmSubLokatieINI.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "DialogFixture.h"
+
+namespace vz {
+namespace {
+
+class LocationDialog : public test::DialogFixture {
+ protected:
+  LocationDialog() {
+    app.settings.DataPath = "/data/";
+    app.LocationCount = 2;
+    LocationRecord& r = app.location(2);
+    r.naam = "North";
+    r.locatiecode = "NO1";
+    r.telefoonnummer = "0201234567";
+    r.tijdsync = "Ja";
+    r.paswoord = "pw";
+    r.remotedelete = "yes";
+    r.autostart = "No";
+    r.verbinding = "3";
+    r.subpath = "north";
+    r.File_ext = "DAT";
+    r.Selecteren = "YES";
+    r.SensorSets = "";
+    r.IPnummer = "10.0.0.5";
+    r.Poortnummer = "5000";
+    r.Email1 = "a@example.org";
+    r.Email2 = "b@example.org";
+    r.EmailState1 = "1";
+    r.EmailState2 = "0";
+    r.Comport = 4;
+    r.FTPactive = "1";
+    r.FTPURL = "ftp.example.org/in";
+    r.FTPUSER = "up";
+    r.FTPPWD = "ftpsecret";
+    r.FTPDELETE = "1";
+    r.TIMEOFFSET = -2;
+    r.BackupFolder = "/backup/north";
+    app.location(1).naam = "First";
+  }
+
+  // Prepared as the locations dialog prepares it.
+  FrmSubLokatieINI& open(const std::string& id) {
+    dlg.txtDatapath.text = app.settings.DataPath;
+    dlg.sDataPath = app.settings.DataPath;
+    dlg.txtID.text = id;
+    dlg.Gewijzigd = false;
+    dlg.Form_Load();
+    dlg.Form_Activate();
+    return dlg;
+  }
+
+  FrmSubLokatieINI dlg{app};
+};
+
+TEST_F(LocationDialog, TextsFollowTheLanguage) {
+  // Controls and their text in Dutch, English and German; French and Italian read English.
+  struct Item {
+    std::function<std::string(const FrmSubLokatieINI&)> get;
+    const char* nl;
+    const char* en;
+    const char* dl;
+  };
+  const Item items[] = {
+      {[](auto& d) { return d.CmdSluiten.caption; }, "Sluiten", "Close", "Schließen"},
+      {[](auto& d) { return d.CmdOpslaan.caption; }, "Opslaan", "Save", "Ablegen"},
+      {[](auto& d) { return d.Caption; }, "Lokatie Instellingen", "Configure Location",
+       "Konfiguration Ablageort"},
+      {[](auto& d) { return d.lblLokatie.caption; }, "Lokatie:", "Location:", "Ablageort:"},
+      {[](auto& d) { return d.lblTelefoonnummer.caption; },
+       "Telefoonnummer:", "Phonenumber:", "Telefonnummer:"},
+      {[](auto& d) { return d.lblWW.caption; }, "Wachtwoord:", "Password:", "Kennwort:"},
+      {[](auto& d) { return d.lblIPnummer.caption; }, "IPnummer:", "IPnumber:", "IPnummer:"},
+      {[](auto& d) { return d.lblPoortnummer.caption; }, "Poort:", "Port:", "Tor:"},
+      {[](auto& d) { return d.lblExt.caption; }, "File ext.:", "File ext.:", "Datenbl. ext.:"},
+      {[](auto& d) { return d.lblDatapath.caption; }, "Datapath:", "Datapath:", "Verzeichnis path:"},
+      {[](auto& d) { return d.lblSubPath.caption; }, "SubPath:", "SubPath:", "Subpath:"},
+      {[](auto& d) { return d.ChkTijdSync.caption; }, "Tijd remote synchroniseren bij inbellen",
+       "Synchronise time on datalogger", "Zeit Synchronisation"},
+      {[](auto& d) { return d.ChkRemoteDelete.caption; }, "Ontvangen bestanden verwijderen van datalogger",
+       "Delete datafiles after receipt", "Löschen der Datenblocks nach Empfang"},
+      {[](auto& d) { return d.ChkAutoStart.caption; }, "Lokatie bellen bij autostart via scheduler",
+       "Autodial on start with scheduler", "Selbstwahl bei start mit Scheduler"},
+      {[](auto& d) { return d.ChkSelect.caption; }, "Lokatie altijd selecteren bij opstarten",
+       "Auto select when application started", "Selbstauswahl bei Programmstart"},
+      {[](auto& d) { return d.FrameVerbinding.caption; }, "Type verbinding", "Connection Type",
+       "Verbindungstyp"},
+      {[](auto& d) { return d.lblAantalS.caption; },
+       "Aantal Sensorsets:", "Count of Sensorsets:", "Zählimpuls von Sensorsets:"},
+      {[](auto& d) { return d.Opt2[0].caption; }, "Modem Analoog", "Modem Analoge", "Modem"},
+      {[](auto& d) { return d.Opt2[2].caption; }, "GSM Analoog", "GSM Analoge", "GSM Analoge"},
+      {[](auto& d) { return d.Opt2[4].caption; }, "GSM Digitaal", "GSM Digitale", "GSM Digitale"},
+      {[](auto& d) { return d.ChkFTP.caption; }, "Actief:", "Active:", "Active:"},
+      {[](auto& d) { return d.lblFTPURL.caption; }, "URL", "URL", "URL"},
+      {[](auto& d) { return d.lblFTPuser.caption; }, "Gebruikersnaam:", "Username:", "Username:"},
+      {[](auto& d) { return d.lblFTPpwd.caption; }, "Wachtwoord:", "Password:", "Kennwort:"},
+      {[](auto& d) { return d.ChkDelete.caption; }, "Bestanden verwijderen na FTP upload",
+       "Delete source files after FTP upload", "Löschen der Datenblocks nach Empfang"},
+      // Design texts in every language.
+      {[](auto& d) { return d.Opt2[1].caption; }, "Direct", "Direct", "Direct"},
+      {[](auto& d) { return d.Opt2[3].caption; }, "Lan (TCPIP)", "Lan (TCPIP)", "Lan (TCPIP)"},
+      {[](auto& d) { return d.lblComport.caption; }, "Comprt:", "Comprt:", "Comprt:"},
+      {[](auto& d) { return d.lblBackupPath.caption; }, "BackupPath:", "BackupPath:", "BackupPath:"},
+      {[](auto& d) { return d.lblTimeOffset.caption; }, "Time Offset:", "Time Offset:", "Time Offset:"},
+      {[](auto& d) { return d.FrameDatalogger.caption; }, "Datalogger", "Datalogger", "Datalogger"},
+      {[](auto& d) { return d.ChkFout1.caption; }, "Alleen bij fouten", "Alleen bij fouten",
+       "Alleen bij fouten"},
+      {[](auto& d) { return d.lblEmail1.caption; }, "E-mail adres 1:", "E-mail adres 1:", "E-mail adres 1:"},
+      {[](auto& d) { return d.TabCaptions[1]; }, " E-mail ", " E-mail ", " E-mail "},
+  };
+  for (const char* lang : {"NL", "UK", "DL", "FR", "IT"}) {
+    app.settings.Language = lang;
+    FrmSubLokatieINI d(app);
+    d.Form_Load();
+    for (const Item& item : items) {
+      const std::string code = lang;
+      const char* expected = code == "NL" ? item.nl : code == "DL" ? item.dl : item.en;
+      EXPECT_EQ(item.get(d), expected) << lang;
+    }
+  }
+}
+
+TEST_F(LocationDialog, FillsFromTheSlot) {
+  open("2");
+  EXPECT_EQ(dlg.txtLokatie.text, "North");
+  EXPECT_EQ(dlg.txtCode.text, "NO1");
+  EXPECT_EQ(dlg.txtTelefoonnummer.text, "0201234567");
+  EXPECT_EQ(dlg.txtExt.text, "DAT");
+  EXPECT_EQ(dlg.txtIPnummer.text, "10.0.0.5");
+  EXPECT_EQ(dlg.txtPoortnummer.text, "5000");
+  EXPECT_EQ(dlg.txtWW.text, "pw");
+  EXPECT_EQ(dlg.txtSubPath.text, "north");
+  EXPECT_EQ(dlg.txtDatapath.text, "/data/north");
+  EXPECT_EQ(dlg.txtBackupPath.text, "/backup/north");
+  EXPECT_TRUE(dlg.ChkTijdSync.checked) << "Ja counts as on";
+  EXPECT_TRUE(dlg.ChkRemoteDelete.checked);
+  EXPECT_FALSE(dlg.ChkAutoStart.checked);
+  EXPECT_TRUE(dlg.ChkSelect.checked);
+  EXPECT_EQ(dlg.selectedOption(), 3);
+  EXPECT_FALSE(dlg.CboComport.enabled) << "no serial port for a LAN location";
+  EXPECT_EQ(dlg.CboComport.text, "4");
+  EXPECT_EQ(dlg.CboAantalS.text, "1") << "an empty sensor-set count shows 1";
+  EXPECT_TRUE(dlg.ChkFout1.checked);
+  EXPECT_FALSE(dlg.ChkFout2.checked);
+  EXPECT_EQ(dlg.txtEmail1.text, "a@example.org");
+  EXPECT_TRUE(dlg.ChkFTP.checked);
+  EXPECT_TRUE(dlg.ChkDelete.checked);
+  EXPECT_EQ(dlg.txtFTPpwd.text, "ftpsecret");
+  EXPECT_EQ(dlg.CboTimeOffset.text, "-2");
+  EXPECT_EQ(dlg.CboTimeOffset.listIndex, 10);
+  EXPECT_FALSE(dlg.Gewijzigd);
+  EXPECT_TRUE(host.boxes.empty());
+  // Both passwords are masked.
+  EXPECT_TRUE(dlg.txtWW.password);
+  EXPECT_TRUE(dlg.txtFTPpwd.password);
+}
+
+TEST_F(LocationDialog, NewLocationStartsEmpty) {
+  open("");
+  EXPECT_EQ(dlg.txtLokatie.text, "");
+  EXPECT_EQ(dlg.selectedOption(), -1);
+  EXPECT_EQ(dlg.CboComport.listIndex, -1);
+  EXPECT_EQ(dlg.CboTimeOffset.listIndex, -1);
+  EXPECT_EQ(dlg.CboAantalS.listIndex, -1);
+  EXPECT_EQ(dlg.txtDatapath.text, "/data/");
+  EXPECT_FALSE(dlg.Gewijzigd);
+}
+
+// A value the pick lists do not hold is reported and kept; the rest of the dialog is filled.
+TEST_F(LocationDialog, StoredValuesOutsideThePickListsAreKept) {
+  app.location(2).Comport = 0;
+  app.location(2).TIMEOFFSET = 20;
+  open("2");
+  EXPECT_EQ(dlg.CboComport.text, "0");
+  EXPECT_EQ(dlg.CboComport.listIndex, -1);
+  EXPECT_EQ(dlg.txtEmail1.text, "a@example.org");
+  EXPECT_TRUE(dlg.ChkFTP.checked);
+  ASSERT_EQ(logLines().size(), 1u);
+  EXPECT_NE(logLines()[0].find("FrmSubLokatieINI.Activate  "), std::string::npos);
+  EXPECT_NE(logLines()[0].find("Comport 0; TIMEOFFSET 20"), std::string::npos);
+  EXPECT_EQ(host.boxes.size(), 1u) << "shown outside automatic mode";
+
+  ASSERT_TRUE(dlg.SetData());
+  EXPECT_EQ(app.location(2).Comport, 0);
+  EXPECT_EQ(app.location(2).TIMEOFFSET, 20);
+  EXPECT_EQ(app.location(2).Email1, "a@example.org");
+}
+
+TEST_F(LocationDialog, ChangedFlagRules) {
+  struct Case {
+    const char* what;
+    std::function<void(FrmSubLokatieINI&)> act;
+    bool changed;
+  };
+  const Case cases[] = {
+      {"name", [](auto& d) { d.Change(d.txtLokatie, "x"); }, true},
+      {"phone", [](auto& d) { d.Change(d.txtTelefoonnummer, "1"); }, true},
+      {"password", [](auto& d) { d.Change(d.txtWW, "p"); }, true},
+      {"address", [](auto& d) { d.Change(d.txtIPnummer, "1.2.3.4"); }, true},
+      {"extension", [](auto& d) { d.Change(d.txtExt, "TXT"); }, true},
+      {"code", [](auto& d) { d.Change(d.txtCode, "C"); }, true},
+      {"sub-folder", [](auto& d) { d.Change(d.txtSubPath, "s"); }, true},
+      {"backup folder", [](auto& d) { d.Change(d.txtBackupPath, "/b"); }, true},
+      {"clock sync", [](auto& d) { d.Click(d.ChkTijdSync, false); }, true},
+      {"remote delete", [](auto& d) { d.Click(d.ChkRemoteDelete, false); }, true},
+      {"autostart", [](auto& d) { d.Click(d.ChkAutoStart, true); }, true},
+      {"option", [](auto& d) { d.Opt2_Click(0); }, true},
+      {"port", [](auto& d) { d.Change(d.txtPoortnummer, "1"); }, false},
+      {"select", [](auto& d) { d.Click(d.ChkSelect, false); }, false},
+      {"com port", [](auto& d) { d.Pick(d.CboComport, 0); }, false},
+      {"time offset", [](auto& d) { d.Pick(d.CboTimeOffset, 0); }, false},
+      {"sensor sets", [](auto& d) { d.Pick(d.CboAantalS, 3); }, false},
+      {"mail address", [](auto& d) { d.Change(d.txtEmail1, "c@d"); }, false},
+      {"mail on error", [](auto& d) { d.Click(d.ChkFout2, true); }, false},
+      {"ftp active", [](auto& d) { d.Click(d.ChkFTP, false); }, false},
+      {"ftp password", [](auto& d) { d.Change(d.txtFTPpwd, "new"); }, false},
+      {"ftp delete", [](auto& d) { d.Click(d.ChkDelete, false); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FrmSubLokatieINI d(app);
+    d.txtID.text = "2";
+    d.Form_Load();
+    d.Form_Activate();
+    ASSERT_FALSE(d.Gewijzigd);
+    c.act(d);
+    EXPECT_EQ(d.Gewijzigd, c.changed);
+  }
+}
+
+TEST_F(LocationDialog, TypingRules) {
+  open("");
+  dlg.Opt2_Click(0);
+  EXPECT_TRUE(dlg.CboComport.enabled);
+  for (uint16_t key : {uint16_t{'5'}, uint16_t{'W'}, uint16_t{'w'}, uint16_t{'.'}, uint16_t{8}, uint16_t{22}})
+    EXPECT_EQ(dlg.txtTelefoonnummer_KeyPress(key), key) << key;
+  for (uint16_t key : {uint16_t{','}, uint16_t{'-'}, uint16_t{'a'}, uint16_t{' '}})
+    EXPECT_EQ(dlg.txtTelefoonnummer_KeyPress(key), 0) << key;
+  dlg.Opt2_Click(3);
+  EXPECT_FALSE(dlg.CboComport.enabled);
+  EXPECT_EQ(dlg.txtTelefoonnummer_KeyPress('W'), 0) << "LAN takes digits and dots only";
+  EXPECT_EQ(dlg.txtTelefoonnummer_KeyPress('7'), '7');
+
+  dlg.Change(dlg.txtSubPath, "south");
+  EXPECT_EQ(dlg.txtDatapath.text, "/data/south");
+  dlg.Change(dlg.txtExt, "dat");
+  dlg.txtExt_LostFocus();
+  EXPECT_EQ(dlg.txtExt.text, "DAT");
+}
+
+TEST_F(LocationDialog, APastedCommaIsReportedWhenLeavingThePhoneBox) {
+  open("");
+  dlg.Change(dlg.txtTelefoonnummer, "020,123");
+  EXPECT_FALSE(dlg.txtTelefoonnummer_LostFocus()) << "the focus goes back to the box";
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes[0].text,
+            "Er mogen geen komma's in het telefoonnummer staan!\r\nGebruik een W i.p.v een komma!");
+  dlg.Change(dlg.txtTelefoonnummer, "020W123");
+  EXPECT_TRUE(dlg.txtTelefoonnummer_LostFocus());
+  EXPECT_EQ(host.boxes.size(), 1u);
+}
+
+TEST_F(LocationDialog, TestVeldenPerConnectionType) {
+  struct Case {
+    const char* lang;
+    int option;  // -1: none
+    const char* name;
+    const char* ext;
+    const char* phone;
+    const char* ip;
+    const char* port;
+    const char* list;  // nullptr: passes
+  };
+  const Case cases[] = {
+      {"UK", 0, "N", "DAT", "0201", "", "", nullptr},
+      {"UK", 0, "N", "DAT", "", "", "", "- Phonenumber\r\n"},
+      {"NL", 2, "N", "DAT", "", "", "", "- Telefoonnummer\r\n"},
+      {"UK", 4, "N", "DAT", "", "", "", nullptr},
+      {"UK", 1, "N", "DAT", "", "", "", nullptr},
+      {"UK", 3, "N", "DAT", "", "10.0.0.1", "", "- IPnumber/ Portnumber\r\n"},
+      {"NL", 3, "N", "DAT", "", "", "5000", "- IP nummer/ Poortnummer\r\n"},
+      {"UK", 3, "N", "DAT", "", "10.0.0.1", "5000", nullptr},
+      {"UK", -1, "N", "DAT", "", "", "", nullptr},
+      {"NL", -1, "N", "DAT", "", "", "", "- Type verbinding\r\n"},
+      {"NL", -1, "", "", "", "", "", "- Lokatie\r\n- File extensie\r\n- Type verbinding\r\n"},
+      {"UK", 0, "", "", "", "", "", "- Location\r\n- File extension\r\n- Phonenumber\r\n"},
+      {"DL", 3, "", "DAT", "", "", "", "- Location\r\n- IPnumber/ Portnumber\r\n"},
+      // A comma cannot be stored: a pasted one in the phone number counts as wrong.
+      {"UK", 4, "N", "DAT", "0,1", "", "", "- Phonenumber\r\n"},
+      {"UK", 1, "N, S", "DAT", "", "", "", "- Commas are not allowed in: Location\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.lang) + " option " + std::to_string(c.option) + " " +
+                 (c.list ? c.list : "pass"));
+    app.settings.Language = c.lang;
+    host.boxes.clear();
+    FrmSubLokatieINI d(app);
+    d.Form_Load();
+    if (c.option >= 0) d.Opt2_Click(c.option);
+    d.Change(d.txtLokatie, c.name);
+    d.Change(d.txtExt, c.ext);
+    d.Change(d.txtTelefoonnummer, c.phone);
+    d.Change(d.txtIPnummer, c.ip);
+    d.Change(d.txtPoortnummer, c.port);
+    const bool ok = d.TestVelden();
+    EXPECT_EQ(ok, c.list == nullptr);
+    if (c.list == nullptr) {
+      EXPECT_TRUE(host.boxes.empty());
+      continue;
+    }
+    ASSERT_EQ(host.boxes.size(), 1u);
+    const std::string head = std::string(c.lang) == "NL"
+                                 ? "De volgende velden zijn niet of niet juist ingevuld: "
+                                 : "The following fields are empty or wrong: ";
+    EXPECT_EQ(host.boxes[0].text, head + "\r\n\r\n" + c.list);
+    EXPECT_EQ(host.boxes[0].icon, MsgIcon::Information);
+  }
+}
+
+TEST_F(LocationDialog, SaveOfANewLanLocation) {
+  open("");
+  dlg.Change(dlg.txtLokatie, "Harbour");
+  dlg.Change(dlg.txtExt, "DAT");
+  dlg.Opt2_Click(3);
+  dlg.Change(dlg.txtIPnummer, "192.168.1.20");
+  dlg.Change(dlg.txtPoortnummer, "5001");
+  dlg.CmdOpslaan_Click();
+  EXPECT_TRUE(dlg.Closed);
+  EXPECT_FALSE(dlg.Gewijzigd);
+  ASSERT_EQ(app.LocationCount, 3);
+  const LocationRecord& r = app.location(3);
+  EXPECT_EQ(r.naam, "Harbour");
+  EXPECT_EQ(r.verbinding, "3");
+  EXPECT_EQ(r.Comport, 1);
+  EXPECT_EQ(r.TIMEOFFSET, 0);
+  EXPECT_EQ(r.IPnummer, "192.168.1.20");
+  EXPECT_EQ(r.Poortnummer, "5001");
+  EXPECT_EQ(r.tijdsync, "No");
+  EXPECT_EQ(r.SensorSets, "");
+  EXPECT_EQ(r.FTPactive, "0");
+  EXPECT_EQ(app.location(2).naam, "North") << "the other slots are untouched";
+}
+
+TEST_F(LocationDialog, SetDataStoresEveryField) {
+  open("2");
+  dlg.Change(dlg.txtLokatie, "North 2");
+  dlg.Change(dlg.txtCode, "NO2");
+  dlg.Opt2_Click(2);
+  dlg.Change(dlg.txtTelefoonnummer, "0031W20");
+  dlg.Click(dlg.ChkTijdSync, false);
+  dlg.Click(dlg.ChkAutoStart, true);
+  dlg.Click(dlg.ChkSelect, false);
+  dlg.Pick(dlg.CboComport, 7);
+  dlg.Pick(dlg.CboAantalS, 11);
+  dlg.Click(dlg.ChkFout2, true);
+  dlg.Change(dlg.txtEmail2, "c@example.org");
+  dlg.Click(dlg.ChkDelete, false);
+  dlg.Change(dlg.txtFTPpwd, "newsecret");
+  dlg.Pick(dlg.CboTimeOffset, 25);
+  ASSERT_TRUE(dlg.SetData());
+  const LocationRecord& r = app.location(2);
+  EXPECT_EQ(app.LocationCount, 2);
+  EXPECT_EQ(r.naam, "North 2");
+  EXPECT_EQ(r.locatiecode, "NO2");
+  EXPECT_EQ(r.verbinding, "2");
+  EXPECT_EQ(r.telefoonnummer, "0031W20");
+  EXPECT_EQ(r.tijdsync, "No");
+  EXPECT_EQ(r.remotedelete, "Yes") << "yes is stored as Yes";
+  EXPECT_EQ(r.autostart, "Yes");
+  EXPECT_EQ(r.Selecteren, "No");
+  EXPECT_EQ(r.Comport, 8);
+  EXPECT_EQ(r.SensorSets, "12");
+  EXPECT_EQ(r.EmailState1, "1");
+  EXPECT_EQ(r.EmailState2, "1");
+  EXPECT_EQ(r.Email2, "c@example.org");
+  EXPECT_EQ(r.FTPactive, "1");
+  EXPECT_EQ(r.FTPDELETE, "0");
+  EXPECT_EQ(r.FTPPWD, "newsecret");
+  EXPECT_EQ(r.TIMEOFFSET, 13);
+  EXPECT_EQ(r.subpath, "north");
+  EXPECT_EQ(r.BackupFolder, "/backup/north");
+  EXPECT_FALSE(dlg.Gewijzigd);
+}
+
+TEST_F(LocationDialog, ConnectionTypeWithoutAChoice) {
+  struct Case {
+    const char* stored;
+    const char* expected;
+  };
+  // With no option chosen the stored type stays, and an empty one becomes modem.
+  const Case cases[] = {{"", "0"}, {"  ", "0"}, {"7", "7"}};
+  for (const Case& c : cases) {
+    app.location(1).verbinding = c.stored;
+    FrmSubLokatieINI d(app);
+    d.txtID.text = "1";
+    d.Form_Load();
+    d.Form_Activate();
+    ASSERT_EQ(d.selectedOption(), -1);
+    ASSERT_TRUE(d.SetData());
+    EXPECT_EQ(app.location(1).verbinding, c.expected) << "'" << c.stored << "'";
+  }
+}
+
+TEST_F(LocationDialog, SetDataRefusesWhatTheFileCannotHold) {
+  // A new location with all 512 slots in use, or a comma in any value.
+  app.LocationCount = kLocationSlots;
+  open("");
+  dlg.Change(dlg.txtLokatie, "One too many");
+  EXPECT_FALSE(dlg.SetData());
+  EXPECT_EQ(app.LocationCount, kLocationSlots);
+  EXPECT_TRUE(dlg.Gewijzigd);
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes[0].text, "All 512 locations are in use; this location has not been saved.");
+
+  FrmSubLokatieINI d(app);
+  d.txtID.text = "2";
+  d.Form_Load();
+  d.Form_Activate();
+  d.Change(d.txtEmail1, "a@example.org, b@example.org");
+  EXPECT_FALSE(d.SetData());
+  EXPECT_EQ(app.location(2).Email1, "a@example.org");
+  EXPECT_EQ(host.boxes.back().text, "Commas are not allowed in: E-mail adres 1");
+}
+
+TEST_F(LocationDialog, CloseQuestions) {
+  struct Case {
+    const char* what;
+    const char* lang;
+    bool closeBox;
+    MsgAnswer answer;
+    const char* question;
+    bool stored;
+  };
+  const Case cases[] = {
+      {"close, Dutch, yes", "NL", false, MsgAnswer::Yes, "Gegevens zijn gewijzigd!\r\nEerst opslaan?", true},
+      {"close, English, no", "UK", false, MsgAnswer::No, "Data is changed!\r\nSaved first?", false},
+      {"close, German, yes", "DL", false, MsgAnswer::Yes, "Data is changed!\r\nSaved first?", true},
+      {"close box, English", "UK", true, MsgAnswer::Yes, "Gegevens zijn gewijzigd!\r\nEerst opslaan?", true},
+      {"close box, no", "FR", true, MsgAnswer::No, "Gegevens zijn gewijzigd!\r\nEerst opslaan?", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    app.settings.Language = c.lang;
+    app.location(2).naam = "North";
+    host.boxes.clear();
+    host.answers = {c.answer};
+    FrmSubLokatieINI d(app);
+    d.txtID.text = "2";
+    d.Form_Load();
+    d.Form_Activate();
+    // Yes stores even with a required field emptied: there is no field test on this path.
+    d.Change(d.txtLokatie, "");
+    d.Change(d.txtExt, "");
+    if (c.closeBox)
+      d.Form_QueryUnload();
+    else
+      d.CmdSluiten_Click();
+    EXPECT_TRUE(d.Closed);
+    EXPECT_FALSE(d.Gewijzigd);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, c.question);
+    EXPECT_EQ(host.boxes[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(app.location(2).naam, c.stored ? "" : "North");
+  }
+}
+
+TEST_F(LocationDialog, CloseAfterOnlyAnFtpChangeLosesItQuietly) {
+  open("2");
+  dlg.Change(dlg.txtFTPpwd, "changed");
+  dlg.CmdSluiten_Click();
+  EXPECT_TRUE(dlg.Closed);
+  EXPECT_TRUE(host.boxes.empty());
+  EXPECT_EQ(app.location(2).FTPPWD, "ftpsecret");
+}
+
+TEST_F(LocationDialog, SaveWithMissingFieldsStaysOpen) {
+  app.settings.Language = "NL";
+  open("");
+  dlg.Change(dlg.txtLokatie, "Harbour");
+  dlg.CmdOpslaan_Click();
+  EXPECT_FALSE(dlg.Closed);
+  EXPECT_EQ(app.LocationCount, 2);
+  EXPECT_EQ(host.boxes.size(), 1u);
+}
+
+}  // namespace
+}  // namespace vz
