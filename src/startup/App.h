@@ -75,6 +75,7 @@ struct App {
   int32_t FetchStart = 0;
   int16_t StepCode = 0;
   std::string LastCountText;
+  int16_t FtpState = 0;  // last state the transfer control reported; 0 = none
 
   // ---- logs and report ----------------------------------------------------------
   std::string ReportText;

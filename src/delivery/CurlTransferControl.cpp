@@ -1,0 +1,213 @@
+#include "delivery/CurlTransferControl.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "delivery/DeliveryText.h"
+
+namespace vz {
+
+namespace {
+
+size_t keepResponse(char* data, size_t size, size_t count, void* userp) {
+  static_cast<std::string*>(userp)->append(data, size * count);
+  return size * count;
+}
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+CurlTransferControl::~CurlTransferControl() {
+  Cancel();
+  closeConnection();
+}
+
+void CurlTransferControl::raise(int state) {
+  if (onStateChanged) onStateChanged(state);
+}
+
+bool CurlTransferControl::Execute(const std::string& command, std::string& failure) {
+  if (m_running) {
+    failure = "Still executing last request";
+    return false;
+  }
+  const std::vector<std::string> parts = delivery::splitCommand(command);
+  const std::string verb = parts.empty() ? std::string() : upper(parts.front());
+  if (verb == "CLOSE" && parts.size() == 1) {
+    closeConnection();
+    return true;
+  }
+  if (verb == "PUT" && parts.size() == 3) {
+    if (!startPut(parts[1], parts[2])) {
+      failure = "The transfer library could not be started";
+      return false;
+    }
+    return true;
+  }
+  failure = "Unknown transfer command: " + (parts.empty() ? std::string() : parts.front());
+  return false;
+}
+
+bool CurlTransferControl::startPut(const std::string& local, const std::string& remote) {
+  m_response.clear();
+  m_chunkPos = 0;
+  m_info.clear();
+  m_errbuf[0] = 0;
+  m_earlyState = 0;
+  m_running = true;
+
+  std::string host;
+  int port = RemotePort;
+  if (Protocol != kProtocolFtp || !delivery::splitHostPort(URL, RemotePort, host, port)) {
+    m_info = "FTP address \"" + URL + "\" is not a host name with an optional port";
+    m_earlyState = kStateError;
+    return true;
+  }
+  m_file = std::fopen(local.c_str(), "rb");
+  if (!m_file) {
+    m_info = "Cannot read " + local + ": " + std::generic_category().message(errno);
+    m_earlyState = kStateError;
+    return true;
+  }
+  std::fseek(m_file, 0, SEEK_END);
+  const long size = std::ftell(m_file);
+  std::fseek(m_file, 0, SEEK_SET);
+
+  if (!m_multi) m_multi = curl_multi_init();
+  if (!m_easy) m_easy = curl_easy_init();
+  if (!m_multi || !m_easy) {
+    release();
+    return false;
+  }
+  // A different server or login must not ride on the connection of the last one.
+  const std::string base = "ftp://" + delivery::urlHost(host) + ":" + std::to_string(port) + "/";
+  if (base != m_url && !m_url.empty()) {
+    closeConnection();
+    m_multi = curl_multi_init();
+    m_easy = curl_easy_init();
+    if (!m_multi || !m_easy) {
+      release();
+      return false;
+    }
+  }
+  m_url = base;
+  const std::string url = base + delivery::encodeUrlPath(remote);
+  const long timeout = RequestTimeout > 0 ? RequestTimeout : 60;
+
+  CURL* h = m_easy;
+  curl_easy_reset(h);
+  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+  if (!UserName.empty()) {
+    curl_easy_setopt(h, CURLOPT_USERNAME, UserName.c_str());
+    curl_easy_setopt(h, CURLOPT_PASSWORD, Password.c_str());
+  }
+  curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
+  curl_easy_setopt(h, CURLOPT_READDATA, m_file);
+  curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size < 0 ? 0 : size));
+  curl_easy_setopt(h, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_RETRY));
+  curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+  curl_easy_setopt(h, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, keepResponse);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &m_response);
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, m_errbuf);
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, timeout);
+  curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout);
+  curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, timeout);
+  if (!caFile.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, caFile.c_str());
+
+  if (curl_multi_add_handle(m_multi, h) != CURLM_OK) {
+    release();
+    return false;
+  }
+  m_attached = true;
+  int running = 0;
+  curl_multi_perform(m_multi, &running);
+  return true;
+}
+
+bool CurlTransferControl::StillExecuting() {
+  if (!m_running) return false;
+  if (m_earlyState) {
+    const int state = m_earlyState;
+    release();
+    raise(state);
+    return false;
+  }
+  for (int round = 0; round < 2; ++round) {
+    int running = 0;
+    if (curl_multi_perform(m_multi, &running) != CURLM_OK) {
+      finish(CURLE_SEND_ERROR);
+      return false;
+    }
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(m_multi, &left)) {
+      if (msg->msg == CURLMSG_DONE) {
+        finish(msg->data.result);
+        return false;
+      }
+    }
+    // Give the sockets a moment so a caller polling in a tight loop does not spin.
+    if (round == 0) curl_multi_poll(m_multi, nullptr, 0, 10, nullptr);
+  }
+  return true;
+}
+
+void CurlTransferControl::finish(CURLcode result) {
+  if (result != CURLE_OK) {
+    long reply = 0;
+    curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &reply);
+    std::string text = m_errbuf[0] ? std::string(m_errbuf) : std::string(curl_easy_strerror(result));
+    if (reply >= 400) text += " (" + std::to_string(reply) + ")";
+    m_info = delivery::scrubSecret(text, Password);
+  }
+  release();
+  raise(result == CURLE_OK ? kStateResponseCompleted : kStateError);
+}
+
+void CurlTransferControl::release() {
+  if (m_attached) {
+    curl_multi_remove_handle(m_multi, m_easy);
+    m_attached = false;
+  }
+  if (m_file) {
+    std::fclose(m_file);
+    m_file = nullptr;
+  }
+  m_running = false;
+  m_earlyState = 0;
+}
+
+void CurlTransferControl::Cancel() {
+  if (!m_running) return;
+  const bool wasAttached = m_attached;
+  release();
+  // An abandoned transfer leaves its connection in an unknown state.
+  if (wasAttached) closeConnection();
+}
+
+void CurlTransferControl::closeConnection() {
+  release();
+  if (m_easy) curl_easy_cleanup(m_easy);
+  if (m_multi) curl_multi_cleanup(m_multi);
+  m_easy = nullptr;
+  m_multi = nullptr;
+  m_url.clear();
+}
+
+std::string CurlTransferControl::GetChunk(size_t size) {
+  const size_t n = std::min(size, m_response.size() - m_chunkPos);
+  std::string piece = m_response.substr(m_chunkPos, n);
+  m_chunkPos += n;
+  return piece;
+}
+
+}  // namespace vz

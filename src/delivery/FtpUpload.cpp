@@ -1,0 +1,150 @@
+#include "delivery/FtpUpload.h"
+
+#include <cctype>
+#include <exception>
+#include <filesystem>
+#include <stdexcept>
+
+#include "config/ProgramFolder.h"
+#include "delivery/DeliveryText.h"
+#include "logs/ConnectionLog.h"
+#include "platform/Host.h"
+#include "platform/TransferControl.h"
+#include "startup/App.h"
+#include "startup/ErrorLog.h"
+#include "ui/FrmComm.h"
+
+namespace vz {
+
+namespace {
+
+bool isBlank(const std::string& s) {
+  return s.find_first_not_of(' ') == std::string::npos;
+}
+
+bool startsWithDF(const std::string& s) {
+  return s.size() >= 2 && std::toupper(static_cast<unsigned char>(s[0])) == 'D' &&
+         std::toupper(static_cast<unsigned char>(s[1])) == 'F';
+}
+
+// A stored name comes from the logger's own data: it must stay a plain name in the
+// location's folder, on this side and on the server.
+bool isPlainName(const std::string& s) {
+  for (char c : s) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '/' || c == '\\' || u < 0x20 || u == 0x7f) return false;
+  }
+  return true;
+}
+
+constexpr double kWaitSeconds = 15.0;
+constexpr int kWaits = 3;
+
+}  // namespace
+
+bool FtpUpload(App& app, int16_t nr) {
+  bool outcome = true;
+  TransferControl* control = app.ftp;
+  try {
+    FrmComm& form = app.frm();
+    const LocationRecord& loc = app.location(nr);
+    form.lblKopie.visible = true;
+    if (loc.FTPURL.empty()) {
+      ConnectionLog(app, "No FTP url configured", 1);
+      return false;
+    }
+    if (!control) throw std::runtime_error("No transfer control available");
+    TransferControl& ftp = *control;
+
+    ftp.Protocol = TransferControl::kProtocolFtp;
+    ftp.RemotePort = 21;
+    ftp.RequestTimeout = 60;
+    const size_t slash = loc.FTPURL.find('/');
+    const std::string host = loc.FTPURL.substr(0, slash);
+    std::string folder;
+    if (slash != std::string::npos) {
+      folder = loc.FTPURL.substr(slash + 1);
+      // "host/" names no folder: the files go to the login folder.
+      if (!folder.empty() && folder.back() != '/') folder += '/';
+    }
+    ftp.URL = host;
+    ftp.UserName = loc.FTPUSER;
+    ftp.Password = loc.FTPPWD;
+    ftp.onStateChanged = [&app, &ftp, &form](int state) {
+      app.FtpState = static_cast<int16_t>(state);
+      if (state != TransferControl::kStateResponseCompleted) return;
+      while (true) {
+        const std::string piece = ftp.GetChunk(1024);
+        app.host.processEvents();
+        if (piece.empty()) break;
+      }
+      form.lblKopie.caption = " FTP upload completed with all data ";
+    };
+    app.host.setBusyPointer(true);
+
+    ListView& files = form.LsvFileList;
+    const int rows = files.rowCount();
+    for (int j = 1; j <= rows && j <= files.rowCount(); ++j) {
+      files.select(j);
+      const std::string saved = files.cell(j, 2);
+      if (startsWithDF(saved) && files.cell(j, 3) == "V") {
+        form.lblKopie.caption = "Upload " + saved + " to " + loc.FTPURL;
+        bool uploaded = false;
+        if (isPlainName(saved)) {
+          const std::string local = joinPath(app.LocationFolder, saved);
+          std::string failure;
+          if (!ftp.Execute(
+                  "PUT " + delivery::quoteCommandArg(local) + " " + delivery::quoteCommandArg(folder + saved),
+                  failure))
+            throw std::runtime_error(failure);
+          for (int w = 0; w < kWaits && !uploaded; ++w) {
+            app.host.wait(kWaitSeconds, [&ftp] { return !ftp.StillExecuting(); });
+            if (app.FtpState == TransferControl::kStateResponseCompleted) {
+              uploaded = true;
+              files.setCell(j, 9, "V");
+              outcome = true;
+              if (loc.FTPDELETE == "1") {
+                std::error_code ec;
+                std::filesystem::remove(local, ec);
+                if (ec)
+                  WriteErrorLog(app, failureText(app, "FrmComm.FtpUpload", local + ": " + ec.message()));
+              }
+            }
+          }
+          // A transfer still hanging after the waits would refuse every later command.
+          if (!uploaded && ftp.StillExecuting()) ftp.Cancel();
+        }
+        if (!uploaded) {
+          files.setCell(j, 9, "X");
+          form.lblKopie.caption = "Upload " + saved + " to " + loc.FTPURL + " failed!";
+          outcome = false;
+        }
+      } else if (!isBlank(saved)) {
+        files.setCell(j, 9, "-");
+      }
+      app.FtpState = 0;
+    }
+
+    std::string failure;
+    if (!ftp.Execute("CLOSE", failure)) throw std::runtime_error(failure);
+    if (outcome && files.rowCount() >= 1)
+      ConnectionLog(app, "File(s) send with FTP to " + loc.FTPURL, 1);
+    else
+      ConnectionLog(app, "File(s) send with FTP to " + loc.FTPURL + " failed!", 1);
+    ftp.onStateChanged = nullptr;
+    ftp.Password.clear();
+    app.host.setBusyPointer(false);
+    app.host.processEvents();
+    return outcome;
+  } catch (const std::exception& e) {
+    if (control) {
+      control->onStateChanged = nullptr;
+      control->Password.clear();
+    }
+    app.host.setBusyPointer(false);
+    if (!app.AutoMode) app.host.messageBox(e.what(), MsgButtons::Ok, MsgIcon::Exclamation);
+    return outcome;
+  }
+}
+
+}  // namespace vz
