@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "session/LoggerLink.h"
+
+namespace vz {
+class Host;
+}
+
+namespace vz::test {
+
+// A logger link that answers from a script of exact reply sequences and records every
+// call. Sends succeed unless the script says otherwise; each Receive takes the next
+// scripted reply. A `drop` step makes the link report itself lost from then on.
+class ScriptedLink : public LoggerLink {
+ public:
+  struct Reply {
+    int16_t status = 0;
+    uint8_t type = 0;
+    int32_t number = 0;
+    std::string data;
+    std::string count;
+  };
+
+  struct Step {
+    enum class Kind { SendResult, Receive, Drop };
+    Kind kind = Kind::Receive;
+    int16_t sendStatus = 0;
+    Reply reply;
+  };
+
+  struct Call {
+    std::string op;  // "Send", "Receive", "Pause", "DialModem", ...
+    int command = 0;
+    int32_t number = 0;
+    std::string text1;
+    std::string text2;
+    double seconds = 0;
+  };
+
+  explicit ScriptedLink(Host& host) : m_host(host) {}
+
+  // ---- the script ---------------------------------------------------------------
+  std::deque<Step> script;
+  ScriptedLink& reply(Reply r);
+  ScriptedLink& reply(int16_t status, uint8_t type, const std::string& data = {},
+                      const std::string& count = {});
+  ScriptedLink& failSend(int16_t status = 1);  // the next Send returns this status
+  ScriptedLink& drop();                        // the link is lost from here on
+
+  // Open results and what DialModem hands back.
+  int16_t openStatus = 0;
+  int16_t dialStatus = 0;
+  uint8_t redialOut = 1;
+  std::string dialLoggerTime = "10:30:00";
+  bool connected = true;
+  Reply whenEmpty{-1};  // the answer once the script has run out
+
+  // ---- what happened ------------------------------------------------------------
+  std::vector<Call> calls;
+  int receivesBeyondScript = 0;
+  int scriptMismatches = 0;  // a Receive met a scripted send result, or the reverse
+  std::vector<Call> sends() const;
+  std::vector<std::string> ops() const;
+  int count(const std::string& op) const;
+  double pausedSeconds() const;
+
+  // ---- LoggerLink -----------------------------------------------------------------
+  std::string Version() override { return "scripted"; }
+  void OpenDirect(float port, const std::string& lineSettings, int16_t& connectFlag,
+                  int16_t& status) override;
+  void CloseDirect() override;
+  void SetOptions(int32_t value1, uint8_t value2, int32_t languageFlag) override;
+  int16_t Send(uint8_t command, int32_t number, const std::string& text1, const std::string& text2) override;
+  void TimeToMs(const std::string& text, int32_t& ms) override;
+  std::string MsToTime(int32_t ms, bool flag) override;
+  int16_t Receive(uint8_t& replyType, int32_t& number, std::string& data, std::string& count) override;
+  int16_t DialModem(const std::string& number, const std::string& password, uint8_t port,
+                    const std::string& lineSettings, uint8_t waitSeconds, uint8_t& redial,
+                    std::string& loggerTime, std::string& text, int16_t connectFlag, uint8_t speakerVolume,
+                    const std::string& blacklistReset) override;
+  void HangUp() override;
+  void Pause(double seconds) override;
+  void OpenLan(const std::string& address, const std::string& port, double value1, int16_t& connectFlag,
+               double value2, int16_t& status) override;
+  void CloseLan(int16_t value) override;
+  std::string RxText() override { return m_rx; }
+  std::string TxText() override { return m_tx; }
+  bool ModemConnected() override;
+  bool DirectConnected() override;
+  bool LanConnected() override;
+
+ private:
+  void takeDrops();
+  bool connectedNow();
+  Host& m_host;
+  std::string m_rx;
+  std::string m_tx;
+};
+
+}  // namespace vz::test
