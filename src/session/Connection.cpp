@@ -1,0 +1,224 @@
+#include "session/Connection.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "logs/ConnectionLog.h"
+#include "platform/Host.h"
+#include "session/LoggerLink.h"
+#include "startup/App.h"
+#include "ui/FrmComm.h"
+
+namespace vz {
+
+namespace {
+
+bool dutch(const App& app) {
+  return app.settings.Language == "NL";
+}
+
+std::string say(const App& app, const std::string& english, const std::string& dutchText) {
+  return dutch(app) ? dutchText : english;
+}
+
+int32_t languageFlag(const App& app) {
+  return dutch(app) ? 1 : 0;
+}
+
+// A text as a byte, the way the settings hold numbers: whole or with decimals (rounded),
+// anything else, or a value outside 0..255, cannot be used.
+uint8_t toByte(const std::string& text) {
+  size_t used = 0;
+  double value = 0;
+  try {
+    value = std::stod(text, &used);
+  } catch (const std::exception&) {
+    throw std::invalid_argument("not a number: " + text);
+  }
+  while (used < text.size() && text[used] == ' ') ++used;
+  if (used != text.size()) throw std::invalid_argument("not a number: " + text);
+  const double r = std::nearbyint(value);
+  if (!(r >= 0 && r <= 255)) throw std::out_of_range("not a byte: " + text);
+  return static_cast<uint8_t>(r);
+}
+
+// CboCom shows the location's port, port 1 for a port of 0.
+std::string showPort(App& app, const LocationRecord& loc) {
+  const int port = loc.Comport == 0 ? 1 : loc.Comport;
+  if (port < 0 || port > 255) throw std::out_of_range("port " + std::to_string(port));
+  ComboBox& box = app.frm().CboCom;
+  box.text = std::to_string(port);
+  box.listIndex = port <= static_cast<int>(box.items.size()) ? port - 1 : -1;
+  return box.text;
+}
+
+// An open that failed: logged, shown unless unattended, the row marked "X".
+bool openFailed(App& app, int16_t nr, const std::string& message) {
+  ConnectionLog(app, message, 1);
+  if (!app.AutoMode) app.host.messageBox(message, MsgButtons::Ok, MsgIcon::Information);
+  app.frm().LsvLokatie.setCell(nr, 8, "X");
+  return false;
+}
+
+std::string dialMessage(const App& app, int16_t status, const std::string& port) {
+  switch (status) {
+    case 1:
+      return say(app, "Compoort not available", "Com.poort niet aanwezig of bezet");
+    case 2:
+      return say(app, "No modem on comport " + port + " found",
+                 "Geen modem op comport " + port + " gevonden");
+    case 3:
+      return say(app, "Not a vailed Password", "Wachtwoord niet juist");
+    case 4:
+      return say(app, "No dailtone", "Geen Kiestoon aanwezig");
+    case 5:
+      return say(app, "Phone line bussy", "Lijn bezet");
+    case 6:
+      return say(app, "Phonenumber blocked in modem.\r\nReset modem!",
+                 "Telefoonnummer geblokkeerd in modem.\r\nReset modem!");
+    case 7:
+    case 10:
+      return say(app, "Comport bussy", "Compoort bezet");
+    case 8:
+      return say(app, "Canceled by hand", "Handmatig gestopt");
+    case 9:
+      return say(app, "Comport not found", "Comport niet aanwezig");
+    case 12:
+      return say(app, "No phonenumber found", "Geen telefoonnummer gevonden");
+    case -1:
+      return say(app, "Error while Connect to modem", "Fout in Connectmodem");
+    default:
+      return say(app, "Error while Connect to modem", "Onbekende fout!");
+  }
+}
+
+bool connectModem(App& app, int16_t nr, const LocationRecord& loc) {
+  const bool analogue = loc.verbinding == "0";
+  if (analogue)
+    app.link.SetOptions(5, 5, languageFlag(app));
+  else
+    app.link.SetOptions(10, 8, languageFlag(app));
+  app.ModemLink = true;
+  const std::string port = showPort(app, loc);
+  const std::string number = app.settings.Prifix + loc.telefoonnummer;
+  app.frm().CmdStart.enabled = false;
+  uint8_t redial = toByte(app.settings.Redial);
+  std::string loggerTime;
+  std::string unused;
+  int16_t status = 0;
+  if (analogue) {
+    status = app.link.DialModem(number, loc.paswoord, toByte(port), "19200,N,8,1", 60, redial, loggerTime,
+                                unused, 0, 0, std::string());
+  } else {
+    const std::string line = loc.verbinding == "2" ? "A,9600,N,8,1" : "D,9600,N,8,1";
+    status =
+        app.link.DialModem(number, loc.paswoord, toByte(port), line, 75, redial, loggerTime, unused,
+                           app.ConnectFlag, toByte(app.settings.SpeakerVol), app.settings.BlacklistReset);
+  }
+  if (status != 0) return openFailed(app, nr, dialMessage(app, status, port));
+  app.frm().txtTijd.text = loggerTime;
+  ConnectionLog(app, say(app, "Time on Datalogger : ", "Tijd van Datalogger : ") + loggerTime, 1);
+  app.frm().LsvLokatie.setCell(nr, 7, std::to_string(redial));
+  ConnectionLog(app,
+                say(app, "Connect Modem on Com " + port + " to " + loc.naam + " [" + number + "]",
+                    "Connect Modem via Com " + port + " met " + loc.naam + " [" + number + "]"),
+                1);
+  app.link.Pause(0.5);
+  app.LinkClass = 2;
+  return true;
+}
+
+bool connectDirect(App& app, int16_t nr, const LocationRecord& loc) {
+  app.link.SetOptions(5, 5, languageFlag(app));
+  app.ModemLink = false;
+  const std::string port = showPort(app, loc);
+  int16_t status = 0;
+  app.link.OpenDirect(static_cast<float>(std::stoi(port)), "19200,N,8,1", app.ConnectFlag, status);
+  if (status == 1)
+    return openFailed(app, nr, say(app, "Comport bussy with a other application!", "Port al in gebruik"));
+  if (status == 2) return openFailed(app, nr, say(app, "Comport not available!", "Port niet aanwezig"));
+  if (status != 0)
+    return openFailed(app, nr, say(app, "Error on configuration Comport!", "Fout in configureren Comport"));
+  ConnectionLog(app,
+                say(app, "Connect RS232 on Com " + port + " to " + loc.naam,
+                    "Connect RS232 via Com " + port + " met " + loc.naam),
+                1);
+  app.link.Pause(0.2);
+  app.LinkClass = 1;
+  return true;
+}
+
+bool connectLan(App& app, int16_t nr, const LocationRecord& loc) {
+  app.ModemLink = false;
+  app.link.SetOptions(5, 5, languageFlag(app));
+  int16_t status = 0;
+  app.link.OpenLan(loc.IPnummer, loc.Poortnummer, 2.0, app.ConnectFlag, 15.0, status);
+  if (status == -1)
+    return openFailed(app, nr, say(app, "Error on configuration Comport!", "Fout in configureren Lanport"));
+  if (status == 1)
+    return openFailed(app, nr, say(app, "Comport bussy with a other application!", "Port al in gebruik"));
+  if (status == 2) return openFailed(app, nr, say(app, "Comport not available!", "Port niet aanwezig"));
+  if (status != 0)
+    return openFailed(
+        app, nr, say(app, "No connection with remote host", "Geen verbinding kunnen maken met remote host"));
+  ConnectionLog(app,
+                say(app, "Connect LAN with IPnumber " + loc.IPnummer + " to " + loc.naam,
+                    "Connect via LAN met IPnummer " + loc.IPnummer + " met " + loc.naam),
+                1);
+  app.link.Pause(0.2);
+  app.LinkClass = 3;
+  return true;
+}
+
+}  // namespace
+
+bool ConnectToLogger(App& app, int16_t nr) {
+  try {
+    const LocationRecord& loc = app.location(nr);
+    const std::string& v = loc.verbinding;
+    if (v == "0" || v == "2" || v == "4") return connectModem(app, nr, loc);
+    if (v == "1") return connectDirect(app, nr, loc);
+    if (v == "3") return connectLan(app, nr, loc);
+    // An unknown type opens nothing; the first failed exchange then finds no link.
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool GetConn(App& app) {
+  bool up = false;
+  switch (app.LinkClass) {
+    case 1:
+      up = app.link.DirectConnected();
+      break;
+    case 2:
+      up = app.link.ModemConnected();
+      break;
+    case 3:
+      up = app.link.LanConnected();
+      break;
+    default:
+      break;
+  }
+  if (up) return true;
+  if (!app.AutoMode) app.host.messageBox("Verbinding verbroken!", MsgButtons::Ok);
+  ConnectionLog(app, say(app, "Connection closed by logger", "Verbinding verbroken door logger"), 1);
+  switch (app.LinkClass) {
+    case 1:
+      app.link.CloseDirect();
+      break;
+    case 2:
+      app.link.HangUp();
+      break;
+    case 3:
+      app.link.CloseLan(0);
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
+}  // namespace vz
