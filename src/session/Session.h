@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "platform/DateTime.h"
+
+namespace vz {
+
+struct App;
+struct LocationRecord;
+class FrmComm;
+class LoggerLink;
+struct TextBox;
+
+// The steps of one session, shared by the files that carry out its phases.
+namespace session {
+
+// Whether the session goes on with its next step or goes to closing.
+enum class Next { Go, Close };
+
+// The state one session's steps share; lives for one call of StartConnect.
+struct Session {
+  Session(App& application, int16_t location);
+
+  App& app;
+  FrmComm& frm;
+  LoggerLink& link;
+  int16_t nr;
+  LocationRecord& loc;
+
+  // File phase.
+  uint8_t PassNo = 0;
+  int16_t PassErrors = 0;
+  int16_t AbortRun = 0;
+  int16_t SkipRun = 0;
+  uint8_t SizeRetries = 0;
+  std::string FileName;
+  std::string StationCode;
+  std::string fileData;
+  int64_t fileStartMs = 0;
+  std::string listCarry;  // an unfinished listing line, carried to the next packet
+  bool listIncomplete = false;
+  std::map<std::string, std::string> storedFrom;  // stored name -> listed name, this session
+
+  bool dutch() const;
+  // A logged line: ConnectionLog mode 1 in the language of the settings.
+  void log(const std::string& english, const std::string& dutchText);
+  // The reply wait of the location's connection type.
+  void replyWait();
+  // GetConn; a lost link fails the location. True when the link is lost.
+  bool linkLost();
+  int64_t nowMs();
+  // Cell of the location's row in LsvLokatie (1-based columns).
+  void setLocationCell(int column, const std::string& value);
+  const std::string& locationCell(int column);
+};
+
+// Phases, in session order. Each returns Close when the session is to go to closing.
+Next setUp(Session& s);          // window, mask, folders, preparation
+Next connect(Session& s);        // link open, PC time
+Next clockPhase(Session& s);     // clock read, time setting, window before the list
+Next fileList(Session& s);       // whole-year list or the logger's listing
+Next transferFiles(Session& s);  // the file loop with its passes
+void closing(Session& s);
+void closeLinkByType(App& app, const std::string& verbinding);
+
+// Steps shared between the phases.
+void maskSetUp(Session& s);
+void parseListPacket(Session& s, std::string data);
+void fillFileRow(Session& s, int row);
+Next remoteDelete(Session& s, const std::string& listedName);
+enum class StoreResult { Done, Refetch, Close };
+StoreResult storeFile(Session& s, int row);
+void countFailed(Session& s);  // "Failed" + 1, in the first pass only
+void fileSkipped(Session& s, int row, bool markReceived);
+int32_t totalTimeMs(Session& s);  // since FetchStart
+
+// Helpers on the window's counter texts.
+int64_t valOf(const std::string& text);  // leading whole number of a text, 0 when none
+void increment(TextBox& box);
+std::string trimBlanks(const std::string& text);
+std::string upper(std::string text);
+std::string secondsText(int64_t ms);            // seconds with at most five decimals
+std::string loggerDateText(const DateTime& t);  // dd-MM-yyyy
+std::string loggerTimeText(const DateTime& t);  // hh:mm:s (seconds without a leading zero)
+
+}  // namespace session
+}  // namespace vz

@@ -1,0 +1,146 @@
+#include <string>
+
+#include "platform/Host.h"
+#include "session/LoggerLink.h"
+#include "session/Session.h"
+#include "session/SessionDriver.h"
+#include "startup/App.h"
+#include "startup/ErrorLog.h"
+#include "ui/FrmComm.h"
+
+namespace vz {
+
+namespace session {
+
+namespace {
+
+enum class Attempt { Done, Again, Close };
+
+// A failed send or a bad receive status: another attempt while the link is up.
+Attempt failedExchange(Session& s) {
+  return s.linkLost() ? Attempt::Close : Attempt::Again;
+}
+
+Attempt readClockOnce(Session& s) {
+  if (s.link.Send(1, 0, "", "") != 0) return failedExchange(s);
+  s.replyWait();
+  uint8_t type = 0;
+  int32_t number = 0;
+  std::string data;
+  std::string count;
+  const int16_t status = s.link.Receive(type, number, data, count);
+  s.app.LastCountText = count;
+  if (status != 0) return failedExchange(s);
+  const bool nak = trimBlanks(data) == "NAK";
+  if (!trimBlanks(data).empty() && !nak) {
+    const size_t colon = data.find(':');
+    if (colon != std::string::npos) {
+      const size_t from = colon >= 2 ? colon - 2 : 0;
+      s.frm.txtTijd.text = data.substr(from, 8);
+      s.log("Time received from Datalogger: " + s.frm.txtTijd.text,
+            "Tijd ontvangen van Datalogger: " + s.frm.txtTijd.text);
+    }
+    return Attempt::Done;
+  }
+  if (s.linkLost()) return Attempt::Close;
+  if (nak) ++s.app.NakCount;
+  s.link.Pause(0.5);
+  return Attempt::Again;
+}
+
+Next readClock(Session& s) {
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    const Attempt a = readClockOnce(s);
+    if (a == Attempt::Done) return Next::Go;
+    if (a == Attempt::Close) return Next::Close;
+  }
+  s.log("No response on receive time from Datalogger!", "Geen response op opvragen tijd van Datalogger!");
+  s.setLocationCell(8, "X");
+  s.app.LocationError = true;
+  return Next::Close;
+}
+
+bool exchange(Session& s, int32_t number, const std::string& date, const std::string& time) {
+  if (s.link.Send(2, number, date, time) != 0) return false;
+  uint8_t type = 0;
+  int32_t n = 0;
+  std::string data;
+  std::string count;
+  const int16_t status = s.link.Receive(type, n, data, count);
+  s.app.LastCountText = count;
+  return status == 0;
+}
+
+Attempt setClockOnce(Session& s, const DateTime& t) {
+  const std::string date = loggerDateText(t);
+  const std::string time = loggerTimeText(t);
+  if (s.link.Send(2, 0, date, time) != 0) return failedExchange(s);
+  uint8_t type = 0;
+  int32_t number = 0;
+  std::string data;
+  std::string count;
+  const int16_t status = s.link.Receive(type, number, data, count);
+  s.app.LastCountText = count;
+  if (status != 0) return failedExchange(s);
+  s.replyWait();
+  s.frm.txtTijd.text = data;
+  if (!exchange(s, 1, date, time)) return Attempt::Again;
+  if (s.link.Send(2, 2, date, time) != 0) return Attempt::Again;
+  s.link.Receive(type, number, data, count);  // the logger's last answer is not looked at
+  s.app.LastCountText = count;
+  s.log("Date/Time set on: " + formatDdMmYyyy(t) + "  " + formatHhMmSs(t),
+        "Datum/Tijd gezet op: " + formatDdMmYyyy(t) + "  " + formatHhMmSs(t));
+  s.link.Pause(0.5);
+  return Attempt::Done;
+}
+
+Next setClock(Session& s) {
+  for (int attempt = 1; attempt <= 3; ++attempt) {
+    DateTime t = s.app.host.now();
+    if (s.loc.TIMEOFFSET != 0 && !OffsetNow(s.app, s.nr, t)) {
+      // No sound time to send: the logger keeps its clock, and the location reports it.
+      s.app.LocationError = true;
+      return Next::Go;
+    }
+    const Attempt a = setClockOnce(s, t);
+    if (a == Attempt::Done) return Next::Go;
+    if (a == Attempt::Close) return Next::Close;
+  }
+  s.log("No response on transmit time to Datalogger!", "Geen response op verzenden tijd naar Datalogger!");
+  s.app.LocationError = true;
+  return Next::Go;
+}
+
+}  // namespace
+
+Next clockPhase(Session& s) {
+  if (readClock(s) == Next::Close) return Next::Close;
+  if (s.locationCell(3) == "Yes" && setClock(s) == Next::Close) return Next::Close;
+  s.link.Pause(0.2);
+  s.frm.pg1.value = 0;
+  s.frm.pg1.visible = true;
+  s.frm.txtAccesstime.text = "-";
+  return Next::Go;
+}
+
+}  // namespace session
+
+// An offset that takes the hour past midnight moves the date by a day: the logger
+// then gets the true local time of its own zone. Offsets of a day or more are a
+// mistake in the location list; no time is formed and the clock is left alone.
+bool OffsetNow(App& app, int16_t nr, DateTime& result) {
+  try {
+    const int16_t offset = app.location(nr).TIMEOFFSET;
+    if (offset <= -24 || offset >= 24) {
+      WriteErrorLog(app, "Wrong Timeoffset: " + std::to_string(offset));
+      return false;
+    }
+    result = app.host.now().addMs(static_cast<int64_t>(offset) * 3600000);
+    return true;
+  } catch (const std::exception& e) {
+    WriteErrorLog(app, failureText(app, "MainConnect.OffsetNow", e.what()));
+    return false;
+  }
+}
+
+}  // namespace vz

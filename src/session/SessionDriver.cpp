@@ -1,0 +1,61 @@
+#include "session/SessionDriver.h"
+
+#include <exception>
+#include <string>
+
+#include "logs/ConnectionLog.h"
+#include "platform/Host.h"
+#include "session/Session.h"
+#include "startup/App.h"
+#include "startup/ErrorLog.h"
+#include "ui/FrmComm.h"
+
+namespace vz {
+
+namespace {
+
+// Something the session did not foresee: close the link, keep the log, give the window
+// back and record where the session broke off.
+void sessionFailed(App& app, int16_t nr, const std::string& description) {
+  const int16_t step = app.StepCode;
+  try {
+    session::closeLinkByType(app, app.location(nr).verbinding);
+  } catch (const std::exception&) {
+    // The location itself may be what failed; the link is then closed by nothing.
+  }
+  try {
+    ConnectionLog(app, "", 99);
+    app.LocationError = true;
+    app.host.setBusyPointer(false);
+    FrmComm& f = app.frm();
+    f.CmdSluiten.enabled = true;
+    f.CmdStart.enabled = true;
+    f.Toolbar1.enabled = true;
+    f.pg1.visible = false;
+  } catch (const std::exception&) {
+  }
+  WriteErrorLog(
+      app, failureText(app, "FrmComm.StartConnect Code:" + std::to_string(step) + ":" + app.LastCountText,
+                       description));
+}
+
+}  // namespace
+
+void StartConnect(App& app, int16_t nr) {
+  app.StepCode = 0;
+  // Until this session has its folder, a failure must not write into an earlier one's.
+  app.LocationFolder.clear();
+  try {
+    app.CurrentLocation = nr;
+    session::Session s(app, nr);
+    using session::Next;
+    if (session::setUp(s) == Next::Go && session::connect(s) == Next::Go &&
+        session::clockPhase(s) == Next::Go && session::fileList(s) == Next::Go)
+      session::transferFiles(s);
+    session::closing(s);
+  } catch (const std::exception& e) {
+    sessionFailed(app, nr, e.what());
+  }
+}
+
+}  // namespace vz

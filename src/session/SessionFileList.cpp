@@ -1,0 +1,197 @@
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "logs/ConnectionLog.h"
+#include "platform/Host.h"
+#include "session/LoggerLink.h"
+#include "session/Session.h"
+#include "startup/App.h"
+#include "ui/FrmComm.h"
+
+namespace vz::session {
+
+namespace {
+
+void wholeYearList(Session& s) {
+  char name[16];
+  for (int month = 1; month <= 12; ++month) {
+    for (int day = 1; day <= 31; ++day) {
+      std::snprintf(name, sizeof name, "D%02d%02d.", month, day);
+      s.frm.LsvFileList.addRow(name + s.frm.txtTypeFile.text);
+    }
+  }
+}
+
+// Sends the list request until the logger answers with the listing header.
+Next requestList(Session& s) {
+  FrmComm& f = s.frm;
+  for (int attempt = 1; attempt <= 4; ++attempt) {
+    f.LsvFileList.clearRows();
+    const int64_t sent = s.nowMs();
+    bool ok = false;
+    if (s.link.Send(10, 0, f.txtDirmsk.text, "") != 0) {
+      if (s.linkLost()) return Next::Close;
+      continue;
+    }
+    s.replyWait();
+    uint8_t type = 0;
+    int32_t number = 0;
+    std::string data;
+    std::string count;
+    const int16_t status = s.link.Receive(type, number, data, count);
+    s.app.LastCountText = count;
+    if (status == 0) {
+      f.txtAccesstime.text = secondsText(s.nowMs() - sent);
+      increment(f.txtPakket1);
+      if (type == 10) {
+        if (count > "0") f.txtPakket.text = std::to_string(valOf(count) + 1);
+        f.txtSize.text = data;
+        ok = true;
+      }
+    }
+    if (s.linkLost()) return Next::Close;
+    if (ok) return Next::Go;
+  }
+  s.log("No replay from logger receiving list of files", "Geen reactie opvragen bestandlijst van logger.");
+  s.app.LocationError = true;
+  return Next::Close;
+}
+
+Next fetchListPackets(Session& s) {
+  FrmComm& f = s.frm;
+  const int64_t packets = valOf(f.txtPakket.text);
+  f.pg1.max = static_cast<int>(packets);
+  f.pg1.value = 0;
+  int errors = 0;
+  for (int64_t n = 1; n <= packets; ++n) {
+    increment(f.txtPacket2);
+    const int64_t sent = s.nowMs();
+    if (s.link.Send(6, static_cast<int32_t>(n), "", "") != 0) {
+      if (s.linkLost()) return Next::Close;
+      if (errors > 2) {
+        s.log("No replay from logger received", "Geen reactie van logger ontvangen");
+        s.app.LocationError = true;
+        return Next::Close;
+      }
+      ++errors;
+      if (n > 1)
+        --n;
+      else
+        s.listIncomplete = true;
+    } else {
+      s.replyWait();
+      uint8_t type = 0;
+      int32_t number = 0;
+      std::string data;
+      std::string count;
+      const int16_t status = s.link.Receive(type, number, data, count);
+      s.app.LastCountText = count;
+      if (status == 0 && type == 10) {
+        f.txtAccesstime.text = secondsText(s.nowMs() - sent);
+        increment(f.txtPakket1);
+        parseListPacket(s, data);
+      } else if (type == 21) {
+        if (errors > 2) {
+          // The logger keeps refusing: the list is not whole, so neither is the session.
+          s.listIncomplete = true;
+          s.app.LocationError = true;
+          return Next::Close;
+        }
+        ++errors;
+        if (n > 1)
+          --n;
+        else
+          s.listIncomplete = true;
+        s.log("Nack from logger received", "Nack van logger ontvangen");
+      } else {
+        s.listIncomplete = true;
+      }
+      if (s.linkLost()) return Next::Close;
+    }
+    f.pg1.value = static_cast<int>(n);
+    s.app.host.processEvents();
+  }
+  return Next::Go;
+}
+
+void listComplete(Session& s) {
+  App& app = s.app;
+  FrmComm& f = s.frm;
+  const std::string rows = std::to_string(f.LsvFileList.rowCount());
+  s.log("List with " + rows + " files received!", "Lijst met " + rows + " bestanden opgehaald!");
+  s.log("Files saved on " + app.LocationFolder, "Bestanden worden opgeslagen in " + app.LocationFolder);
+  if (s.listIncomplete) {
+    // A list packet that never arrived leaves files unnamed; they stay on the logger.
+    s.log("List of files not complete!", "Bestandlijst niet compleet!");
+    app.LocationError = true;
+  }
+  ConnectionLog(app, "", 2);
+  if (app.DirMask.empty() && app.ServiceMode) {
+    f.LsvFileList.addRow("EVENT.FIL");
+    f.LsvFileList.addRow("EVENT.LOG");
+  }
+  app.host.processEvents();
+  s.link.Pause(0.3);
+  f.txtTotaaltijd.text = "00:00:00:00";
+  app.FetchStart = static_cast<int32_t>(std::lround(app.host.now().secondsSinceMidnight()));
+  f.CmdStart.enabled = true;
+  app.host.setBusyPointer(false);
+  s.setLocationCell(4, std::to_string(f.LsvFileList.rowCount()));
+  s.setLocationCell(5, "0");
+  s.setLocationCell(6, "0");
+  s.setLocationCell(8, "");
+}
+
+}  // namespace
+
+void parseListPacket(Session& s, std::string data) {
+  for (;;) {
+    const size_t cr = data.find('\r');
+    if (cr == std::string::npos) {
+      // A line that no carriage return closes waits for the next packet.
+      if (!data.empty()) s.listCarry += trimBlanks(data);
+      return;
+    }
+    std::string line = s.listCarry + data.substr(0, cr);
+    s.listCarry.clear();
+    data = cr + 2 <= data.size() ? data.substr(cr + 2) : std::string();
+    // A control character drops itself and what stands before it; the line feed of a
+    // CR LF pair split over two packets goes this way.
+    const size_t length = line.size();
+    for (size_t q = 0; q < length; ++q) {
+      if (q < line.size() && static_cast<unsigned char>(line[q]) < 32) line = line.substr(q + 1) + " ";
+    }
+    const std::string name = trimBlanks(line);
+    if (name.find("SPOOLER") != std::string::npos) continue;
+    s.frm.LsvFileList.addRow(name);
+  }
+}
+
+Next fileList(Session& s) {
+  FrmComm& f = s.frm;
+  s.listCarry.clear();
+  s.listIncomplete = false;
+  if (!f.ChkHeelJaar.checked) {
+    s.log("Files calls with format: " + f.txtDirmsk.text,
+          "Bestanden opvragen met masker: " + f.txtDirmsk.text);
+    f.txtPakket.text = "0";
+    f.txtSize.text = "0";
+    f.txtPacket2.text = "1";
+    f.txtPakket1.text = "0";
+    if (requestList(s) == Next::Close) return Next::Close;
+    f.txtPakket1.text = "0";
+    if (f.txtPakket.text == "0") {
+      s.log("No files found, only Event Files receiving!",
+            "Geen bestanden gevonden, alleen Event Files worden opgehaald!");
+    } else if (fetchListPackets(s) == Next::Close) {
+      return Next::Close;
+    }
+  } else {
+    wholeYearList(s);
+  }
+  listComplete(s);
+  return Next::Go;
+}
+
+}  // namespace vz::session

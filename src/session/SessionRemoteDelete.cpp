@@ -1,0 +1,65 @@
+#include <cstdio>
+#include <string>
+
+#include "platform/Host.h"
+#include "session/LoggerLink.h"
+#include "session/Session.h"
+#include "startup/App.h"
+
+namespace vz::session {
+
+namespace {
+
+// Files the logger must keep: today's "BT" file and event, backup and original files.
+bool spared(const std::string& name, const DateTime& today) {
+  char bt[16];
+  std::snprintf(bt, sizeof bt, "BT%02d%02d", today.month % 100, today.day % 100);
+  if (name.find(bt) != std::string::npos) return true;
+  const std::string u = upper(name);
+  return u.find("EVENT") != std::string::npos || u.find(".BAK") != std::string::npos ||
+         u.find(".ORG") != std::string::npos;
+}
+
+bool deleteAsked(const std::string& remotedelete) {
+  const std::string u = upper(trimBlanks(remotedelete));
+  return u == "YES" || u == "JA";
+}
+
+}  // namespace
+
+Next remoteDelete(Session& s, const std::string& name) {
+  App& app = s.app;
+  app.StepCode = 2;
+  if (spared(name, app.host.now()) || trimBlanks(name).empty() || !deleteAsked(s.loc.remotedelete))
+    return Next::Go;
+  app.StepCode = 102;
+  const std::string failed =
+      s.dutch() ? "Bestand " + name + " niet remote verwijderd!" : "Files " + name + " remote delete failed!";
+  if (s.link.Send(12, 0, name, "") != 0) {
+    if (s.linkLost()) return Next::Close;
+    s.log(failed, failed);
+    return Next::Go;
+  }
+  const DateTime sent = app.host.now();
+  uint8_t type = 0;
+  for (;;) {
+    s.link.Pause(0.1);
+    int32_t number = 0;
+    std::string data;
+    std::string count;
+    s.link.Receive(type, number, data, count);
+    app.LastCountText = count;
+    if (type == 6 || type == 21 || data == "ACK") break;
+    const DateTime now = app.host.now();
+    if (now.dayNumber() != sent.dayNumber() || now.epochMs() - sent.epochMs() >= 1000) break;
+  }
+  if (type == 6 || type == 11) {
+    s.log("Files " + name + " remote deleted!", "Bestand " + name + " remote verwijderd!");
+  } else {
+    s.log(failed, failed);
+  }
+  s.link.Pause(0.3);
+  return Next::Go;
+}
+
+}  // namespace vz::session

@@ -1,0 +1,107 @@
+#include <string>
+
+#include "config/PathChecks.h"
+#include "config/ProgramFolder.h"
+#include "logs/ConnectionLog.h"
+#include "platform/Host.h"
+#include "session/Connection.h"
+#include "session/LoggerLink.h"
+#include "session/Session.h"
+#include "startup/App.h"
+#include "startup/ErrorLog.h"
+#include "ui/FrmComm.h"
+
+namespace vz::session {
+
+namespace {
+
+void withTrailingSep(std::string& folder) {
+  if (!folder.empty() && folder.back() != kSep) folder += kSep;
+}
+
+// The location's data folder: DataPath and the location's subpath. The location file
+// may hold a subpath written with backslashes; here they are folder separators.
+std::string locationFolder(const App& app, const LocationRecord& loc) {
+  if (app.settings.DataPath.empty()) return {};
+  std::string sub = loc.subpath;
+  for (char& c : sub)
+    if (c == '\\') c = kSep;
+  if (sub.empty()) return app.settings.DataPath;
+  withTrailingSep(sub);
+  return app.settings.DataPath + sub;
+}
+
+// False when the folder exists or was made.
+bool folderMissing(Session& s, const std::string& folder) {
+  std::string f = folder;
+  if (!MakePath(f)) return false;
+  s.setLocationCell(8, "X");
+  WriteErrorLog(s.app, "FrmComm.StartConnect  " + folder + " not found!");
+  s.app.LocationError = true;
+  return true;
+}
+
+}  // namespace
+
+void maskSetUp(Session& s) {
+  FrmComm& f = s.frm;
+  if (!s.app.MaskTyped) {
+    f.txtDirmsk.text.clear();
+    f.txtFilePath.text.clear();
+  }
+  if (!s.app.DirMask.empty()) {
+    f.txtDirmsk.text = s.app.DirMask;
+    const size_t last = s.app.DirMask.rfind('\\');
+    if (last != std::string::npos) f.txtFilePath.text = s.app.DirMask.substr(0, last + 1);
+    return;
+  }
+  const std::string ext = s.loc.File_ext.empty() ? "PTM" : s.loc.File_ext;
+  if (f.txtDirmsk.text.empty()) f.txtDirmsk.text = std::string("\\vrq_data\\*.").append(ext);
+  f.txtTypeFile.text = ext;
+}
+
+Next setUp(Session& s) {
+  App& app = s.app;
+  FrmComm& f = s.frm;
+  f.txtAccesstime.text = std::string(1, '-');
+  f.lblKopie.caption.clear();
+  f.CmdStart.enabled = false;
+  app.LinkClass = 0;
+  maskSetUp(s);
+  ConnectionLog(app, "", 0);
+  withTrailingSep(app.settings.DataPath);
+  withTrailingSep(app.settings.BackupDataPath);
+  // A session that gets no file list has fetched nothing: the counts of an earlier
+  // session must not stand in this session's report.
+  s.setLocationCell(4, "0");
+  s.setLocationCell(5, "0");
+  s.setLocationCell(6, "0");
+
+  app.LocationFolder = locationFolder(app, s.loc);
+  // The data folder also holds the event files and is the copy step's source; the
+  // session-log folder lies beside it.
+  if (folderMissing(s, app.LocationFolder)) return Next::Close;
+  if (folderMissing(s, app.settings.DataPath + "SesLog" + kSep)) return Next::Close;
+
+  f.CmdSluiten.enabled = false;
+  f.Toolbar1.enabled = false;
+  f.LsvFileList.clearRows();
+  f.LsvLog.clearRows();
+  app.NakCount = 0;
+  app.ErrorCount = 0;
+  app.CurrentCode = s.loc.locatiecode;
+  app.host.setBusyPointer(true);
+  app.host.processEvents();
+  return Next::Go;
+}
+
+Next connect(Session& s) {
+  if (!ConnectToLogger(s.app, s.nr)) {
+    s.app.LocationError = true;
+    return Next::Close;
+  }
+  s.frm.txtTijdS.text = formatHhMmSs(s.app.host.now());
+  return Next::Go;
+}
+
+}  // namespace vz::session

@@ -1,0 +1,170 @@
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+#include "data/SafeFileName.h"
+#include "data/SaveData.h"
+#include "logs/SessionLog.h"
+#include "platform/Host.h"
+#include "session/LoggerLink.h"
+#include "session/Session.h"
+#include "startup/App.h"
+#include "startup/ErrorLog.h"
+#include "startup/SplitRegel.h"
+#include "ui/FrmComm.h"
+
+namespace vz::session {
+
+namespace {
+
+std::string mid(const std::string& text, size_t from, size_t length) {
+  return from < text.size() ? text.substr(from, length) : std::string();
+}
+
+std::string codeOr999(const std::string& code) {
+  return trimBlanks(code).empty() ? "999" : code;
+}
+
+// The local name of a received file, from its first line and its listed name. Data
+// files ("TREND" / "MONITOR") lose their last two characters.
+void decideName(Session& s, const std::string& listed, std::string& content) {
+  App& app = s.app;
+  const std::string listedUpper = upper(listed);
+  if (upper(app.Regel[1]) == "TREND" ||
+      (upper(app.Regel[2]) == "MONITOR" && listedUpper.find("EVENT") == std::string::npos)) {
+    s.StationCode = app.Regel[0];
+    while (s.StationCode.size() < 3) s.StationCode = "0" + s.StationCode;
+    const std::string& date = app.Regel[4];
+    const bool keepOwn = listedUpper.ends_with("ORG") || s.frm.ChkDef.checked;
+    s.FileName =
+        keepOwn ? listed : "DF" + mid(date, 0, 2) + mid(date, 3, 2) + mid(date, 6, 2) + "." + s.StationCode;
+    content.resize(content.size() >= 2 ? content.size() - 2 : 0);
+    return;
+  }
+  const std::string trimmed = upper(trimBlanks(listed));
+  if (trimmed == "EVENT.FIL")
+    s.FileName = "EVENT." + codeOr999(s.loc.locatiecode);
+  else if (trimmed == "EVENT.LOG")
+    s.FileName = "EVENTLOG." + codeOr999(s.loc.locatiecode);
+  else
+    s.FileName = listed;
+}
+
+void notSaved(Session& s, int row) {
+  s.frm.LsvFileList.setCell(row, 2, s.dutch() ? "Mislukt" : "Failed");
+  s.frm.LsvFileList.setCell(row, 3, "-");
+  s.log("File " + s.FileName + " not saved!", "Bestand " + s.FileName + " niet opgeslagen!");
+  countFailed(s);
+}
+
+void refuse(Session& s, const std::string& reason) {
+  WriteErrorLog(s.app, failureText(s.app, "FrmComm.StartConnect", "Received file not stored: " + reason));
+}
+
+// Names come from the logger; one that would leave the location's folder is refused.
+// Two logger files that come out under one name in the same session would overwrite
+// each other, and both be deleted on the logger: the second one is refused.
+bool storeUnder(Session& s, const std::string& listed, const std::string& content) {
+  std::string reason;
+  if (!isSafeFileName(s.FileName, reason)) {
+    refuse(s, reason);
+    return false;
+  }
+  const auto earlier = s.storedFrom.find(s.FileName);
+  if (earlier != s.storedFrom.end() && earlier->second != listed) {
+    refuse(s, s.FileName + " already holds " + printableName(earlier->second) + " of this session");
+    return false;
+  }
+  if (SaveData(s.app, s.FileName, content, s.app.LocationFolder)) return false;
+  s.storedFrom[s.FileName] = listed;
+  return true;
+}
+
+Next stored(Session& s, int row) {
+  App& app = s.app;
+  FrmComm& f = s.frm;
+  app.StepCode = 1;
+  f.LsvFileList.setCell(row, 2, s.FileName);
+  f.LsvFileList.setCell(row, 3, "V");
+  s.setLocationCell(5, std::to_string(valOf(s.locationCell(5)) + 1));
+  if (s.PassNo > 0) {
+    const int64_t failed = valOf(s.locationCell(6));
+    if (failed > 0) s.setLocationCell(6, std::to_string(failed - 1));
+  }
+  s.log("File " + s.FileName + " saved!", "Bestand " + s.FileName + " opgeslagen!");
+  if (remoteDelete(s, f.LsvFileList.cell(row, 1)) == Next::Close) return Next::Close;
+  if (app.ModemLink) s.link.Pause(0.5);
+  app.StepCode = 3;
+  app.NakCount = 0;
+  s.PassErrors = 0;
+  return Next::Go;
+}
+
+}  // namespace
+
+void fillFileRow(Session& s, int row) {
+  App& app = s.app;
+  FrmComm& f = s.frm;
+  const int64_t elapsed = s.nowMs() - s.fileStartMs;
+  const auto ms =
+      static_cast<int32_t>(elapsed < 0 ? 0 : std::min<int64_t>(elapsed, std::numeric_limits<int32_t>::max()));
+  app.StepCode = 4;
+  f.LsvFileList.setCell(row, 5, s.link.MsToTime(ms, true));
+  app.StepCode = 5;
+  f.LsvFileList.setCell(row, 6, f.txtSize.text);
+  app.StepCode = 6;
+  f.LsvFileList.setCell(row, 7, f.txtPacket2.text);
+  app.StepCode = 7;
+  f.LsvFileList.setCell(row, 8, f.txtPakket1.text);
+  app.StepCode = 8;
+  app.host.processEvents();
+}
+
+StoreResult storeFile(Session& s, int row) {
+  App& app = s.app;
+  FrmComm& f = s.frm;
+  const int64_t size = valOf(f.txtSize.text);
+  if (std::llabs(static_cast<int64_t>(s.fileData.size()) - size) >= 2) {
+    s.log("File " + s.FileName + " not the same size!", "Bestand " + s.FileName + " niet de zelfde grote ");
+    if (s.SizeRetries < 2) {
+      ++s.SizeRetries;
+      return StoreResult::Refetch;
+    }
+    s.SizeRetries = 0;
+    // Three fetches and never the size the logger gave: the file counts as failed.
+    fileSkipped(s, row, false);
+    return StoreResult::Done;
+  }
+  s.SizeRetries = 0;
+  if (s.fileData.empty()) {
+    f.LsvFileList.setCell(row, 2, "-");
+    f.LsvFileList.setCell(row, 3, "V");
+    fillFileRow(s, row);
+    s.log("File " + s.FileName + " empty!", "Bestand " + s.FileName + " leeg!");
+    if (app.settings.Analyse == "1")
+      SetSessionLog(
+          app, "2  " + s.loc.naam + "  " + s.FileName + (s.dutch() ? " bestand leeg!" : " file empty!"), 1);
+    return StoreResult::Done;
+  }
+  const size_t lf = s.fileData.find('\n');
+  std::string firstLine = lf == std::string::npos ? std::string() : s.fileData.substr(0, lf + 1);
+  s.StationCode.clear();
+  if (SplitRegel(app, firstLine) == -1) {
+    notSaved(s, row);
+  } else {
+    std::string content = s.fileData;
+    const std::string listed = f.LsvFileList.cell(row, 1);
+    decideName(s, listed, content);
+    if (storeUnder(s, listed, content)) {
+      if (stored(s, row) == Next::Close) return StoreResult::Close;
+    } else {
+      // Not on disk: the file stays on the logger, and the location reports the failure.
+      notSaved(s, row);
+      app.LocationError = true;
+    }
+  }
+  fillFileRow(s, row);
+  return StoreResult::Done;
+}
+
+}  // namespace vz::session

@@ -1,0 +1,272 @@
+#include <cstdlib>
+#include <string>
+
+#include "platform/Host.h"
+#include "session/LoggerLink.h"
+#include "session/Session.h"
+#include "startup/App.h"
+#include "ui/FrmComm.h"
+
+namespace vz::session {
+
+namespace {
+
+// What became of one row: go on with the next row, fetch the same row again, or close.
+enum class RowResult { Next, Again, Close };
+
+bool isEventRow(const std::string& name) {
+  return name == "EVENT.FIL" || name == "EVENT.LOG";
+}
+
+// Opens the file on the logger; false when four sends failed with the link up.
+bool openFile(Session& s, int row, Next& next) {
+  const std::string name = s.frm.LsvFileList.cell(row, 1);
+  for (int attempt = 1; attempt <= 4; ++attempt) {
+    const std::string path = isEventRow(name) ? "\\VRQ\\" + name : s.frm.txtFilePath.text + name;
+    s.FileName = name;
+    if (s.link.Send(11, 0, path, "") == 0) return true;
+    if (s.linkLost()) {
+      next = Next::Close;
+      return false;
+    }
+  }
+  return false;
+}
+
+// Reads the file header: size and packet count. False when the link was lost.
+bool readHeader(Session& s, int row, bool& gotHeader) {
+  FrmComm& f = s.frm;
+  s.link.Pause(s.loc.verbinding == "2" ? 0.3 : 0.2);
+  for (int attempt = 1; attempt <= 3; ++attempt) {
+    uint8_t type = 0;
+    int32_t number = 0;
+    std::string data;
+    std::string count;
+    const int16_t status = s.link.Receive(type, number, data, count);
+    s.app.LastCountText = count;
+    if (status == 0 && type == 11) {
+      s.app.ErrorCount = 0;
+      increment(f.txtPakket1);
+      if (count != "0") f.txtPakket.text = std::to_string(valOf(count) + 1);
+      f.txtSize.text = data;
+      f.LsvFileList.setCell(row, 6, data);
+      f.LsvFileList.setCell(row, 7, f.txtPakket.text);
+      gotHeader = true;
+      return true;
+    }
+    if (s.linkLost()) return false;
+  }
+  return true;
+}
+
+std::string errorReason(int16_t status) {
+  switch (status) {
+    case -1:
+      return "Port closed";
+    case 2:
+      return "Packetlenght error";
+    case 3:
+      return "CRC error";
+    default:
+      return "?";
+  }
+}
+
+enum class PacketsResult { Done, Skipped, Close };
+
+PacketsResult receivePackets(Session& s, int row) {
+  FrmComm& f = s.frm;
+  App& app = s.app;
+  const int64_t packets = valOf(f.txtPakket.text);
+  f.pg1.max = static_cast<int>(packets);
+  f.pg1.value = 0;
+  s.fileData.clear();
+  for (int64_t n = 1; n <= packets; ++n) {
+    increment(f.txtPacket2);
+    const int64_t sent = s.nowMs();
+    bool error = false;
+    std::string reason = "?";
+    if (s.link.Send(6, static_cast<int32_t>(n), "", "") != 0) {
+      if (s.linkLost()) return PacketsResult::Close;
+      error = true;
+    } else {
+      s.replyWait();
+      uint8_t type = 0;
+      int32_t number = 0;
+      std::string data;
+      std::string count;
+      const int16_t status = s.link.Receive(type, number, data, count);
+      app.LastCountText = count;
+      f.txtAccesstime.text = secondsText(s.nowMs() - sent);
+      if (status == 0 && type == 11) {
+        increment(f.txtPakket1);
+        s.fileData += data;
+        s.AbortRun = 0;
+        s.SkipRun = 0;
+      } else {
+        error = true;
+        reason = errorReason(status);
+      }
+      if (s.linkLost()) return PacketsResult::Close;
+    }
+    if (error) {
+      if (s.linkLost()) return PacketsResult::Close;
+      if (s.AbortRun > 4) {
+        s.log("Nack from logger received!", "Nack van logger ontvangen!");
+        app.LocationError = true;
+        return PacketsResult::Close;
+      }
+      ++s.AbortRun;
+      ++app.NakCount;
+      if (s.SkipRun > 2) {
+        fileSkipped(s, row, true);
+        f.pg1.value = 0;
+        return PacketsResult::Skipped;
+      }
+      ++s.SkipRun;
+      ++s.PassErrors;
+      ++app.ErrorCount;
+      if (n > 1) {
+        --n;
+        if (app.ServiceMode)
+          s.log("Packed (" + std::to_string(n) + ") repeat after error! " + reason,
+                "Pakket (" + std::to_string(n) + ") nogmaals ophalen! " + reason);
+        s.link.Pause(0.5);
+      }
+    }
+    f.pg1.value = static_cast<int>(n);
+  }
+  return PacketsResult::Done;
+}
+
+RowResult fetchRow(Session& s, int row) {
+  FrmComm& f = s.frm;
+  const std::string name = f.LsvFileList.cell(row, 1);
+  s.fileStartMs = s.nowMs();
+  s.log("Start receive " + name, "Ophalen bestand " + name);
+  f.txtPakket.text = "0";
+  f.txtPacket2.text = "1";
+  f.txtPakket1.text = "0";
+  f.txtSize.text = "0";
+  s.app.host.processEvents();
+
+  Next next = Next::Go;
+  if (!openFile(s, row, next)) {
+    if (next == Next::Close) return RowResult::Close;
+    // The logger would not take the request: the file stays there, is tried again in a
+    // later pass, and counts as failed until then.
+    fileSkipped(s, row, false);
+    return RowResult::Next;
+  }
+  bool gotHeader = false;
+  if (!readHeader(s, row, gotHeader)) return RowResult::Close;
+  if (f.txtPakket.text == "0") {
+    fileSkipped(s, row, false);
+    if (!gotHeader) s.app.LocationError = true;
+    f.pg1.value = 0;
+    return RowResult::Next;
+  }
+  switch (receivePackets(s, row)) {
+    case PacketsResult::Close:
+      return RowResult::Close;
+    case PacketsResult::Skipped:
+      return RowResult::Next;
+    case PacketsResult::Done:
+      break;
+  }
+  switch (storeFile(s, row)) {
+    case StoreResult::Close:
+      return RowResult::Close;
+    case StoreResult::Refetch:
+      return RowResult::Again;
+    case StoreResult::Done:
+      break;
+  }
+  return RowResult::Next;
+}
+
+// Milliseconds since the file phase began (FetchStart is a time of day in seconds).
+int32_t sinceFetchStart(Session& s) {
+  int64_t ms = static_cast<int64_t>(s.app.host.now().secondsSinceMidnight() * 1000.0) -
+               static_cast<int64_t>(s.app.FetchStart) * 1000;
+  if (ms < 0) ms += 86400000;  // the phase ran past midnight
+  return static_cast<int32_t>(ms);
+}
+
+Next perFileCheck(Session& s) {
+  App& app = s.app;
+  app.StepCode = 9;
+  if (!app.RunBusy) return Next::Close;
+  bool over = true;
+  if (app.NakCount >= 11)
+    s.log("To much nacks from logger received!", "Nack van logger ontvangen!");
+  else if (s.PassErrors >= 16)
+    s.log("To much errors received from logger!", "Te veel fouten van logger ontvangen!");
+  else if (app.ErrorCount >= 21)
+    s.log("To much communication errors found!", "Fouten bij communicatie");
+  else
+    over = false;
+  if (over) {
+    app.LocationError = true;
+    return Next::Close;
+  }
+  app.StepCode = 10;
+  s.frm.txtTotaaltijd.text = s.link.MsToTime(sinceFetchStart(s), true);
+  return Next::Go;
+}
+
+}  // namespace
+
+void countFailed(Session& s) {
+  if (s.PassNo == 0) s.setLocationCell(6, std::to_string(valOf(s.locationCell(6)) + 1));
+}
+
+void fileSkipped(Session& s, int row, bool markReceived) {
+  const std::string name = s.frm.LsvFileList.cell(row, 1);
+  s.log("File " + name + " skipped!", "Bestand " + name + " overgeslagen!");
+  s.frm.LsvFileList.setCell(row, 2, "-");
+  if (markReceived) s.frm.LsvFileList.setCell(row, 3, "-");
+  fillFileRow(s, row);
+  countFailed(s);
+}
+
+int32_t totalTimeMs(Session& s) {
+  return sinceFetchStart(s);
+}
+
+Next transferFiles(Session& s) {
+  App& app = s.app;
+  FrmComm& f = s.frm;
+  s.PassNo = 0;
+  s.PassErrors = 0;
+  s.AbortRun = 0;
+  s.SkipRun = 0;
+  s.SizeRetries = 0;
+  for (;;) {
+    const int rows = f.LsvFileList.rowCount();
+    for (int row = 1; row <= rows && row <= f.LsvFileList.rowCount();) {
+      f.LsvFileList.select(row);
+      f.txtAccesstime.text = "-";
+      if (s.PassNo > 0 && f.LsvFileList.cell(row, 3) == "V") {
+        ++row;
+        continue;
+      }
+      const RowResult r = fetchRow(s, row);
+      if (r == RowResult::Close) return Next::Close;
+      if (perFileCheck(s) == Next::Close) return Next::Close;
+      if (r == RowResult::Next) ++row;
+    }
+    app.StepCode = 11;
+    if (s.PassNo + 1 < app.settings.AantalHerhaal && s.locationCell(5) != s.locationCell(4)) {
+      ++s.PassNo;
+      s.log("Attempt " + std::to_string(s.PassNo + 1), "Poging " + std::to_string(s.PassNo + 1));
+      app.ErrorCount = 0;
+      app.NakCount = 0;
+      s.PassErrors = 0;
+      continue;
+    }
+    return Next::Go;
+  }
+}
+
+}  // namespace vz::session
