@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include "session/SessionFixture.h"
+
+namespace vz::test {
+namespace {
+
+class SessionClock : public SessionFixture {};
+
+TEST_F(SessionClock, TwoNaksEndTheSessionWithStatusX) {
+  link.reply(0, 21, "NAK");
+  link.reply(0, 21, "NAK");
+  run();
+  EXPECT_EQ(app.NakCount, 2);
+  EXPECT_TRUE(app.LocationError);
+  EXPECT_EQ(locCell(8), "X");
+  EXPECT_TRUE(logged("No response on receive time from Datalogger!"));
+  EXPECT_TRUE(sendsOf(10).empty());
+  EXPECT_EQ(sendsOf(1).size(), 2u);
+  EXPECT_EQ(logLines().back(), "Closing line");
+  EXPECT_EQ(link.count("CloseLan"), 1);
+}
+
+TEST_F(SessionClock, ReplyTextsDecideWhatTheTimeBoxShows) {
+  struct Case {
+    std::string reply;
+    std::string shown;  // "" when the box keeps its text
+  };
+  for (const Case& c :
+       {Case{"Time 10:31:07 ok", "10:31:07"}, Case{"1:02:03", "1:02:03"}, Case{"no colon", ""}}) {
+    SCOPED_TRACE(c.reply);
+    link.script.clear();
+    link.calls.clear();
+    frm().txtTijd.text = "";
+    clock(c.reply);
+    link.reply(0, 10, "0", "0");  // an empty listing
+    run();
+    EXPECT_EQ(frm().txtTijd.text, c.shown);
+    EXPECT_EQ(logged("Time received from Datalogger: " + c.shown), !c.shown.empty());
+    EXPECT_FALSE(app.LocationError);
+    EXPECT_EQ(sendsOf(10).size(), 1u) << "a reply without a colon still counts as the clock read";
+  }
+}
+
+TEST_F(SessionClock, ABlankReplyIsTriedAgainAfterAPause) {
+  link.reply(0, 6, "   ");
+  clock();
+  link.reply(0, 10, "0", "0");
+  run();
+  EXPECT_EQ(app.NakCount, 0);
+  EXPECT_EQ(sendsOf(1).size(), 2u);
+  EXPECT_FALSE(app.LocationError);
+}
+
+TEST_F(SessionClock, TimeIsSetWithTheLocationsOffset) {
+  loc().tijdsync = "Yes";
+  loc().TIMEOFFSET = -1;
+  frm().SetLokatieList();
+  host.clock = DateTime{2026, 12, 11, 10, 5, 7, 0};
+  clock();
+  link.reply(0, 6, "OK");
+  link.reply(0, 6, "OK");
+  link.reply(0, 6, "OK");
+  link.reply(0, 10, "0", "0");
+  run();
+  const auto sets = sendsOf(2);
+  ASSERT_EQ(sets.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(sets[static_cast<size_t>(i)].number, i);
+    EXPECT_EQ(sets[static_cast<size_t>(i)].text1, "11-12-2026");
+    EXPECT_EQ(sets[static_cast<size_t>(i)].text2, "09:05:7");
+  }
+  EXPECT_TRUE(logged("Date/Time set on: 11-12-2026  09:05:07"));
+  EXPECT_EQ(frm().txtTijd.text, "OK");
+  EXPECT_FALSE(app.LocationError);
+}
+
+TEST_F(SessionClock, ThreeFailedSettingsAreLoggedAndTheSessionGoesOn) {
+  loc().tijdsync = "Yes";
+  frm().SetLokatieList();
+  clock();
+  for (int i = 0; i < 3; ++i) {
+    link.reply(0, 6, "OK");  // number 0 answered ...
+    link.reply(3, 0, "");    // ... number 1 garbled: the attempt ends
+  }
+  link.reply(0, 10, "0", "0");
+  run();
+  EXPECT_EQ(sendsOf(2).size(), 6u);
+  EXPECT_TRUE(logged("No response on transmit time to Datalogger!"));
+  EXPECT_TRUE(app.LocationError);
+  EXPECT_EQ(sendsOf(10).size(), 1u);
+  EXPECT_NE(locCell(8), "X");
+}
+
+TEST_F(SessionClock, OnlyTheExactWordYesSetsTheClock) {
+  for (const std::string sync : {"YES", "No", "Nee", ""}) {
+    SCOPED_TRACE(sync);
+    loc().tijdsync = sync;
+    frm().SetLokatieList();
+    link.calls.clear();
+    clock();
+    link.reply(0, 10, "0", "0");
+    run();
+    EXPECT_TRUE(sendsOf(2).empty());
+  }
+}
+
+TEST_F(SessionClock, OffsetNowMovesTheDateWhenTheHourLeavesTheDay) {
+  struct Case {
+    DateTime now;
+    int16_t offset;
+    DateTime expected;
+  };
+  const Case cases[] = {
+      {{2026, 12, 11, 10, 30, 0, 0}, -1, {2026, 12, 11, 9, 30, 0, 0}},
+      {{2026, 12, 11, 10, 30, 0, 0}, 0, {2026, 12, 11, 10, 30, 0, 0}},
+      {{2026, 12, 31, 23, 30, 15, 0}, 1, {2027, 1, 1, 0, 30, 15, 0}},
+      {{2026, 3, 1, 0, 30, 0, 0}, -1, {2026, 2, 28, 23, 30, 0, 0}},
+      {{2026, 12, 11, 5, 0, 0, 0}, -12, {2026, 12, 10, 17, 0, 0, 0}},
+      {{2026, 12, 11, 20, 0, 0, 0}, 13, {2026, 12, 12, 9, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    host.clock = c.now;
+    loc().TIMEOFFSET = c.offset;
+    DateTime t;
+    ASSERT_TRUE(OffsetNow(app, 1, t));
+    EXPECT_EQ(t, c.expected) << c.offset;
+  }
+}
+
+TEST_F(SessionClock, AnOffsetOfADayOrMoreIsRefusedAndTheClockLeftAlone) {
+  loc().tijdsync = "Yes";
+  loc().TIMEOFFSET = 30;
+  frm().SetLokatieList();
+  DateTime t;
+  EXPECT_FALSE(OffsetNow(app, 1, t));
+  EXPECT_NE(errorLog().find("Wrong Timeoffset: 30"), std::string::npos);
+
+  clock();
+  link.reply(0, 10, "0", "0");
+  run();
+  EXPECT_TRUE(sendsOf(2).empty());
+  EXPECT_TRUE(app.LocationError);
+  EXPECT_EQ(sendsOf(10).size(), 1u);
+}
+
+TEST_F(SessionClock, OffsetMessageIsShownOnlyInteractively) {
+  app.AutoMode = false;
+  loc().TIMEOFFSET = -40;
+  DateTime t;
+  EXPECT_FALSE(OffsetNow(app, 1, t));
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes[0].text, "Wrong Timeoffset: -40");
+}
+
+}  // namespace
+}  // namespace vz::test

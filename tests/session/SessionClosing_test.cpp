@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "session/SessionFixture.h"
+
+namespace vz::test {
+namespace {
+
+class SessionClosing : public SessionFixture {
+ public:
+  void noReplyForASecond() {
+    for (int i = 0; i < 10; ++i) link.reply(0, 0, "");
+  }
+};
+
+TEST_F(SessionClosing, RemoteDeletionSparesTodaysBtFileAndEventBackupAndOriginals) {
+  loc().remotedelete = "ja";
+  clock();
+  const std::vector<std::string> names = {"D1210.PTM", "BT1211.PTM", "x.event",   "D1209.bak", "A.Org",
+                                          "D1208.PTM", "D1207.PTM",  "D1206.PTM", "bt1211.PTM"};
+  listing(names);
+  file(trend("12", "10-12-26"));
+  link.reply(0, 6, "ACK");  // deleted
+  for (int i = 0; i < 4; ++i) file("a,b\r\n");
+  file("a,b\r\n");
+  noReplyForASecond();  // D1208: no answer within a second
+  file("a,b\r\n");
+  for (int i = 0; i < 9; ++i) link.reply(0, 0, "");
+  link.reply(0, 11, "");  // D1207: type 11, the last answer of the second, counts as deleted
+  file("a,b\r\n");
+  link.reply(0, 10, "ACK");  // D1206: "ACK" ends the wait but another type is no deletion
+  file("a,b\r\n");
+  link.reply(0, 6, "");
+  run();
+  std::vector<std::string> deleted;
+  for (const auto& c : sendsOf(12)) deleted.push_back(c.text1);
+  EXPECT_EQ(deleted,
+            (std::vector<std::string>{"D1210.PTM", "D1208.PTM", "D1207.PTM", "D1206.PTM", "bt1211.PTM"}));
+  EXPECT_TRUE(logged("Files D1210.PTM remote deleted!"));
+  EXPECT_TRUE(logged("Files D1208.PTM remote delete failed!"));
+  EXPECT_TRUE(logged("Files D1207.PTM remote deleted!"));
+  EXPECT_TRUE(logged("Files D1206.PTM remote delete failed!"));
+  EXPECT_TRUE(logged("Files bt1211.PTM remote deleted!"));
+  EXPECT_EQ(locCell(5), "9");
+  EXPECT_FALSE(app.LocationError);
+  EXPECT_EQ(link.receivesBeyondScript, 0);
+}
+
+TEST_F(SessionClosing, TodaysBtNameIsDeletedOnAnotherDay) {
+  host.clock = DateTime{2026, 12, 12, 9, 0, 0, 0};
+  loc().remotedelete = "Yes";
+  clock();
+  listing({"BT1211.PTM"});
+  file("a,b\r\n");
+  link.reply(0, 6, "ACK");
+  run();
+  ASSERT_EQ(sendsOf(12).size(), 1u);
+  EXPECT_EQ(sendsOf(12)[0].text1, "BT1211.PTM");
+}
+
+TEST_F(SessionClosing, ARefusedDeleteCommandIsLoggedAndTheSessionGoesOn) {
+  loc().remotedelete = "YES";
+  app.settings.Language = "NL";
+  clock();
+  listing({"A.PTM", "B.PTM"});
+  file("a,b\r\n");
+  link.failSend(1);
+  file("c,d\r\n");
+  link.reply(0, 6, "ACK");
+  run();
+  EXPECT_TRUE(logged("Bestand A.PTM niet remote verwijderd!"));
+  EXPECT_TRUE(logged("Bestand B.PTM remote verwijderd!"));
+  EXPECT_EQ(locCell(5), "2");
+}
+
+// Where the link goes, the session reports it once, fails the location and closes.
+TEST_F(SessionClosing, LinkLostInEachPhase) {
+  struct Case {
+    const char* phase;
+    std::function<void(SessionClosing&)> script;
+    size_t opens;
+  };
+  const Case cases[] = {
+      {"clock read", [](SessionClosing& t) { t.link.drop(); }, 0},
+      {"list request",
+       [](SessionClosing& t) {
+         t.clock();
+         t.link.drop();
+       },
+       0},
+      {"list packets",
+       [](SessionClosing& t) {
+         t.clock();
+         t.link.reply(0, 10, "20", "2");
+         t.link.reply(0, 10, "A.PTM\r\n");
+         t.link.drop();
+       },
+       0},
+      {"file open",
+       [](SessionClosing& t) {
+         t.clock();
+         t.listing({"A.PTM"});
+         t.link.failSend(1);
+         t.link.drop();
+       },
+       1},
+      {"file header",
+       [](SessionClosing& t) {
+         t.clock();
+         t.listing({"A.PTM"});
+         t.link.failSend(0);  // the open goes out ...
+         t.link.drop();       // ... and the line is gone before the header
+       },
+       1},
+      {"file packets",
+       [](SessionClosing& t) {
+         t.clock();
+         t.listing({"A.PTM"});
+         t.link.reply(0, 11, "100", "3");
+         t.link.reply(0, 11, "a,b\r\n");
+         t.link.drop();
+       },
+       1},
+      {"remote delete",
+       [](SessionClosing& t) {
+         t.loc().remotedelete = "YES";
+         t.clock();
+         t.listing({"A.PTM", "B.PTM"});
+         t.file("a,b\r\n");
+         t.link.drop();
+       },
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.phase);
+    link.script.clear();
+    link.calls.clear();
+    link.connected = true;
+    app.LocationError = false;
+    loc().remotedelete = "";
+    c.script(*this);
+    run();
+    int lost = 0;
+    for (const auto& l : logLines()) lost += l == "Connection closed by logger";
+    EXPECT_EQ(lost, 1);
+    EXPECT_TRUE(app.LocationError);
+    EXPECT_EQ(logLines().back(), "Closing line");
+    EXPECT_EQ(link.count("CloseLan"), 2) << "by the loss, and again by the closing";
+    EXPECT_EQ(sendsOf(11).size(), c.opens);
+    EXPECT_EQ(app.StepCode, 14);
+  }
+}
+
+TEST_F(SessionClosing, LostModemLinkIsShownAndHungUpInteractively) {
+  app.AutoMode = false;
+  loc().verbinding = "4";
+  loc().telefoonnummer = "0612345678";
+  clock();
+  link.drop();
+  run();
+  ASSERT_EQ(host.boxTexts(), (std::vector<std::string>{"Verbinding verbroken!"}));
+  EXPECT_EQ(link.count("HangUp"), 2);
+}
+
+TEST_F(SessionClosing, StopDuringAFileFinishesItAndCloses) {
+  clock();
+  listing({"A.PTM", "B.PTM"});
+  file("a,b\r\n");
+  file("c,d\r\n");
+  host.onProcessEvents = [this] {
+    if (!link.sends().empty() && link.sends().back().command == 11) app.RunBusy = false;
+  };
+  run();
+  EXPECT_EQ(sendsOf(11).size(), 1u);
+  EXPECT_EQ(stored("A.PTM"), "a,b\r\n\r\n");
+  EXPECT_FALSE(storedExists("B.PTM"));
+  EXPECT_EQ(logLines().back(), "Closing line");
+  EXPECT_FALSE(app.LocationError);
+}
+
+TEST_F(SessionClosing, FailedConnectStillClosesByTheConnectionType) {
+  struct Case {
+    std::string type;
+    std::string closeOp;
+  };
+  for (const Case& c : {Case{"0", "HangUp"}, Case{"2", "HangUp"}, Case{"4", "HangUp"},
+                        Case{"1", "CloseDirect"}, Case{"3", "CloseLan"}}) {
+    SCOPED_TRACE(c.type);
+    loc().verbinding = c.type;
+    link.calls.clear();
+    link.dialStatus = 5;
+    link.openStatus = 2;
+    run();
+    EXPECT_EQ(locCell(8), "X");
+    EXPECT_TRUE(app.LocationError);
+    EXPECT_EQ(link.count(c.closeOp), 1);
+    EXPECT_EQ(logLines().back(), "Closing line");
+    EXPECT_TRUE(sendsOf(1).empty());
+  }
+}
+
+TEST_F(SessionClosing, AFolderThatCannotBeMadeStopsBeforeConnecting) {
+  writeBytes(dir.file("data/brug"), "a file where the folder should be");
+  clock();
+  run();
+  EXPECT_EQ(locCell(8), "X");
+  EXPECT_TRUE(app.LocationError);
+  EXPECT_NE(errorLog().find("FrmComm.StartConnect  " + dir.file("data/brug/") + " not found!"),
+            std::string::npos);
+  EXPECT_EQ(link.count("OpenLan"), 0);
+  EXPECT_EQ(logLines().back(), "Closing line");
+  EXPECT_EQ(link.count("CloseLan"), 1);
+}
+
+TEST_F(SessionClosing, TheSessionLogFolderIsMadeWhenMissing) {
+  std::filesystem::remove_all(dir.file("data"));
+  loc().subpath = "a\\b\\";
+  clock();
+  link.reply(0, 10, "0", "0");
+  run();
+  EXPECT_TRUE(std::filesystem::is_directory(dir.file("data/SesLog")));
+  EXPECT_EQ(app.LocationFolder, dir.file("data/a/b/"));
+  EXPECT_FALSE(app.LocationError);
+}
+
+TEST_F(SessionClosing, ACountersAndTotalsReachTheReport) {
+  clock();
+  listing({"A.PTM", "B.PTM"});
+  file("a,b\r\n");
+  file("no field");
+  run();
+  EXPECT_EQ(app.FilesTotal, 2);
+  EXPECT_EQ(app.FilesOk, 1);
+  EXPECT_EQ(app.FilesFailed, 1);
+}
+
+TEST_F(SessionClosing, AnEarlierSessionsCountsDoNotStandForAFailedOne) {
+  frm().LsvLokatie.setCell(1, 4, "7");
+  frm().LsvLokatie.setCell(1, 5, "7");
+  link.openStatus = 2;
+  run();
+  EXPECT_EQ(app.FilesTotal, 0);
+  EXPECT_EQ(app.FilesOk, 0);
+}
+
+TEST_F(SessionClosing, AnUnforeseenFailureIsLoggedWithItsStepCode) {
+  app.location(2) = loc();
+  app.LocationCount = 2;          // a location without a row in the list
+  app.LocationFolder = folder();  // an earlier location's folder must not get this one's log
+  StartConnect(app, 2);
+  EXPECT_FALSE(std::filesystem::exists(folder() + "ZAZEZADA.012"));
+  EXPECT_NE(errorLog().find("FrmComm.StartConnect Code:0:  "), std::string::npos);
+  EXPECT_TRUE(app.LocationError);
+  EXPECT_TRUE(frm().CmdStart.enabled);
+  EXPECT_TRUE(frm().CmdSluiten.enabled);
+  EXPECT_TRUE(frm().Toolbar1.enabled);
+  EXPECT_FALSE(frm().pg1.visible);
+  EXPECT_EQ(link.count("CloseLan"), 1);
+}
+
+}  // namespace
+}  // namespace vz::test

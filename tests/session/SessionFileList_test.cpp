@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "session/SessionFixture.h"
+
+namespace vz::test {
+namespace {
+
+class SessionFileList : public SessionFixture {
+ protected:
+  // Every listed file answered with the same small text file.
+  void plainFiles(int count) {
+    for (int i = 0; i < count; ++i) file("a,b\r\n");
+  }
+  std::vector<std::string> rowNames() {
+    std::vector<std::string> out;
+    for (const auto& r : frm().LsvFileList.rows()) out.push_back(r.text());
+    return out;
+  }
+};
+
+TEST_F(SessionFileList, LinesSplitOverPacketsAreJoinedAndSpoolerFilesLeftOut) {
+  clock();
+  // Packets of 8: "ABC.PTM\r" | "\nSPOOLER" | ".X\r\nDEF." | "PTM\r\nGHI" ; the last line has no end.
+  std::string content = "ABC.PTM\r\nSPOOLER.X\r\nDEF.PTM\r\nGHI";
+  transfer(10, content, 8);
+  plainFiles(2);
+  run();
+  EXPECT_EQ(rowNames(), (std::vector<std::string>{"ABC.PTM", "DEF.PTM"}));
+  EXPECT_TRUE(logged("Files calls with format: \\vrq_data\\*.PTM"));
+  EXPECT_TRUE(logged("List with 2 files received!"));
+  EXPECT_TRUE(logged("Files saved on " + folder()));
+  EXPECT_EQ(locCell(4), "2");
+  EXPECT_EQ(locCell(5), "2");
+  EXPECT_FALSE(app.LocationError);
+  EXPECT_EQ(frm().txtTypeFile.text, "PTM");
+}
+
+TEST_F(SessionFileList, MaskFollowsTheLocationUnlessTypedOrGiven) {
+  struct Case {
+    std::string ext;
+    bool typed;
+    std::string typedMask;
+    std::string dirMask;
+    std::string sentMask;
+    std::string filePath;
+    std::string type;
+  };
+  const Case cases[] = {
+      {"", false, "", "", "\\vrq_data\\*.PTM", "", "PTM"},
+      {"DAT", false, "", "", "\\vrq_data\\*.DAT", "", "DAT"},
+      {"DAT", true, "\\X\\D04*.bak", "", "\\X\\D04*.bak", "\\X\\", "DAT"},
+      {"DAT", false, "", "\\VRQ_Data\\D04*.bak", "\\VRQ_Data\\D04*.bak", "\\VRQ_Data\\", "keep"},
+      {"DAT", false, "", "D04*.bak", "D04*.bak", "", "keep"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sentMask);
+    loc().File_ext = c.ext;
+    app.MaskTyped = c.typed;
+    app.DirMask = c.dirMask;
+    frm().txtDirmsk.text = c.typedMask;
+    frm().txtFilePath.text = c.typed ? "\\X\\" : "old";
+    frm().txtTypeFile.text = "keep";
+    link.calls.clear();
+    clock();
+    link.reply(0, 10, "0", "0");
+    run();
+    ASSERT_EQ(sendsOf(10).size(), 1u);
+    EXPECT_EQ(sendsOf(10)[0].text1, c.sentMask);
+    EXPECT_EQ(frm().txtFilePath.text, c.filePath);
+    EXPECT_EQ(frm().txtTypeFile.text, c.type);
+  }
+}
+
+TEST_F(SessionFileList, AnEmptyListingFetchesOnlyTheEventFilesOfAServiceRun) {
+  app.ServiceMode = true;
+  clock();
+  link.reply(0, 10, "0", "0");
+  file("logger event 1\r\nlogger event 2\r\n");
+  file("x,y,MONITOR,z\r\nrow\r\n");  // an event log is never a data file
+  run();
+  EXPECT_TRUE(logged("No files found, only Event Files receiving!"));
+  EXPECT_TRUE(logged("List with 0 files received!")) << "the event rows come after the count";
+  EXPECT_EQ(rowNames(), (std::vector<std::string>{"EVENT.FIL", "EVENT.LOG"}));
+  const auto opens = sendsOf(11);
+  ASSERT_EQ(opens.size(), 2u);
+  EXPECT_EQ(opens[0].text1, "\\VRQ\\EVENT.FIL");
+  EXPECT_EQ(opens[1].text1, "\\VRQ\\EVENT.LOG");
+  EXPECT_EQ(stored("EVENT.012"), "logger event 1\r\nlogger event 2\r\n\r\n");
+  EXPECT_EQ(stored("EVENTLOG.012"), "x,y,MONITOR,z\r\nrow\r\n\r\n");
+  EXPECT_EQ(fileCell(1, 2), "EVENT.012");
+  EXPECT_EQ(fileCell(2, 2), "EVENTLOG.012");
+  EXPECT_EQ(locCell(4), "2");
+  EXPECT_EQ(locCell(5), "2");
+}
+
+TEST_F(SessionFileList, ServiceRunWithAMaskParameterAddsNoEventFiles) {
+  app.ServiceMode = true;
+  app.DirMask = "\\vrq_data\\D*.PTM";
+  clock();
+  listing({"D1210.PTM"});
+  file("a,b\r\n");
+  run();
+  EXPECT_EQ(rowNames(), (std::vector<std::string>{"D1210.PTM"}));
+}
+
+TEST_F(SessionFileList, WholeYearListAsksTheLoggerForNoList) {
+  loc().File_ext = "DAT";
+  frm().ChkHeelJaar.checked = true;
+  app.RunBusy = false;  // stops after the first file: the list is what is looked at
+  clock();
+  file("a,b\r\n");
+  run();
+  const auto names = rowNames();
+  ASSERT_EQ(names.size(), 372u);
+  EXPECT_EQ(names.front(), "D0101.DAT");
+  EXPECT_EQ(names[30], "D0131.DAT");
+  EXPECT_EQ(names.back(), "D1231.DAT");
+  EXPECT_TRUE(sendsOf(10).empty());
+  for (const auto& line : logLines())
+    EXPECT_EQ(line.rfind("Files calls with format: ", 0), std::string::npos);
+  EXPECT_EQ(locCell(4), "372");
+  EXPECT_EQ(sendsOf(11).size(), 1u);
+  EXPECT_EQ(sendsOf(11)[0].text1, "D0101.DAT");
+}
+
+TEST_F(SessionFileList, NoListHeaderAfterFourAttemptsFailsTheLocation) {
+  clock();
+  for (int i = 0; i < 4; ++i) link.reply(3, 0, "");
+  run();
+  EXPECT_EQ(sendsOf(10).size(), 4u);
+  EXPECT_TRUE(logged("No replay from logger receiving list of files"));
+  EXPECT_TRUE(app.LocationError);
+  EXPECT_EQ(logLines().back(), "Closing line");
+}
+
+TEST_F(SessionFileList, RefusedListPacketsAreAskedAgainThenFailTheLocation) {
+  clock();
+  link.reply(0, 10, "40", "3");  // three packets and the closing one
+  link.reply(0, 10, "A.PTM\r\n");
+  for (int i = 0; i < 4; ++i) link.reply(0, 21, "NAK", "RANGE");
+  run();
+  std::vector<int32_t> numbers;
+  for (const auto& c : sendsOf(6)) numbers.push_back(c.number);
+  EXPECT_EQ(numbers, (std::vector<int32_t>{1, 2, 2, 2, 2}));
+  int naks = 0;
+  for (const auto& l : logLines()) naks += l == "Nack from logger received";
+  EXPECT_EQ(naks, 3);
+  EXPECT_TRUE(sendsOf(11).empty());
+  // The list is not whole: the location must not read as a success.
+  EXPECT_TRUE(app.LocationError);
+}
+
+TEST_F(SessionFileList, AListPacketThatNeverArrivedIsReported) {
+  clock();
+  link.reply(0, 10, "20", "2");
+  link.reply(3, 0, "");  // packet 1 garbled: it is not asked again
+  link.reply(0, 10, "B.PTM\r\n");
+  link.reply(0, 10, "");
+  file("a,b\r\n");
+  run();
+  EXPECT_EQ(rowNames(), (std::vector<std::string>{"B.PTM"}));
+  EXPECT_TRUE(logged("List of files not complete!"));
+  EXPECT_TRUE(app.LocationError);
+  EXPECT_EQ(fileCell(1, 3), "V") << "what was listed is still fetched";
+}
+
+}  // namespace
+}  // namespace vz::test

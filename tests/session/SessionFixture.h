@@ -1,0 +1,112 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "session/SessionDriver.h"
+#include "startup/App.h"
+#include "support/FakeHost.h"
+#include "support/ScriptedLink.h"
+#include "support/TempDir.h"
+#include "ui/FrmComm.h"
+
+namespace vz::test {
+
+// One location ("Brug", code 012, TCP/IP) on a scripted link and a virtual clock, with
+// a data folder in a temporary folder. Unattended, so no box waits for an answer.
+class SessionFixture : public ::testing::Test {
+ public:
+  TempDir dir;
+  FakeHost host;
+  ScriptedLink link{host};
+  App app{host, link};
+
+  SessionFixture() {
+    app.programFolder = dir.path();
+    std::filesystem::create_directories(dir.file("data"));
+    app.settings.DataPath = dir.file("data");
+    app.settings.BackupDataPath = dir.file("backup");
+    app.settings.Language = "UK";
+    app.settings.AantalHerhaal = 1;
+    app.settings.Analyse = "1";
+    app.settings.Redial = "3";
+    app.settings.SpeakerVol = "2";
+    app.AutoMode = true;
+    app.RunBusy = true;
+    LocationRecord& l = app.location(1);
+    l.naam = "Brug";
+    l.locatiecode = "012";
+    l.verbinding = "3";
+    l.IPnummer = "127.0.0.1";
+    l.Poortnummer = "5000";
+    l.subpath = "brug";
+    l.tijdsync = "No";
+    l.File_ext = "PTM";
+    app.LocationCount = 1;
+    app.mainWindow = std::make_unique<FrmComm>(app);
+    app.frm().SetLokatieList();
+    app.frm().SetTabs();
+  }
+
+  FrmComm& frm() { return app.frm(); }
+  LocationRecord& loc() { return app.location(1); }
+  std::string folder() const { return dir.file("data") + "/brug/"; }
+  std::string stored(const std::string& name) const { return readBytes(folder() + name); }
+  bool storedExists(const std::string& name) const { return std::filesystem::exists(folder() + name); }
+
+  void run() { StartConnect(app, 1); }
+
+  // ---- the logger's side -----------------------------------------------------------
+  void clock(const std::string& time = "10:30:05") { link.reply(0, 6, time); }
+
+  // A listing or a file as the logger sends it: a header whose count is the number of
+  // data packets, then that many packets and one empty closing packet.
+  void transfer(uint8_t type, const std::string& content, size_t packetSize) {
+    const size_t packets =
+        content.empty() ? (type == 11 ? 1 : 0) : (content.size() + packetSize - 1) / packetSize;
+    link.reply(0, type, std::to_string(content.size()), std::to_string(packets));
+    if (packets == 0) return;
+    for (size_t n = 0; n <= packets; ++n)
+      link.reply(0, type, n * packetSize < content.size() ? content.substr(n * packetSize, packetSize) : "");
+  }
+  void listing(const std::vector<std::string>& names, size_t packetSize = 64) {
+    std::string content;
+    for (const auto& n : names) content += n + "\r\n";
+    transfer(10, content, packetSize);
+  }
+  void file(const std::string& content, size_t packetSize = 64) { transfer(11, content, packetSize); }
+
+  // A TREND MONITOR data file of station `code` dated `date` ("dd-mm-yy").
+  static std::string trend(const std::string& code, const std::string& date, int rows = 3) {
+    std::string s = code + ",TREND,MONITOR,V2," + date + ",12:00\r\nh1\r\nh2\r\nh3\r\n";
+    for (int i = 0; i < rows; ++i) s += "12:" + std::to_string(10 + i) + ",5,7,0,1\r\n";
+    return s + "\r\n";
+  }
+
+  // ---- what the session left -------------------------------------------------------
+  std::vector<std::string> logLines() {
+    std::vector<std::string> out;
+    for (const auto& r : frm().LsvLog.rows()) out.push_back(r.cell(2));
+    return out;
+  }
+  bool logged(const std::string& text) {
+    for (const auto& l : logLines())
+      if (l == text) return true;
+    return false;
+  }
+  std::string fileCell(int row, int column) { return frm().LsvFileList.cell(row, column); }
+  std::string locCell(int column) { return frm().LsvLokatie.cell(1, column); }
+  std::string errorLog() const { return readBytes(dir.file("veruzudive.log")); }
+  std::vector<ScriptedLink::Call> sendsOf(int command) {
+    std::vector<ScriptedLink::Call> out;
+    for (const auto& c : link.sends())
+      if (c.command == command) out.push_back(c);
+    return out;
+  }
+};
+
+}  // namespace vz::test

@@ -1,0 +1,340 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "session/SessionFixture.h"
+
+namespace vz::test {
+namespace {
+
+class SessionTransfer : public SessionFixture {
+ protected:
+  // Packet numbers asked for files (the listing's packets come before the first open).
+  std::vector<int32_t> packetNumbers() {
+    std::vector<int32_t> out;
+    bool files = false;
+    for (const auto& c : link.sends()) {
+      files = files || c.command == 11;
+      if (files && c.command == 6) out.push_back(c.number);
+    }
+    return out;
+  }
+  int count(const std::string& line) {
+    int n = 0;
+    for (const auto& l : logLines()) n += l == line;
+    return n;
+  }
+};
+
+TEST_F(SessionTransfer, CleanSessionNamesStoresAndCountsEveryFile) {
+  clock();
+  listing({"D1210.PTM", "DATA.ORG", "NOTES.TXT"});
+  const std::string data = trend("12", "10-12-26") + "XY";  // the last two characters are dropped
+  file(data, 40);
+  file(trend("7", "09-12-26"), 40);
+  file("hello\nworld\n", 40);
+  run();
+
+  EXPECT_EQ(stored("DF101226.012"), data.substr(0, data.size() - 2) + "\r\n");
+  EXPECT_EQ(stored("DATA.ORG"), trend("7", "09-12-26").substr(0, trend("7", "09-12-26").size() - 2) + "\r\n");
+  EXPECT_EQ(stored("NOTES.TXT"), "hello\r\nworld\r\n\r\n");
+
+  const size_t packets = (data.size() + 39) / 40;
+  EXPECT_EQ(fileCell(1, 2), "DF101226.012");
+  EXPECT_EQ(fileCell(1, 3), "V");
+  EXPECT_EQ(fileCell(1, 6), std::to_string(data.size()));
+  EXPECT_EQ(fileCell(1, 7), std::to_string(packets + 2)) << "the box starts at 1";
+  EXPECT_EQ(fileCell(1, 8), std::to_string(packets + 2)) << "header and every packet";
+  EXPECT_EQ(fileCell(1, 5).size(), 11u);
+  EXPECT_EQ(fileCell(2, 2), "DATA.ORG");
+  EXPECT_EQ(fileCell(3, 2), "NOTES.TXT");
+  EXPECT_EQ(locCell(4), "3");
+  EXPECT_EQ(locCell(5), "3");
+  EXPECT_EQ(locCell(6), "0");
+  EXPECT_EQ(locCell(8), "");
+  EXPECT_FALSE(app.LocationError);
+  EXPECT_EQ(app.FilesTotal, 3);
+  EXPECT_EQ(app.FilesOk, 3);
+  EXPECT_EQ(app.FilesFailed, 0);
+  EXPECT_EQ(app.StepCode, 14);
+
+  const std::vector<std::string> expected = {"Connect LAN with IPnumber 127.0.0.1 to Brug",
+                                             "Time received from Datalogger: 10:30:05",
+                                             "Files calls with format: \\vrq_data\\*.PTM",
+                                             "List with 3 files received!",
+                                             "Files saved on " + folder(),
+                                             "",
+                                             "Start receive D1210.PTM",
+                                             "File DF101226.012 saved!",
+                                             "Start receive DATA.ORG",
+                                             "File DATA.ORG saved!",
+                                             "Start receive NOTES.TXT",
+                                             "File NOTES.TXT saved!",
+                                             "Closing line"};
+  EXPECT_EQ(logLines(), expected);
+  const auto opens = sendsOf(11);
+  ASSERT_EQ(opens.size(), 3u);
+  EXPECT_EQ(opens[0].text1, "D1210.PTM");
+  EXPECT_EQ(link.receivesBeyondScript, 0);
+  EXPECT_EQ(link.scriptMismatches, 0);
+  EXPECT_TRUE(frm().CmdStart.enabled);
+  EXPECT_TRUE(frm().CmdSluiten.enabled);
+  EXPECT_TRUE(frm().Toolbar1.enabled);
+  EXPECT_FALSE(frm().pg1.visible);
+  EXPECT_FALSE(host.busyPointer);
+}
+
+TEST_F(SessionTransfer, ChecksumErrorsAreAskedAgainAndLoggedInAServiceRun) {
+  app.ServiceMode = true;
+  app.DirMask = "\\vrq_data\\*.PTM";  // no event files
+  clock();
+  listing({"A.PTM"});
+  const std::string data = "line one\r\nline two\r\nline three\r\n";  // 3 packets of 12
+  link.reply(0, 11, std::to_string(data.size()), "3");
+  link.reply(0, 11, data.substr(0, 12));
+  link.reply(3, 0, "");  // packet 2: CRC error
+  link.reply(0, 11, data.substr(12, 12));
+  link.reply(2, 0, "");  // packet 3: length error
+  link.reply(0, 11, data.substr(24));
+  link.reply(0, 11, "");
+  run();
+  EXPECT_EQ(packetNumbers(), (std::vector<int32_t>{1, 2, 2, 3, 3, 4}));
+  EXPECT_TRUE(logged("Packed (1) repeat after error! CRC error"));
+  EXPECT_TRUE(logged("Packed (2) repeat after error! Packetlenght error"));
+  EXPECT_EQ(stored("A.PTM"), data + "\r\n");
+  EXPECT_EQ(app.NakCount, 0) << "a stored file clears the count";
+  EXPECT_FALSE(app.LocationError);
+}
+
+TEST_F(SessionTransfer, ErrorsOutsideAServiceRunAreRepeatedSilently) {
+  clock();
+  listing({"A.PTM"});
+  link.reply(0, 11, "6", "2");
+  link.reply(0, 11, "a,b\r\n");
+  link.reply(0, 21, "NAK");  // a refusal is an error too
+  link.reply(0, 11, "x");
+  link.reply(0, 11, "");
+  run();
+  EXPECT_EQ(packetNumbers(), (std::vector<int32_t>{1, 2, 2, 3}));
+  for (const auto& l : logLines()) EXPECT_EQ(l.find("repeat after error"), std::string::npos);
+  EXPECT_EQ(stored("A.PTM"), "a,b\r\nx\r\n");
+}
+
+TEST_F(SessionTransfer, FourErrorsInARowSkipAFileFiveSkipTheNextAndSixEndTheSession) {
+  clock();
+  listing({"A.PTM", "B.PTM", "C.PTM", "D.PTM"});
+  link.reply(0, 11, "100", "4");
+  for (int i = 0; i < 4; ++i) link.reply(3, 0, "");
+  link.reply(0, 11, "100", "4");
+  link.reply(3, 0, "");
+  link.reply(0, 11, "100", "4");
+  link.reply(3, 0, "");
+  run();
+  // Packet 1 is never asked again; packet 2 is.
+  EXPECT_EQ(packetNumbers(), (std::vector<int32_t>{1, 2, 2, 2, 1, 1}));
+  EXPECT_TRUE(logged("File A.PTM skipped!"));
+  EXPECT_TRUE(logged("File B.PTM skipped!"));
+  EXPECT_FALSE(logged("File C.PTM skipped!"));
+  EXPECT_TRUE(logged("Nack from logger received!"));
+  EXPECT_EQ(fileCell(1, 2), "-");
+  EXPECT_EQ(fileCell(1, 3), "-");
+  EXPECT_EQ(fileCell(3, 2), "");
+  EXPECT_EQ(locCell(6), "2");
+  EXPECT_TRUE(app.LocationError);
+  EXPECT_EQ(sendsOf(11).size(), 3u);
+  EXPECT_EQ(logLines().back(), "Closing line");
+}
+
+TEST_F(SessionTransfer, SizeMismatchFetchesTheFileAgain) {
+  clock();
+  listing({"A.PTM"});
+  link.reply(0, 11, "50", "1");  // says 50, sends 6
+  link.reply(0, 11, "a,b\r\nc");
+  link.reply(0, 11, "");
+  link.reply(0, 11, "7", "1");  // one byte off passes
+  link.reply(0, 11, "a,b\r\nc");
+  link.reply(0, 11, "");
+  run();
+  EXPECT_EQ(count("File A.PTM not the same size!"), 1);
+  EXPECT_EQ(sendsOf(11).size(), 2u);
+  EXPECT_EQ(stored("A.PTM"), "a,b\r\nc\r\n");
+  EXPECT_EQ(locCell(5), "1");
+}
+
+TEST_F(SessionTransfer, ThreeSizeMismatchesCountTheFileAsFailed) {
+  clock();
+  listing({"A.PTM", "B.PTM"});
+  for (int i = 0; i < 3; ++i) {
+    link.reply(0, 11, "50", "1");
+    link.reply(0, 11, "a,b\r\n");
+    link.reply(0, 11, "");
+  }
+  file("c,d\r\n");
+  run();
+  EXPECT_EQ(count("File A.PTM not the same size!"), 3);
+  EXPECT_FALSE(storedExists("A.PTM"));
+  EXPECT_EQ(fileCell(1, 2), "-");
+  EXPECT_EQ(locCell(6), "1");
+  EXPECT_EQ(stored("B.PTM"), "c,d\r\n\r\n");
+  EXPECT_EQ(sendsOf(11).size(), 4u);
+}
+
+TEST_F(SessionTransfer, EmptyFileIsReceivedButNotStored) {
+  clock();
+  listing({"E.PTM"});
+  file("");
+  run();
+  EXPECT_EQ(fileCell(1, 2), "-");
+  EXPECT_EQ(fileCell(1, 3), "V");
+  EXPECT_TRUE(logged("File E.PTM empty!"));
+  ASSERT_FALSE(app.SessionLogEntries.empty());
+  EXPECT_EQ(app.SessionLogEntries.back(), "2  Brug  E.PTM file empty!");
+  EXPECT_EQ(locCell(5), "0");
+  EXPECT_FALSE(storedExists("E.PTM"));
+}
+
+TEST_F(SessionTransfer, HeaderWithCountZeroSkipsWithoutAPacketRequest) {
+  clock();
+  listing({"Z.PTM", "N.PTM"});
+  link.reply(0, 11, "0", "0");
+  for (int i = 0; i < 3; ++i) link.reply(3, 0, "");  // N.PTM: no header at all
+  run();
+  EXPECT_EQ(sendsOf(6).size(), 2u) << "only the listing's packets";
+  EXPECT_TRUE(logged("File Z.PTM skipped!"));
+  EXPECT_TRUE(logged("File N.PTM skipped!"));
+  EXPECT_EQ(locCell(6), "2");
+  EXPECT_TRUE(app.LocationError) << "set by the missing header only";
+}
+
+TEST_F(SessionTransfer, LaterPassesFetchOnlyWhatIsMissing) {
+  app.settings.AantalHerhaal = 3;
+  clock();
+  listing({"A.PTM", "B.PTM"});
+  file("a,1\r\n");
+  file("no line feed");  // pass 1: no field in a first line: not saved
+  file("still none");    // pass 2
+  file("b,2\r\n");       // pass 3
+  run();
+  EXPECT_TRUE(logged("Attempt 2"));
+  EXPECT_TRUE(logged("Attempt 3"));
+  EXPECT_EQ(count("File B.PTM not saved!"), 2);
+  EXPECT_EQ(sendsOf(11).size(), 4u) << "A.PTM is fetched once";
+  EXPECT_EQ(locCell(5), "2");
+  EXPECT_EQ(locCell(6), "0") << "the failure of pass 1 is taken back";
+  EXPECT_EQ(stored("B.PTM"), "b,2\r\n\r\n");
+}
+
+TEST_F(SessionTransfer, OnePassSetting) {
+  app.settings.AantalHerhaal = 1;
+  clock();
+  listing({"B.PTM"});
+  file("no line feed");
+  run();
+  EXPECT_FALSE(logged("Attempt 2"));
+  EXPECT_EQ(fileCell(1, 2), "Failed");
+  EXPECT_EQ(fileCell(1, 3), "-");
+  EXPECT_EQ(locCell(6), "1");
+}
+
+TEST_F(SessionTransfer, TooManyNaksEndTheSession) {
+  clock();
+  listing({"A.PTM", "B.PTM"});
+  // Eleven errors, never four in a row, in a file that is then not saved.
+  link.reply(0, 11, "110", "12");
+  for (int i = 0; i < 11; ++i) {
+    link.reply(3, 0, "");
+    link.reply(0, 11, "zzzzzzzzzz");
+  }
+  link.reply(0, 11, "");
+  run();
+  EXPECT_EQ(app.NakCount, 11);
+  EXPECT_TRUE(logged("To much nacks from logger received!"));
+  EXPECT_TRUE(app.LocationError);
+  EXPECT_EQ(sendsOf(11).size(), 1u);
+}
+
+TEST_F(SessionTransfer, ChkDefKeepsTheListedNameButStillDropsTwoCharacters) {
+  frm().ChkDef.checked = true;
+  clock();
+  listing({"D1210.PTM"});
+  file(trend("12", "10-12-26") + "XY");
+  run();
+  EXPECT_EQ(stored("D1210.PTM"), trend("12", "10-12-26") + "\r\n");
+  EXPECT_FALSE(storedExists("DF101226.012"));
+}
+
+TEST_F(SessionTransfer, NamesThatWouldLeaveTheFolderAreNotStored) {
+  loc().remotedelete = "YES";
+  clock();
+  listing({"..\\up.txt", "a/b.txt", ".hidden", "C:x.txt", "\x01\x02X", "D1210.PTM", "D1211.PTM"});
+  for (int i = 0; i < 5; ++i) file("a,b\r\n");
+  file("../../x,TREND,MONITOR,V2,10-12-26\r\nrow\r\n");  // station code with a path
+  file("012,TREND,MONITOR,V2,..-..-..\r\nrow\r\n");      // date fields that spell ".."
+  run();
+  for (int row = 1; row <= 7; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(fileCell(row, 2), "Failed");
+    EXPECT_EQ(fileCell(row, 3), "-");
+  }
+  EXPECT_EQ(locCell(6), "7");
+  EXPECT_EQ(locCell(5), "0");
+  EXPECT_TRUE(app.LocationError);
+  EXPECT_TRUE(sendsOf(12).empty()) << "nothing unstored is deleted on the logger";
+  EXPECT_NE(errorLog().find("FrmComm.StartConnect  Received file not stored: "), std::string::npos);
+  // Nothing was written anywhere: not in the folder, not above it.
+  size_t files = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path()))
+    if (e.is_regular_file() && e.path().filename() != "veruzudive.log" &&
+        e.path().filename().string().rfind("ZAZEZADA", 0) != 0)
+      ++files;
+  EXPECT_EQ(files, 0u);
+}
+
+TEST_F(SessionTransfer, TwoFilesUnderOneNameDoNotOverwriteEachOther) {
+  loc().remotedelete = "YES";
+  clock();
+  listing({"D1210.PTM", "D1210B.PTM"});
+  const std::string first = trend("12", "10-12-26", 2);
+  file(first);
+  link.reply(0, 6, "ACK");
+  file(trend("12", "10-12-26", 5));
+  run();
+  EXPECT_EQ(stored("DF101226.012"), first.substr(0, first.size() - 2) + "\r\n");
+  EXPECT_EQ(fileCell(2, 2), "Failed");
+  ASSERT_EQ(sendsOf(12).size(), 1u);
+  EXPECT_EQ(sendsOf(12)[0].text1, "D1210.PTM") << "the second file stays on the logger";
+}
+
+TEST_F(SessionTransfer, AFailedSaveIsReportedAsAFailure) {
+  std::filesystem::create_directories(folder() + "NOTES.TXT");  // a folder where the file should go
+  clock();
+  listing({"NOTES.TXT"});
+  file("a,b\r\n");
+  run();
+  EXPECT_EQ(fileCell(1, 2), "Failed");
+  EXPECT_TRUE(logged("File NOTES.TXT not saved!"));
+  EXPECT_EQ(locCell(6), "1");
+  EXPECT_TRUE(app.LocationError);
+  EXPECT_NE(errorLog().find("MainLogger.SaveData  "), std::string::npos);
+}
+
+TEST_F(SessionTransfer, DutchTexts) {
+  app.settings.Language = "NL";
+  clock();
+  listing({"A.PTM", "B.PTM"});
+  file("a,b\r\n");
+  file("no field");
+  run();
+  EXPECT_TRUE(logged("Connect via LAN met IPnummer 127.0.0.1 met Brug"));
+  EXPECT_TRUE(logged("Tijd ontvangen van Datalogger: 10:30:05"));
+  EXPECT_TRUE(logged("Bestanden opvragen met masker: \\vrq_data\\*.PTM"));
+  EXPECT_TRUE(logged("Lijst met 2 bestanden opgehaald!"));
+  EXPECT_TRUE(logged("Ophalen bestand A.PTM"));
+  EXPECT_TRUE(logged("Bestand A.PTM opgeslagen!"));
+  EXPECT_TRUE(logged("Bestand B.PTM niet opgeslagen!"));
+  EXPECT_EQ(fileCell(2, 2), "Mislukt");
+  EXPECT_TRUE(logged("Einde ontvangst"));
+}
+
+}  // namespace
+}  // namespace vz::test
