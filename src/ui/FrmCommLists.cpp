@@ -1,0 +1,216 @@
+// The location list, the tabs with their per-location row buffers, and the double
+// clicks on both lists.
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "config/LocationFile.h"
+#include "config/ProgramFolder.h"
+#include "platform/Host.h"
+#include "startup/App.h"
+#include "startup/ErrorLog.h"
+#include "ui/FrmComm.h"
+#include "ui/FrmVRq.h"
+#include "ui/Language.h"
+
+namespace vz {
+
+namespace {
+
+constexpr int kMaxFileRows = 500;
+constexpr int kMaxLogRows = 1000;
+constexpr int kMaxIndexRows = 255;
+
+std::string upperText(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+bool blank(const std::string& text) {
+  return text.find_first_not_of(' ') == std::string::npos;
+}
+
+void hideImportColumn(ListView& list) {
+  if (list.columns.size() >= 4) list.columns[3].width = 0;
+}
+
+const Text5 kFileNotFound{"Bestand niet aanwezig!", "File not Found!", "Akte nicht gefunden!",
+                          "Dossier non trouvé!", "Lima non trovata!"};
+
+}  // namespace
+
+bool FrmComm::LaadLokatieGegevens() {
+  try {
+    hideImportColumn(LsvFileList);
+    if (ReadPhoneINI(m_app)) {
+      SetTabs();
+      return true;
+    }
+    const std::string text = isDutch(m_app.settings.Language) ? "Geen bestand of beschadigd bestand gevonden!"
+                                                              : "No file found or error in file!";
+    // Unattended, a box would wait for nobody: the reason goes to the error log instead.
+    if (m_app.AutoMode)
+      WriteErrorLog(m_app, "FrmComm.LaadLokatieGegevens  " + text);
+    else
+      m_app.host.messageBox(text);
+    m_app.host.endProgram(1);
+  } catch (const std::exception& e) {
+    WriteErrorLog(m_app, failureText(m_app, "FrmComm.LaadLokatieGegevens", e.what()));
+  }
+  return false;
+}
+
+void FrmComm::SetLokatieList() {
+  try {
+    LsvLokatie.clearRows();
+    for (int i = 1; i <= m_app.LocationCount; ++i) {
+      const LocationRecord& loc = m_app.location(i);
+      const int row = LsvLokatie.addRow(loc.naam + " (" + loc.locatiecode + ")");
+      std::string number;
+      if (loc.verbinding == "1")
+        number = "Direct";
+      else if (loc.verbinding == "0" || loc.verbinding == "2" || loc.verbinding == "4")
+        number = loc.telefoonnummer;
+      else if (loc.verbinding == "3")
+        number = loc.IPnummer;
+      LsvLokatie.setCell(row, 2, number);
+      const std::string sync = upperText(loc.tijdsync);
+      LsvLokatie.setCell(row, 3, sync == "YES" || sync == "NO" ? loc.tijdsync : " No");
+      for (int column = 4; column <= 7; ++column) LsvLokatie.setCell(row, column, "0");
+      const std::string& tick = m_app.AutoMode ? loc.autostart : loc.Selecteren;
+      LsvLokatie.setChecked(row, upperText(tick) == "YES");
+    }
+  } catch (const std::exception& e) {
+    WriteErrorLog(m_app, failureText(m_app, "FrmComm.SetLokatieList", e.what()));
+  }
+}
+
+void FrmComm::SetTabs() {
+  try {
+    CboLocation.items.clear();
+    CboLocation.text.clear();
+    CboLocation.listIndex = -1;
+    TabLokatie.tabs.clear();
+    TabLokatie.selected = 0;
+    const int rows = LsvLokatie.rowCount();
+    for (int i = 1; i <= rows; ++i) {
+      TabLokatie.tabs.push_back(LsvLokatie.row(i).text());
+      CboLocation.items.push_back(LsvLokatie.row(i).text());
+    }
+    // Rebuilding the tabs is not a tab selection: the strip just points at the rows on
+    // display (or the first tab), and the buffers start empty.
+    if (rows > 0) TabLokatie.selected = ShownTab >= 1 && ShownTab <= rows ? ShownTab : 1;
+    Buffers.clear();
+    Buffers.resize(static_cast<size_t>(rows) + 1);
+  } catch (const std::exception& e) {
+    WriteErrorLog(m_app, failureText(m_app, "FrmComm.SetTabs", e.what()));
+  }
+}
+
+void FrmComm::SetTabInfo(int16_t& Told, int16_t& Tnew) {
+  try {
+    if (Told == 0) Told = 1;
+    const int buffered = static_cast<int>(Buffers.size()) - 1;
+    if (Told < 1 || Told > buffered)
+      throw std::out_of_range("no buffer for location " + std::to_string(Told));
+    if (LsvFileList.rowCount() > kMaxFileRows)
+      throw std::length_error("more than " + std::to_string(kMaxFileRows) + " file rows");
+    if (LsvLog.rowCount() > kMaxLogRows)
+      throw std::length_error("more than " + std::to_string(kMaxLogRows) + " log rows");
+
+    LocationRows& out = Buffers[static_cast<size_t>(Told)];
+    out.fileRows.clear();
+    for (const ListRow& row : LsvFileList.rows()) {
+      std::array<std::string, 8> cells;
+      for (int c = 1; c <= 8; ++c) cells[static_cast<size_t>(c - 1)] = row.cell(c);
+      out.fileRows.push_back(std::move(cells));
+    }
+    out.logRows.clear();
+    for (const ListRow& row : LsvLog.rows()) out.logRows.push_back({row.cell(1), row.cell(2)});
+    // Rows of a location not on display cost nothing once they are gone.
+    out.fileRows.shrink_to_fit();
+    out.logRows.shrink_to_fit();
+
+    LsvFileList.clearRows();
+    LsvLog.clearRows();
+    if (Tnew < 1 || Tnew > buffered)
+      throw std::out_of_range("no buffer for location " + std::to_string(Tnew));
+    const LocationRows& in = Buffers[static_cast<size_t>(Tnew)];
+    for (const auto& cells : in.fileRows) {
+      const int r = LsvFileList.addRow(cells[0]);
+      for (int c = 2; c <= 8; ++c) LsvFileList.setCell(r, c, cells[static_cast<size_t>(c - 1)]);
+    }
+    for (const auto& cells : in.logRows) {
+      const int r = LsvLog.addRow(cells[0]);
+      LsvLog.setCell(r, 2, cells[1]);
+    }
+  } catch (const std::exception& e) {
+    WriteErrorLog(m_app, failureText(m_app, "FrmComm.SetTabInfo", e.what()));
+  }
+}
+
+int16_t FrmComm::GetLSVindex(const std::string& Tekst) {
+  try {
+    if (blank(Tekst)) return -1;
+    const int rows = LsvLokatie.rowCount() < kMaxIndexRows ? LsvLokatie.rowCount() : kMaxIndexRows;
+    for (int i = 1; i <= rows; ++i)
+      if (LsvLokatie.row(i).text() == Tekst) return static_cast<int16_t>(i);
+  } catch (const std::exception&) {
+  }
+  return -1;
+}
+
+void FrmComm::TabLokatie_Click(int index) {
+  TabLokatie.selected = index;
+  auto selected = static_cast<int16_t>(index);
+  SetTabInfo(ShownTab, selected);
+  ShownTab = selected;
+}
+
+void FrmComm::LsvLokatie_ItemCheck(int row) {
+  try {
+    const int16_t index = GetLSVindex(LsvLokatie.row(row).text());
+    if (index != -1) LsvLokatie.select(index);
+  } catch (const std::exception&) {
+  }
+}
+
+void FrmComm::LsvLokatie_DblClick() {
+  try {
+    const int row = LsvLokatie.selectedRow();
+    if (row > 0) LsvLokatie.setChecked(row, !LsvLokatie.checked(row));
+  } catch (const std::exception&) {
+  }
+}
+
+void FrmComm::LsvFileList_DblClick() {
+  try {
+    const int row = LsvFileList.selectedRow();
+    if (row == 0) return;
+    const std::string saved = LsvFileList.cell(row, 2);
+    if (saved.empty()) return;
+    FrmVRq viewer(m_app.settings.Language);
+    viewer.txtBestand.text = saved;
+    if (saved == "-") {
+      m_app.host.messageBox(kFileNotFound.in(m_app.settings.Language));
+      return;
+    }
+    const int tab = TabLokatie.selected > 0 ? TabLokatie.selected : ShownTab;
+    std::string sub = m_app.location(tab).subpath;
+    for (char& c : sub)
+      if (c == '\\') c = kSep;
+    std::string folder = m_app.settings.DataPath;
+    if (!blank(sub)) folder = joinPath(folder, sub);
+    std::string error;
+    if (!viewer.loadFile(joinPath(folder, saved), error)) {
+      WriteErrorLog(m_app, failureText(m_app, "FrmComm.LsvFileList.DblClick", error));
+      return;
+    }
+    m_app.host.showModal(viewer);
+  } catch (const std::exception& e) {
+    WriteErrorLog(m_app, failureText(m_app, "FrmComm.LsvFileList.DblClick", e.what()));
+  }
+}
+
+}  // namespace vz
