@@ -1,0 +1,233 @@
+#include "session/Connection.h"
+
+#include <gtest/gtest.h>
+
+#include "session/SessionFixture.h"
+
+namespace vz::test {
+namespace {
+
+class Connection : public SessionFixture {
+ public:
+  Connection() {
+    app.settings.Prifix = "0,";
+    loc().telefoonnummer = "0201234567";
+    loc().paswoord = "geheim";
+    loc().Comport = 3;
+  }
+  const ScriptedLink::Call& only(const std::string& op) {
+    for (const auto& c : link.calls)
+      if (c.op == op) return c;
+    throw std::runtime_error("no " + op);
+  }
+};
+
+TEST_F(Connection, ModemTypesDialWithTheirOwnSettings) {
+  struct Case {
+    std::string type;
+    std::string options;  // SetOptions value1/value2
+    std::string line;
+    int wait;
+    std::string trailing;  // connect flag | speaker volume | blacklist reset
+  };
+  app.settings.BlacklistReset = "AT%TCB";
+  app.ConnectFlag = 1;
+  for (const Case& c :
+       {Case{"0", "5/5", "19200,N,8,1", 60, "0|0|"}, Case{"2", "10/8", "A,9600,N,8,1", 75, "1|2|AT%TCB"},
+        Case{"4", "10/8", "D,9600,N,8,1", 75, "1|2|AT%TCB"}}) {
+    SCOPED_TRACE(c.type);
+    loc().verbinding = c.type;
+    link.calls.clear();
+    link.redialOut = 2;
+    frm().LsvLog.clearRows();
+    ASSERT_TRUE(ConnectToLogger(app, 1));
+    const auto& opt = only("SetOptions");
+    EXPECT_EQ(std::to_string(opt.command) + "/" + std::to_string(opt.number), c.options);
+    EXPECT_EQ(opt.text1, "0") << "language flag";
+    const auto& dial = only("DialModem");
+    EXPECT_EQ(dial.text1, "0,0201234567");
+    EXPECT_EQ(dial.command, 3) << "port";
+    EXPECT_EQ(dial.number, c.wait);
+    EXPECT_EQ(dial.text2, c.line + "|geheim|3|" + c.trailing);
+    EXPECT_TRUE(app.ModemLink);
+    EXPECT_EQ(app.LinkClass, 2);
+    EXPECT_EQ(frm().CboCom.text, "3");
+    EXPECT_EQ(frm().txtTijd.text, "10:30:00");
+    EXPECT_EQ(locCell(7), "2") << "the dial attempts the call handed back";
+    EXPECT_FALSE(frm().CmdStart.enabled);
+    EXPECT_TRUE(logged("Time on Datalogger : 10:30:00"));
+    EXPECT_TRUE(logged("Connect Modem on Com 3 to Brug [0,0201234567]"));
+    EXPECT_DOUBLE_EQ(link.pausedSeconds(), 0.5);
+    for (const auto& l : logLines()) EXPECT_EQ(l.find("geheim"), std::string::npos);
+  }
+}
+
+TEST_F(Connection, DialFailuresAreLoggedShownAndMarked) {
+  struct Case {
+    int16_t status;
+    std::string english;
+    std::string dutch;
+  };
+  const Case cases[] = {
+      {1, "Compoort not available", "Com.poort niet aanwezig of bezet"},
+      {2, "No modem on comport 1 found", "Geen modem op comport 1 gevonden"},
+      {3, "Not a vailed Password", "Wachtwoord niet juist"},
+      {4, "No dailtone", "Geen Kiestoon aanwezig"},
+      {5, "Phone line bussy", "Lijn bezet"},
+      {6, "Phonenumber blocked in modem.\r\nReset modem!",
+       "Telefoonnummer geblokkeerd in modem.\r\nReset modem!"},
+      {7, "Comport bussy", "Compoort bezet"},
+      {10, "Comport bussy", "Compoort bezet"},
+      {8, "Canceled by hand", "Handmatig gestopt"},
+      {9, "Comport not found", "Comport niet aanwezig"},
+      {11, "Error while Connect to modem", "Onbekende fout!"},
+      {12, "No phonenumber found", "Geen telefoonnummer gevonden"},
+      {-1, "Error while Connect to modem", "Fout in Connectmodem"},
+  };
+  loc().verbinding = "0";
+  loc().Comport = 0;  // port 1 is used and shown
+  app.AutoMode = false;
+  for (const std::string language : {"UK", "NL", "FR"}) {
+    app.settings.Language = language;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(language + " " + std::to_string(c.status));
+      link.dialStatus = c.status;
+      host.boxes.clear();
+      frm().LsvLog.clearRows();
+      frm().LsvLokatie.setCell(1, 8, "");
+      EXPECT_FALSE(ConnectToLogger(app, 1));
+      const std::string& text = language == "NL" ? c.dutch : c.english;
+      ASSERT_EQ(host.boxes.size(), 1u);
+      EXPECT_EQ(host.boxes[0].text, text);
+      EXPECT_EQ(host.boxes[0].icon, MsgIcon::Information);
+      EXPECT_TRUE(logged(text));
+      EXPECT_EQ(locCell(8), "X");
+      EXPECT_EQ(app.LinkClass, 0);
+    }
+  }
+  EXPECT_EQ(only("DialModem").command, 1);
+  EXPECT_EQ(only("SetOptions").text1, "0");
+}
+
+TEST_F(Connection, UnattendedFailuresShowNoBox) {
+  loc().verbinding = "3";
+  link.openStatus = 7;
+  EXPECT_FALSE(ConnectToLogger(app, 1));
+  EXPECT_TRUE(host.boxes.empty());
+  EXPECT_TRUE(logged("No connection with remote host"));
+  EXPECT_EQ(locCell(8), "X");
+}
+
+TEST_F(Connection, DirectAndLanOpenMessages) {
+  struct Case {
+    std::string type;
+    int16_t status;
+    std::string english;
+    std::string dutch;
+  };
+  const Case cases[] = {
+      {"1", 1, "Comport bussy with a other application!", "Port al in gebruik"},
+      {"1", 2, "Comport not available!", "Port niet aanwezig"},
+      {"1", 9, "Error on configuration Comport!", "Fout in configureren Comport"},
+      {"3", -1, "Error on configuration Comport!", "Fout in configureren Lanport"},
+      {"3", 1, "Comport bussy with a other application!", "Port al in gebruik"},
+      {"3", 2, "Comport not available!", "Port niet aanwezig"},
+      {"3", 4, "No connection with remote host", "Geen verbinding kunnen maken met remote host"},
+  };
+  for (const std::string language : {"IT", "NL"}) {
+    app.settings.Language = language;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(language + " " + c.type + " " + std::to_string(c.status));
+      loc().verbinding = c.type;
+      link.openStatus = c.status;
+      frm().LsvLog.clearRows();
+      EXPECT_FALSE(ConnectToLogger(app, 1));
+      EXPECT_EQ(logLines(), (std::vector<std::string>{language == "NL" ? c.dutch : c.english}));
+      EXPECT_FALSE(app.ModemLink);
+    }
+  }
+}
+
+TEST_F(Connection, DirectAndLanOpens) {
+  app.settings.Language = "NL";
+  loc().verbinding = "1";
+  link.openStatus = 0;
+  ASSERT_TRUE(ConnectToLogger(app, 1));
+  EXPECT_EQ(only("OpenDirect").command, 3);
+  EXPECT_EQ(only("OpenDirect").text1, "19200,N,8,1");
+  EXPECT_EQ(only("SetOptions").text1, "1") << "Dutch";
+  EXPECT_EQ(app.LinkClass, 1);
+  EXPECT_TRUE(logged("Connect RS232 via Com 3 met Brug"));
+  EXPECT_DOUBLE_EQ(link.pausedSeconds(), 0.2);
+
+  app.settings.Language = "DL";
+  loc().verbinding = "3";
+  link.calls.clear();
+  ASSERT_TRUE(ConnectToLogger(app, 1));
+  const auto& open = only("OpenLan");
+  EXPECT_EQ(open.text1, "127.0.0.1");
+  EXPECT_EQ(open.text2, "5000");
+  EXPECT_DOUBLE_EQ(open.seconds, 2.0);
+  EXPECT_EQ(open.number, 15);
+  EXPECT_EQ(app.LinkClass, 3);
+  EXPECT_TRUE(logged("Connect LAN with IPnumber 127.0.0.1 to Brug"));
+}
+
+TEST_F(Connection, UnusableSettingsFailQuietly) {
+  loc().verbinding = "2";
+  app.AutoMode = false;
+  for (const std::string redial : {"", "abc", "256", "-1"}) {
+    app.settings.Redial = redial;
+    EXPECT_FALSE(ConnectToLogger(app, 1)) << redial;
+  }
+  app.settings.Redial = "3";
+  loc().Comport = 300;
+  EXPECT_FALSE(ConnectToLogger(app, 1));
+  EXPECT_TRUE(host.boxes.empty());
+  EXPECT_EQ(link.count("DialModem"), 0);
+  EXPECT_EQ(locCell(8), "");
+}
+
+TEST_F(Connection, UnknownTypeOpensNothingAndTheFirstExchangeFindsNoLink) {
+  loc().verbinding = "7";
+  EXPECT_TRUE(ConnectToLogger(app, 1));
+  EXPECT_EQ(app.LinkClass, 0);
+  EXPECT_FALSE(GetConn(app));
+
+  run();
+  EXPECT_TRUE(logged("Connection closed by logger"));
+  EXPECT_TRUE(app.LocationError);
+}
+
+TEST_F(Connection, GetConnReportsALostLinkOnceAndClosesItByItsKind) {
+  struct Case {
+    uint8_t linkClass;
+    std::string closeOp;
+  };
+  for (const Case& c : {Case{1, "CloseDirect"}, Case{2, "HangUp"}, Case{3, "CloseLan"}}) {
+    for (const bool automatic : {false, true}) {
+      SCOPED_TRACE(std::to_string(c.linkClass) + (automatic ? " auto" : ""));
+      app.AutoMode = automatic;
+      app.LinkClass = c.linkClass;
+      link.calls.clear();
+      host.boxes.clear();
+      frm().LsvLog.clearRows();
+      link.connected = true;
+      EXPECT_TRUE(GetConn(app));
+      EXPECT_TRUE(logLines().empty());
+      link.connected = false;
+      EXPECT_FALSE(GetConn(app));
+      EXPECT_EQ(logLines(), (std::vector<std::string>{"Connection closed by logger"}));
+      EXPECT_EQ(link.count(c.closeOp), 1);
+      EXPECT_EQ(host.boxTexts(),
+                automatic ? std::vector<std::string>{} : std::vector<std::string>{"Verbinding verbroken!"});
+    }
+  }
+  app.settings.Language = "NL";
+  frm().LsvLog.clearRows();
+  EXPECT_FALSE(GetConn(app));
+  EXPECT_EQ(logLines(), (std::vector<std::string>{"Verbinding verbroken door logger"}));
+}
+
+}  // namespace
+}  // namespace vz::test
