@@ -16,6 +16,7 @@
 #include "support/FakeHost.h"
 #include "support/FtpServer.h"
 #include "support/NullLink.h"
+#include "support/RecordingControls.h"
 #include "support/TempDir.h"
 #include "ui/FrmComm.h"
 
@@ -236,35 +237,8 @@ TEST_F(FtpUploadTest, AHangingServerDoesNotBlockTheNextFile) {
   close(sock);
 }
 
-// A control that completes or refuses commands as a test scripts them.
-class ScriptedTransfer : public TransferControl {
- public:
-  std::vector<std::string> commands;
-  std::string refusePut;
-  bool busy = false;
-  bool Execute(const std::string& command, std::string& failure) override {
-    commands.push_back(command);
-    if (!refusePut.empty() && command.rfind("PUT", 0) == 0) {
-      failure = refusePut;
-      return false;
-    }
-    busy = command != "CLOSE";
-    return true;
-  }
-  bool StillExecuting() override {
-    if (busy) {
-      busy = false;
-      if (onStateChanged) onStateChanged(kStateResponseCompleted);
-    }
-    return false;
-  }
-  std::string GetChunk(size_t) override { return {}; }
-  void Cancel() override { busy = false; }
-  std::string ResponseInfo() const override { return {}; }
-};
-
 TEST_F(FtpUploadTest, CommandsAndTheRowsThatGiveThem) {
-  ScriptedTransfer scripted;
+  test::RecordingTransfer scripted;
   app.ftp = &scripted;
   app.location(1).FTPURL = "ftp.example.nl/data";
   addRows({{"D1.DAT", "DF230511.012", "V"}, {"EVENT.FIL", "EVENT.1", "V"}});
@@ -299,7 +273,7 @@ TEST_F(FtpUploadTest, CommandsAndTheRowsThatGiveThem) {
 }
 
 TEST_F(FtpUploadTest, NoAddressAndARefusingControl) {
-  ScriptedTransfer scripted;
+  test::RecordingTransfer scripted;
   app.ftp = &scripted;
   addRows({{"D1.DAT", "DF230511.012", "V"}, {"D2.DAT", "DF230512.012", "V"}});
   app.location(1).FTPURL = "";

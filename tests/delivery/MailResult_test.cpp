@@ -9,6 +9,7 @@
 #include "support/FakeHost.h"
 #include "support/MailServer.h"
 #include "support/NullLink.h"
+#include "support/RecordingControls.h"
 #include "ui/FrmComm.h"
 
 namespace vz {
@@ -170,27 +171,8 @@ TEST_F(MailResultTest, UsesStartTlsWhenOffered) {
   EXPECT_EQ(logLines(), std::vector<std::string>{"File send to ops@example.nl"});
 }
 
-// A control that reports what a test scripts, to reach the paths a real server cannot.
-class ScriptedMail : public MailControl {
- public:
-  std::vector<std::pair<int, std::string>> errors;
-  std::string refusal;
-  int sends = 0;
-  bool Send(const std::function<void()>& idle, std::string& failure) override {
-    ++sends;
-    if (idle) idle();
-    if (!refusal.empty()) {
-      failure = refusal;
-      return false;
-    }
-    for (const auto& [n, t] : errors)
-      if (onError) onError(n, t);
-    return true;
-  }
-};
-
 TEST_F(MailResultTest, SeveralErrorEventsAndARefusingControl) {
-  ScriptedMail scripted;
+  test::RecordingMail scripted;
   app.mail = &scripted;
   app.settings.SmtpServer = "mail.example.nl";
   scripted.errors = {{421, "Service not available"}, {-1, "Connection closed"}};
@@ -209,7 +191,8 @@ TEST_F(MailResultTest, SeveralErrorEventsAndARefusingControl) {
   app.AutoMode = true;
   MailResult(app, 1, "ops@example.nl");
   EXPECT_EQ(host.boxes.size(), 1u);
-  EXPECT_EQ(scripted.sends, 3);
+  EXPECT_EQ(scripted.sent.size(), 1u);  // the refused ones never went out
+  EXPECT_EQ(scripted.idleCalls, 3);
 }
 
 }  // namespace

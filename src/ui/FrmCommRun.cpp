@@ -1,0 +1,202 @@
+#include <exception>
+#include <string>
+
+#include "config/PathChecks.h"
+#include "data/CopyBestanden.h"
+#include "delivery/FtpUpload.h"
+#include "delivery/MailResult.h"
+#include "logs/ConnectionLog.h"
+#include "logs/SessionLog.h"
+#include "platform/Host.h"
+#include "session/LoggerLink.h"
+#include "session/SessionDriver.h"
+#include "startup/App.h"
+#include "startup/ErrorLog.h"
+#include "ui/FrmComm.h"
+#include "ui/Language.h"
+
+namespace vz {
+
+namespace {
+
+const Text5 kRunStarted{"Stop", "Stop", "Anschlag", "Arr\xC3\xAAt", "Arresto"};
+const Text5 kStopPressed{"Start", "Start", "Anfang",
+                         "D\xC3\xA9"
+                         "but",
+                         "Inizio"};
+const Text5 kNoRow{"Geen lokatie geselecteerd!", "No row selected!", "Keine Reihe vorgew\xC3\xA4hlt!",
+                   "Aucune rang\xC3\xA9"
+                   "e choisie!",
+                   "Nessuna fila ha selezionato!"};
+
+constexpr int kColCalls = 7;   // "# Calls"
+constexpr int kColStatus = 8;  // "-": "X" failed, "V" done
+constexpr double kPauseSeconds = 5.0;
+
+bool sendsMail(const std::string& address, const std::string& state, bool locationError) {
+  return !address.empty() && (state == "0" || (state == "1" && locationError));
+}
+
+}  // namespace
+
+void FrmComm::Form_Activate() {
+  App& app = m_app;
+  if (app.host.ending()) return;
+  RestartPending = false;
+  app.settings.Analyse = "1";
+
+  if (app.AutoMode) {
+    sTimerEnabled = false;
+    app.link.Pause(1.0);
+    for (const std::string* folder : {&app.settings.DataPath, &app.settings.BackupDataPath}) {
+      if (CheckDataPath(app, *folder) != "-1") continue;
+      WriteErrorLog(app, "FrmComm.Form_Activate " + ErrorText(app));
+      app.host.messageBox(*folder + " not found!\nApplication will be closed!", MsgButtons::Ok,
+                          MsgIcon::Error);
+      app.host.endProgram(1);
+      return;
+    }
+    CmdStart_Click();
+    if (!app.host.ending()) app.host.endProgram(0);
+    return;
+  }
+
+  const std::pair<const std::string*, const char*> checks[] = {
+      {&app.settings.DataPath, "Path for DF files not found!"},
+      {&app.settings.BackupDataPath, "Path for DF backup files not found!"}};
+  for (const auto& [folder, message] : checks) {
+    if (CheckDataPath(app, *folder) != "-1") continue;
+    app.host.messageBox(message, MsgButtons::Ok);
+    if (QueryUnload()) Unloaded = true;
+    return;
+  }
+  sTimerEnabled = app.ServiceMode;
+  lblAccessTime.visible = app.ServiceMode;
+  txtAccesstime.visible = app.ServiceMode;
+}
+
+bool FrmComm::QueryUnload() {
+  App& app = m_app;
+  try {
+    if (app.RunBusy) return false;
+    if (!RestartPending && !app.host.ending()) app.host.endProgram(0);
+  } catch (const std::exception&) {
+  }
+  return true;
+}
+
+void FrmComm::CmdStart_Click() {
+  App& app = m_app;
+  const std::string& language = app.settings.Language;
+
+  if (app.RunBusy) {
+    // Stop: only the flag changes; the running loop sees it at its next check.
+    app.host.setBusyPointer(true);
+    CmdStart.caption = kStopPressed.in(language);
+    CmdStart.enabled = false;
+    app.RunBusy = false;
+    ConnectionLog(app, nlOrEn(language, "Handmatig gestopt!", "Stopt by hand!"), 1);
+    return;
+  }
+
+  try {
+    CmdErrorLog.enabled = false;
+    CmdStart.caption = kRunStarted.in(language);
+    SSTab1 = 0;
+    txtTijd.text.clear();
+    txtSize.text = "0";
+    LsvLog.clearRows();
+    app.ReportStartEntry = 1;
+    if (app.settings.Analyse == "1") SetSessionLog(app, "", 0);
+
+    app.RunBusy = true;
+    TabLokatie.enabled = false;
+
+    const int rows = LsvLokatie.rowCount();
+    bool anyChecked = false;
+    // The rows can be rebuilt while the run waits (the Locations command); a row that
+    // no longer exists ends the run instead of failing it.
+    for (int i = 1; i <= rows && i <= LsvLokatie.rowCount(); ++i) {
+      if (!LsvLokatie.checked(i)) continue;
+      anyChecked = true;
+      const auto nr = static_cast<int16_t>(i);
+
+      app.LocationError = false;
+      app.ReportText.clear();
+      TabLokatie_Click(i);
+      app.CurrentLocation = nr;
+      LsvLokatie.select(i);
+      LsvLokatie.setCell(i, kColCalls, "0");
+      LsvLokatie.setCell(i, kColStatus, "");
+      app.CurrentCode.clear();
+
+      StartConnect(app, nr);
+      if (app.host.ending()) return;
+
+      if (LsvLokatie.cell(i, kColStatus) != "X") {
+        CopyBestanden(app);
+        LsvLokatie.setCell(i, kColStatus, "V");
+      }
+      ConnectionLog(app, "", 98);
+      if (app.settings.Analyse == "1") SetSessionLog(app, "", 98);
+
+      const LocationRecord& loc = app.location(nr);
+      if (sendsMail(loc.Email1, loc.EmailState1, app.LocationError)) MailResult(app, nr, loc.Email1);
+      if (app.host.ending()) return;
+      if (sendsMail(loc.Email2, loc.EmailState2, app.LocationError)) MailResult(app, nr, loc.Email2);
+      if (app.host.ending()) return;
+      if (LsvLokatie.cell(i, kColStatus) != "X" && loc.FTPactive == "1") FtpUpload(app, nr);
+      if (app.host.ending()) return;
+      ConnectionLog(app, "", 99);
+
+      bool laterChecked = false;
+      for (int k = i + 1; k <= rows && k <= LsvLokatie.rowCount(); ++k)
+        laterChecked = laterChecked || LsvLokatie.checked(k);
+      if (laterChecked) {
+        CmdStart.enabled = true;
+        app.host.wait(kPauseSeconds, [&app] { return !app.RunBusy || app.host.ending(); });
+        if (app.host.ending()) return;
+        CmdStart.enabled = false;
+      }
+
+      if (LsvLokatie.selectedRow() == i) LsvLokatie.select(0);
+      if (!app.RunBusy) break;
+    }
+
+    TabLokatie.enabled = true;
+    app.RunBusy = false;
+    CmdStart.enabled = true;
+    if (!anyChecked && !app.AutoMode) app.host.messageBox(kNoRow.in(language), MsgButtons::Ok);
+    if (app.settings.Analyse == "1") SetSessionLog(app, "", 99);
+    CmdStart.caption = "Start";
+    app.RunBusy = false;
+    CmdErrorLog.enabled = true;
+    app.host.setBusyPointer(false);
+  } catch (const std::exception& e) {
+    CmdErrorLog.enabled = true;
+    CmdStart.enabled = true;
+    TabLokatie.enabled = true;
+    CmdStart.caption = "Start";
+    app.RunBusy = false;
+    app.host.setBusyPointer(false);
+    WriteErrorLog(app, failureText(app, "FrmComm.CmdStart.Click", e.what()));
+  }
+}
+
+void FrmComm::MaskBox_KeyPress() {
+  m_app.MaskTyped = true;
+}
+
+void FrmComm::txtDirmsk_LostFocus() {
+  const std::string& mask = txtDirmsk.text;
+  const size_t last = mask.rfind('\\');
+  if (last != std::string::npos) txtFilePath.text = mask.substr(0, last + 1);
+}
+
+void FrmComm::sTimer_Tick() {
+  if (SSTab1 != 2) return;
+  txtTX.text = m_app.link.TxText();
+  txtRX.text = m_app.link.RxText();
+}
+
+}  // namespace vz

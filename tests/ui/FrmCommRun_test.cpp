@@ -1,0 +1,431 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "session/SessionFixture.h"
+#include "startup/App.h"
+#include "support/FakeHost.h"
+#include "support/NullLink.h"
+#include "support/RecordingControls.h"
+#include "support/ScriptedLink.h"
+#include "support/TempDir.h"
+#include "ui/FrmComm.h"
+
+namespace vz::test {
+namespace {
+
+// Records every wait with the virtual time it took; `onWait` sees each one begin.
+class RunHost : public FakeHost {
+ public:
+  struct Wait {
+    double asked;
+    double took;
+  };
+  std::vector<Wait> waits;
+  std::function<void(double)> onWait;
+
+  void wait(double seconds, const std::function<bool()>& stop = {}) override {
+    if (onWait) onWait(seconds);
+    const double before = waitedSeconds;
+    FakeHost::wait(seconds, stop);
+    waits.push_back({seconds, waitedSeconds - before});
+  }
+};
+
+// Three locations on one scripted link: Brug (012), Dijk (013), Sluis (014), started
+// interactively; mails and uploads go to recording controls.
+class RunControl : public ::testing::Test {
+ public:
+  TempDir dir;
+  RunHost runHost;
+  ScriptedLink runLink{runHost};
+  App runApp{runHost, runLink};
+  RecordingMail mail;
+  RecordingTransfer ftp;
+
+  RunControl() {
+    runApp.programFolder = dir.path();
+    std::filesystem::create_directories(dir.file("data"));
+    SystemSettings& s = runApp.settings;
+    s.DataPath = dir.file("data") + "/";
+    s.BackupDataPath = dir.file("backup") + "/";
+    s.Language = "UK";
+    s.AantalHerhaal = 1;
+    s.Analyse = "1";
+    s.Redial = "3";
+    s.SpeakerVol = "2";
+    s.SmtpServer = "mail.example.nl";
+    s.SmtpFrom = "vrq@example.nl";
+    const char* names[] = {"Brug", "Dijk", "Sluis"};
+    for (int i = 1; i <= 3; ++i) {
+      LocationRecord& l = runApp.location(i);
+      l.naam = names[i - 1];
+      l.locatiecode = "01" + std::to_string(i + 1);
+      l.verbinding = "3";
+      l.IPnummer = "127.0.0.1";
+      l.Poortnummer = "5000";
+      l.subpath = names[i - 1];
+      l.tijdsync = "No";
+      l.File_ext = "PTM";
+      l.SensorSets = "1";
+      l.Selecteren = "No";
+    }
+    runApp.LocationCount = 3;
+    runApp.mainWindow = std::make_unique<FrmComm>(runApp);
+    f().SetLokatieList();
+    f().SetTabs();
+    runApp.mail = &mail;
+    runApp.ftp = &ftp;
+  }
+
+  FrmComm& f() { return runApp.frm(); }
+  LocationRecord& at(int i) { return runApp.location(i); }
+  void tick(std::initializer_list<int> rows) {
+    for (int r : rows) f().LsvLokatie.setChecked(r, true);
+  }
+  std::string status(int row) { return f().LsvLokatie.cell(row, 8); }
+
+  // What the logger of a served location answers.
+  void goodSession(const std::string& station) {
+    runLink.reply(0, 6, "10:30:05");
+    std::string list = "D1210.PTM\r\n";
+    runLink.reply(0, 10, std::to_string(list.size()), "1");
+    runLink.reply(0, 10, list);
+    runLink.reply(0, 10, "");
+    const std::string data = SessionFixture::trend(station, "10-12-26");
+    runLink.reply(0, 11, std::to_string(data.size()), "1");
+    runLink.reply(0, 11, data);
+    runLink.reply(0, 11, "");
+  }
+  void failedSession() {
+    runLink.reply(0, 21, "NAK");
+    runLink.reply(0, 21, "NAK");
+  }
+
+  std::vector<RunHost::Wait> pauses() const {
+    std::vector<RunHost::Wait> out;
+    for (const auto& w : runHost.waits)
+      if (w.asked == 5.0) out.push_back(w);
+    return out;
+  }
+  std::vector<std::string> shownLog() {
+    std::vector<std::string> out;
+    for (const auto& r : f().LsvLog.rows()) out.push_back(r.cell(2));
+    return out;
+  }
+  std::vector<std::string> sessionLogFiles() const {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir.file("data") + "/SesLog", ec))
+      out.push_back(e.path().filename().string());
+    return out;
+  }
+};
+
+TEST_F(RunControl, ServesTheTickedRowsWithMailsAndUploadsByTheirRules) {
+  tick({1, 3});
+  at(1).Email1 = "only-errors@example.nl";
+  at(1).EmailState1 = "1";
+  at(1).Email2 = "always@example.nl";
+  at(1).EmailState2 = "0";
+  at(1).FTPactive = "1";
+  at(1).FTPURL = "ftp.example.nl/in";
+  at(3).Email1 = "errors-3@example.nl";
+  at(3).EmailState1 = "1";
+  at(3).Email2 = "never@example.nl";
+  at(3).EmailState2 = "2";
+  at(3).FTPactive = "1";
+  at(3).FTPURL = "ftp.example.nl/in";
+  goodSession("12");
+  failedSession();
+  struct During {
+    bool runBusy, tabsEnabled, startEnabled, mayClose;
+    std::string caption;
+  };
+  std::vector<During> during;
+  runHost.onWait = [&](double s) {
+    if (s == 5.0)
+      during.push_back({runApp.RunBusy, f().TabLokatie.enabled, f().CmdStart.enabled, f().QueryUnload(),
+                        f().CmdStart.caption});
+  };
+
+  f().CmdStart_Click();
+
+  EXPECT_EQ(status(1), "V");
+  EXPECT_EQ(status(2), "");
+  EXPECT_EQ(status(3), "X");
+  EXPECT_EQ(runLink.receivesBeyondScript, 0);
+
+  // One pause, between the two rows, with Stop available and the close refused.
+  ASSERT_EQ(pauses().size(), 1u);
+  EXPECT_NEAR(pauses()[0].took, 5.0, 1e-6);
+  ASSERT_EQ(during.size(), 1u);
+  EXPECT_TRUE(during[0].runBusy);
+  EXPECT_FALSE(during[0].tabsEnabled);
+  EXPECT_TRUE(during[0].startEnabled);
+  EXPECT_FALSE(during[0].mayClose);
+  EXPECT_EQ(during[0].caption, "Stop");
+  EXPECT_FALSE(runHost.ending());
+
+  // "1" mails only a location with errors; "0" always; any other state never.
+  EXPECT_EQ(mail.recipients(), (std::vector<std::string>{"always@example.nl", "errors-3@example.nl"}));
+  EXPECT_EQ(mail.sent[0].subject, "E-mail from VRQ-Total  Brug");
+  EXPECT_EQ(mail.sent[1].subject, "E-mail from VRQ-Total  Sluis");
+  const std::string& body1 = mail.sent[0].body;
+  EXPECT_EQ(body1.rfind("----------------CONNECTION LOG!----------------\r\n", 0), 0u);
+  EXPECT_NE(body1.find("File DF101226.012 saved!"), std::string::npos);
+  EXPECT_NE(body1.find("----------------SESSION LOG!---------------"), std::string::npos);
+  EXPECT_NE(body1.find("Start session: Brug"), std::string::npos);
+  EXPECT_NE(body1.find("This e-mail is automatic generated by QUORIN VIZodova!!"), std::string::npos);
+  const std::string& body3 = mail.sent[1].body;
+  EXPECT_NE(body3.find("No response on receive time from Datalogger!"), std::string::npos);
+  EXPECT_EQ(body3.find("DF101226.012"), std::string::npos) << "each report holds its own location only";
+
+  // Only the location without "X" uploads.
+  EXPECT_EQ(ftp.commands, (std::vector<std::string>{
+                              "PUT " + dir.file("data") + "/Brug/DF101226.012 in/DF101226.012", "CLOSE"}));
+
+  // Event files of both locations, one session log for the run, backup of the data file.
+  EXPECT_TRUE(std::filesystem::exists(dir.file("data") + "/Brug/ZAZEZADA.012"));
+  EXPECT_TRUE(std::filesystem::exists(dir.file("data") + "/Sluis/ZAZEZADA.014"));
+  EXPECT_EQ(sessionLogFiles().size(), 1u);
+
+  EXPECT_FALSE(runApp.RunBusy);
+  EXPECT_EQ(f().CmdStart.caption, "Start");
+  EXPECT_TRUE(f().CmdStart.enabled);
+  EXPECT_TRUE(f().CmdErrorLog.enabled);
+  EXPECT_TRUE(f().TabLokatie.enabled);
+  EXPECT_EQ(f().ShownTab, 3);
+  EXPECT_EQ(runApp.CurrentLocation, 3);
+  EXPECT_EQ(f().LsvLokatie.selectedRow(), 0);
+  EXPECT_TRUE(runHost.boxes.empty());
+}
+
+TEST_F(RunControl, StopDuringThePauseEndsTheRun) {
+  runApp.settings.Language = "DL";
+  tick({1, 2, 3});
+  failedSession();
+  failedSession();
+  bool inPause = false;
+  std::string captionAfterStop;
+  bool enabledAfterStop = true;
+  runHost.onWait = [&](double s) { inPause = s == 5.0; };
+  runHost.onProcessEvents = [&] {
+    if (!inPause || !captionAfterStop.empty()) return;
+    EXPECT_EQ(f().CmdStart.caption, "Anschlag");
+    f().CmdStart_Click();
+    captionAfterStop = f().CmdStart.caption;
+    enabledAfterStop = f().CmdStart.enabled;
+  };
+
+  f().CmdStart_Click();
+
+  EXPECT_EQ(captionAfterStop, "Anfang");
+  EXPECT_FALSE(enabledAfterStop);
+  ASSERT_EQ(pauses().size(), 1u);
+  EXPECT_LT(pauses()[0].took, 0.5);
+  EXPECT_EQ(status(1), "X");
+  EXPECT_EQ(status(2), "");
+  EXPECT_EQ(status(3), "");
+  EXPECT_EQ(shownLog().back(), "Stopt by hand!");
+  EXPECT_EQ(f().CmdStart.caption, "Start");
+  EXPECT_FALSE(runApp.RunBusy);
+  EXPECT_EQ(sessionLogFiles().size(), 1u);
+}
+
+TEST_F(RunControl, ARowTickedDuringTheRunIsServedOnlyBelowTheCurrentOne) {
+  tick({2});
+  failedSession();
+  failedSession();
+  runHost.onProcessEvents = [&] {
+    if (runApp.CurrentLocation == 2) {
+      f().LsvLokatie.setChecked(1, true);
+      f().LsvLokatie.setChecked(3, true);
+    }
+  };
+  f().CmdStart_Click();
+  EXPECT_EQ(status(1), "");
+  EXPECT_EQ(status(2), "X");
+  EXPECT_EQ(status(3), "X");
+  EXPECT_EQ(pauses().size(), 1u);
+}
+
+TEST_F(RunControl, RowsRebuiltDuringThePauseEndTheRunQuietly) {
+  tick({1, 3});
+  failedSession();
+  runHost.onWait = [&](double s) {
+    if (s != 5.0) return;
+    runApp.LocationCount = 1;
+    f().SetLokatieList();  // as the Locations command does
+    f().SetTabs();
+  };
+  f().CmdStart_Click();
+  EXPECT_FALSE(runApp.RunBusy);
+  EXPECT_EQ(f().CmdStart.caption, "Start");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("veruzudive.log")));
+  EXPECT_EQ(runLink.receivesBeyondScript, 0);
+}
+
+TEST_F(RunControl, NoTickedRowGivesTheLanguagesMessageOnlyInteractively) {
+  struct Case {
+    std::string language;
+    bool automatic;
+    std::vector<std::string> boxes;
+  };
+  const Case cases[] = {
+      {"NL", false, {"Geen lokatie geselecteerd!"}},
+      {"DL", false, {"Keine Reihe vorgew\xC3\xA4hlt!"}},
+      {"FR",
+       false,
+       {"Aucune rang\xC3\xA9"
+        "e choisie!"}},
+      {"IT", false, {"Nessuna fila ha selezionato!"}},
+      {"UK", false, {"No row selected!"}},
+      {"XX", false, {"No row selected!"}},
+      {"UK", true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    runHost.boxes.clear();
+    runApp.settings.Language = c.language;
+    runApp.AutoMode = c.automatic;
+    f().CmdStart_Click();
+    EXPECT_EQ(runHost.boxTexts(), c.boxes);
+    EXPECT_EQ(f().CmdStart.caption, "Start");
+    EXPECT_TRUE(f().CmdErrorLog.enabled);
+  }
+  EXPECT_TRUE(runLink.calls.empty());
+  EXPECT_FALSE(sessionLogFiles().empty()) << "the run's session log is written all the same";
+}
+
+TEST_F(RunControl, CloseRequest) {
+  struct Case {
+    bool busy;
+    bool restart;
+    bool mayClose;
+    bool ends;
+  };
+  for (const Case& c : {Case{true, false, false, false}, Case{true, true, false, false},
+                        Case{false, true, true, false}, Case{false, false, true, true}}) {
+    runApp.RunBusy = c.busy;
+    f().RestartPending = c.restart;
+    EXPECT_EQ(f().QueryUnload(), c.mayClose);
+    EXPECT_EQ(runHost.ending(), c.ends);
+  }
+  EXPECT_EQ(runHost.exitCode, 0);
+}
+
+TEST_F(RunControl, InteractiveActivationChecksFoldersAndSetsTheServiceFacilities) {
+  for (bool service : {false, true}) {
+    runApp.ServiceMode = service;
+    runApp.settings.Analyse = "0";
+    f().RestartPending = true;
+    f().Form_Activate();
+    EXPECT_EQ(runApp.settings.Analyse, "1");
+    EXPECT_FALSE(f().RestartPending);
+    EXPECT_EQ(f().sTimerEnabled, service);
+    EXPECT_EQ(f().lblAccessTime.visible, service);
+    EXPECT_EQ(f().txtAccesstime.visible, service);
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(dir.file("backup"))) << "a missing folder is made";
+  EXPECT_TRUE(runLink.calls.empty()) << "no run starts";
+  EXPECT_TRUE(runHost.boxes.empty());
+  EXPECT_FALSE(runHost.ending());
+}
+
+TEST_F(RunControl, ActivationWithAFolderThatCannotBeMadeEndsTheProgram) {
+  dir.write("plain-file", "x");
+  const std::string unreachable = dir.file("plain-file") + "/sub/";
+  struct Case {
+    bool automatic;
+    bool backup;
+    std::string box;
+    MsgIcon icon;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {false, false, "Path for DF files not found!", MsgIcon::None, 0},
+      {false, true, "Path for DF backup files not found!", MsgIcon::None, 0},
+      {true, false, unreachable + " not found!\nApplication will be closed!", MsgIcon::Error, 1},
+      {true, true, unreachable + " not found!\nApplication will be closed!", MsgIcon::Error, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box);
+    RunHost h;
+    ScriptedLink l{h};
+    App a{h, l};
+    a.programFolder = dir.path();
+    a.settings = runApp.settings;
+    a.AutoMode = c.automatic;
+    (c.backup ? a.settings.BackupDataPath : a.settings.DataPath) = unreachable;
+    a.mainWindow = std::make_unique<FrmComm>(a);
+    a.frm().Form_Activate();
+    ASSERT_EQ(h.boxes.size(), 1u);
+    EXPECT_EQ(h.boxes[0].text, c.box);
+    EXPECT_EQ(h.boxes[0].icon, c.icon);
+    EXPECT_TRUE(h.ending());
+    EXPECT_EQ(h.exitCode, c.exitCode);
+    EXPECT_EQ(l.count("Send"), 0);
+  }
+  EXPECT_NE(readBytes(dir.file("veruzudive.log")).find("FrmComm.Form_Activate "), std::string::npos);
+}
+
+TEST_F(RunControl, AutomaticActivationRunsTheAutostartRowsAndEndsTheProgram) {
+  runApp.AutoMode = true;
+  at(2).autostart = "yes";
+  f().SetLokatieList();
+  f().sTimerEnabled = true;
+  failedSession();
+  f().Form_Activate();
+  ASSERT_FALSE(runLink.calls.empty());
+  EXPECT_EQ(runLink.calls.front().op, "Pause");
+  EXPECT_EQ(runLink.calls.front().seconds, 1.0);
+  EXPECT_FALSE(f().sTimerEnabled);
+  EXPECT_EQ(status(1), "");
+  EXPECT_EQ(status(2), "X");
+  EXPECT_TRUE(runHost.ending());
+  EXPECT_EQ(runHost.exitCode, 0);
+  EXPECT_TRUE(runHost.boxes.empty());
+}
+
+TEST_F(RunControl, MaskBoxes) {
+  struct Case {
+    std::string mask;
+    std::string filePath;
+  };
+  for (const Case& c : {Case{"\\VRQ_Data\\D04*.bak", "\\VRQ_Data\\"}, Case{"D04*.bak", "\\KEEP\\"},
+                        Case{"", "\\KEEP\\"}, Case{"\\", "\\"}, Case{"\\A\\B\\", "\\A\\B\\"}}) {
+    f().txtFilePath.text = "\\KEEP\\";
+    f().txtDirmsk.text = c.mask;
+    f().txtDirmsk_LostFocus();
+    EXPECT_EQ(f().txtFilePath.text, c.filePath) << c.mask;
+  }
+  EXPECT_FALSE(runApp.MaskTyped);
+  f().MaskBox_KeyPress();
+  EXPECT_TRUE(runApp.MaskTyped);
+}
+
+class TextLink : public NullLink {
+ public:
+  std::string TxText() override { return "tx frame"; }
+  std::string RxText() override { return "rx frame"; }
+};
+
+TEST(RunControlTimer, CopiesTheLinkTextsOnlyOnTheServicePage) {
+  FakeHost host;
+  TextLink link;
+  App app{host, link};
+  app.mainWindow = std::make_unique<FrmComm>(app);
+  FrmComm& f = app.frm();
+  f.SSTab1 = 0;
+  f.sTimer_Tick();
+  EXPECT_EQ(f.txtTX.text, "");
+  f.SSTab1 = 2;
+  f.sTimer_Tick();
+  EXPECT_EQ(f.txtTX.text, "tx frame");
+  EXPECT_EQ(f.txtRX.text, "rx frame");
+}
+
+}  // namespace
+}  // namespace vz::test
