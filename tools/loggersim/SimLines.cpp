@@ -1,5 +1,6 @@
 #include "SimLines.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -193,7 +194,7 @@ void SimTcpEndpoint::close() {
 }
 
 SimSerialLine::SimSerialLine(asio::io_context& io, SimLoggerState& logger, std::string path)
-    : SimLine(io), m_logger(logger), m_path(std::move(path)), m_master(io) {}
+    : SimLine(io), m_logger(logger), m_path(std::move(path)), m_master(io), m_drainTimer(io) {}
 
 SimSerialLine::~SimSerialLine() {
   close();
@@ -202,6 +203,11 @@ SimSerialLine::~SimSerialLine() {
 bool SimSerialLine::open(std::string& error) {
   Pty pty;
   if (!openLinkedPty(m_path, pty, error)) return false;
+  attach(pty);
+  return true;
+}
+
+void SimSerialLine::attach(const Pty& pty) {
   std::error_code ec;
   m_master.assign(pty.master, ec);
   m_slave = pty.slave;
@@ -219,11 +225,11 @@ bool SimSerialLine::open(std::string& error) {
         }
       });
   read();
-  return true;
 }
 
 void SimSerialLine::close() {
   ++m_generation;
+  m_drainTimer.cancel();
   if (m_connection) m_connection->stop();
   m_connection.reset();
   dropQueue();
@@ -234,11 +240,35 @@ void SimSerialLine::close() {
 }
 
 void SimSerialLine::hangUpAndReopen() {
-  // Both sides go: the client's port sees its line end, as with a pulled cable. A fresh
-  // line then waits at the same path.
-  close();
+  // The pseudo-terminal hands written bytes on to the reading side a moment later; only
+  // then does the unread count below see them.
+  m_drainTimer.expires_after(std::chrono::milliseconds(50));
+  m_drainTimer.async_wait(
+      [self = std::static_pointer_cast<SimSerialLine>(shared_from_this())](std::error_code ec) {
+        if (!ec) self->hangUpWhenRead(std::chrono::steady_clock::now() + std::chrono::seconds(2));
+      });
+}
+
+void SimSerialLine::hangUpWhenRead(std::chrono::steady_clock::time_point deadline) {
+  // A hang-up throws away what the client has not read yet, so the last reply is given
+  // time to be taken in first.
+  int unread = 0;
+  if (m_slave >= 0 && ::ioctl(m_slave, FIONREAD, &unread) == 0 && unread > 0 &&
+      std::chrono::steady_clock::now() < deadline) {
+    m_drainTimer.expires_after(std::chrono::milliseconds(5));
+    m_drainTimer.async_wait(
+        [self = std::static_pointer_cast<SimSerialLine>(shared_from_this()), deadline](std::error_code ec) {
+          if (!ec) self->hangUpWhenRead(deadline);
+        });
+    return;
+  }
+  // Both sides go: the client's port sees its line end, as with a pulled cable. The
+  // fresh line is linked at the path first, so a client that opens again finds it.
+  Pty fresh;
   std::string error;
-  open(error);
+  const bool ok = openLinkedPty(m_path, fresh, error);
+  close();
+  if (ok) attach(fresh);
 }
 
 void SimSerialLine::writeBytes(std::shared_ptr<const std::string> bytes,

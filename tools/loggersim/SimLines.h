@@ -94,12 +94,15 @@ class SimSerialLine : public SimLine {
                   std::function<void(std::error_code)> done) override;
 
  private:
+  void attach(const Pty& pty);
   void read();
   void hangUpAndReopen();
+  void hangUpWhenRead(std::chrono::steady_clock::time_point deadline);
 
   SimLoggerState& m_logger;
   std::string m_path;
   asio::posix::stream_descriptor m_master;
+  asio::steady_timer m_drainTimer;
   int m_slave = -1;
   unsigned m_generation = 0;
   std::shared_ptr<SimConnection> m_connection;
