@@ -10,6 +10,10 @@ namespace vz {
 bool showFrmVRqView(ModalWindow& window, QWidget* parent);
 bool showFrmSplashView(ModalWindow& window, QWidget* parent);
 bool showFrmSessionLogView(ModalWindow& window, QWidget* parent);
+bool showFrmConnectInstellingenView(ModalWindow& window, QWidget* parent);
+bool showFrmDirlistView(ModalWindow& window, QWidget* parent);
+bool showFrmLokatieINIView(ModalWindow& window, QWidget* parent);
+bool showFrmSubLokatieINIView(ModalWindow& window, QWidget* parent);
 
 bool showModalView(ModalWindow& window, QWidget* parent) {
   using Show = bool (*)(ModalWindow&, QWidget*);
@@ -17,6 +21,10 @@ bool showModalView(ModalWindow& window, QWidget* parent) {
       &showFrmVRqView,
       &showFrmSplashView,
       &showFrmSessionLogView,
+      &showFrmConnectInstellingenView,
+      &showFrmDirlistView,
+      &showFrmLokatieINIView,
+      &showFrmSubLokatieINIView,
   };
   for (Show show : views)
     if (show(window, parent)) return true;

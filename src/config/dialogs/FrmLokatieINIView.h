@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDialog>
+
+class QPushButton;
+class QTreeView;
+
+namespace vz {
+
+class FrmLokatieINI;
+class QtListViewModel;
+
+// The locations dialog on screen: the list LsvLokatie and the buttons CmdNieuw,
+// CmdVerwijderen, CmdWijzigen and CmdSluiten (object names as the controls).
+class FrmLokatieINIView : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit FrmLokatieINIView(FrmLokatieINI& window, QWidget* parent = nullptr);
+
+  void render();
+  void reject() override;  // the close box and Escape: nothing is written
+
+ private:
+  template <typename Handler>
+  void run(Handler handler);
+
+  FrmLokatieINI& m_window;
+  QTreeView* m_list;
+  QtListViewModel* m_model;
+  QPushButton* m_cmdNieuw;
+  QPushButton* m_cmdVerwijderen;
+  QPushButton* m_cmdWijzigen;
+  QPushButton* m_cmdSluiten;
+  bool m_rendering = false;
+};
+
+}  // namespace vz
