@@ -16,6 +16,11 @@
 namespace vz {
 namespace {
 
+// A click on an option's round mark, which is always part of the button.
+void clickOption(QRadioButton* option) {
+  QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+}
+
 class LocationView : public test::DialogFixture {
  protected:
   LocationView() {
@@ -59,7 +64,7 @@ TEST_F(LocationView, PhoneKeysFollowTheConnectionType) {
   EXPECT_EQ(dlg.txtTelefoonnummer.text, "020Ww.5");
   EXPECT_TRUE(dlg.Gewijzigd);
 
-  QTest::mouseClick(child<QRadioButton>("Opt2_3"), Qt::LeftButton);
+  clickOption(child<QRadioButton>("Opt2_3"));
   EXPECT_EQ(dlg.selectedOption(), 3);
   EXPECT_FALSE(child<QComboBox>("CboComport")->isEnabled());
   QTest::keyClicks(phone, "W1.2");
@@ -99,7 +104,7 @@ TEST_F(LocationView, SaveStoresAndCloses) {
   open("");
   QTest::keyClicks(child<QLineEdit>("txtLokatie"), "Dunes");
   QTest::keyClicks(child<QLineEdit>("txtExt"), "DAT");
-  QTest::mouseClick(child<QRadioButton>("Opt2_1"), Qt::LeftButton);
+  clickOption(child<QRadioButton>("Opt2_1"));
   QComboBox* port = child<QComboBox>("CboComport");
   port->setCurrentIndex(2);
   emit port->activated(2);

@@ -1,0 +1,143 @@
+// The configuration dialogs as the operator reaches them: from the main window's toolbar,
+// through the dialogs' own handlers, to the files and the rebuilt main window.
+#include <gtest/gtest.h>
+
+#include "config/FrmConnectInstellingen.h"
+#include "config/FrmLokatieINI.h"
+#include "config/FrmSubLokatieINI.h"
+#include "startup/App.h"
+#include "startup/Main.h"
+#include "support/FakeHost.h"
+#include "support/NullLink.h"
+#include "ui/FrmComm.h"
+#include "ui/MainWindowFixture.h"
+
+namespace vz::test {
+namespace {
+
+class QuietShell : public WindowShell {
+ public:
+  void showSplash(FrmSplash&) override {}
+  void closeSplash(FrmSplash&) override {}
+  void showMainWindow(FrmComm&) override {}
+  void closeMainWindow(FrmComm&) override {}
+};
+
+class ConfigDialogsFlow : public testing::Test {
+ protected:
+  ConfigDialogsFlow() {
+    LocationSpec north{"North", "N1"};
+    north.selecteren = "Yes";
+    folder.write({north, {"South", "S2"}}, "UK");
+    before = folder.dir.read("DODuveda.ini");
+    app.programFolder = folder.dir.path();
+    app.shell = &shell;
+    Main(app);
+  }
+
+  FrmComm& frm() { return app.frm(); }
+
+  ProgramFolder folder;
+  std::string before;
+  FakeHost host;
+  NullLink link;
+  App app{host, link};
+  QuietShell shell;
+};
+
+TEST_F(ConfigDialogsFlow, NewLocationThroughTheToolbarIsWrittenAndListed) {
+  ASSERT_EQ(frm().LsvLokatie.rowCount(), 2);
+  host.onShowModal = [](ModalWindow& w) {
+    if (auto* sub = dynamic_cast<FrmSubLokatieINI*>(&w)) {
+      sub->Change(sub->txtLokatie, "East");
+      sub->Change(sub->txtCode, "E3");
+      sub->Change(sub->txtExt, "vrq");
+      sub->txtExt_LostFocus();
+      sub->Opt2_Click(3);
+      sub->Change(sub->txtIPnummer, "127.0.0.1");
+      sub->Change(sub->txtPoortnummer, "7000");
+      sub->Click(sub->ChkSelect, true);
+      sub->CmdOpslaan_Click();
+    } else if (auto* list = dynamic_cast<FrmLokatieINI*>(&w)) {
+      list->CmdNieuw_Click();
+      EXPECT_EQ(list->LsvLokatie.rowCount(), 3);
+      list->CmdSluiten_Click();
+    }
+  };
+  frm().Toolbar1_ButtonClick("Lokaties");
+
+  const std::string written = folder.dir.read("DODuveda.ini");
+  EXPECT_NE(written.find("\r\nnaam=East\r\nlocatiecode=E3\r\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("\r\nFile_ext=VRQ\r\n"), std::string::npos);
+  EXPECT_NE(written.find("\r\nverbinding=3\r\n"), std::string::npos);
+  EXPECT_EQ(folder.dir.read("DODuveda.bak"), before);
+  ASSERT_EQ(frm().LsvLokatie.rowCount(), 3);
+  EXPECT_EQ(frm().LsvLokatie.row(3).text(), "East (E3)");
+  EXPECT_TRUE(frm().LsvLokatie.checked(3)) << "selected at every start";
+  EXPECT_EQ(frm().TabLokatie.tabs.size(), 3u);
+  EXPECT_TRUE(host.boxes.empty());
+}
+
+TEST_F(ConfigDialogsFlow, DeletedLocationIsGoneAfterCloseAndTheOthersMoveUp) {
+  host.onShowModal = [](ModalWindow& w) {
+    auto& list = dynamic_cast<FrmLokatieINI&>(w);
+    list.LsvLokatie_Click(1);
+    list.CmdVerwijderen_Click();  // answered Yes
+    list.CmdSluiten_Click();
+  };
+  frm().Toolbar1_ButtonClick("Lokaties");
+  EXPECT_EQ(folder.dir.read("DODuveda.ini").find("North"), std::string::npos);
+  ASSERT_EQ(app.LocationCount, 1);
+  EXPECT_EQ(app.location(1).naam, "South");
+  ASSERT_EQ(frm().LsvLokatie.rowCount(), 1);
+  EXPECT_EQ(frm().LsvLokatie.row(1).text(), "South (S2)");
+}
+
+TEST_F(ConfigDialogsFlow, LocationsClosedByTheCloseBoxChangeNothing) {
+  host.onShowModal = [](ModalWindow& w) {
+    auto& list = dynamic_cast<FrmLokatieINI&>(w);
+    list.LsvLokatie_Click(2);
+    list.CmdVerwijderen_Click();
+    list.Form_QueryUnload();
+  };
+  frm().Toolbar1_ButtonClick("Lokaties");
+  EXPECT_EQ(folder.dir.read("DODuveda.ini"), before);
+  EXPECT_EQ(frm().LsvLokatie.rowCount(), 2);
+  EXPECT_EQ(frm().LsvLokatie.row(2).text(), "South (S2)");
+}
+
+TEST_F(ConfigDialogsFlow, SavedSettingsAreReadAgainByTheRestart) {
+  FrmComm* old = app.mainWindow.get();
+  host.onShowModal = [](ModalWindow& w) {
+    auto& dlg = dynamic_cast<FrmConnectInstellingen&>(w);
+    EXPECT_EQ(dlg.CboTaal.text, "UK");
+    dlg.Pick(dlg.CboTaal, 2);  // DL
+    dlg.Change(dlg.txtsmtp, "smtp.example.org");
+    dlg.CmdOpslaan_Click();
+    dlg.Cmdsluiten_Click();
+    EXPECT_TRUE(dlg.Closed);
+  };
+  old->Toolbar1_ButtonClick("Instellingen");
+  EXPECT_TRUE(host.boxes.empty());
+  EXPECT_NE(app.mainWindow.get(), old) << "a fresh main window";
+  EXPECT_EQ(app.settings.Language, "DL");
+  EXPECT_EQ(app.settings.SmtpServer, "smtp.example.org");
+  EXPECT_EQ(frm().CmdSluiten.caption, "Schließen");
+  EXPECT_EQ(frm().LsvLokatie.rowCount(), 2);
+}
+
+TEST_F(ConfigDialogsFlow, SettingsChangedAndClosedWithYesAreWrittenBeforeTheRestart) {
+  host.answers = {MsgAnswer::Yes};
+  host.onShowModal = [](ModalWindow& w) {
+    auto& dlg = dynamic_cast<FrmConnectInstellingen&>(w);
+    dlg.Pick(dlg.CboAantalHerhaal, 4);
+    dlg.Cmdsluiten_Click();
+  };
+  frm().Toolbar1_ButtonClick("Instellingen");
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes[0].text, "Data has changed\r\nSave first?");
+  EXPECT_EQ(app.settings.AantalHerhaal, 5);
+}
+
+}  // namespace
+}  // namespace vz::test

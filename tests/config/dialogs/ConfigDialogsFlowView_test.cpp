@@ -1,0 +1,89 @@
+// The locations command on screen: the toolbar button of the main window, the locations
+// dialog and the location settings dialog as Qt views, the file and the rebuilt list.
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include <memory>
+
+#include "config/SettingsFile.h"
+#include "config/dialogs/FrmLokatieINIView.h"
+#include "config/dialogs/FrmSubLokatieINIView.h"
+#include "startup/App.h"
+#include "support/FakeHost.h"
+#include "support/NullLink.h"
+#include "ui/FrmComm.h"
+#include "ui/FrmCommView.h"
+#include "ui/MainWindowFixture.h"
+#include "ui/QtViewRegistry.h"
+
+namespace vz::test {
+namespace {
+
+// A click on an option's round mark, which is always part of the button.
+void clickOption(QRadioButton* option) {
+  QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+}
+
+template <typename View>
+View* openModal() {
+  return qobject_cast<View*>(QApplication::activeModalWidget());
+}
+
+TEST(ConfigDialogsFlowView, NewLocationFromTheToolbarEndsUpInTheMainList) {
+  ProgramFolder folder;
+  folder.write({{"North", "N1"}, {"South", "S2"}});
+  FakeHost host;
+  NullLink link;
+  App app(host, link);
+  app.programFolder = folder.dir.path();
+  ASSERT_TRUE(ReadConnectINI(app));
+  app.mainWindow = std::make_unique<FrmComm>(app);
+  app.frm().Form_Load();
+  FrmCommView view(app, app.frm());
+  host.onProcessEvents = [&view] { view.render(); };
+  // Modal windows open as they do in the program: through the table of views.
+  host.onShowModal = [](ModalWindow& w) { EXPECT_TRUE(showModalView(w, nullptr)); };
+
+  bool sawLocations = false, sawSettings = false;
+  QTimer::singleShot(0, [&] {
+    auto* locations = openModal<FrmLokatieINIView>();
+    ASSERT_NE(locations, nullptr);
+    sawLocations = true;
+    // The settings window opens inside the New click; it is filled and saved from there.
+    QTimer::singleShot(0, [&] {
+      auto* sub = openModal<FrmSubLokatieINIView>();
+      ASSERT_NE(sub, nullptr);
+      sawSettings = true;
+      QTest::keyClicks(sub->findChild<QLineEdit*>("txtLokatie"), "East");
+      QTest::keyClicks(sub->findChild<QLineEdit*>("txtCode"), "E3");
+      QTest::keyClicks(sub->findChild<QLineEdit*>("txtExt"), "VRQ");
+      clickOption(sub->findChild<QRadioButton*>("Opt2_4"));
+      QTest::mouseClick(sub->findChild<QPushButton*>("CmdOpslaan"), Qt::LeftButton);
+    });
+    QTest::mouseClick(locations->findChild<QPushButton*>("CmdNieuw"), Qt::LeftButton);
+    EXPECT_EQ(locations->findChild<QTreeView*>("LsvLokatie")->model()->rowCount(), 3);
+    QTest::mouseClick(locations->findChild<QPushButton*>("CmdSluiten"), Qt::LeftButton);
+  });
+  QAction* lokaties = view.toolAction("Lokaties");
+  ASSERT_NE(lokaties, nullptr);
+  lokaties->trigger();
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+
+  EXPECT_TRUE(sawLocations);
+  EXPECT_TRUE(sawSettings);
+  EXPECT_NE(folder.dir.read("DODuveda.ini").find("\r\nnaam=East\r\n"), std::string::npos);
+  EXPECT_NE(folder.dir.read("DODuveda.ini").find("\r\nverbinding=4\r\n"), std::string::npos);
+  ASSERT_EQ(view.lsvLokatie()->model()->rowCount(), 3);
+  EXPECT_EQ(view.lsvLokatie()->model()->index(2, 0).data().toString(), "East (E3)");
+  EXPECT_TRUE(host.boxes.empty());
+}
+
+}  // namespace
+}  // namespace vz::test
