@@ -1,0 +1,293 @@
+// Whole runs against the logger simulator, with result mails and uploads going to real
+// SMTP and FTP servers on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <thread>
+#include <tuple>
+
+#include "delivery/CurlMailControl.h"
+#include "delivery/CurlTransferControl.h"
+#include "session/link/AsioLoggerLink.h"
+#include "startup/App.h"
+#include "support/FakeHost.h"
+#include "support/FtpServer.h"
+#include "support/MailServer.h"
+#include "support/SimulatorProcess.h"
+#include "support/TempDir.h"
+#include "ui/FrmComm.h"
+
+namespace vz::test {
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+using U = FtpServer::User;
+
+const char* const kSmtpPassword = "Smtp-Geh3im";
+const char* const kFtpPassword = "Ftp-Geh3im";
+
+// Channels 1 and 2 both count: a file in order.
+const std::string kClean =
+    "\"12\",\"TREND\",\"MONITOR\",\"x\",\"10-12-26\"\r\nh1\r\nh2\r\nh3\r\n00:15,5,7\r\n00:30,1,2\r\n\x1a\x1a";
+// Channel 1 stays at zero while channel 2 counts 70: an alarm that fails the location.
+const std::string kZeroChannel =
+    "7,TREND,MONITOR,x,09-12-26\r\nh1\r\nh2\r\nh3\r\n00:15,0,40\r\n00:30,0,30\r\n\r\n";
+
+// Tells a test when the run's five-second pause between two locations begins.
+class PauseHost : public FakeHost {
+ public:
+  std::function<void()> onPause;
+  void wait(double seconds, const std::function<bool()>& stop = {}) override {
+    if (seconds == 5.0 && onPause) onPause();
+    FakeHost::wait(seconds, stop);
+  }
+};
+
+class RunDelivery : public ::testing::Test {
+ public:
+  TempDir prog;
+  TempDir loggers;
+  PauseHost host;
+  AsioLoggerLink link{host};
+  App app{host, link};
+  CurlMailControl mail;
+  CurlTransferControl ftp;
+  std::unique_ptr<SimulatorProcess> sim;
+
+  RunDelivery() {
+    app.programFolder = prog.path();
+    SystemSettings& s = app.settings;
+    s.DataPath = prog.file("data") + "/";
+    s.BackupDataPath = prog.file("backup") + "/";
+    s.Language = "UK";
+    s.AantalHerhaal = 1;
+    s.Analyse = "1";
+    s.SmtpFrom = "vrq@example.nl";
+    s.SmtpSubject = "Telling";
+    s.SmtpId = "vz";
+    s.SmtpWw = kSmtpPassword;
+    fs::create_directories(prog.file("data"));
+    app.mail = &mail;
+    app.ftp = &ftp;
+    // The virtual clock runs the waits; a few real milliseconds per event round let the
+    // servers and the simulator answer meanwhile.
+    host.onProcessEvents = [] { std::this_thread::sleep_for(std::chrono::milliseconds(3)); };
+  }
+
+  struct Logger {
+    std::string name;
+    std::string code;
+    std::vector<std::pair<std::string, std::string>> files;
+    json faults = json::array();
+  };
+
+  // Starts one simulated logger per location and builds the location rows, all ticked
+  // for the automatic run.
+  void setUp(const std::vector<Logger>& list) {
+    json cfgs = json::array();
+    for (const Logger& l : list) {
+      fs::create_directories(loggers.file(l.name + "/VRQ_DATA"));
+      for (const auto& [file, bytes] : l.files) loggers.write(l.name + "/VRQ_DATA/" + file, bytes);
+      cfgs.push_back(
+          {{"name", l.name}, {"root", loggers.file(l.name)}, {"tcp", "127.0.0.1:0"}, {"faults", l.faults}});
+    }
+    sim = std::make_unique<SimulatorProcess>(json{{"loggers", cfgs}});
+    ASSERT_TRUE(sim->running()) << sim->error();
+    int i = 0;
+    for (const Logger& l : list) {
+      LocationRecord& r = app.location(++i);
+      r.naam = l.name;
+      r.locatiecode = l.code;
+      r.verbinding = "3";
+      r.IPnummer = "127.0.0.1";
+      r.Poortnummer = std::to_string(sim->tcpPort(l.name));
+      r.subpath = l.name;
+      r.tijdsync = "No";
+      r.File_ext = "*";
+      r.SensorSets = "1";
+      r.autostart = "YES";
+      r.Selecteren = "YES";
+    }
+    app.LocationCount = static_cast<int16_t>(list.size());
+    app.mainWindow = std::make_unique<FrmComm>(app);
+    app.frm().SetLokatieList();
+    app.frm().SetTabs();
+  }
+
+  FrmComm& frm() { return app.frm(); }
+  std::string status(int row) { return frm().LsvLokatie.cell(row, 8); }
+  std::string eventFile(const std::string& name, const std::string& code) {
+    return readBytes(prog.file("data/" + name + "/ZAZEZADA." + code));
+  }
+  // The FTP column of the file rows on display, by listed name.
+  std::map<std::string, std::string> ftpMarks() {
+    std::map<std::string, std::string> out;
+    for (const auto& r : frm().LsvFileList.rows()) out[r.cell(1)] = r.cell(9);
+    return out;
+  }
+  bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+  }
+};
+
+TEST_F(RunDelivery, AutomaticRunMailsAndUploadsByEachLocationsRules) {
+  MailServer smtp({"vz", kSmtpPassword});
+  ASSERT_TRUE(smtp.ok()) << smtp.error();
+  FtpServer ftpServer({U{"up", kFtpPassword}});
+  ASSERT_TRUE(ftpServer.ok()) << ftpServer.error();
+  app.settings.SmtpServer = smtp.address();
+  app.AutoMode = true;
+  setUp(
+      {{"Brug", "012", {{"D1210.PTM", kClean}, {"NOTES.TXT", "alpha\r\n"}}},
+       {"Dijk", "013", {{"D1210.PTM", kClean}}, json::array({{{"fault", "nak"}, {"cmd", 1}, {"times", 2}}})},
+       {"Sluis", "014", {{"D1209.PTM", kZeroChannel}}}});
+  auto& brug = app.location(1);
+  brug.Email1 = "brug-errors@example.nl";
+  brug.EmailState1 = "1";
+  brug.Email2 = "brug-all@example.nl";
+  brug.EmailState2 = "0";
+  brug.FTPactive = "1";
+  brug.FTPURL = ftpServer.address() + "/brug/in";
+  brug.FTPUSER = "up";
+  brug.FTPPWD = kFtpPassword;
+  brug.FTPDELETE = "1";
+  auto& dijk = app.location(2);
+  dijk.Email1 = "dijk-errors@example.nl";
+  dijk.EmailState1 = "1";
+  dijk.FTPactive = "1";
+  dijk.FTPURL = ftpServer.address() + "/dijk";
+  dijk.FTPUSER = "up";
+  dijk.FTPPWD = kFtpPassword;
+  auto& sluis = app.location(3);
+  sluis.Email2 = "sluis-errors@example.nl";
+  sluis.EmailState2 = "1";
+  sluis.FTPactive = "1";
+  sluis.FTPURL = ftpServer.address();
+  sluis.FTPUSER = "up";
+  sluis.FTPPWD = kFtpPassword;
+
+  std::map<int, std::map<std::string, std::string>> marksAtPause;
+  // In the pause after a location its FTP marks are still on display. (The link may wait
+  // as long for a reply; the pause is the last such wait of the location.)
+  host.onPause = [&] { marksAtPause[app.CurrentLocation] = ftpMarks(); };
+
+  frm().Form_Activate();
+
+  EXPECT_TRUE(host.ending());
+  EXPECT_EQ(host.exitCode, 0);
+  EXPECT_TRUE(host.boxes.empty()) << host.boxes.front().text;
+  EXPECT_EQ(status(1), "V");
+  EXPECT_EQ(status(2), "X");
+  EXPECT_EQ(status(3), "V");
+  EXPECT_TRUE(app.LocationError) << "the zero channel fails the last location";
+
+  // Mails: "0" always, "1" only for a location with errors (a failed session, or an
+  // alarm of the analysis).
+  const auto mails = smtp.mails();
+  ASSERT_EQ(mails.size(), 3u);
+  EXPECT_EQ(mails[0].rcpt, std::vector<std::string>{"brug-all@example.nl"});
+  EXPECT_EQ(mails[1].rcpt, std::vector<std::string>{"dijk-errors@example.nl"});
+  EXPECT_EQ(mails[2].rcpt, std::vector<std::string>{"sluis-errors@example.nl"});
+  EXPECT_EQ(mails[0].subject, "Telling  Brug");
+  EXPECT_EQ(mails[1].subject, "Telling  Dijk");
+  EXPECT_EQ(mails[2].subject, "Telling  Sluis");
+  for (const auto& m : mails) {
+    EXPECT_TRUE(m.authenticated);
+    EXPECT_EQ(m.from, "vrq@example.nl");
+    EXPECT_EQ(m.body.rfind("----------------CONNECTION LOG!----------------\r\n\r\n", 0), 0u);
+    EXPECT_TRUE(contains(m.body, "\r\nTotal connectiontime: "));
+    EXPECT_TRUE(contains(m.body, "\r\nFiles failed:          "));
+    EXPECT_TRUE(contains(m.body, "----------------SESSION LOG!---------------"));
+    EXPECT_TRUE(contains(m.body, "-- Legend of sessionlog -----\r\nTS = Total number of sensorsets\r\n"));
+    const std::string closing = "This e-mail is automatic generated by QUORIN VIZodova!!\r\n";
+    EXPECT_EQ(m.body.substr(m.body.size() - closing.size()), closing);
+    EXPECT_FALSE(contains(m.raw, kSmtpPassword));
+  }
+  EXPECT_TRUE(contains(mails[0].body, "File DF101226.012 saved!"));
+  EXPECT_TRUE(contains(mails[0].body, "Start session: Brug"));
+  EXPECT_TRUE(contains(mails[1].body, "No response on receive time from Datalogger!"));
+  EXPECT_FALSE(contains(mails[1].body, "DF101226.012"));
+  EXPECT_TRUE(contains(mails[2].body, "Channels with 0 Counts: 1"));
+
+  // Uploads: into each location's folder on the server, never for the failed one.
+  const std::string home = ftpServer.home("up");
+  const std::string stored = readBytes(prog.file("backup/DF101226.012"));
+  ASSERT_FALSE(stored.empty());
+  EXPECT_EQ(readBytes(home + "/brug/in/DF101226.012"), stored);
+  EXPECT_FALSE(fs::exists(home + "/brug/in/NOTES.TXT"));
+  EXPECT_FALSE(fs::exists(home + "/dijk"));
+  EXPECT_EQ(readBytes(home + "/DF091226.007"), readBytes(prog.file("data/Sluis/DF091226.007")));
+  EXPECT_FALSE(fs::exists(prog.file("data/Brug/DF101226.012"))) << "FTPDELETE removes the uploaded file";
+  EXPECT_TRUE(fs::exists(prog.file("data/Brug/NOTES.TXT")));
+  EXPECT_EQ(marksAtPause[1]["D1210.PTM"], "V");
+  EXPECT_EQ(marksAtPause[1]["NOTES.TXT"], "-");
+  EXPECT_EQ(ftpMarks()["D1209.PTM"], "V");
+
+  // What the mail and the upload reported reaches the event files, not the reports.
+  const std::string brugEvents = eventFile("Brug", "012");
+  EXPECT_TRUE(contains(brugEvents, "File send to brug-all@example.nl"));
+  EXPECT_TRUE(contains(brugEvents, "File(s) send with FTP to " + brug.FTPURL + "\r\n"));
+  EXPECT_FALSE(contains(mails[0].body, "File send to"));
+  EXPECT_TRUE(contains(eventFile("Dijk", "013"), "File send to dijk-errors@example.nl"));
+  EXPECT_FALSE(contains(eventFile("Dijk", "013"), "FTP"));
+  for (const auto& e : {brugEvents, eventFile("Dijk", "013"), eventFile("Sluis", "014")}) {
+    EXPECT_FALSE(contains(e, kSmtpPassword));
+    EXPECT_FALSE(contains(e, kFtpPassword));
+  }
+}
+
+TEST_F(RunDelivery, FailingServersAreLoggedAndTheRunGoesOn) {
+  MailServer smtp({"vz", kSmtpPassword});
+  ASSERT_TRUE(smtp.ok()) << smtp.error();
+  FtpServer ftpServer({U{"up", kFtpPassword}, U{"reader", kFtpPassword, "elr"}});
+  ASSERT_TRUE(ftpServer.ok()) << ftpServer.error();
+  FtpServer stopped({U{"up", kFtpPassword}});
+  ASSERT_TRUE(stopped.ok()) << stopped.error();
+  const std::string downAddress = stopped.address();
+  stopped.stop();
+
+  app.settings.SmtpServer = smtp.address();
+  app.settings.SmtpWw = std::string(kSmtpPassword) + "-wrong";
+  setUp({{"Brug", "012", {{"D1210.PTM", kClean}}}, {"Sluis", "014", {{"D1210.PTM", kClean}}}});
+  for (int i = 1; i <= 2; ++i) {
+    auto& l = app.location(i);
+    l.Email1 = "ops@example.nl";
+    l.EmailState1 = "0";
+    l.FTPactive = "1";
+    l.FTPUSER = i == 1 ? "up" : "reader";
+    l.FTPPWD = kFtpPassword;
+    l.FTPDELETE = "1";
+  }
+  app.location(1).FTPURL = downAddress + "/in";
+  app.location(2).FTPURL = ftpServer.address() + "/in";
+
+  frm().CmdStart_Click();
+
+  EXPECT_EQ(status(1), "V");
+  EXPECT_EQ(status(2), "V");
+  EXPECT_TRUE(smtp.mails().empty());
+  EXPECT_EQ(ftpMarks()["D1210.PTM"], "X");
+  for (const auto& [name, code, url] : {std::tuple{"Brug", "012", app.location(1).FTPURL},
+                                        std::tuple{"Sluis", "014", app.location(2).FTPURL}}) {
+    SCOPED_TRACE(name);
+    const std::string events = eventFile(name, code);
+    EXPECT_TRUE(contains(events, "E-mail: [535] Login denied")) << events;
+    EXPECT_FALSE(contains(events, "File send to"));
+    EXPECT_TRUE(contains(events, "File(s) send with FTP to " + url + " failed!"));
+    EXPECT_FALSE(contains(events, kSmtpPassword));
+    EXPECT_TRUE(fs::exists(prog.file(std::string("data/") + name + "/DF101226.012")))
+        << "a file that did not go up is kept";
+  }
+  EXPECT_FALSE(fs::exists(ftpServer.home("reader") + "/in/DF101226.012"));
+  EXPECT_FALSE(app.RunBusy);
+  EXPECT_EQ(frm().CmdStart.caption, "Start");
+  EXPECT_TRUE(host.boxes.empty()) << host.boxes.front().text;
+}
+
+}  // namespace
+}  // namespace vz::test
