@@ -1,0 +1,361 @@
+// Whole sessions against the logger simulator over TCP, on the host's virtual clock.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "data/CopyBestanden.h"
+#include "logs/ConnectionLog.h"
+#include "logs/SessionLog.h"
+#include "session/SessionDriver.h"
+#include "session/link/AsioLoggerLink.h"
+#include "startup/App.h"
+#include "support/FakeHost.h"
+#include "support/SimulatorProcess.h"
+#include "support/TempDir.h"
+#include "ui/FrmComm.h"
+
+namespace vz::test {
+namespace {
+
+using nlohmann::json;
+
+class SessionTcp : public ::testing::Test {
+ public:
+  TempDir prog;
+  TempDir logger;
+  FakeHost host;
+  AsioLoggerLink link{host};
+  App app{host, link};
+  std::unique_ptr<SimulatorProcess> sim;
+
+  SessionTcp() {
+    app.programFolder = prog.path();
+    app.settings.DataPath = prog.file("data");
+    app.settings.BackupDataPath = prog.file("backup");
+    app.settings.Language = "UK";
+    app.settings.AantalHerhaal = 1;
+    app.settings.Analyse = "1";
+    app.AutoMode = true;
+    std::filesystem::create_directories(prog.file("data"));
+    LocationRecord& l = app.location(1);
+    l.naam = "Brug";
+    l.locatiecode = "012";
+    l.verbinding = "3";
+    l.IPnummer = "127.0.0.1";
+    l.subpath = "brug";
+    l.tijdsync = "No";
+    l.File_ext = "*";
+    app.LocationCount = 1;
+    app.mainWindow = std::make_unique<FrmComm>(app);
+    app.frm().SetLokatieList();
+    app.frm().SetTabs();
+  }
+  FrmComm& frm() { return app.frm(); }
+  LocationRecord& loc() { return app.location(1); }
+
+  void put(const std::string& name, const std::string& bytes) { logger.write("VRQ_DATA/" + name, bytes); }
+
+  void start(const json& faults = json::array(), int packetSize = 64) {
+    json cfg = {{"name", "brug"},
+                {"root", logger.path()},
+                {"tcp", "127.0.0.1:0"},
+                {"faults", faults},
+                {"packet_size", packetSize}};
+    sim = std::make_unique<SimulatorProcess>(json{{"loggers", {cfg}}});
+    ASSERT_TRUE(sim->running()) << sim->error();
+    loc().Poortnummer = std::to_string(sim->tcpPort("brug"));
+  }
+
+  // One location served the way a run serves it, without mail and upload.
+  void serve() {
+    app.RunBusy = true;
+    app.ReportStartEntry = 1;
+    SetSessionLog(app, "", 0);
+    app.LocationError = false;
+    app.ReportText.clear();
+    frm().TabLokatie_Click(1);
+    app.CurrentLocation = 1;
+    frm().LsvLokatie.setCell(1, 7, "0");
+    frm().LsvLokatie.setCell(1, 8, "");
+    app.CurrentCode.clear();
+    StartConnect(app, 1);
+    if (frm().LsvLokatie.cell(1, 8) != "X") {
+      CopyBestanden(app);
+      frm().LsvLokatie.setCell(1, 8, "V");
+    }
+    ConnectionLog(app, "", 98);
+    SetSessionLog(app, "", 98);
+    ConnectionLog(app, "", 99);
+  }
+
+  std::string dataFile(const std::string& name) const { return readBytes(prog.file("data/brug/" + name)); }
+  bool dataExists(const std::string& name) const {
+    return std::filesystem::exists(prog.file("data/brug/" + name));
+  }
+  int rowOf(const std::string& listed) {
+    for (int r = 1; r <= frm().LsvFileList.rowCount(); ++r)
+      if (frm().LsvFileList.cell(r, 1) == listed) return r;
+    ADD_FAILURE() << "no row " << listed;
+    return 1;
+  }
+  std::string fileCell(const std::string& listed, int column) {
+    return frm().LsvFileList.cell(rowOf(listed), column);
+  }
+  std::string locCell(int column) { return frm().LsvLokatie.cell(1, column); }
+  std::vector<std::string> logLines() {
+    std::vector<std::string> out;
+    for (const auto& r : frm().LsvLog.rows()) out.push_back(r.cell(2));
+    return out;
+  }
+  int logged(const std::string& text) {
+    int n = 0;
+    for (const auto& l : logLines()) n += l == text;
+    return n;
+  }
+  std::vector<json> commands(int cmd) {
+    std::vector<json> out;
+    for (const auto& c : sim->commands("brug"))
+      if (c["cmd"] == cmd) out.push_back(c);
+    return out;
+  }
+};
+
+const std::string kD1210 =
+    "\"12\",\"TREND\",\"MONITOR\",\"x\",\"10-12-26\"\r\nh1\r\nh2\r\nh3\r\n00:15,5,7\r\n00:30,1,2\r\n\x1a\x1a";
+const std::string kD1209 = "7,TREND,MONITOR,x,09-12-26\nh1\nh2\nh3\n00:15,0,4\n\n";
+const std::string kOrg = "5,TREND,MONITOR,x,08-12-26\r\nrow\r\n";
+
+TEST_F(SessionTcp, CleanSessionStoresNamesBacksUpAnalysesAndReports) {
+  put("D1210.PTM", kD1210);
+  put("D1209.PTM", kD1209);
+  put("DATA.ORG", kOrg);
+  put("NOTES.TXT", "alpha\nbeta\n");
+  put("EMPTY.PTM", "");
+  start();
+  serve();
+
+  // Stored byte for byte: data files lose their last two characters; a text without any
+  // CR LF gets CR LF line ends; one CR LF closes every file.
+  const std::string df1210 = kD1210.substr(0, kD1210.size() - 2) + "\r\n";
+  const std::string df0912 = "7,TREND,MONITOR,x,09-12-26\r\nh1\r\nh2\r\nh3\r\n00:15,0,4\r\n";
+  EXPECT_EQ(dataFile("DF101226.012"), df1210);
+  EXPECT_EQ(dataFile("DF091226.007"), df0912);
+  EXPECT_EQ(dataFile("DATA.ORG"), "5,TREND,MONITOR,x,08-12-26\r\nrow\r\n");
+  EXPECT_EQ(dataFile("NOTES.TXT"), "alpha\r\nbeta\r\n\r\n");
+  EXPECT_FALSE(dataExists("EMPTY.PTM"));
+  EXPECT_EQ(readBytes(prog.file("backup/DF101226.012")), df1210);
+  EXPECT_EQ(readBytes(prog.file("backup/DF091226.007")), df0912);
+  EXPECT_FALSE(std::filesystem::exists(prog.file("backup/DATA.ORG")));
+  EXPECT_FALSE(std::filesystem::exists(prog.file("backup/NOTES.TXT")));
+
+  EXPECT_EQ(fileCell("D1210.PTM", 2), "DF101226.012");
+  EXPECT_EQ(fileCell("D1210.PTM", 3), "V");
+  EXPECT_EQ(fileCell("D1210.PTM", 6), std::to_string(kD1210.size()));
+  EXPECT_EQ(fileCell("EMPTY.PTM", 2), "-");
+  EXPECT_EQ(fileCell("EMPTY.PTM", 3), "V");
+  EXPECT_EQ(locCell(4), "5");
+  EXPECT_EQ(locCell(5), "4");
+  EXPECT_EQ(locCell(6), "0");
+  EXPECT_EQ(locCell(8), "V");
+  EXPECT_FALSE(app.LocationError);
+
+  const std::vector<std::string> entries = {"2  Brug  EMPTY.PTM file empty!",
+                                            "0   Start session: Brug",
+                                            "3  DF091226.007    TS: 1  TR: 1  CI: 0  CO: 4",
+                                            "1  DF101226.012    TS: 1  TR: 2  CI: 6  CO: 9",
+                                            "0   Close session: Brug",
+                                            "0   "};
+  EXPECT_EQ(app.SessionLogEntries, entries);
+
+  EXPECT_EQ(app.ReportText.rfind("----------------CONNECTION LOG!----------------\r\n\r\n", 0), 0u);
+  for (const std::string line :
+       {"File DF101226.012 saved!", "File EMPTY.PTM empty!", "Closing line", "Total files:           5\r\n",
+        "Files OK:              4\r\n", "Files failed:          0\r\n",
+        "----------------SESSION LOG!---------------", "Start session: Brug"})
+    EXPECT_NE(app.ReportText.find(line), std::string::npos) << line;
+
+  const std::string events = dataFile("ZAZEZADA.012");
+  EXPECT_EQ(events.rfind("Logfile VERuzudive Date: 11-12-2026   V:4.2.9\r\n\r\n", 0), 0u) << events;
+  EXPECT_NE(events.find("   File DF091226.007 saved!\r\n"), std::string::npos);
+  EXPECT_NE(events.find("Total files:           5\r\n"), std::string::npos);
+
+  // The logger was asked for exactly what the list named, from the list's folder.
+  ASSERT_EQ(commands(10).size(), 1u);
+  EXPECT_EQ(commands(10)[0]["text1"], "\\vrq_data\\*.*");
+  EXPECT_EQ(commands(11).size(), 5u);
+  EXPECT_TRUE(commands(12).empty());
+}
+
+TEST_F(SessionTcp, EventFilesOfAServiceRun) {
+  app.ServiceMode = true;
+  logger.write("VRQ/EVENT.FIL", "26-12-11,00:00:02,FILE OPEN\r\n");
+  logger.write("VRQ/EVENT.LOG", "26-12-11 06:00:10 MODEM INIT OK\r\n");
+  put("D1210.PTM", kD1210);
+  start();
+  serve();
+  EXPECT_EQ(dataFile("EVENT.012"), "26-12-11,00:00:02,FILE OPEN\r\n\r\n");
+  EXPECT_EQ(dataFile("EVENTLOG.012"), "26-12-11 06:00:10 MODEM INIT OK\r\n\r\n");
+  EXPECT_EQ(locCell(4), "3");
+  EXPECT_EQ(locCell(5), "3");
+  EXPECT_FALSE(std::filesystem::exists(prog.file("backup/EVENT.012")));
+  EXPECT_EQ(logged("List with 1 files received!"), 1);
+}
+
+TEST_F(SessionTcp, WholeYearListFetchesDailyFilesByName) {
+  loc().File_ext = "PTM";
+  frm().ChkHeelJaar.checked = true;
+  app.MaskTyped = true;
+  frm().txtFilePath.text = "\\VRQ_DATA\\";
+  put("D0101.PTM", "a,1\r\n");
+  put("D0102.PTM", "b,2\r\n");
+  start();
+  host.onProcessEvents = [this] {
+    if (frm().LsvFileList.selectedRow() == 2) app.RunBusy = false;  // Stop: the second file ends it
+  };
+  serve();
+  EXPECT_EQ(frm().LsvFileList.rowCount(), 372);
+  EXPECT_EQ(frm().LsvFileList.cell(372, 1), "D1231.PTM");
+  EXPECT_TRUE(commands(10).empty());
+  EXPECT_EQ(dataFile("D0101.PTM"), "a,1\r\n\r\n");
+  EXPECT_EQ(dataFile("D0102.PTM"), "b,2\r\n\r\n") << "the file under way is finished";
+  ASSERT_EQ(commands(11).size(), 2u);
+  EXPECT_EQ(commands(11)[1]["text1"], "\\VRQ_DATA\\D0102.PTM");
+  EXPECT_EQ(logLines().back(), "Closing line");
+}
+
+TEST_F(SessionTcp, RemoteDeletionLeavesTheSparedFilesOnTheLogger) {
+  loc().remotedelete = "YES";
+  put("D1210.PTM", kD1210);
+  put("BT1211.PTM", "a,1\r\n");
+  put("X.BAK", "a,2\r\n");
+  put("Y.ORG", "a,3\r\n");
+  put("Z.PTM", "a,4\r\n");
+  start();
+  serve();
+  EXPECT_FALSE(logger.exists("VRQ_DATA/D1210.PTM"));
+  EXPECT_FALSE(logger.exists("VRQ_DATA/Z.PTM"));
+  EXPECT_TRUE(logger.exists("VRQ_DATA/BT1211.PTM"));
+  EXPECT_TRUE(logger.exists("VRQ_DATA/X.BAK"));
+  EXPECT_TRUE(logger.exists("VRQ_DATA/Y.ORG"));
+  EXPECT_EQ(logged("Files D1210.PTM remote deleted!"), 1);
+  EXPECT_EQ(logged("Files Z.PTM remote deleted!"), 1);
+  EXPECT_EQ(commands(12).size(), 2u);
+  EXPECT_EQ(dataFile("DF101226.012"), kD1210.substr(0, kD1210.size() - 2) + "\r\n");
+}
+
+TEST_F(SessionTcp, TwoClockNaksEndTheSession) {
+  put("D1210.PTM", kD1210);
+  start(json::array({{{"fault", "nak"}, {"cmd", 1}, {"times", 2}}}));
+  serve();
+  EXPECT_EQ(app.NakCount, 2);
+  EXPECT_EQ(locCell(8), "X");
+  EXPECT_TRUE(app.LocationError);
+  EXPECT_EQ(logged("No response on receive time from Datalogger!"), 1);
+  EXPECT_TRUE(commands(10).empty());
+  EXPECT_NE(app.ReportText.find("Closing line"), std::string::npos);
+}
+
+TEST_F(SessionTcp, NoListingHeader) {
+  put("D1210.PTM", kD1210);
+  start(json::array({{{"fault", "nak"}, {"cmd", 10}, {"times", 4}}}));
+  serve();
+  EXPECT_EQ(commands(10).size(), 4u);
+  EXPECT_EQ(logged("No replay from logger receiving list of files"), 1);
+  EXPECT_TRUE(app.LocationError);
+  EXPECT_TRUE(commands(11).empty());
+}
+
+TEST_F(SessionTcp, ChecksumErrorsAreRepeatedAndLoggedInAServiceRun) {
+  app.ServiceMode = true;
+  app.DirMask = "\\VRQ_DATA\\D*.PTM";
+  put("D1210.PTM", kD1210);
+  start(json::array({{{"fault", "crc"}, {"cmd", 6}, {"file", "d1210.ptm"}, {"number", 2}},
+                     {{"fault", "crc"}, {"cmd", 6}, {"file", "d1210.ptm"}, {"number", 4}}}),
+        16);
+  serve();
+  EXPECT_EQ(logged("Packed (1) repeat after error! CRC error"), 1);
+  EXPECT_EQ(logged("Packed (3) repeat after error! CRC error"), 1);
+  int asked4 = 0;
+  for (const auto& c : commands(6)) asked4 += c["number"] == 4;
+  EXPECT_EQ(asked4, 2);
+  EXPECT_EQ(dataFile("DF101226.012"), kD1210.substr(0, kD1210.size() - 2) + "\r\n");
+  EXPECT_FALSE(app.LocationError);
+}
+
+TEST_F(SessionTcp, FourPacketErrorsSkipAFileAndTheSixthEndsTheSession) {
+  for (const std::string n : {"A", "B", "C", "D"}) put(n + ".PTM", "x,1\r\n");
+  json faults = json::array();
+  for (const std::string n : {"a.ptm", "b.ptm", "c.ptm"})
+    faults.push_back({{"fault", "crc"}, {"cmd", 6}, {"file", n}, {"times", 0}});
+  start(faults);
+  serve();
+  EXPECT_EQ(logged("File A.PTM skipped!"), 1);
+  EXPECT_EQ(logged("File B.PTM skipped!"), 1);
+  EXPECT_EQ(logged("Nack from logger received!"), 1);
+  EXPECT_EQ(commands(11).size(), 3u) << "D.PTM is never opened";
+  EXPECT_EQ(locCell(6), "2");
+  EXPECT_TRUE(app.LocationError);
+  EXPECT_FALSE(dataExists("D.PTM"));
+}
+
+TEST_F(SessionTcp, SizeMismatchIsFetchedAgain) {
+  put("D1210.PTM", kD1210);
+  start(json::array({{{"fault", "size"}, {"cmd", 11}, {"delta", 100}}}));
+  serve();
+  EXPECT_EQ(logged("File D1210.PTM not the same size!"), 1);
+  EXPECT_EQ(commands(11).size(), 2u);
+  EXPECT_EQ(dataFile("DF101226.012"), kD1210.substr(0, kD1210.size() - 2) + "\r\n");
+  EXPECT_EQ(locCell(5), "1");
+}
+
+TEST_F(SessionTcp, SecondAndThirdPassesFetchWhatIsStillMissing) {
+  app.settings.AantalHerhaal = 3;
+  put("A.PTM", "a,1\r\n");
+  put("B.PTM", "b,2\r\n");
+  // B's size is wrong for six opens: three per pass, so passes one and two fail it.
+  start(json::array({{{"fault", "size"}, {"cmd", 11}, {"file", "b.ptm"}, {"times", 6}}}));
+  serve();
+  EXPECT_EQ(logged("Attempt 2"), 1);
+  EXPECT_EQ(logged("Attempt 3"), 1);
+  EXPECT_EQ(dataFile("B.PTM"), "b,2\r\n\r\n");
+  EXPECT_EQ(locCell(5), "2");
+  EXPECT_EQ(locCell(6), "0");
+  int opensOfA = 0;
+  for (const auto& c : commands(11)) opensOfA += c["text1"] == "A.PTM";
+  EXPECT_EQ(opensOfA, 1);
+}
+
+TEST_F(SessionTcp, ALostLineInEachPhaseIsReportedOnceAndClosed) {
+  struct Case {
+    const char* phase;
+    json fault;
+    bool firstStored;
+  };
+  const Case cases[] = {
+      {"clock", {{"fault", "disconnect"}, {"cmd", 1}}, false},
+      {"list", {{"fault", "disconnect"}, {"cmd", 10}}, false},
+      {"list packet", {{"fault", "disconnect"}, {"cmd", 6}, {"number", 1}}, false},
+      {"open", {{"fault", "disconnect"}, {"cmd", 11}, {"file", "b.ptm"}}, true},
+      {"file packet", {{"fault", "disconnect"}, {"cmd", 6}, {"file", "b.ptm"}, {"number", 1}}, true},
+      {"delete", {{"fault", "disconnect"}, {"cmd", 12}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.phase);
+    put("A.PTM", "a,1\r\n");
+    put("B.PTM", "b,2\r\n");
+    std::filesystem::remove_all(prog.file("data/brug"));
+    loc().remotedelete = std::string(c.phase) == "delete" ? "YES" : "";
+    start(json::array({c.fault}));
+    serve();
+    EXPECT_EQ(logged("Connection closed by logger"), 1);
+    EXPECT_TRUE(app.LocationError);
+    EXPECT_EQ(logLines().back(), "Closing line");
+    EXPECT_EQ(dataExists("A.PTM"), c.firstStored);
+    EXPECT_FALSE(dataExists("B.PTM"));
+    sim->stop();
+  }
+}
+
+}  // namespace
+}  // namespace vz::test
