@@ -1,0 +1,24 @@
+// Feeds arbitrary bytes to the settings reader as "VERuzudive.ini".
+#include <cstdlib>
+
+#include "FuzzSupport.h"
+#include "config/SettingsFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace vz;
+  static fuzz::QuietHost host;
+  static fuzz::DeadLink link;
+  App app(host, link);
+  app.programFolder = fuzz::fuzzFolder();
+  app.AutoMode = size % 2 == 0;
+  fuzz::writeFile(app.programFolder + "/VERuzudive.ini", data, size);
+  const bool ok = ReadConnectINI(app);
+  const SystemSettings& s = app.settings;
+  // A read that ran to its end leaves both folders with their separator and a volume.
+  if (ok && app.lastError.empty()) {
+    if (s.DataPath.empty() || s.DataPath.back() != '/') std::abort();
+    if (s.BackupDataPath.empty() || s.BackupDataPath.back() != '/') std::abort();
+    if (s.SpeakerVol.empty()) std::abort();
+  }
+  return 0;
+}

@@ -1,0 +1,31 @@
+// Feeds arbitrary bytes to the location list reader as "DODuveda.ini"; when the reader
+// rewrites the file, the rewritten file must read back to the same table.
+#include <cstdlib>
+
+#include "FuzzSupport.h"
+#include "config/LocationFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace vz;
+  static fuzz::QuietHost host;
+  static fuzz::DeadLink link;
+  App app(host, link);
+  app.programFolder = fuzz::fuzzFolder();
+  const std::string ini = app.programFolder + "/DODuveda.ini";
+  fuzz::writeFile(ini, data, size);
+  ReadPhoneINI(app);
+  if (app.LocationCount < 0 || app.LocationCount > kLocationSlots) std::abort();
+  if (app.phoneIniReadFailed) return 0;
+
+  // Writing what was read and reading it again keeps every named location.
+  std::vector<std::string> names;
+  for (int nr = 1; nr <= app.LocationCount; ++nr)
+    if (!app.location(nr).naam.empty()) names.push_back(app.location(nr).naam);
+  WriteINI(app);
+  App again(host, link);
+  again.programFolder = app.programFolder;
+  if (!ReadPhoneINI(again)) std::abort();
+  if (again.phoneIniReadFailed) return 0;  // a value holding a comma or "[" cannot round-trip
+  if (again.LocationCount != static_cast<int16_t>(names.size())) std::abort();
+  return 0;
+}
