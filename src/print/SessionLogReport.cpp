@@ -35,7 +35,7 @@ void PrintSessionLog(App& app, Printer* printer, const std::string& naam, const 
   const auto stop = [&](const std::string& description) {
     if (printer) printer->abortDoc();
     app.host.setBusyPointer(false);
-    WriteErrorLog(app, failureText(app, "FrmSessionlog.Printen", description));
+    WriteErrorLogOnly(app, failureText(app, "FrmSessionlog.Printen", description));
   };
   if (!printer) return stop("no printer is available");
   Printer& p = *printer;

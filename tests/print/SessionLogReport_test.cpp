@@ -175,12 +175,12 @@ TEST_F(SessionLogReportTest, FailedPageBreakStopsAndDiscardsTheReport) {
   EXPECT_TRUE(host.boxes.empty());
 }
 
-TEST_F(SessionLogReportTest, FailedEndShowsTheErrorLogMessageInteractively) {
+TEST_F(SessionLogReportTest, FailedEndIsLoggedWithoutAMessage) {
   printer.failCall = "endDoc";
   print();
   EXPECT_TRUE(printer.aborted);
-  ASSERT_EQ(host.boxTexts().size(), 1u);
-  EXPECT_EQ(host.boxTexts()[0], "FrmSessionlog.Printen  Printer out of paper");
+  EXPECT_TRUE(host.boxes.empty());
+  EXPECT_NE(dir.read("veruzudive.log").find("FrmSessionlog.Printen  Printer out of paper"), std::string::npos);
 }
 
 TEST_F(SessionLogReportTest, FailedTextIsSkippedAndTheReportCarriesOn) {
