@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
   const Result whole = decode(input, input.size() + 1);
   const Result pieces = decode(input, chunk);
-  if (whole.events != pieces.events || whole.frames != pieces.frames || whole.noise != pieces.noise) std::abort();
+  if (whole.events != pieces.events || whole.frames != pieces.frames || whole.noise != pieces.noise)
+    std::abort();
   if (whole.noise.size() > input.size()) std::abort();
   for (const auto& f : whole.frames) {
     const std::string again = vz::encodeFrame(f);

@@ -26,7 +26,12 @@ void raiseFileLimit() {
   }
 }
 
-Simulator::Simulator(SimConfig config) : m_config(std::move(config)) {}
+Simulator::Simulator(SimConfig config) : m_config(std::move(config)), m_signals(m_io, SIGINT, SIGTERM) {
+  // Taken over before the ready lines go out, so a stop right after them ends cleanly.
+  m_signals.async_wait([this](std::error_code ec, int) {
+    if (!ec) m_io.stop();
+  });
+}
 
 Simulator::~Simulator() {
   stop();
@@ -96,10 +101,6 @@ bool Simulator::start(std::vector<std::string>& ready, std::string& error) {
 }
 
 void Simulator::run() {
-  asio::signal_set signals(m_io, SIGINT, SIGTERM);
-  signals.async_wait([this](std::error_code ec, int) {
-    if (!ec) m_io.stop();
-  });
   m_io.run();
 }
 

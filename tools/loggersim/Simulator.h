@@ -32,6 +32,7 @@ class Simulator {
 
   SimConfig m_config;
   asio::io_context m_io;
+  asio::signal_set m_signals;
   SimJournal m_journal;
   std::vector<std::unique_ptr<SimLoggerState>> m_loggers;
   std::vector<std::unique_ptr<SimTcpEndpoint>> m_tcp;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <asio.hpp>
 
@@ -223,23 +224,28 @@ void AsioLoggerLink::OpenLan(const std::string& address, const std::string& port
   const int attempts = std::isfinite(value1) ? std::clamp(static_cast<int>(std::lround(value1)), 1, 10) : 1;
   const double timeout = std::isfinite(value2) && value2 >= 1 ? std::min(value2, 120.0) : 15.0;
 
-  // Name lookup, with the window kept alive.
-  asio::ip::tcp::resolver resolver(m_io);
-  asio::ip::tcp::resolver::results_type endpoints;
+  std::vector<asio::ip::tcp::endpoint> endpoints;
   std::error_code ec;
-  bool resolved = false;
-  resolver.async_resolve(host, portText, [&](std::error_code e, asio::ip::tcp::resolver::results_type r) {
-    ec = e;
-    endpoints = std::move(r);
-    resolved = true;
-  });
-  if (!m_channel.pump([&] { return resolved; }, timeout)) {
-    resolver.cancel();
-    m_channel.pump([&] { return resolved; }, 1.0);
-  }
-  if (!resolved || ec || endpoints.empty()) {
-    status = 2;
-    return;
+  const auto numeric = asio::ip::make_address(host, ec);
+  if (!ec) {
+    endpoints.emplace_back(numeric, static_cast<unsigned short>(std::stoul(portText)));
+  } else {
+    // A host name: looked up with the window kept alive.
+    asio::ip::tcp::resolver resolver(m_io);
+    bool resolved = false;
+    resolver.async_resolve(host, portText, [&](std::error_code e, asio::ip::tcp::resolver::results_type r) {
+      ec = e;
+      for (const auto& entry : r) endpoints.push_back(entry.endpoint());
+      resolved = true;
+    });
+    if (!m_channel.pump([&] { return resolved; }, timeout)) {
+      resolver.cancel();
+      m_channel.pump([&] { return resolved; }, 1.0);
+    }
+    if (!resolved || ec || endpoints.empty()) {
+      status = 2;
+      return;
+    }
   }
 
   for (int attempt = 0; attempt < attempts; ++attempt) {

@@ -72,6 +72,11 @@ void LinkChannel::onRead(std::error_code ec, std::string_view bytes, unsigned ge
     m_lineDown = true;
     return;
   }
+  if (m_rxFresh) {
+    // The receive text keeps the previous reply until the next one begins to arrive.
+    m_lastRx.clear();
+    m_rxFresh = false;
+  }
   if (m_lastRx.size() < kRxKeep) m_lastRx.append(bytes.substr(0, kRxKeep - m_lastRx.size()));
   m_decoder.feed(bytes);
   for (;;) {
@@ -153,7 +158,7 @@ int16_t LinkChannel::send(Frame frame) {
   m_decoder.reset();
   m_events.clear();
   m_text.clear();
-  m_lastRx.clear();
+  m_rxFresh = true;
   return write(std::move(bytes), kWriteTimeout) ? 0 : (lineUp() ? 1 : -1);
 }
 
@@ -194,7 +199,7 @@ int16_t LinkChannel::receive(Frame& reply, double timeoutSeconds) {
 }
 
 bool LinkChannel::writeText(const std::string& text, double timeoutSeconds) {
-  m_lastRx.clear();
+  m_rxFresh = true;
   return write(std::make_shared<const std::string>(text), timeoutSeconds);
 }
 

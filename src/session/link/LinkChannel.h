@@ -105,6 +105,7 @@ class LinkChannel {
   uint8_t m_seq = 0;
   std::string m_lastTx;
   std::string m_lastRx;
+  bool m_rxFresh = false;
 };
 
 }  // namespace vz

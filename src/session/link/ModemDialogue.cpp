@@ -80,10 +80,18 @@ std::string ModemDialogue::command(const std::string& at, double timeoutSeconds)
 int16_t ModemDialogue::prepare(const LineSettings& settings, uint8_t speakerVolume,
                                const std::string& blacklistReset, uint8_t waitSeconds) {
   std::string result = command("ATZ", m_answerTimeout);
-  if (result.empty() && !m_channel.aborted()) result = command("ATZ", m_answerTimeout);
+  if (result.empty() && !m_channel.aborted()) {
+    // A modem still in a call from an earlier run only listens after the escape.
+    m_host.wait(kEscapeGuard, [&] { return m_channel.checkAbort(); });
+    m_channel.dropText();
+    if (m_channel.writeText("+++", m_answerTimeout)) awaitResult(m_answerTimeout + kEscapeGuard);
+    if (!m_channel.aborted()) result = command("ATZ", m_answerTimeout);
+  }
   if (m_channel.aborted()) return DialStatus::Cancelled;
   if (upper(result) != "OK") return result.empty() ? DialStatus::NoModem : DialStatus::Failed;
-  if (upper(command("ATE0V1X4", m_answerTimeout)) != "OK") return DialStatus::Failed;
+  // Verbose results, no echo, busy and dial-tone detection; dropping DTR (closing the
+  // port) ends a call.
+  if (upper(command("ATE0V1X4&D2", m_answerTimeout)) != "OK") return DialStatus::Failed;
   command("ATL" + std::to_string(std::min<int>(speakerVolume, 3)), m_answerTimeout);
   if (settings.gsmMode == 'D') command("AT+CBST=71,0,1", m_answerTimeout);
   if (settings.gsmMode == 'A') command("AT+CBST=7,0,1", m_answerTimeout);

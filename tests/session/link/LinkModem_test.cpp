@@ -171,6 +171,20 @@ TEST_F(LinkModem, PortPasswordAndNumberStatuses) {
   EXPECT_EQ(dial("0209999999").status, 11);
 }
 
+TEST_F(LinkModem, AModemLeftInACallIsEscapedAndReset) {
+  startSim();
+  {
+    AsioLoggerLink gone(host);
+    ASSERT_EQ(dial(gone).status, 0);
+  }  // the program ended without hanging up
+  link.SetOptions(5, 1, 0);
+  uint8_t dials = 1;
+  std::string time, text;
+  EXPECT_EQ(link.DialModem("0201234567", "pw-north", kPort, "19200,N,8,1", 60, dials, time, text, 0, 0, ""),
+            0);
+  EXPECT_EQ(time.size(), 8u);
+}
+
 TEST_F(LinkModem, NoModemOnThePort) {
   startSim(nlohmann::json::array(), {{"path", "auto"}, {"dead", true}});
   link.SetOptions(5, 1, 0);
@@ -184,8 +198,11 @@ TEST_F(LinkModem, NoModemOnThePort) {
 
 TEST_F(LinkModem, CancelledWhileDialling) {
   startSim(nlohmann::json::array(), {{"path", "auto"}, {"dial_ms", 20000}});
-  int checks = 0;
-  link.setCancelCheck([&] { return ++checks > 20; });
+  // Stop is pressed once the modem is dialling.
+  link.setCancelCheck([&] {
+    const auto at = atCommands();
+    return !at.empty() && at.back().rfind("ATDT", 0) == 0;
+  });
   const auto start = std::chrono::steady_clock::now();
   Call c = dial();
   EXPECT_EQ(c.status, 8);

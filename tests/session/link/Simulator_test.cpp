@@ -85,7 +85,8 @@ TEST(Simulator, RefusesABadConfiguration) {
       {{{"loggers", {{{"name", "a"}, {"root", root.path()}, {"faults", {{{"fault", "boom"}}}}}}}},
        "unknown fault \"boom\""},
       {{{"loggers", {{{"name", "a"}, {"root", root.path() + "/nope"}}}}}, "is not a folder"},
-      {{{"loggers", {{{"name", "a"}, {"root", root.path()}, {"tcp", "localhost"}}}}}, "not a numeric HOST:PORT"},
+      {{{"loggers", {{{"name", "a"}, {"root", root.path()}, {"tcp", "localhost"}}}}},
+       "not a numeric HOST:PORT"},
       {{{"loggers", {{{"name", "a"}, {"root", root.path()}}, {{"name", "a"}, {"root", root.path()}}}}},
        "name used twice"},
       {{{"modems", {dir.file("file")}}}, "exists and is not a link"},
@@ -100,12 +101,14 @@ TEST(Simulator, RefusesABadConfiguration) {
 
 TEST(Simulator, GeneratesCountFilesAsALoggerWrites) {
   TempDir dir;
-  const std::string command = std::string("'") + VZ_LOGGERSIM + "' --generate '" + dir.path() +
-                              "' --station 12 --sets 4 --days 7 --zero-channels 3,5 --start 2026-12-30 > /dev/null";
+  const std::string command =
+      std::string("'") + VZ_LOGGERSIM + "' --generate '" + dir.path() +
+      "' --station 12 --sets 4 --days 7 --zero-channels 3,5 --start 2026-12-30 > /dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
 
   std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir.file("VRQ_DATA"))) names.push_back(e.path().filename().string());
+  for (const auto& e : fs::directory_iterator(dir.file("VRQ_DATA")))
+    names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"D0101.PTM", "D0102.PTM", "D0103.PTM", "D0104.PTM", "D0105.PTM",
                                              "D1230.PTM", "D1231.PTM"}));
@@ -140,8 +143,9 @@ TEST(Simulator, GeneratesCountFilesAsALoggerWrites) {
   }
   // The same options give the same files.
   TempDir again;
-  const std::string repeat = std::string("'") + VZ_LOGGERSIM + "' --generate '" + again.path() +
-                             "' --station 12 --sets 4 --days 7 --zero-channels 3,5 --start 2026-12-30 > /dev/null";
+  const std::string repeat =
+      std::string("'") + VZ_LOGGERSIM + "' --generate '" + again.path() +
+      "' --station 12 --sets 4 --days 7 --zero-channels 3,5 --start 2026-12-30 > /dev/null";
   ASSERT_EQ(std::system(repeat.c_str()), 0);
   EXPECT_EQ(again.read("VRQ_DATA/D0102.PTM"), text);
 
