@@ -89,9 +89,10 @@ void LinkChannel::onRead(std::error_code ec, std::string_view bytes, unsigned ge
   if (m_carrierWatch) {
     // The modem speaks between frames; a frame cut off by the lost carrier leaves the
     // result line at the end of the unfinished frame.
+    // The whole result line is looked for: file data may hold the words as well.
     const std::string_view pending = m_decoder.pending();
     const std::string tailLine = "\r\n" + kNoCarrier + "\r\n";
-    if (m_text.find(kNoCarrier) != std::string::npos ||
+    if (m_text.find(tailLine) != std::string::npos ||
         (pending.size() >= tailLine.size() && pending.substr(pending.size() - tailLine.size()) == tailLine)) {
       m_carrierLost = true;
     }
