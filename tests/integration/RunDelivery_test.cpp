@@ -1,6 +1,10 @@
 // Whole runs against the logger simulator, with result mails and uploads going to real
 // SMTP and FTP servers on 127.0.0.1.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <filesystem>
@@ -20,6 +24,8 @@
 #include "support/SimulatorProcess.h"
 #include "support/TempDir.h"
 #include "ui/FrmComm.h"
+
+extern char** environ;
 
 namespace vz::test {
 namespace {
@@ -287,6 +293,96 @@ TEST_F(RunDelivery, FailingServersAreLoggedAndTheRunGoesOn) {
   EXPECT_FALSE(app.RunBusy);
   EXPECT_EQ(frm().CmdStart.caption, "Start");
   EXPECT_TRUE(host.boxes.empty()) << host.boxes.front().text;
+}
+
+// Runs the program as the scheduler would, without a display; the exit status, or -1
+// when it did not end within two minutes.
+int runProgram(const std::vector<std::string>& args, const std::string& home, const std::string& errPath) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string v = *e;
+    if (v.rfind("DISPLAY=", 0) != 0 && v.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
+        v.rfind("QT_QPA_PLATFORM=", 0) != 0 && v.rfind("VERUZUDIVE_", 0) != 0)
+      env.push_back(v);
+  }
+  env.push_back("QT_QPA_PLATFORM=offscreen");
+  env.push_back("VERUZUDIVE_HOME=" + home);
+  std::vector<char*> envp;
+  for (auto& v : env) envp.push_back(v.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> argvStore{VZ_PROGRAM};
+  argvStore.insert(argvStore.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : argvStore) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = -1;
+  const int rc = posix_spawn(&pid, VZ_PROGRAM, &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -1;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// The program itself, started with "A": it mails and uploads through its real controls
+// on its own event loop, then ends.
+TEST(RunDeliveryProgram, AutomaticStartMailsUploadsAndEnds) {
+  MailServer smtp({"vz", kSmtpPassword});
+  ASSERT_TRUE(smtp.ok()) << smtp.error();
+  FtpServer ftpServer({U{"up", kFtpPassword}});
+  ASSERT_TRUE(ftpServer.ok()) << ftpServer.error();
+  TempDir loggers;
+  fs::create_directories(loggers.file("brug/VRQ_DATA"));
+  loggers.write("brug/VRQ_DATA/D1210.PTM", kClean);
+  SimulatorProcess sim(
+      json{{"loggers", {{{"name", "brug"}, {"root", loggers.file("brug")}, {"tcp", "127.0.0.1:0"}}}}});
+  ASSERT_TRUE(sim.running()) << sim.error();
+
+  TempDir home;
+  home.write("VERuzudive.ini", "[VERuzudive Instellingen]\r\nDATAPATH=" + home.file("data") +
+                                   "/\r\nBACKUPDATAPATH=" + home.file("backup") +
+                                   "/\r\nDIALNUMBER-PREFIX=\r\nREPEATCOUNTS=2\r\nLANGUAGE=UK\r\nREDIAL=1\r\n"
+                                   "ANALYSE=1\r\nSPEAKERVOL=0\r\nBLACKLISTRESET=\r\nSMTPSERVER=" +
+                                   smtp.address() + "\r\nSMTPID=vz\r\nSMTPWW=" + kSmtpPassword +
+                                   "\r\nSMTPFROM=vrq@example.nl\r\nSMTPSUBJECT=Telling\r\n");
+  home.write("DODuveda.ini",
+             "[VERuzudive Phonelist]\r\n\r\n\r\n[Locatie]\r\nnaam=Brug\r\nlocatiecode=012\r\n"
+             "telefoonnummer=\r\nIPnummer=127.0.0.1\r\nPoortnummer=" +
+                 std::to_string(sim.tcpPort("brug")) +
+                 "\r\nComport=1\r\ntijdsync=No\r\npaswoord=1234\r\nremotedelete=No\r\n"
+                 "autostart=YES\r\nverbinding=3\r\nsubpath=brug\r\nBackupFolder=\r\nFile_ext=PTM\r\n"
+                 "Selecteren=No\r\nSensorSets=1\r\nEmail1=ops@example.nl\r\nEmail2=\r\n"
+                 "EmailState1=0\r\nEmailState2=0\r\nFTPactive=1\r\nFTPURL=" +
+                 ftpServer.address() + "/brug\r\nFTPUSER=up\r\nFTPPWD=" + kFtpPassword +
+                 "\r\nFTPDELETE=0\r\nTIMEOFFSET=0\r\n");
+
+  TempDir scratch;
+  const int status = runProgram({"/A"}, home.path(), scratch.file("err"));
+  ASSERT_EQ(status, 0) << scratch.read("err") << home.read("veruzudive.log");
+
+  const auto mails = smtp.mails();
+  ASSERT_EQ(mails.size(), 1u);
+  EXPECT_EQ(mails[0].rcpt, std::vector<std::string>{"ops@example.nl"});
+  EXPECT_EQ(mails[0].subject, "Telling  Brug");
+  EXPECT_TRUE(mails[0].authenticated);
+  EXPECT_NE(mails[0].body.find("File DF101226.012 saved!"), std::string::npos);
+  EXPECT_EQ(readBytes(ftpServer.home("up") + "/brug/DF101226.012"), home.read("data/brug/DF101226.012"));
+  const std::string events = home.read("data/brug/ZAZEZADA.012");
+  EXPECT_NE(events.find("File send to ops@example.nl"), std::string::npos);
+  EXPECT_NE(events.find("File(s) send with FTP to " + ftpServer.address() + "/brug\r\n"), std::string::npos);
 }
 
 }  // namespace
