@@ -112,6 +112,12 @@ void FrmComm::CmdStart_Click() {
     app.RunBusy = true;
     TabLokatie.enabled = false;
 
+    // The program may end while the run waits (the Close button): nothing further runs.
+    auto programEnded = [&app] {
+      if (!app.host.ending()) return false;
+      app.RunBusy = false;
+      return true;
+    };
     const int rows = LsvLokatie.rowCount();
     bool anyChecked = false;
     // The rows can be rebuilt while the run waits (the Locations command); a row that
@@ -131,7 +137,7 @@ void FrmComm::CmdStart_Click() {
       app.CurrentCode.clear();
 
       StartConnect(app, nr);
-      if (app.host.ending()) return;
+      if (programEnded()) return;
 
       if (LsvLokatie.cell(i, kColStatus) != "X") {
         CopyBestanden(app);
@@ -142,11 +148,11 @@ void FrmComm::CmdStart_Click() {
 
       const LocationRecord& loc = app.location(nr);
       if (sendsMail(loc.Email1, loc.EmailState1, app.LocationError)) MailResult(app, nr, loc.Email1);
-      if (app.host.ending()) return;
+      if (programEnded()) return;
       if (sendsMail(loc.Email2, loc.EmailState2, app.LocationError)) MailResult(app, nr, loc.Email2);
-      if (app.host.ending()) return;
+      if (programEnded()) return;
       if (LsvLokatie.cell(i, kColStatus) != "X" && loc.FTPactive == "1") FtpUpload(app, nr);
-      if (app.host.ending()) return;
+      if (programEnded()) return;
       ConnectionLog(app, "", 99);
 
       bool laterChecked = false;
@@ -155,7 +161,7 @@ void FrmComm::CmdStart_Click() {
       if (laterChecked) {
         CmdStart.enabled = true;
         app.host.wait(kPauseSeconds, [&app] { return !app.RunBusy || app.host.ending(); });
-        if (app.host.ending()) return;
+        if (programEnded()) return;
         CmdStart.enabled = false;
       }
 

@@ -251,6 +251,22 @@ TEST_F(RunControl, ARowTickedDuringTheRunIsServedOnlyBelowTheCurrentOne) {
   EXPECT_EQ(pauses().size(), 1u);
 }
 
+TEST_F(RunControl, TheCloseButtonDuringThePauseEndsEverything) {
+  tick({1, 2});
+  at(2).Email1 = "ops@example.nl";
+  failedSession();
+  failedSession();
+  runHost.onWait = [&](double s) {
+    if (s == 5.0) f().CmdSluiten_Click();
+  };
+  f().CmdStart_Click();
+  EXPECT_TRUE(runHost.ending());
+  EXPECT_EQ(status(2), "");
+  EXPECT_TRUE(mail.sent.empty());
+  EXPECT_FALSE(runApp.RunBusy);
+  EXPECT_TRUE(sessionLogFiles().empty()) << "nothing further runs";
+}
+
 TEST_F(RunControl, RowsRebuiltDuringThePauseEndTheRunQuietly) {
   tick({1, 3});
   failedSession();
