@@ -186,7 +186,7 @@ void QtHost::endProgram(int exitCode) {
   m_exitCode = exitCode;
   // Leaves every running event loop, nested ones included; the core returns normally
   // and checks ending() on its way out.
-  QCoreApplication::exit(exitCode);
+  if (m_endsEventLoop) QCoreApplication::exit(exitCode);
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->isModal() || w->isVisible()) w->close();
 }

@@ -42,6 +42,9 @@ class QtHost : public Host {
   // message box goes to `sink` instead and the program goes on as after OK.
   void setUnattended(std::function<bool()> unattended, Sink sink);
 
+  // The program's own event loop runs: endProgram leaves it (and every nested loop).
+  void setEndsEventLoop(bool ends) { m_endsEventLoop = ends; }
+
   // The window that message boxes and modal windows belong to.
   void setMainWidget(QWidget* widget) { m_mainWidget = widget; }
 
@@ -53,6 +56,7 @@ class QtHost : public Host {
   bool m_ending = false;
   int m_exitCode = 0;
   bool m_busyPointer = false;
+  bool m_endsEventLoop = false;
   int m_nextHook = 1;
   std::map<int, Hook> m_hooks;
   std::function<bool()> m_unattended;

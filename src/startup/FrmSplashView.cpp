@@ -24,6 +24,7 @@ QLabel* label(QWidget* parent, int left, int top, int width, int height) {
 
 FrmSplashView::FrmSplashView(FrmSplash& window, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::Tool), m_window(window) {
+  vzInitIcons();
   setFont(windowFont());
   setFixedSize(px(7380), px(4050));
   setWindowTitle(qs(window.lblProductName[0].caption));

@@ -1,6 +1,101 @@
-#include <cstdio>
+// The program: the real platform services, the application object, start-up, the
+// event loop.
+#include <QApplication>
+#include <QGuiApplication>
 
-int main() {
-  std::puts("VERuzudive");
-  return 0;
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "config/ProgramFolder.h"
+#include "config/TextFile.h"
+#include "delivery/CurlMailControl.h"
+#include "delivery/CurlTransferControl.h"
+#include "platform/QtHost.h"
+#include "print/QtPrinter.h"
+#include "session/link/AsioLoggerLink.h"
+#include "session/link/TimeText.h"
+#include "startup/App.h"
+#include "startup/Main.h"
+#include "startup/QtWindowShell.h"
+
+namespace {
+
+// Without a display the program still runs (from a scheduler on a server).
+void chooseOffscreenWithoutDisplay() {
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  const bool hasDisplay = (display && *display) || (wayland && *wayland);
+  if (!hasDisplay && !(platform && *platform)) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+// The argument text after the program's name. The switches are read from the second
+// character of each field ("/A", "-a"); on this platform a switch is also written as the
+// bare letter (`veruzudive A`), which is given its leading character here.
+std::string argumentText(int argc, char** argv) {
+  std::string text;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) text += ' ';
+    const std::string field = argv[i];
+    text += field.size() == 1 && field != " " ? "/" + field : field;
+  }
+  return text;
+}
+
+std::string exeNameOf(const char* argv0) {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) exe = argv0 ? argv0 : "veruzudive";
+  return exe.stem().string();
+}
+
+// A message that nobody can answer: kept in the error log and told on standard error.
+void unattendedMessage(vz::App& app, const std::string& text) {
+  std::cerr << "veruzudive: " << text << std::endl;
+  const vz::DateTime now = app.host.now();
+  const auto ms = static_cast<int32_t>(std::lround(now.secondsSinceMidnight() * 1000.0));
+  const std::string line = vz::formatDdMmYy(now) + "  " + vz::msToTimeText(ms) + "  " + text + "\r\n";
+  std::error_code ec;
+  if (!vz::appendTextFile(vz::joinPath(app.programFolder, "veruzudive.log"), line, ec))
+    std::cerr << "veruzudive: error log not written: " << ec.message() << std::endl;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  chooseOffscreenWithoutDisplay();
+  QApplication qapp(argc, argv);
+  QApplication::setApplicationName("VERuzudive");
+  // A restart closes the main window before the next one opens; the program ends only
+  // through its own end, never because no window is left.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  vz::QtHost host;
+  vz::AsioLoggerLink link(host);
+  vz::CurlMailControl mail;
+  vz::CurlTransferControl ftp;
+  vz::QtPrinter printer;
+  vz::App app(host, link);
+  app.mail = &mail;
+  app.ftp = &ftp;
+  app.printer = &printer;
+  app.programFolder = vz::findProgramFolder(argc > 0 ? argv[0] : nullptr);
+  app.exeName = exeNameOf(argc > 0 ? argv[0] : nullptr);
+  app.commandLine = argumentText(argc, argv);
+
+  const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
+  host.setUnattended([&app, offscreen] { return offscreen && app.AutoMode; },
+                     [&app](const std::string& text) { unattendedMessage(app, text); });
+
+  vz::QtWindowShell shell(app, host);
+  app.shell = &shell;
+
+  vz::Main(app);
+  if (host.ending()) return host.exitCode();
+  host.setEndsEventLoop(true);
+  const int rc = QApplication::exec();
+  return host.ending() ? host.exitCode() : rc;
 }

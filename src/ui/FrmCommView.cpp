@@ -115,6 +115,7 @@ FrmCommView::FrmCommView(App& app, FrmComm& window, QWidget* parent)
                           Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::CustomizeWindowHint),
       m_app(app),
       m_frm(&window) {
+  vzInitIcons();
   setAttribute(Qt::WA_DeleteOnClose, false);
   setWindowIcon(QIcon(":/icons/veruzudive.png"));
   setFont(windowFont());
@@ -483,8 +484,10 @@ void FrmCommView::showAndActivate() {
   }
   render();
   show();
-  raise();
-  activateWindow();
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+    raise();
+    activateWindow();
+  }
   // The first activation comes from the event loop, after start-up has returned, so
   // that an automatic run does not run inside the start-up sequence.
   QTimer::singleShot(0, this, [this] {

@@ -7,9 +7,15 @@
 #include <QScreen>
 #include <QString>
 #include <QWidget>
+#include <QtGlobal>
 
 #include <cmath>
 #include <string>
+
+// The pictures live in a static library: pull them in before the first use.
+inline void vzInitIcons() {
+  Q_INIT_RESOURCE(icons);
+}
 
 namespace vz {
 

@@ -1,0 +1,184 @@
+// The program as a process: `veruzudive A` on a prepared folder against the simulator.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../ui/MainWindowFixture.h"
+#include "support/SimulatorProcess.h"
+#include "support/TempDir.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace vz::test {
+namespace {
+
+struct Outcome {
+  int status = -1;  // exit status; -1 when it did not end in time
+  std::string err;  // standard error
+};
+
+// Runs the program without a display, with the given extra environment, and waits for it.
+Outcome runProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+                   const TempDir& scratch) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string v = *e;
+    if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
+        v.rfind("QT_QPA_PLATFORM=", 0) == 0 || v.rfind("VERUZUDIVE_", 0) == 0)
+      continue;
+    env.push_back(v);
+  }
+  env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+  std::vector<char*> envp;
+  for (auto& v : env) envp.push_back(v.data());
+  envp.push_back(nullptr);
+
+  std::vector<std::string> argvStore = {VZ_PROGRAM};
+  argvStore.insert(argvStore.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : argvStore) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  const std::string errPath = scratch.file("program.err");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = -1;
+  const int rc = posix_spawn(&pid, VZ_PROGRAM, &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  Outcome out;
+  if (rc != 0) return out;
+
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      out.err = readBytes(errPath);
+      return out;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  out.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  out.err = readBytes(errPath);
+  return out;
+}
+
+std::vector<std::string> filesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder, ec))
+    if (e.is_regular_file()) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string generate(const TempDir& dir, const std::string& name, const std::string& station, int days,
+                     const std::string& extra = "") {
+  const std::string root = dir.file(name);
+  const std::string cmd = std::string(VZ_LOGGERSIM) + " --generate " + root + " --station " + station +
+                          " --sets 2 --days " + std::to_string(days) + " " + extra + " > /dev/null";
+  EXPECT_EQ(std::system(cmd.c_str()), 0);
+  return root;
+}
+
+TEST(Program, AutomaticRunOverTcpAndADirectLineFetchesStoresLogsAndEnds) {
+  TempDir loggers;
+  const std::string north = generate(loggers, "north", "101", 3);
+  const std::string south = generate(loggers, "south", "102", 2, "--zero-channels 3");
+  SimulatorProcess sim(
+      nlohmann::json{{"loggers",
+                      {{{"name", "north"}, {"root", north}, {"password", "1234"}, {"tcp", "127.0.0.1:0"}},
+                       {{"name", "south"}, {"root", south}, {"password", "1234"}, {"serial", "auto"}}}}});
+  ASSERT_TRUE(sim.running()) << sim.error();
+
+  ProgramFolder folder;
+  LocationSpec n{"North", "N1"};
+  n.port = std::to_string(sim.tcpPort("north"));
+  n.subpath = "north";
+  n.autostart = "Yes";
+  n.fileExt = "PTM";
+  LocationSpec s{"South", "S2"};
+  s.verbinding = "1";
+  s.comport = 2;
+  s.subpath = "south";
+  s.autostart = "YES";
+  s.fileExt = "PTM";
+  s.sensorSets = "2";
+  LocationSpec idle{"Idle", "I3"};  // not marked for the automatic run
+  folder.write({n, s, idle});
+
+  TempDir scratch;
+  const Outcome out = runProgram(
+      {"A"}, {"VERUZUDIVE_HOME=" + folder.dir.path(), "VERUZUDIVE_COM2=" + sim.serialPath("south")}, scratch);
+  ASSERT_EQ(out.status, 0) << out.err << folder.dir.read("veruzudive.log");
+
+  const auto northFiles = filesIn(folder.data() + "north");
+  const auto southFiles = filesIn(folder.data() + "south");
+  auto count = [](const std::vector<std::string>& files, const std::string& prefix) {
+    return std::count_if(files.begin(), files.end(),
+                         [&](const std::string& f) { return f.rfind(prefix, 0) == 0; });
+  };
+  EXPECT_EQ(count(northFiles, "DF"), 3);
+  EXPECT_EQ(count(southFiles, "DF"), 2);
+  EXPECT_EQ(count(northFiles, "ZAZEZADA.N1"), 1);
+  EXPECT_EQ(count(southFiles, "ZAZEZADA.S2"), 1);
+  EXPECT_FALSE(fs::exists(folder.data() + "idle"));
+  EXPECT_EQ(count(filesIn(folder.backup()), "DF"), 5);  // the copies of both locations
+
+  const std::string event = readBytes(folder.data() + "north/ZAZEZADA.N1");
+  EXPECT_NE(event.find("Logfile VERuzudive Date: "), std::string::npos);
+  const auto sessionLogs = filesIn(folder.data() + "SesLog");
+  ASSERT_EQ(sessionLogs.size(), 1u);
+  const std::string sessionLog = readBytes(folder.data() + "SesLog/" + sessionLogs[0]);
+  EXPECT_NE(sessionLog.find("Start session: North"), std::string::npos);
+  EXPECT_NE(sessionLog.find("Channels with 0 Counts: "), std::string::npos)
+      << sessionLog;  // south's dead channel
+  EXPECT_TRUE(sim.commands("north").size() > 0);
+}
+
+TEST(Program, ASettingsFileWithoutItsMarkerEndsAsAFailedStartWithoutWaitingForAnAnswer) {
+  ProgramFolder folder;
+  folder.write({{"North", "N1"}});
+  folder.dir.write("VERuzudive.ini", "[Settings]\r\nDATAPATH=x\r\n");
+  TempDir scratch;
+  const Outcome out = runProgram({"/a"}, {"VERUZUDIVE_HOME=" + folder.dir.path()}, scratch);
+  EXPECT_NE(out.status, 0);
+  EXPECT_NE(out.status, -1) << "the program waited for an answer";
+  EXPECT_NE(out.err.find("VERuzudive.ini not found!"), std::string::npos) << out.err;
+  EXPECT_NE(folder.dir.read("veruzudive.log").find("VERuzudive.ini not found!"), std::string::npos);
+}
+
+TEST(Program, AnUnreachableLoggerIsLoggedAndTheRunStillEnds) {
+  ProgramFolder folder;
+  LocationSpec gone{"Gone", "G1"};
+  gone.port = "1";  // nothing listens there
+  gone.subpath = "gone";
+  gone.autostart = "Yes";
+  folder.write({gone});
+  TempDir scratch;
+  const Outcome out = runProgram({"A"}, {"VERUZUDIVE_HOME=" + folder.dir.path()}, scratch);
+  ASSERT_EQ(out.status, 0) << out.err;
+  const std::string event = readBytes(folder.data() + "gone/ZAZEZADA.G1");
+  EXPECT_NE(event.find("Logfile VERuzudive Date: "), std::string::npos);
+  EXPECT_EQ(filesIn(folder.data() + "gone").size(), 1u);  // only the event file
+}
+
+}  // namespace
+}  // namespace vz::test

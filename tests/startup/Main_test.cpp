@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../ui/MainWindowFixture.h"
+#include "startup/App.h"
+#include "startup/FrmSplash.h"
+#include "startup/Main.h"
+#include "support/FakeHost.h"
+#include "support/NullLink.h"
+#include "ui/FrmComm.h"
+
+namespace vz::test {
+namespace {
+
+// Records what start-up asks of the windowing side, in order.
+class RecordingShell : public WindowShell {
+ public:
+  std::vector<std::string> calls;
+  std::vector<std::string> splashVersions;
+  FrmComm* shown = nullptr;
+
+  void showSplash(FrmSplash& s) override {
+    calls.push_back("showSplash");
+    splashVersions.push_back(s.lblVersion1.caption + "|" + s.lblProductName[0].caption + "|" +
+                             s.lblProductName[1].caption + "|" + s.lblDLLversion.caption);
+  }
+  void closeSplash(FrmSplash&) override { calls.push_back("closeSplash"); }
+  void showMainWindow(FrmComm& w) override {
+    calls.push_back("showMainWindow");
+    shown = &w;
+  }
+  void closeMainWindow(FrmComm&) override { calls.push_back("closeMainWindow"); }
+};
+
+class LinkWithVersion : public NullLink {
+ public:
+  std::string Version() override { return "2.7.1"; }
+};
+
+class MainTest : public testing::Test {
+ protected:
+  MainTest() {
+    folder.write({{"North", "N1"}, {"South", "S2"}});
+    app.programFolder = folder.dir.path();
+    app.exeName = "veruzudive";
+    app.shell = &shell;
+  }
+
+  ProgramFolder folder;
+  FakeHost host;
+  LinkWithVersion link;
+  App app{host, link};
+  RecordingShell shell;
+};
+
+TEST_F(MainTest, StartsWithSplashWaitsOneSecondAndShowsTheLoadedMainWindow) {
+  app.commandLine = "/a /s";
+  Main(app);
+
+  EXPECT_EQ(shell.calls, (std::vector<std::string>{"showSplash", "closeSplash", "showMainWindow"}));
+  EXPECT_EQ(shell.splashVersions.at(0), "4.2.9|veruzudive|veruzudive|2.7.1");
+  EXPECT_DOUBLE_EQ(host.waitedSeconds, 1.0);
+  EXPECT_TRUE(app.AutoMode);
+  EXPECT_TRUE(app.ServiceMode);
+  ASSERT_NE(shell.shown, nullptr);
+  EXPECT_EQ(shell.shown, app.mainWindow.get());
+  EXPECT_EQ(app.frm().LsvLokatie.rowCount(), 2);
+  EXPECT_EQ(app.settings.DataPath, folder.data());
+  EXPECT_FALSE(host.ending());
+}
+
+TEST_F(MainTest, RestartResetsTheFlagsReadsTheCommandLineAgainAndKeepsTheDirectoryMask) {
+  app.commandLine = "/D:\\vrq_data\\d04*.bak";
+  Main(app);
+  EXPECT_EQ(app.DirMask, "\\VRQ_DATA\\D04*.BAK");
+  FrmComm* first = app.mainWindow.get();
+
+  app.ServiceMode = true;
+  app.MaskTyped = true;
+  app.ConnectFlag = 7;
+  app.commandLine = "";
+  Main(app);
+
+  EXPECT_FALSE(app.ServiceMode);
+  EXPECT_FALSE(app.MaskTyped);
+  EXPECT_EQ(app.ConnectFlag, 0);
+  EXPECT_EQ(app.DirMask, "\\VRQ_DATA\\D04*.BAK");
+  EXPECT_NE(app.mainWindow.get(), first);
+  // The replaced window is still alive: its handler may be on the stack.
+  ASSERT_EQ(app.retiredWindows.size(), 1u);
+  EXPECT_EQ(app.retiredWindows[0].get(), first);
+  EXPECT_EQ(shell.calls.size(), 6u);
+}
+
+TEST_F(MainTest, MissingSettingsFileIsToldEvenInAutomaticModeAndEndsAsAFailedStart) {
+  folder.dir.write("VERuzudive.ini", "[something else]\r\n");
+  app.commandLine = "/A";
+  Main(app);
+
+  // The reader tells about the damaged file; start-up then says it cannot go on.
+  ASSERT_FALSE(host.boxes.empty());
+  EXPECT_EQ(host.boxes.back().text, "VERuzudive.ini not found!");
+  EXPECT_EQ(host.boxes.back().buttons, MsgButtons::Ok);
+  EXPECT_EQ(host.exitCode, 1);
+  EXPECT_EQ(app.mainWindow, nullptr);
+  EXPECT_EQ(shell.calls, (std::vector<std::string>{"showSplash", "closeSplash"}));
+}
+
+TEST_F(MainTest, TheStartWaitEndsAtMidnight) {
+  host.clock = DateTime{2026, 12, 31, 23, 59, 59, 600};
+  Main(app);
+  EXPECT_NEAR(host.waitedSeconds, 0.4, 1e-9);
+  EXPECT_NE(app.mainWindow, nullptr);
+}
+
+TEST_F(MainTest, SplashClosesOnItsTimerAClickOrAKey) {
+  FrmSplash splash;
+  splash.Form_Load(app);
+  EXPECT_EQ(splash.Timer1Interval, 3000);
+  EXPECT_EQ(splash.lblVersionCaption.caption, "Application Version:");
+  EXPECT_EQ(splash.lblDLLCaption.caption, "DLL Version:");
+  for (void (FrmSplash::*close)() :
+       {&FrmSplash::Timer1_Timer, &FrmSplash::Frame1_Click, &FrmSplash::Form_KeyPress}) {
+    splash.Unloaded = false;
+    (splash.*close)();
+    EXPECT_TRUE(splash.Unloaded);
+  }
+}
+
+}  // namespace
+}  // namespace vz::test

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "config/SettingsFile.h"
+#include "startup/App.h"
+#include "support/FakeHost.h"
+#include "support/NullLink.h"
+#include "ui/FrmComm.h"
+#include "ui/MainWindowFixture.h"
+
+namespace vz::test {
+namespace {
+
+class FrmCommLoad : public testing::Test {
+ protected:
+  FrmComm& load(const std::string& language = "UK", const std::string& analyse = "1", bool service = false) {
+    folder.write({{"North", "N1"}, {"South", "S2"}}, language, analyse);
+    app.programFolder = folder.dir.path();
+    app.ServiceMode = service;
+    EXPECT_TRUE(ReadConnectINI(app));
+    app.mainWindow = std::make_unique<FrmComm>(app);
+    app.frm().Form_Load();
+    return app.frm();
+  }
+
+  ProgramFolder folder;
+  FakeHost host;
+  NullLink link;
+  App app{host, link};
+};
+
+TEST_F(FrmCommLoad, ToolbarHasTwelveButtonsWithKeysPicturesAndTooltips) {
+  FrmComm& f = load();
+  struct Expected {
+    std::string key;
+    int picture;
+    std::string tip;
+    bool separator;
+  };
+  const std::vector<Expected> expected = {
+      {"", 0, "", true},
+      {"Instellingen", 5, "System configuration", false},
+      {"Lokaties", 6, "Location Configuration", false},
+      {"", 0, "", true},
+      {"Print", 7, "Print", false},
+      {"Help", 8, "Help", false},
+      {"", 0, "", true},
+      {"Taal", 2, "Select Language", false},
+      {"", 0, "", true},
+      {"Info", 12, "About", false},
+      {"", 0, "", false},
+      {"SessionLog", 10, "View SessionLog", false},
+  };
+  ASSERT_EQ(f.Toolbar1.buttons.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const ToolButton& b = f.Toolbar1.buttons[i];
+    SCOPED_TRACE(i + 1);
+    EXPECT_EQ(b.key, expected[i].key);
+    EXPECT_EQ(b.picture, expected[i].picture);
+    EXPECT_EQ(b.toolTip, expected[i].tip);
+    EXPECT_EQ(b.separator, expected[i].separator);
+  }
+  EXPECT_TRUE(f.Toolbar1.buttons[10].placeholder);
+  EXPECT_FALSE(f.Toolbar1.find("Help")->enabled);
+  EXPECT_EQ(f.Toolbar1.find("Taal")->menu, (std::vector<std::string>{"NL", "UK", "DL", "FR", "IT"}));
+}
+
+TEST_F(FrmCommLoad, LanguageIsNormalisedToEnglishUnlessItIsOneOfTheOthers) {
+  const std::vector<std::tuple<std::string, std::string, int>> cases = {
+      {"NL", "NL", 1},  {"UK", "UK", 2}, {"DL", "DL", 3}, {"FR", "FR", 4},
+      {"IT", "IT", 11}, {"", "UK", 2},   {"EN", "UK", 2}, {"nl", "UK", 2}};
+  for (const auto& [stored, language, picture] : cases) {
+    SCOPED_TRACE(stored);
+    FrmComm& f = load(stored);
+    EXPECT_EQ(app.settings.Language, language);
+    EXPECT_EQ(f.TaalPicture, picture);
+    EXPECT_EQ(f.Toolbar1.find("Taal")->picture, picture);
+  }
+}
+
+TEST_F(FrmCommLoad, ServicePageOnlyInAServiceRun) {
+  EXPECT_FALSE(load("UK", "1", false).ServicePageVisible);
+  EXPECT_TRUE(load("UK", "1", true).ServicePageVisible);
+}
+
+TEST_F(FrmCommLoad, SessionLogButtonHiddenWhenAnalyseIsZero) {
+  EXPECT_FALSE(load("UK", "0").Toolbar1.find("SessionLog")->visible);
+  EXPECT_TRUE(load("UK", "1").Toolbar1.find("SessionLog")->visible);
+  EXPECT_FALSE(load("UK", "").Toolbar1.find("SessionLog")->visible);  // empty reads as "0"
+}
+
+TEST_F(FrmCommLoad, LoadBuildsRowsTabsAndResetsTheWindowState) {
+  FrmComm& f = load("NL");
+  EXPECT_EQ(f.ShownTab, 1);
+  EXPECT_FALSE(f.ChkDef.checked);
+  EXPECT_EQ(f.txtDirmsk.text, "");
+  EXPECT_TRUE(f.OptLog[0].checked);
+  EXPECT_FALSE(f.OptLog[1].checked);
+  EXPECT_EQ(f.Caption, "VERuzudive");
+  EXPECT_EQ(f.pg1.value, 0);
+  ASSERT_EQ(f.LsvLokatie.rowCount(), 2);
+  EXPECT_EQ(f.LsvLokatie.row(1).text(), "North (N1)");
+  EXPECT_EQ(f.TabLokatie.tabs, (std::vector<std::string>{"North (N1)", "South (S2)"}));
+  EXPECT_EQ(f.CboLocation.items, (std::vector<std::string>{"North (N1)", "South (S2)"}));
+  EXPECT_EQ(f.Frame3.caption, "Lokatie");
+  EXPECT_TRUE(host.boxes.empty());
+}
+
+TEST_F(FrmCommLoad, CloseButtonEndsTheProgramAtOnce) {
+  FrmComm& f = load();
+  f.CmdSluiten_Click();
+  EXPECT_TRUE(host.ending());
+  EXPECT_EQ(host.exitCode, 0);
+}
+
+}  // namespace
+}  // namespace vz::test
