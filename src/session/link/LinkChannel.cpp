@@ -136,7 +136,11 @@ bool LinkChannel::write(std::shared_ptr<const std::string> bytes, double timeout
     finished = true;
     result = ec;
   });
-  if (!pump([&] { return finished; }, timeoutSeconds)) {
+  // A write is never cut short by the abort check: it takes microseconds on a sound line.
+  auto abort = std::exchange(m_abort, {});
+  const bool written = pump([&] { return finished; }, timeoutSeconds);
+  m_abort = std::move(abort);
+  if (!written) {
     // A write that hangs (flow control, a stuck peer) leaves the line useless.
     ++m_generation;
     m_transport->close();
