@@ -1,5 +1,6 @@
 #include "session/link/AsioTransports.h"
 
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -111,6 +112,8 @@ SerialOpenResult SerialTransport::open(const std::string& device, const LineSett
     return SerialOpenResult::Unavailable;
   }
   const int fd = m_port.native_handle();
+  // A program started from here must not inherit the port, nor its lock.
+  ::fcntl(fd, F_SETFD, FD_CLOEXEC);
   // Another program (or another open of this link) holding the port makes it busy; the
   // lock goes with the descriptor when the port is closed.
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
