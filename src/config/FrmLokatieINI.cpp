@@ -161,7 +161,14 @@ void FrmLokatieINI::CmdVerwijderen_Click() {
 }
 
 void FrmLokatieINI::CmdSluiten_Click() {
-  WriteINI(m_app);
+  // Reloading after a failed write would throw the operator's changes away: stay open.
+  if (!WriteINI(m_app)) {
+    m_app.host.messageBox(nlOrEn(m_app.settings.Language,
+                                 "Lokatielijst niet opgeslagen: " + ErrorText(m_app),
+                                 "Location list not saved: " + ErrorText(m_app)),
+                          MsgButtons::Ok, MsgIcon::Error);
+    return;
+  }
   if (m_app.mainWindow)
     m_app.frm().LaadLokatieGegevens();
   else

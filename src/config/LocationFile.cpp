@@ -241,7 +241,7 @@ bool ReadPhoneINI(App& app) {
   return true;
 }
 
-void WriteINI(App& app) {
+bool WriteINI(App& app) {
   std::string failure;
   try {
     const std::string ini = joinPath(app.programFolder, kIniName);
@@ -270,7 +270,9 @@ void WriteINI(App& app) {
   } catch (const std::exception& e) {
     failure = e.what();
   }
-  if (!failure.empty()) WriteErrorLogOnly(app, failureText(app, "MainLogger.WriteINI", failure));
+  if (failure.empty()) return true;
+  WriteErrorLogOnly(app, failureText(app, "MainLogger.WriteINI", failure));
+  return false;
 }
 
 }  // namespace vz

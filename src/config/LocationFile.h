@@ -8,7 +8,8 @@ struct App;
 // header entry lacks the marker word.
 bool ReadPhoneINI(App& app);
 
-// Writes slots 1..LocationCount to "DODuveda.ini", after the ".bak" copy.
-void WriteINI(App& app);
+// Writes slots 1..LocationCount to "DODuveda.ini", after the ".bak" copy. False when
+// the file could not be written (logged; ErrorText tells why).
+bool WriteINI(App& app);
 
 }  // namespace vz

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "DialogFixture.h"
 #include "config/FrmSubLokatieINI.h"
 #include "config/LocationFile.h"
@@ -158,6 +160,20 @@ TEST_F(LocationsDialog, CloseWritesTheFileAndSlotsCloseUp) {
   FrmLokatieINI again(app);
   again.Form_Load();
   EXPECT_EQ(again.LsvLokatie.rowCount(), 2);
+}
+
+TEST_F(LocationsDialog, CloseThatCannotWriteKeepsTheDialogAndItsChanges) {
+  dlg.Form_Load();
+  dlg.LsvLokatie_Click(2);
+  dlg.CmdVerwijderen_Click();
+  std::filesystem::remove(dir.file("DODuveda.ini"));  // the .bak copy, and so the write, fails
+  host.boxes.clear();
+  dlg.CmdSluiten_Click();
+  EXPECT_FALSE(dlg.Closed);
+  EXPECT_TRUE(app.location(2).naam.empty());
+  EXPECT_EQ(app.location(3).naam, "Harbour");
+  ASSERT_EQ(host.boxTexts().size(), 1u);
+  EXPECT_EQ(host.boxTexts()[0].rfind("Location list not saved: ", 0), 0u) << host.boxTexts()[0];
 }
 
 TEST_F(LocationsDialog, NewLocationIsTheLastRowAndCloseStoresIt) {
