@@ -59,6 +59,7 @@ AsioLoggerLink::~AsioLoggerLink() {
 void AsioLoggerLink::closeLine() {
   m_channel.close();
   m_kind = Kind::None;
+  m_refusal.reset();
 }
 
 std::string AsioLoggerLink::Version() {
@@ -112,6 +113,7 @@ void AsioLoggerLink::CloseDirect() {
 int16_t AsioLoggerLink::Send(uint8_t command, int32_t number, const std::string& text1,
                              const std::string& text2) {
   if (m_kind == Kind::None) return -1;
+  m_refusal.reset();
   return m_channel.send(Frame{command, 0, number, text1, text2});
 }
 
@@ -129,8 +131,13 @@ std::string AsioLoggerLink::MsToTime(int32_t ms, bool) {
 
 int16_t AsioLoggerLink::Receive(uint8_t& replyType, int32_t& number, std::string& data, std::string& count) {
   Frame reply;
-  const int16_t status =
-      m_kind == Kind::None ? ReceiveStatus::Closed : m_channel.receive(reply, m_replyTimeout);
+  // A refusal is the logger's last word on a command: asking again before the next command
+  // gets it at once instead of waiting out the reply time for a reply that cannot come.
+  int16_t status = ReceiveStatus::Ok;
+  if (m_kind == Kind::None) status = ReceiveStatus::Closed;
+  else if (m_refusal) reply = *m_refusal;
+  else status = m_channel.receive(reply, m_replyTimeout);
+  if (status == ReceiveStatus::Ok && reply.kind == LoggerReply::Nak) m_refusal = reply;
   if (status != ReceiveStatus::Ok) {
     replyType = 0;
     number = 0;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <asio/io_context.hpp>
@@ -69,6 +70,7 @@ class AsioLoggerLink : public LoggerLink {
   double m_answerTimeout = 5.0;
   bool m_dutch = false;
   std::function<bool()> m_cancel;
+  std::optional<Frame> m_refusal;  // the refusal of the last command sent, once received
 };
 
 }  // namespace vz

@@ -151,6 +151,21 @@ TEST_F(LinkTcp, RefusesWhatItCannotDo) {
   EXPECT_EQ(exchange(link, LoggerCommand::Packet, 0).type, LoggerReply::Nak);
 }
 
+TEST_F(LinkTcp, ARefusalStandsUntilTheNextCommand) {
+  startSim(loggerConfig("north", root.path()));
+  open();
+  ASSERT_EQ(link.Send(LoggerCommand::Open, 0, "\\VRQ_DATA\\MISSING.PTM", ""), 0);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    uint8_t type = 0;
+    int32_t number = 0;
+    std::string data, count;
+    EXPECT_EQ(link.Receive(type, number, data, count), 0) << attempt;
+    EXPECT_EQ(type, LoggerReply::Nak) << attempt;
+  }
+  Fetched file = fetch(link, LoggerCommand::Open, "\\VRQ_DATA\\D1210.PTM");
+  EXPECT_EQ(file.data, root.dir.read("VRQ_DATA/D1210.PTM"));
+}
+
 TEST_F(LinkTcp, DeleteRemovesTheFile) {
   startSim(loggerConfig("north", root.path()));
   open();
