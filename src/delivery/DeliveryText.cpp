@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <random>
 
+#include "platform/DateTime.h"
+
 namespace vz::delivery {
 
 namespace {
@@ -62,21 +64,9 @@ std::string base64(const std::string& in) {
   return out;
 }
 
-// Days since 1970-01-01 of a civil date (proleptic Gregorian).
-int64_t daysFromCivil(int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<int64_t>(doe) - 719468;
-}
-
 int64_t secondsOf(const std::tm& t) {
-  return daysFromCivil(t.tm_year + 1900, static_cast<unsigned>(t.tm_mon + 1),
-                       static_cast<unsigned>(t.tm_mday)) *
-             86400 +
-         t.tm_hour * 3600 + t.tm_min * 60 + t.tm_sec;
+  const DateTime d{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, 0};
+  return d.epochMs() / 1000;
 }
 
 bool localAndUtc(std::time_t t, std::tm& local, std::tm& utc) {
