@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
-build="$root/build"
+build="$root/${VZ_BUILD_DIR:-build}"  # VZ_BUILD_DIR: another build folder
 demo="$root/demo"
 
 say() { printf '\n== %s\n' "$*"; }
@@ -29,7 +29,7 @@ mkdir -p "$demo/data" "$demo/backup" "$demo/loggers" "$demo/run"
 # Three days of counts for each logger; south has a counting channel that stayed at zero.
 "$loggersim" --generate "$demo/loggers/north" --station 101 --sets 2 --days 3 > /dev/null
 "$loggersim" --generate "$demo/loggers/south" --station 102 --sets 2 --days 3 --zero-channels 3 > /dev/null
-"$loggersim" --generate "$demo/loggers/east" --station 103 --sets 1 --days 2 > /dev/null
+"$loggersim" --generate "$demo/loggers/east" --station 103 --sets 2 --days 2 > /dev/null
 
 port=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 cat > "$demo/run/loggersim.json" <<JSON
@@ -142,6 +142,11 @@ if [ -s "$demo/veruzudive.log" ]; then
   echo "error log (demo/veruzudive.log):"
   sed 's/\r$//; s/^/  /' "$demo/veruzudive.log"
 fi
+for sl in "$demo"/data/SesLog/*.LOG; do
+  [ -f "$sl" ] || continue
+  echo "the session log ($(basename "$sl")): 1 = file in order, 2 = alarm (here: south's dead channel 3)"
+  sed 's/\r$//; s/^/  /' "$sl"
+done
 if ev=$(find "$demo/data" -type f -name 'ZAZEZADA.S102' | head -1) && [ -n "$ev" ]; then
   echo "the south location's connection log:"
   sed 's/\r$//; s/^/  /' "$ev" | head -40

@@ -23,7 +23,7 @@ QLabel* label(QWidget* parent, int left, int top, int width, int height) {
 }  // namespace
 
 FrmSplashView::FrmSplashView(FrmSplash& window, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::Tool), m_window(window) {
+    : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint), m_window(window) {
   vzInitIcons();
   setFont(windowFont());
   setFixedSize(px(7380), px(4050));

@@ -23,6 +23,8 @@ QtWindowShell::~QtWindowShell() {
 void QtWindowShell::showSplash(FrmSplash& splash) {
   delete m_splash.data();
   m_splash = new FrmSplashView(splash);
+  // The start-up splash does not take the focus from what the operator is doing.
+  m_splash->setAttribute(Qt::WA_ShowWithoutActivating);
   m_splash->show();
   // The splash must paint before the blocking start-up wait; input waits for the window.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

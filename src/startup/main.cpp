@@ -23,6 +23,14 @@
 
 namespace {
 
+// A scheduler (cron) gives no runtime folder; Qt's notice about it would arrive as mail
+// after every run. Everything else Qt says goes through as before.
+QtMessageHandler g_qtDefaultHandler = nullptr;
+void quietQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtWarningMsg && message.contains(QLatin1String("XDG_RUNTIME_DIR not set"))) return;
+  if (g_qtDefaultHandler) g_qtDefaultHandler(type, context, message);
+}
+
 // Without a display the program still runs (from a scheduler on a server).
 void chooseOffscreenWithoutDisplay() {
   const char* display = std::getenv("DISPLAY");
@@ -67,6 +75,7 @@ void unattendedMessage(vz::App& app, const std::string& text) {
 
 int main(int argc, char** argv) {
   chooseOffscreenWithoutDisplay();
+  g_qtDefaultHandler = qInstallMessageHandler(quietQtMessages);
   QApplication qapp(argc, argv);
   QApplication::setApplicationName("VERuzudive");
   // A restart closes the main window before the next one opens; the program ends only

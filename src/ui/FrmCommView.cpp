@@ -56,7 +56,9 @@ void setTextIfChanged(QLabel* l, const std::string& s) {
 
 void setTextIfChanged(QLineEdit* e, const std::string& s) {
   const QString t = qs(s);
-  if (e->text() != t) e->setText(t);
+  if (e->text() == t) return;
+  e->setText(t);
+  e->setCursorPosition(0);  // a narrow box shows the start of its text
 }
 
 void setTextIfChanged(QAbstractButton* b, const std::string& s) {
