@@ -177,6 +177,10 @@ void QtHost::showModal(ModalWindow& window) {
   if (busy) setBusyPointer(false);
   showModalView(window, dialogParent());
   if (busy && !m_ending) setBusyPointer(true);
+  // The window under a closed dialog becomes the active one again, with or without a
+  // window manager to hand it back; that activation is what the main window acts on.
+  if (!m_ending && m_mainWidget && m_mainWidget->isVisible() && !QApplication::activeModalWidget())
+    m_mainWidget->activateWindow();
   runHooks();
 }
 

@@ -504,7 +504,10 @@ void FrmCommView::detach() {
 
 bool FrmCommView::event(QEvent* e) {
   if (e->type() == QEvent::WindowDeactivate) {
-    m_deactivated = true;
+    // Only another window of this program (a dialog, the viewer) makes the return an
+    // activation; switching to another application and back does not.
+    QWidget* next = QApplication::activeWindow();
+    if (next && next != this) m_deactivated = true;
   } else if (e->type() == QEvent::WindowActivate) {
     // Coming back to the window (after a dialog) activates it again; while one of its
     // own handlers runs (a run, a message box) it does not.
