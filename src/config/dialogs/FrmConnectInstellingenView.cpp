@@ -43,8 +43,8 @@ QPushButton* FrmConnectInstellingenView::button(const Button& state, const char*
   auto* w = new QPushButton(this);
   w->setObjectName(name);
   w->setAutoDefault(false);
-  connect(w, &QPushButton::clicked, this,
-          [this, handler] { run([this, handler] { (m_window.*handler)(); }); });
+  std::function<void()> action = [this, handler] { (m_window.*handler)(); };
+  connect(w, &QPushButton::clicked, this, [this, action] { run(action); });
   m_buttons.emplace_back(w, &state);
   return w;
 }
