@@ -18,10 +18,12 @@ QtWindowShell::~QtWindowShell() {
   }
   for (auto& view : m_retired) delete view.data();
   delete m_splash.data();
+  delete m_retiredSplash.data();
 }
 
 void QtWindowShell::showSplash(FrmSplash& splash) {
   delete m_splash.data();
+  delete m_retiredSplash.data();
   m_splash = new FrmSplashView(splash);
   // The start-up splash does not take the focus from what the operator is doing.
   m_splash->setAttribute(Qt::WA_ShowWithoutActivating);
@@ -34,6 +36,7 @@ void QtWindowShell::closeSplash(FrmSplash&) {
   if (!m_splash) return;
   m_splash->hide();
   m_splash->deleteLater();
+  m_retiredSplash = m_splash;
   m_splash = nullptr;
 }
 

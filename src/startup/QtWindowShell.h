@@ -38,6 +38,7 @@ class QtWindowShell : public WindowShell {
   App& m_app;
   QtHost& m_host;
   QPointer<FrmSplashView> m_splash;
+  QPointer<FrmSplashView> m_retiredSplash;  // closed, its deletion pending
   std::vector<ShownView> m_views;
   std::vector<QPointer<FrmCommView>> m_retired;
 };
