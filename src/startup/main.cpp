@@ -94,6 +94,8 @@ int main(int argc, char** argv) {
   app.programFolder = vz::findProgramFolder(argc > 0 ? argv[0] : nullptr);
   app.exeName = exeNameOf(argc > 0 ? argv[0] : nullptr);
   app.commandLine = argumentText(argc, argv);
+  // Links are opened only inside a run, so Stop also breaks off a long dial ("Canceled by hand").
+  link.setCancelCheck([&app] { return !app.RunBusy; });
 
   const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
   host.setUnattended([&app, offscreen] { return offscreen && app.AutoMode; },
