@@ -88,6 +88,7 @@ class FrmComm {
   int16_t ShownTab = 1;
   bool RestartPending = false;
   bool Unloaded = false;
+  bool FocusLsvLokatie = false;  // the view gives LsvLokatie the focus, then clears it
   int TaalPicture = 2;
   std::vector<LocationRows> Buffers;  // index 1..N; rows allocated when first stored
 

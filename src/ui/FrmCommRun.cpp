@@ -172,7 +172,10 @@ void FrmComm::CmdStart_Click() {
     TabLokatie.enabled = true;
     app.RunBusy = false;
     CmdStart.enabled = true;
-    if (!anyChecked && !app.AutoMode) app.host.messageBox(kNoRow.in(language), MsgButtons::Ok);
+    if (!anyChecked && !app.AutoMode) {
+      app.host.messageBox(kNoRow.in(language), MsgButtons::Ok);
+      FocusLsvLokatie = true;
+    }
     if (app.settings.Analyse == "1") SetSessionLog(app, "", 99);
     CmdStart.caption = "Start";
     app.RunBusy = false;

@@ -575,6 +575,10 @@ void FrmCommView::render() {
   renderList(m_lsvFileList, m_fileModel, m_frm->LsvFileList);
   renderList(m_lsvLog, m_logModel, m_frm->LsvLog);
   renderTexts();
+  if (m_frm->FocusLsvLokatie) {
+    m_frm->FocusLsvLokatie = false;
+    m_lsvLokatie->setFocus();
+  }
   if (m_frm->sTimerEnabled != m_sTimer->isActive()) {
     if (m_frm->sTimerEnabled)
       m_sTimer->start();

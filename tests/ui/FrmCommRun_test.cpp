@@ -306,8 +306,10 @@ TEST_F(RunControl, NoTickedRowGivesTheLanguagesMessageOnlyInteractively) {
     runHost.boxes.clear();
     runApp.settings.Language = c.language;
     runApp.AutoMode = c.automatic;
+    f().FocusLsvLokatie = false;
     f().CmdStart_Click();
     EXPECT_EQ(runHost.boxTexts(), c.boxes);
+    EXPECT_EQ(f().FocusLsvLokatie, !c.automatic) << "the focus goes to the location list";
     EXPECT_EQ(f().CmdStart.caption, "Start");
     EXPECT_TRUE(f().CmdErrorLog.enabled);
   }
