@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QEventLoop>
 #include <QTimer>
 
 #include "startup/FrmSplash.h"
@@ -84,12 +85,10 @@ void FrmSplashView::render() {
   m_dllVersion->setText(qs(m_window.lblDLLversion.caption));
   m_maker->setText(qs(m_window.lblMaker.caption));
   m_distributor->setText(qs(m_window.lblDistributor.caption));
-  if (m_window.Unloaded && isVisible()) {
+  if (m_window.Unloaded && !m_closed) {
+    m_closed = true;
     m_timer1->stop();
-    if (isModal())
-      done(QDialog::Accepted);
-    else
-      hide();
+    done(QDialog::Accepted);
   }
 }
 
@@ -109,7 +108,13 @@ bool showFrmSplashView(ModalWindow& window, QWidget* parent) {
   auto* splash = dynamic_cast<FrmSplash*>(&window);
   if (!splash) return false;
   FrmSplashView view(*splash, parent);
-  view.exec();
+  // The splash may close itself (timer, key) while it is being shown, before a dialog's own
+  // loop would run; a loop of our own is entered only while it is still open.
+  QEventLoop loop;
+  QObject::connect(&view, &QDialog::finished, &loop, &QEventLoop::quit);
+  view.setWindowModality(Qt::ApplicationModal);
+  view.show();
+  if (!view.closed()) loop.exec();
   return true;
 }
 

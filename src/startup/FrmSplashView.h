@@ -23,6 +23,7 @@ class FrmSplashView : public QDialog {
   QLabel* productName() const { return m_product; }
   QFrame* frame1() const { return m_frame1; }
   QTimer* timer1() const { return m_timer1; }
+  bool closed() const { return m_closed; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -43,6 +44,7 @@ class FrmSplashView : public QDialog {
   QLabel* m_maker;
   QLabel* m_distributor;
   QTimer* m_timer1;
+  bool m_closed = false;
 };
 
 }  // namespace vz
