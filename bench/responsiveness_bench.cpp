@@ -202,7 +202,8 @@ void BM_LongestGapDuringARun(benchmark::State& state) {
     state.counters["mails"] = static_cast<double>(mail.mails().size());
     std::error_code ec;
     int uploads = 0;
-    for (const auto& e : std::filesystem::directory_iterator(ftp.home("vz") + "/in", ec)) uploads += e.is_regular_file();
+    for (const auto& e : std::filesystem::directory_iterator(ftp.home("vz") + "/in", ec))
+      uploads += e.is_regular_file();
     state.counters["uploads"] = uploads;
   }
 }

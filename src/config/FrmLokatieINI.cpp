@@ -163,8 +163,7 @@ void FrmLokatieINI::CmdVerwijderen_Click() {
 void FrmLokatieINI::CmdSluiten_Click() {
   // Reloading after a failed write would throw the operator's changes away: stay open.
   if (!WriteINI(m_app)) {
-    m_app.host.messageBox(nlOrEn(m_app.settings.Language,
-                                 "Lokatielijst niet opgeslagen: " + ErrorText(m_app),
+    m_app.host.messageBox(nlOrEn(m_app.settings.Language, "Lokatielijst niet opgeslagen: " + ErrorText(m_app),
                                  "Location list not saved: " + ErrorText(m_app)),
                           MsgButtons::Ok, MsgIcon::Error);
     return;

@@ -61,9 +61,13 @@ DateTime DateTime::fromDayNumber(int64_t days) {
   return t;
 }
 
-DateTime DateTime::addMs(int64_t ms) const { return fromEpochMs(epochMs() + ms); }
+DateTime DateTime::addMs(int64_t ms) const {
+  return fromEpochMs(epochMs() + ms);
+}
 
-DateTime DateTime::addDays(int days) const { return addMs(days * 86400000LL); }
+DateTime DateTime::addDays(int days) const {
+  return addMs(days * 86400000LL);
+}
 
 bool DateTime::valid() const {
   if (month < 1 || month > 12 || day < 1 || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||

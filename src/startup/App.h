@@ -93,8 +93,8 @@ struct App {
   FrmComm& frm() { return *mainWindow; }
 
   // ---- start-up -----------------------------------------------------------------
-  std::string commandLine;          // the argument text after the program's name
-  WindowShell* shell = nullptr;     // shows the splash and the main window
+  std::string commandLine;                               // the argument text after the program's name
+  WindowShell* shell = nullptr;                          // shows the splash and the main window
   std::vector<std::unique_ptr<FrmComm>> retiredWindows;  // closed by a restart
 };
 

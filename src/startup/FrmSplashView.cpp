@@ -1,11 +1,11 @@
 #include "startup/FrmSplashView.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
-#include <QEventLoop>
 #include <QTimer>
 
 #include "startup/FrmSplash.h"

@@ -30,8 +30,10 @@ int ListView::addRow(const std::string& text) {
 void ListView::removeRow(int index) {
   mutableRow(index);
   m_rows.erase(m_rows.begin() + (index - 1));
-  if (m_selected == index) m_selected = 0;
-  else if (m_selected > index) --m_selected;
+  if (m_selected == index)
+    m_selected = 0;
+  else if (m_selected > index)
+    --m_selected;
   touch();
 }
 
@@ -61,7 +63,9 @@ void ListView::setChecked(int rowIndex, bool isChecked) {
   touch();
 }
 
-bool ListView::checked(int rowIndex) const { return row(rowIndex).checked; }
+bool ListView::checked(int rowIndex) const {
+  return row(rowIndex).checked;
+}
 
 void ListView::select(int rowIndex) {
   if (rowIndex != 0) mutableRow(rowIndex);

@@ -13,7 +13,7 @@ struct TextBox {
   bool enabled = true;
   bool visible = true;
   std::string toolTip;
-  int selStart = 0;   // selection, in characters of `text`
+  int selStart = 0;  // selection, in characters of `text`
   int selLength = 0;
   bool password = false;  // shown masked
   int maxLength = 0;      // most characters the operator can type; 0 for no limit
@@ -47,7 +47,7 @@ struct OptionButton {
 
 struct ComboBox {
   std::vector<std::string> items;
-  std::string text;  // shown text; for a drop-down list the chosen item
+  std::string text;    // shown text; for a drop-down list the chosen item
   int listIndex = -1;  // 0-based, -1 when nothing is chosen
   bool enabled = true;
   bool visible = true;
@@ -131,8 +131,8 @@ struct ToolButton {
   bool visible = true;
   bool enabled = true;
   bool separator = false;
-  bool placeholder = false;        // a gap of almost no width, no command
-  std::vector<std::string> menu;   // drop-down entries (key = text); empty for none
+  bool placeholder = false;       // a gap of almost no width, no command
+  std::vector<std::string> menu;  // drop-down entries (key = text); empty for none
 };
 
 struct Toolbar {

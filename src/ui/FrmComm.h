@@ -32,7 +32,7 @@ class FrmComm {
   // ---- controls -------------------------------------------------------------
   std::string Caption = "VERuzudive";
   Toolbar Toolbar1;
-  int SSTab1 = 0;                         // current page, 0..2
+  int SSTab1 = 0;  // current page, 0..2
   std::array<std::string, 3> SSTab1Captions;
   bool ServicePageVisible = false;
   Label lblKopie{"*", false};

@@ -6,7 +6,8 @@
 namespace vz {
 
 namespace {
-const Text5 kCaption{"Bekijk bestand", "View file", "Betrachten datenblock", "Dossier de vue", "Lima di vista"};
+const Text5 kCaption{"Bekijk bestand", "View file", "Betrachten datenblock", "Dossier de vue",
+                     "Lima di vista"};
 const Text5 kClose{"Sluiten", "Close", "Schließen", "Fin", "Fine"};
 const Text5 kFileName{"Bestandnaam:", "Filename:", "Dateiname:", "Nom de fichier:", "Nome di schedario:"};
 }  // namespace

@@ -12,11 +12,16 @@ Lang langOf(const std::string& code) {
 
 std::string Text5::in(const std::string& code) const {
   switch (langOf(code)) {
-    case Lang::NL: return nl;
-    case Lang::DL: return dl;
-    case Lang::FR: return fr;
-    case Lang::IT: return it;
-    case Lang::UK: break;
+    case Lang::NL:
+      return nl;
+    case Lang::DL:
+      return dl;
+    case Lang::FR:
+      return fr;
+    case Lang::IT:
+      return it;
+    case Lang::UK:
+      break;
   }
   return uk;
 }

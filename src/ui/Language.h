@@ -8,7 +8,9 @@ namespace vz {
 enum class Lang { NL, UK, DL, FR, IT };
 
 Lang langOf(const std::string& code);
-inline bool isDutch(const std::string& code) { return code == "NL"; }
+inline bool isDutch(const std::string& code) {
+  return code == "NL";
+}
 
 // One text in the five languages, in the column order of the window tables.
 struct Text5 {

@@ -18,13 +18,8 @@ bool showFrmSubLokatieINIView(ModalWindow& window, QWidget* parent);
 bool showModalView(ModalWindow& window, QWidget* parent) {
   using Show = bool (*)(ModalWindow&, QWidget*);
   static const std::vector<Show> views = {
-      &showFrmVRqView,
-      &showFrmSplashView,
-      &showFrmSessionLogView,
-      &showFrmConnectInstellingenView,
-      &showFrmDirlistView,
-      &showFrmLokatieINIView,
-      &showFrmSubLokatieINIView,
+      &showFrmVRqView,     &showFrmSplashView,     &showFrmSessionLogView,    &showFrmConnectInstellingenView,
+      &showFrmDirlistView, &showFrmLokatieINIView, &showFrmSubLokatieINIView,
   };
   for (Show show : views)
     if (show(window, parent)) return true;

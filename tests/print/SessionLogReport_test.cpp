@@ -180,7 +180,8 @@ TEST_F(SessionLogReportTest, FailedEndIsLoggedWithoutAMessage) {
   print();
   EXPECT_TRUE(printer.aborted);
   EXPECT_TRUE(host.boxes.empty());
-  EXPECT_NE(dir.read("veruzudive.log").find("FrmSessionlog.Printen  Printer out of paper"), std::string::npos);
+  EXPECT_NE(dir.read("veruzudive.log").find("FrmSessionlog.Printen  Printer out of paper"),
+            std::string::npos);
 }
 
 TEST_F(SessionLogReportTest, FailedTextIsSkippedAndTheReportCarriesOn) {

@@ -31,12 +31,13 @@ TEST_P(SplitRegelTest, FillsRegelAndConsumesText) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, SplitRegelTest,
-    testing::Values(SplitCase{"a,b,c", 2, {"a", "b", "c"}}, SplitCase{"a,,b", 2, {"a", "", "b"}},
-                    SplitCase{"a,b,", 1, {"a", "b"}}, SplitCase{",", 0, {""}}, SplitCase{"", -1, {}},
-                    SplitCase{"\"'\"", -1, {}}, SplitCase{"\"x\",\"y,z\"", 2, {"x", "y", "z"}},
-                    SplitCase{" a , b", 1, {" a ", " b"}}));
+INSTANTIATE_TEST_SUITE_P(Lines, SplitRegelTest,
+                         testing::Values(SplitCase{"a,b,c", 2, {"a", "b", "c"}},
+                                         SplitCase{"a,,b", 2, {"a", "", "b"}},
+                                         SplitCase{"a,b,", 1, {"a", "b"}}, SplitCase{",", 0, {""}},
+                                         SplitCase{"", -1, {}}, SplitCase{"\"'\"", -1, {}},
+                                         SplitCase{"\"x\",\"y,z\"", 2, {"x", "y", "z"}},
+                                         SplitCase{" a , b", 1, {" a ", " b"}}));
 
 TEST(SplitRegel, KeepsSeventySixFieldsAndCountsTheRest) {
   test::FakeHost host;

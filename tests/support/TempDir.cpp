@@ -26,13 +26,21 @@ TempDir::~TempDir() {
   fs::remove_all(m_path, ec);
 }
 
-std::string TempDir::file(const std::string& name) const { return m_path + "/" + name; }
+std::string TempDir::file(const std::string& name) const {
+  return m_path + "/" + name;
+}
 
-void TempDir::write(const std::string& name, const std::string& bytes) const { writeBytes(file(name), bytes); }
+void TempDir::write(const std::string& name, const std::string& bytes) const {
+  writeBytes(file(name), bytes);
+}
 
-std::string TempDir::read(const std::string& name) const { return readBytes(file(name)); }
+std::string TempDir::read(const std::string& name) const {
+  return readBytes(file(name));
+}
 
-bool TempDir::exists(const std::string& name) const { return fs::exists(file(name)); }
+bool TempDir::exists(const std::string& name) const {
+  return fs::exists(file(name));
+}
 
 std::string readBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

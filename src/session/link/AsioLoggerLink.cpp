@@ -134,9 +134,12 @@ int16_t AsioLoggerLink::Receive(uint8_t& replyType, int32_t& number, std::string
   // A refusal is the logger's last word on a command: asking again before the next command
   // gets it at once instead of waiting out the reply time for a reply that cannot come.
   int16_t status = ReceiveStatus::Ok;
-  if (m_kind == Kind::None) status = ReceiveStatus::Closed;
-  else if (m_refusal) reply = *m_refusal;
-  else status = m_channel.receive(reply, m_replyTimeout);
+  if (m_kind == Kind::None)
+    status = ReceiveStatus::Closed;
+  else if (m_refusal)
+    reply = *m_refusal;
+  else
+    status = m_channel.receive(reply, m_replyTimeout);
   if (status == ReceiveStatus::Ok && reply.kind == LoggerReply::Nak) m_refusal = reply;
   if (status != ReceiveStatus::Ok) {
     replyType = 0;
