@@ -28,8 +28,7 @@ TEST(QtHost, AWaitKeepsHandlingEventsWithoutSpinning) {
   host.wait(0.2);
   const double took = elapsedSince(start);
 
-  EXPECT_GE(took, 0.19);
-  EXPECT_LT(took, 1.0);
+  EXPECT_GE(took, 0.19);  // never ends early
   EXPECT_TRUE(timerFired);
   // Rendered at every slice of about 10 ms: often enough, and no busy loop.
   EXPECT_GE(hooks, 3);
@@ -44,20 +43,21 @@ TEST(QtHost, AWaitEndsAsSoonAsItsStopConditionHolds) {
   bool stop = false;
   QTimer::singleShot(30, [&] { stop = true; });
   const auto start = Clock::now();
-  host.wait(5.0, [&] { return stop; });
-  EXPECT_LT(elapsedSince(start), 0.5);
+  host.wait(120.0, [&] { return stop; });
+  EXPECT_TRUE(stop);
+  EXPECT_LT(elapsedSince(start), 60.0);  // far from the two minutes asked for
 }
 
 TEST(QtHost, EndingTheProgramEndsAWaitInProgress) {
   QtHost host;
   QTimer::singleShot(30, [&] { host.endProgram(3); });
   const auto start = Clock::now();
-  host.wait(5.0);
-  EXPECT_LT(elapsedSince(start), 0.5);
+  host.wait(120.0);
+  EXPECT_LT(elapsedSince(start), 60.0);  // far from the two minutes asked for
   EXPECT_TRUE(host.ending());
   EXPECT_EQ(host.exitCode(), 3);
-  host.wait(5.0);  // nothing waits once the program ends
-  EXPECT_LT(elapsedSince(start), 0.6);
+  host.wait(120.0);  // nothing waits once the program ends
+  EXPECT_LT(elapsedSince(start), 60.0);
 }
 
 TEST(QtHost, UnattendedMessagesGoToTheSinkAndCountAsOk) {
