@@ -1,11 +1,14 @@
 // Download of a 1 MB file over TCP from the logger simulator: the real link (with the
 // program's waits made virtual by the fake host) against a bare stop-and-wait client
-// that uses the same frames and packet size (the floor).
+// that uses the same frames and packet size (the floor). Also: how long the link takes
+// to notice, without any exchange, that the logger dropped the line.
 #include <benchmark/benchmark.h>
 
 #include <asio.hpp>
+#include <chrono>
 #include <memory>
 #include <random>
+#include <thread>
 
 #include "session/link/AsioLoggerLink.h"
 #include "session/link/Frame.h"
@@ -82,6 +85,49 @@ void BM_LinkDownload(benchmark::State& state) {
   link.CloseLan(0);
 }
 BENCHMARK(BM_LinkDownload)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+// The simulator hangs up after its reply to packet 1; the time is from that reply to the
+// moment LanConnected turns false.
+void BM_DroppedLineSeen(benchmark::State& state) {
+  vz::test::TempDir root;
+  root.write("VRQ_DATA/SMALL.PTM", std::string(3000, 'x'));
+  const nlohmann::json logger = {
+      {"name", "drop"},
+      {"root", root.path()},
+      {"tcp", "127.0.0.1:0"},
+      {"faults", {{{"fault", "disconnect"}, {"cmd", 6}, {"number", 1}, {"times", 0}}}}};
+  vz::test::SimulatorProcess sim(nlohmann::json{{"loggers", {logger}}});
+  if (!sim.running()) {
+    state.SkipWithError(sim.error().c_str());
+    return;
+  }
+  vz::test::FakeHost host;
+  vz::AsioLoggerLink link(host);
+  link.SetOptions(5, 5, 0);
+  double worst = 0;
+  for (auto _ : state) {
+    int16_t flag = 0, status = 0;
+    link.OpenLan("127.0.0.1", std::to_string(sim.tcpPort("drop")), 2.0, flag, 15.0, status);
+    uint8_t type = 0;
+    int32_t number = 0;
+    std::string data, count;
+    link.Send(vz::LoggerCommand::Open, 0, "\\VRQ_DATA\\SMALL.PTM", "");
+    link.Receive(type, number, data, count);
+    link.Send(vz::LoggerCommand::Packet, 1, "", "");
+    if (status != 0 || link.Receive(type, number, data, count) != 0) {
+      state.SkipWithError("no reply before the drop");
+      return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    while (link.LanConnected()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const double seen = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seen);
+    if (seen > worst) worst = seen;
+    link.CloseLan(0);
+  }
+  state.counters["worst_ms"] = worst * 1000.0;
+}
+BENCHMARK(BM_DroppedLineSeen)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();
 
 // The floor: blocking socket, one frame out, read until one frame is in.
 void BM_FloorDownload(benchmark::State& state) {
