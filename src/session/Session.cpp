@@ -29,6 +29,13 @@ void Session::log(const std::string& english, const std::string& dutchText) {
   ConnectionLog(app, dutch() ? dutchText : english, 1);
 }
 
+Reply Session::receive() {
+  Reply r;
+  r.status = link.Receive(r.type, r.number, r.data, r.count);
+  app.LastCountText = r.count;
+  return r;
+}
+
 void Session::replyWait() {
   const std::string& v = loc.verbinding;
   if (v == "0" || v == "3")

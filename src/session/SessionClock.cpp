@@ -24,19 +24,14 @@ Attempt failedExchange(Session& s) {
 Attempt readClockOnce(Session& s) {
   if (s.link.Send(1, 0, "", "") != 0) return failedExchange(s);
   s.replyWait();
-  uint8_t type = 0;
-  int32_t number = 0;
-  std::string data;
-  std::string count;
-  const int16_t status = s.link.Receive(type, number, data, count);
-  s.app.LastCountText = count;
-  if (status != 0) return failedExchange(s);
-  const bool nak = trimBlanks(data) == "NAK";
-  if (!trimBlanks(data).empty() && !nak) {
-    const size_t colon = data.find(':');
+  const Reply r = s.receive();
+  if (r.status != 0) return failedExchange(s);
+  const bool nak = trimBlanks(r.data) == "NAK";
+  if (!trimBlanks(r.data).empty() && !nak) {
+    const size_t colon = r.data.find(':');
     if (colon != std::string::npos) {
       const size_t from = colon >= 2 ? colon - 2 : 0;
-      s.frm.txtTijd.text = data.substr(from, 8);
+      s.frm.txtTijd.text = r.data.substr(from, 8);
       s.log("Time received from Datalogger: " + s.frm.txtTijd.text,
             "Tijd ontvangen van Datalogger: " + s.frm.txtTijd.text);
     }
@@ -62,32 +57,20 @@ Next readClock(Session& s) {
 
 bool exchange(Session& s, int32_t number, const std::string& date, const std::string& time) {
   if (s.link.Send(2, number, date, time) != 0) return false;
-  uint8_t type = 0;
-  int32_t n = 0;
-  std::string data;
-  std::string count;
-  const int16_t status = s.link.Receive(type, n, data, count);
-  s.app.LastCountText = count;
-  return status == 0;
+  return s.receive().status == 0;
 }
 
 Attempt setClockOnce(Session& s, const DateTime& t) {
   const std::string date = loggerDateText(t);
   const std::string time = loggerTimeText(t);
   if (s.link.Send(2, 0, date, time) != 0) return failedExchange(s);
-  uint8_t type = 0;
-  int32_t number = 0;
-  std::string data;
-  std::string count;
-  const int16_t status = s.link.Receive(type, number, data, count);
-  s.app.LastCountText = count;
-  if (status != 0) return failedExchange(s);
+  const Reply r = s.receive();
+  if (r.status != 0) return failedExchange(s);
   s.replyWait();
-  s.frm.txtTijd.text = data;
+  s.frm.txtTijd.text = r.data;
   if (!exchange(s, 1, date, time)) return Attempt::Again;
   if (s.link.Send(2, 2, date, time) != 0) return Attempt::Again;
-  s.link.Receive(type, number, data, count);  // the logger's last answer is not looked at
-  s.app.LastCountText = count;
+  s.receive();  // the logger's last answer is not looked at
   s.log("Date/Time set on: " + formatDdMmYyyy(t) + "  " + formatHhMmSs(t),
         "Datum/Tijd gezet op: " + formatDdMmYyyy(t) + "  " + formatHhMmSs(t));
   s.link.Pause(0.5);

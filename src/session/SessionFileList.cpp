@@ -35,18 +35,13 @@ Next requestList(Session& s) {
       continue;
     }
     s.replyWait();
-    uint8_t type = 0;
-    int32_t number = 0;
-    std::string data;
-    std::string count;
-    const int16_t status = s.link.Receive(type, number, data, count);
-    s.app.LastCountText = count;
-    if (status == 0) {
+    const Reply r = s.receive();
+    if (r.status == 0) {
       f.txtAccesstime.text = secondsText(s.nowMs() - sent);
       increment(f.txtPakket1);
-      if (type == 10) {
-        if (count > "0") f.txtPakket.text = std::to_string(valOf(count) + 1);
-        f.txtSize.text = data;
+      if (r.type == 10) {
+        if (r.count > "0") f.txtPakket.text = std::to_string(valOf(r.count) + 1);
+        f.txtSize.text = r.data;
         ok = true;
       }
     }
@@ -81,17 +76,12 @@ Next fetchListPackets(Session& s) {
         s.listIncomplete = true;
     } else {
       s.replyWait();
-      uint8_t type = 0;
-      int32_t number = 0;
-      std::string data;
-      std::string count;
-      const int16_t status = s.link.Receive(type, number, data, count);
-      s.app.LastCountText = count;
-      if (status == 0 && type == 10) {
+      const Reply r = s.receive();
+      if (r.status == 0 && r.type == 10) {
         f.txtAccesstime.text = secondsText(s.nowMs() - sent);
         increment(f.txtPakket1);
-        parseListPacket(s, data);
-      } else if (type == 21) {
+        parseListPacket(s, r.data);
+      } else if (r.type == 21) {
         if (errors > 2) {
           // The logger keeps refusing: the list is not whole, so neither is the session.
           s.listIncomplete = true;

@@ -44,12 +44,9 @@ Next remoteDelete(Session& s, const std::string& name) {
   uint8_t type = 0;
   for (;;) {
     s.link.Pause(0.1);
-    int32_t number = 0;
-    std::string data;
-    std::string count;
-    s.link.Receive(type, number, data, count);
-    app.LastCountText = count;
-    if (type == 6 || type == 21 || data == "ACK") break;
+    const Reply r = s.receive();
+    type = r.type;
+    if (type == 6 || type == 21 || r.data == "ACK") break;
     const DateTime now = app.host.now();
     if (now.dayNumber() != sent.dayNumber() || now.epochMs() - sent.epochMs() >= 1000) break;
   }

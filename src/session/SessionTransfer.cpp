@@ -38,18 +38,13 @@ bool readHeader(Session& s, int row, bool& gotHeader) {
   FrmComm& f = s.frm;
   s.link.Pause(s.loc.verbinding == "2" ? 0.3 : 0.2);
   for (int attempt = 1; attempt <= 3; ++attempt) {
-    uint8_t type = 0;
-    int32_t number = 0;
-    std::string data;
-    std::string count;
-    const int16_t status = s.link.Receive(type, number, data, count);
-    s.app.LastCountText = count;
-    if (status == 0 && type == 11) {
+    const Reply r = s.receive();
+    if (r.status == 0 && r.type == 11) {
       s.app.ErrorCount = 0;
       increment(f.txtPakket1);
-      if (count != "0") f.txtPakket.text = std::to_string(valOf(count) + 1);
-      f.txtSize.text = data;
-      f.LsvFileList.setCell(row, 6, data);
+      if (r.count != "0") f.txtPakket.text = std::to_string(valOf(r.count) + 1);
+      f.txtSize.text = r.data;
+      f.LsvFileList.setCell(row, 6, r.data);
       f.LsvFileList.setCell(row, 7, f.txtPakket.text);
       gotHeader = true;
       return true;
@@ -91,21 +86,16 @@ PacketsResult receivePackets(Session& s, int row) {
       error = true;
     } else {
       s.replyWait();
-      uint8_t type = 0;
-      int32_t number = 0;
-      std::string data;
-      std::string count;
-      const int16_t status = s.link.Receive(type, number, data, count);
-      app.LastCountText = count;
+      const Reply r = s.receive();
       f.txtAccesstime.text = secondsText(s.nowMs() - sent);
-      if (status == 0 && type == 11) {
+      if (r.status == 0 && r.type == 11) {
         increment(f.txtPakket1);
-        s.fileData += data;
+        s.fileData += r.data;
         s.AbortRun = 0;
         s.SkipRun = 0;
       } else {
         error = true;
-        reason = errorReason(status);
+        reason = errorReason(r.status);
       }
       if (s.linkLost()) return PacketsResult::Close;
     }
