@@ -12,6 +12,7 @@
 #include "platform/Host.h"
 #include "session/LoggerLink.h"
 #include "startup/App.h"
+#include "support/NullLink.h"
 
 namespace vz::fuzz {
 
@@ -30,34 +31,6 @@ class QuietHost : public Host {
   void showModal(ModalWindow&) override {}
   void endProgram(int) override {}
   bool ending() const override { return false; }
-};
-
-// A link that reaches nothing.
-class DeadLink : public LoggerLink {
- public:
-  std::string Version() override { return {}; }
-  void OpenDirect(float, const std::string&, int16_t&, int16_t& status) override { status = 2; }
-  void CloseDirect() override {}
-  void SetOptions(int32_t, uint8_t, int32_t) override {}
-  int16_t Send(uint8_t, int32_t, const std::string&, const std::string&) override { return -1; }
-  void TimeToMs(const std::string&, int32_t& ms) override { ms = 0; }
-  std::string MsToTime(int32_t, bool) override { return {}; }
-  int16_t Receive(uint8_t&, int32_t&, std::string&, std::string&) override { return -1; }
-  int16_t DialModem(const std::string&, const std::string&, uint8_t, const std::string&, uint8_t, uint8_t&,
-                    std::string&, std::string&, int16_t, uint8_t, const std::string&) override {
-    return 2;
-  }
-  void HangUp() override {}
-  void Pause(double) override {}
-  void OpenLan(const std::string&, const std::string&, double, int16_t&, double, int16_t& status) override {
-    status = 3;
-  }
-  void CloseLan(int16_t) override {}
-  std::string RxText() override { return {}; }
-  std::string TxText() override { return {}; }
-  bool ModemConnected() override { return false; }
-  bool DirectConnected() override { return false; }
-  bool LanConnected() override { return false; }
 };
 
 // A program folder of its own for this fuzzer process, removed when the process ends.

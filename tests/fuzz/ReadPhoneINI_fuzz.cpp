@@ -8,7 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vz;
   static fuzz::QuietHost host;
-  static fuzz::DeadLink link;
+  static test::NullLink link;
   App app(host, link);
   app.programFolder = fuzz::fuzzFolder();
   const std::string ini = app.programFolder + "/DODuveda.ini";

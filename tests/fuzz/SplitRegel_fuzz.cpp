@@ -7,7 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vz;
   static fuzz::QuietHost host;
-  static fuzz::DeadLink link;
+  static test::NullLink link;
   static App app(host, link);
   std::string text(reinterpret_cast<const char*>(data), size);
   std::string unquoted = text;
