@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <system_error>
+
+#include "config/ProgramFolder.h"
+#include "config/TextFile.h"
 
 namespace vz {
 
@@ -154,6 +158,15 @@ std::string singleLine(std::string value) {
   for (char& c : value)
     if (c == '\r' || c == '\n') c = ' ';
   return value;
+}
+
+std::string rewriteConfigFile(const std::string& folder, const std::string& iniName,
+                              const std::string& bakName, const std::string& text) {
+  const std::string ini = joinPath(folder, iniName);
+  std::error_code ec;
+  if (!copyFileAtomic(ini, joinPath(folder, bakName), ec, true)) return bakName + ": " + ec.message();
+  if (!writeTextFileAtomic(ini, text, ec, true)) return iniName + ": " + ec.message();
+  return {};
 }
 
 }  // namespace vz

@@ -38,4 +38,10 @@ bool roundToInt16(double number, int16_t& result);
 // Line breaks would split a value over two lines of the written file; they become spaces.
 std::string singleLine(std::string value);
 
+// Rewrites a configuration file in `folder`: first keeps it as `bakName`, then replaces it
+// safely. The copy comes first, so a missing file is not created. Both files hold passwords
+// and are kept readable by their owner only. Empty on success, else "<name>: <reason>".
+std::string rewriteConfigFile(const std::string& folder, const std::string& iniName,
+                              const std::string& bakName, const std::string& text);
+
 }  // namespace vz

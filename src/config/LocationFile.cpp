@@ -261,11 +261,7 @@ bool WriteINI(App& app) {
       }
     }
     if (failure.empty()) {
-      if (!copyFileAtomic(ini, joinPath(app.programFolder, kBakName), ec, true)) {
-        failure = std::string(kBakName) + ": " + ec.message();
-      } else if (!writeTextFileAtomic(ini, locationsText(app), ec, true)) {
-        failure = std::string(kIniName) + ": " + ec.message();
-      }
+      failure = rewriteConfigFile(app.programFolder, kIniName, kBakName, locationsText(app));
     }
   } catch (const std::exception& e) {
     failure = e.what();

@@ -154,34 +154,26 @@ bool WriteConnectINI(App& app, const ConnectIniValues& v) {
   app.host.processEvents();
   std::string failure;
   try {
-    const std::string ini = joinPath(app.programFolder, kIniName);
-    std::error_code ec;
-    // The copy comes first: a missing file is not created by the writer. Both files
-    // hold the mail password and are kept readable by their owner only.
-    if (!copyFileAtomic(ini, joinPath(app.programFolder, kBakName), ec, true)) {
-      failure = std::string(kBakName) + ": " + ec.message();
-    } else {
-      std::string out;
-      auto line = [&out](const std::string& keyAndEq, const std::string& value) {
-        out += keyAndEq + singleLine(value) + "\r\n";
-      };
-      out += "[VERuzudive Instellingen]\r\n";
-      line("DATAPATH=", v.dataPath);
-      line("BACKUPDATAPATH=", v.backupDataPath);
-      line("DIALNUMBER-PREFIX=", v.dialPrefix);
-      line("REPEATCOUNTS=", v.repeatCounts);
-      line("LANGUAGE=", v.language);
-      line("REDIAL=", v.redial);
-      line("ANALYSE=", v.analyse ? "1" : "0");
-      line("SPEAKERVOL=", v.speakerVol);
-      line("BLACKLISTRESET=", v.blacklistReset);
-      line("SMTPServer=", v.smtpServer);
-      line("SMTPID=", v.smtpId);
-      line("SMTPWW=", v.smtpWw);
-      line("SMTPFROM=", v.smtpFrom);
-      line("SMTPSUBJECT=", v.smtpSubject);
-      if (!writeTextFileAtomic(ini, out, ec, true)) failure = std::string(kIniName) + ": " + ec.message();
-    }
+    std::string out;
+    auto line = [&out](const std::string& keyAndEq, const std::string& value) {
+      out += keyAndEq + singleLine(value) + "\r\n";
+    };
+    out += "[VERuzudive Instellingen]\r\n";
+    line("DATAPATH=", v.dataPath);
+    line("BACKUPDATAPATH=", v.backupDataPath);
+    line("DIALNUMBER-PREFIX=", v.dialPrefix);
+    line("REPEATCOUNTS=", v.repeatCounts);
+    line("LANGUAGE=", v.language);
+    line("REDIAL=", v.redial);
+    line("ANALYSE=", v.analyse ? "1" : "0");
+    line("SPEAKERVOL=", v.speakerVol);
+    line("BLACKLISTRESET=", v.blacklistReset);
+    line("SMTPServer=", v.smtpServer);
+    line("SMTPID=", v.smtpId);
+    line("SMTPWW=", v.smtpWw);
+    line("SMTPFROM=", v.smtpFrom);
+    line("SMTPSUBJECT=", v.smtpSubject);
+    failure = rewriteConfigFile(app.programFolder, kIniName, kBakName, out);
   } catch (const std::exception& e) {
     failure = e.what();
   }
