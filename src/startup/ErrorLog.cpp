@@ -10,14 +10,18 @@
 
 namespace vz {
 
-namespace {
-
-bool appendLogLine(App& app, const std::string& message) {
+bool appendErrorLog(App& app, const std::string& message, std::error_code& ec) {
   const DateTime now = app.host.now();
   const auto ms = static_cast<int32_t>(std::lround(now.secondsSinceMidnight() * 1000.0));
   const std::string line = formatDdMmYy(now) + "  " + msToTimeText(ms) + "  " + message + "\r\n";
+  return appendTextFile(joinPath(app.programFolder, "veruzudive.log"), line, ec);
+}
+
+namespace {
+
+bool appendLogLine(App& app, const std::string& message) {
   std::error_code ec;
-  if (!appendTextFile(joinPath(app.programFolder, "veruzudive.log"), line, ec)) {
+  if (!appendErrorLog(app, message, ec)) {
     app.host.messageBox(ec.message());
     return false;
   }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <system_error>
 
 namespace vz {
 
@@ -15,6 +16,10 @@ void WriteErrorLog(App& app, const std::string& message);
 // Appends the same line but shows nothing (for failures the operator is not to be
 // bothered with). Only a log that cannot be written is still reported in a box.
 void WriteErrorLogOnly(App& app, const std::string& message);
+
+// Only appends the line; false with `ec` set when the log cannot be written. For callers
+// that must not show a message box themselves.
+bool appendErrorLog(App& app, const std::string& message, std::error_code& ec);
 
 // The description of the error currently recorded (empty when there is none).
 std::string ErrorText(App& app, int16_t unused = 0);

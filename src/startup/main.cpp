@@ -3,21 +3,19 @@
 #include <QApplication>
 #include <QGuiApplication>
 
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "config/ProgramFolder.h"
-#include "config/TextFile.h"
 #include "delivery/CurlMailControl.h"
 #include "delivery/CurlTransferControl.h"
 #include "platform/QtHost.h"
 #include "print/QtPrinter.h"
 #include "session/link/AsioLoggerLink.h"
-#include "session/link/TimeText.h"
 #include "startup/App.h"
+#include "startup/ErrorLog.h"
 #include "startup/Main.h"
 #include "startup/QtWindowShell.h"
 
@@ -63,11 +61,8 @@ std::string exeNameOf(const char* argv0) {
 // A message that nobody can answer: kept in the error log and told on standard error.
 void unattendedMessage(vz::App& app, const std::string& text) {
   std::cerr << "veruzudive: " << text << std::endl;
-  const vz::DateTime now = app.host.now();
-  const auto ms = static_cast<int32_t>(std::lround(now.secondsSinceMidnight() * 1000.0));
-  const std::string line = vz::formatDdMmYy(now) + "  " + vz::msToTimeText(ms) + "  " + text + "\r\n";
   std::error_code ec;
-  if (!vz::appendTextFile(vz::joinPath(app.programFolder, "veruzudive.log"), line, ec))
+  if (!vz::appendErrorLog(app, text, ec))
     std::cerr << "veruzudive: error log not written: " << ec.message() << std::endl;
 }
 
