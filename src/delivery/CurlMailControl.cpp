@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "delivery/DeliveryText.h"
+#include "delivery/LoginSecurity.h"
 
 namespace vz {
 
@@ -83,7 +84,9 @@ bool CurlMailControl::Send(const std::function<void()>& idle, std::string& failu
   std::unique_ptr<curl_slist, ListDeleter> recipients(rawRecipients);
 
   // Port 465 speaks TLS from the first byte; every other port upgrades with STARTTLS
-  // when the server offers it.
+  // when the server offers it, and must offer it before a password goes out.
+  const bool login = !username.empty();
+  const bool tlsRequired = login && delivery::loginNeedsTls(host, password);
   const std::string url = std::string(port == 465 ? "smtps://" : "smtp://") + delivery::urlHost(host) + ":" +
                           std::to_string(port);
   const std::string from = "<" + fields.from + ">";
@@ -97,14 +100,14 @@ bool CurlMailControl::Send(const std::function<void()>& idle, std::string& failu
   curl_easy_setopt(h, CURLOPT_READFUNCTION, readUpload);
   curl_easy_setopt(h, CURLOPT_READDATA, &upload);
   curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(message.size()));
-  curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+  curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(tlsRequired ? CURLUSESSL_ALL : CURLUSESSL_TRY));
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, 30L);
   curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, 60L);
   curl_easy_setopt(h, CURLOPT_TIMEOUT, 300L);
   if (!caFile.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, caFile.c_str());
-  if (!username.empty()) {
+  if (login) {
     curl_easy_setopt(h, CURLOPT_USERNAME, username.c_str());
     curl_easy_setopt(h, CURLOPT_PASSWORD, password.c_str());
   }
@@ -128,7 +131,10 @@ bool CurlMailControl::Send(const std::function<void()>& idle, std::string& failu
   curl_multi_remove_handle(multi.get(), h);
   m_busy = false;
 
-  if (result != CURLE_OK) {
+  if (result == CURLE_USE_SSL_FAILED && tlsRequired) {
+    raise(result,
+          "SMTP server " + server + " offers no STARTTLS: the password is not sent without encryption");
+  } else if (result != CURLE_OK) {
     long reply = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &reply);
     const int number = reply >= 400 ? static_cast<int>(reply) : static_cast<int>(result);

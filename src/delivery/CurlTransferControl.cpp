@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "delivery/DeliveryText.h"
+#include "delivery/LoginSecurity.h"
 
 namespace vz {
 
@@ -79,6 +80,9 @@ bool CurlTransferControl::startPut(const std::string& local, const std::string& 
   std::fseek(m_file, 0, SEEK_END);
   const long size = std::ftell(m_file);
   std::fseek(m_file, 0, SEEK_SET);
+  m_size = size < 0 ? 0 : size;
+  m_host = host;
+  m_tlsRequired = delivery::loginNeedsTls(host, Password);
 
   if (!m_multi) m_multi = curl_multi_init();
   if (!m_easy) m_easy = curl_easy_init();
@@ -87,7 +91,9 @@ bool CurlTransferControl::startPut(const std::string& local, const std::string& 
     return false;
   }
   // A different server or login must not ride on the connection of the last one.
-  const std::string base = "ftp://" + delivery::urlHost(host) + ":" + std::to_string(port) + "/";
+  // Port 990 speaks TLS from the first byte.
+  const std::string base = std::string(port == 990 ? "ftps://" : "ftp://") + delivery::urlHost(host) + ":" +
+                           std::to_string(port) + "/";
   if (base != m_url && !m_url.empty()) {
     closeConnection();
     m_multi = curl_multi_init();
@@ -110,10 +116,18 @@ bool CurlTransferControl::startPut(const std::string& local, const std::string& 
   }
   curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
   curl_easy_setopt(h, CURLOPT_READDATA, m_file);
-  curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size < 0 ? 0 : size));
+  curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, m_size);
   curl_easy_setopt(h, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_RETRY));
-  curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+  curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(m_tlsRequired ? CURLUSESSL_ALL : CURLUSESSL_TRY));
   curl_easy_setopt(h, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
+  // Servers such as vsftpd accept a data connection only when it resumes the control
+  // connection's TLS session. Under TLS 1.3 the session tickets come late and libcurl
+  // now and then offers a stale one: the data is refused and the file stays empty.
+  // TLS 1.2 with the session cache resumes every time.
+  curl_easy_setopt(
+      h, CURLOPT_SSLVERSION,
+      static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2));
+  curl_easy_setopt(h, CURLOPT_SSL_SESSIONID_CACHE, 1L);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, keepResponse);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &m_response);
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, m_errbuf);
@@ -162,7 +176,15 @@ bool CurlTransferControl::StillExecuting() {
 }
 
 void CurlTransferControl::finish(CURLcode result) {
-  if (result != CURLE_OK) {
+  curl_off_t sent = 0;
+  curl_easy_getinfo(m_easy, CURLINFO_SIZE_UPLOAD_T, &sent);
+  if (result == CURLE_USE_SSL_FAILED && m_tlsRequired) {
+    m_info = "FTP server " + m_host + " offers no TLS: the password is not sent without encryption";
+  } else if (result == CURLE_OK && sent != m_size) {
+    // Only a server that took every byte has the file.
+    m_info = "The server confirmed " + std::to_string(sent) + " of " + std::to_string(m_size) + " bytes";
+    result = CURLE_PARTIAL_FILE;
+  } else if (result != CURLE_OK) {
     long reply = 0;
     curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &reply);
     std::string text = m_errbuf[0] ? std::string(m_errbuf) : std::string(curl_easy_strerror(result));

@@ -10,7 +10,9 @@ namespace vz {
 
 // The transfer control over libcurl's FTP, driven through the multi interface so the
 // transfer advances whenever StillExecuting is asked. Explicit FTPS whenever the server
-// offers it, plain FTP otherwise. Commands reuse one connection until "CLOSE".
+// offers it, plain FTP otherwise; a password goes only over TLS, except to this machine.
+// Port 990 means implicit FTPS. Commands reuse one connection until "CLOSE". A PUT ends
+// in state 12 only when the server confirmed the transfer of every byte.
 class CurlTransferControl : public TransferControl {
  public:
   CurlTransferControl() = default;
@@ -39,7 +41,10 @@ class CurlTransferControl : public TransferControl {
   std::FILE* m_file = nullptr;
   bool m_running = false;
   bool m_attached = false;
-  int m_earlyState = 0;  // a command that failed before reaching the server ends in this state
+  int m_earlyState = 0;   // a command that failed before reaching the server ends in this state
+  curl_off_t m_size = 0;  // of the file being sent
+  std::string m_host;
+  bool m_tlsRequired = false;
   std::string m_url;
   std::string m_response;
   size_t m_chunkPos = 0;

@@ -40,6 +40,47 @@ bool isPlainName(const std::string& s) {
 constexpr double kWaitSeconds = 15.0;
 constexpr int kWaits = 3;
 
+enum class PutResult { Uploaded, Failed, NoAnswer };
+
+// One PUT with its waits; `reason` says why it did not go up.
+PutResult putOnce(App& app, TransferControl& ftp, const std::string& command, std::string& reason) {
+  std::string failure;
+  if (!ftp.Execute(command, failure)) throw std::runtime_error(failure);
+  for (int w = 0; w < kWaits; ++w) {
+    app.host.wait(kWaitSeconds, [&ftp] { return !ftp.StillExecuting(); });
+    if (app.FtpState == TransferControl::kStateResponseCompleted) return PutResult::Uploaded;
+  }
+  if (app.FtpState == TransferControl::kStateError) {
+    reason = ftp.ResponseInfo().empty() ? "the transfer failed" : ftp.ResponseInfo();
+    return PutResult::Failed;
+  }
+  // A transfer still hanging after the waits would refuse every later command.
+  if (ftp.StillExecuting()) ftp.Cancel();
+  reason = "no answer within " + std::to_string(static_cast<int>(kWaits * kWaitSeconds)) + " seconds";
+  return PutResult::NoAnswer;
+}
+
+// A file that failed gets one more try on a fresh connection (a server may refuse one
+// data connection and take the next). One that got no answer at all does not: the server
+// would only keep it waiting as long again.
+bool putFile(App& app, TransferControl& ftp, const std::string& command, const std::string& what,
+             std::string& reason) {
+  PutResult result = putOnce(app, ftp, command, reason);
+  if (result != PutResult::Failed) return result == PutResult::Uploaded;
+  ConnectionLog(app, what + " failed: " + reason + ", trying again", 1);
+  app.FtpState = 0;
+  std::string failure;
+  if (!ftp.Execute("CLOSE", failure)) throw std::runtime_error(failure);
+  reason.clear();
+  return putOnce(app, ftp, command, reason) == PutResult::Uploaded;
+}
+
+void deleteUploaded(App& app, const std::string& local) {
+  std::error_code ec;
+  std::filesystem::remove(local, ec);
+  if (ec) WriteErrorLog(app, failureText(app, "FrmComm.FtpUpload", local + ": " + ec.message()));
+}
+
 }  // namespace
 
 bool FtpUpload(App& app, int16_t nr) {
@@ -88,36 +129,27 @@ bool FtpUpload(App& app, int16_t nr) {
       files.select(j);
       const std::string saved = files.cell(j, 2);
       if (startsWithDF(saved) && files.cell(j, 3) == "V") {
-        form.lblKopie.caption = "Upload " + saved + " to " + loc.FTPURL;
+        const std::string what = "Upload " + saved + " to " + loc.FTPURL;
+        form.lblKopie.caption = what;
         bool uploaded = false;
+        std::string reason = "the name is not a plain file name";
+        const std::string local = joinPath(app.LocationFolder, saved);
         if (isPlainName(saved)) {
-          const std::string local = joinPath(app.LocationFolder, saved);
-          std::string failure;
-          if (!ftp.Execute(
-                  "PUT " + delivery::quoteCommandArg(local) + " " + delivery::quoteCommandArg(folder + saved),
-                  failure))
-            throw std::runtime_error(failure);
-          for (int w = 0; w < kWaits && !uploaded; ++w) {
-            app.host.wait(kWaitSeconds, [&ftp] { return !ftp.StillExecuting(); });
-            if (app.FtpState == TransferControl::kStateResponseCompleted) {
-              uploaded = true;
-              files.setCell(j, 9, "V");
-              outcome = true;
-              if (loc.FTPDELETE == "1") {
-                std::error_code ec;
-                std::filesystem::remove(local, ec);
-                if (ec)
-                  WriteErrorLog(app, failureText(app, "FrmComm.FtpUpload", local + ": " + ec.message()));
-              }
-            }
-          }
-          // A transfer still hanging after the waits would refuse every later command.
-          if (!uploaded && ftp.StillExecuting()) ftp.Cancel();
+          const std::string command =
+              "PUT " + delivery::quoteCommandArg(local) + " " + delivery::quoteCommandArg(folder + saved);
+          uploaded = putFile(app, ftp, command, what, reason);
         }
-        if (!uploaded) {
+        if (uploaded) {
+          files.setCell(j, 9, "V");
+          if (loc.FTPDELETE == "1") deleteUploaded(app, local);
+        } else {
           files.setCell(j, 9, "X");
-          form.lblKopie.caption = "Upload " + saved + " to " + loc.FTPURL + " failed!";
+          form.lblKopie.caption = what + " failed!";
           outcome = false;
+          // Without a window the row's mark is lost: the event file and the error log
+          // keep which file stayed behind, and why.
+          ConnectionLog(app, what + " failed: " + reason, 1);
+          WriteErrorLogOnly(app, failureText(app, "FrmComm.FtpUpload", what + ": " + reason));
         }
       } else if (!isBlank(saved)) {
         files.setCell(j, 9, "-");

@@ -18,6 +18,7 @@
 #include "support/NullLink.h"
 #include "support/RecordingControls.h"
 #include "support/TempDir.h"
+#include "support/VsftpdServer.h"
 #include "ui/FrmComm.h"
 
 namespace vz {
@@ -39,6 +40,7 @@ class FtpUploadTest : public ::testing::Test {
     app.ftp = &ftp;
     app.AutoMode = false;
     app.LocationFolder = local.path() + "/";
+    app.programFolder = prog.path();
     app.location(1).naam = "Loc A";
     app.location(1).FTPactive = "1";
     app.location(1).FTPUSER = "up";
@@ -74,8 +76,43 @@ class FtpUploadTest : public ::testing::Test {
   test::FakeHost host;
   test::NullLink link;
   App app{host, link};
+  std::vector<std::string> errorLog() { return test::readLines(prog.file("veruzudive.log")); }
+
   CurlTransferControl ftp;
   test::TempDir local;
+  test::TempDir prog;
+};
+
+// Ends each PUT in the state a test scripts: a reason fails it (state 11), an empty one
+// completes it.
+class ScriptedTransfer : public TransferControl {
+ public:
+  std::vector<std::string> commands;
+  std::vector<std::string> outcomes;
+
+  bool Execute(const std::string& command, std::string&) override {
+    commands.push_back(command);
+    if (command.rfind("PUT", 0) == 0) {
+      m_info = m_next < outcomes.size() ? outcomes[m_next++] : "";
+      m_busy = true;
+    }
+    return true;
+  }
+  bool StillExecuting() override {
+    if (m_busy) {
+      m_busy = false;
+      if (onStateChanged) onStateChanged(m_info.empty() ? kStateResponseCompleted : kStateError);
+    }
+    return false;
+  }
+  std::string GetChunk(size_t) override { return {}; }
+  void Cancel() override { m_busy = false; }
+  std::string ResponseInfo() const override { return m_info; }
+
+ private:
+  bool m_busy = false;
+  size_t m_next = 0;
+  std::string m_info;
 };
 
 TEST_F(FtpUploadTest, UploadsReceivedDataFilesIntoTheRemoteFolder) {
@@ -179,23 +216,78 @@ TEST_F(FtpUploadTest, FailuresMarkTheRowsAndTheRunGoesOn) {
 
     EXPECT_EQ(ftpColumn(), (std::vector<std::string>{"X", "-", "X"}));
     EXPECT_EQ(app.frm().lblKopie.caption, "Upload DF230512.012 to " + app.location(1).FTPURL + " failed!");
-    EXPECT_EQ(logLines(),
-              std::vector<std::string>{"File(s) send with FTP to " + app.location(1).FTPURL + " failed!"});
+    // Each file: a failed try, a failed second try with the reason, then the summary.
+    const auto lines = logLines();
+    ASSERT_EQ(lines.size(), 5u);
+    for (int f = 0; f < 2; ++f) {
+      const std::string prefix =
+          "Upload DF23051" + std::to_string(f + 1) + ".012 to " + app.location(1).FTPURL;
+      EXPECT_EQ(lines[2 * f].rfind(prefix + " failed: ", 0), 0u) << lines[2 * f];
+      EXPECT_NE(lines[2 * f].find(", trying again"), std::string::npos) << lines[2 * f];
+      EXPECT_EQ(lines[2 * f + 1].rfind(prefix + " failed: ", 0), 0u) << lines[2 * f + 1];
+      EXPECT_GT(lines[2 * f + 1].size(), (prefix + " failed: ").size());
+      EXPECT_EQ(lines[2 * f + 1].find(kPassword), std::string::npos);
+    }
+    EXPECT_EQ(lines.back(), "File(s) send with FTP to " + app.location(1).FTPURL + " failed!");
     EXPECT_TRUE(local.exists("DF230511.012"));
     EXPECT_TRUE(host.boxes.empty());
   }
+  // The error log keeps every file that stayed behind (two per case).
+  EXPECT_EQ(errorLog().size(), 2 * std::size(cases));
   EXPECT_FALSE(std::filesystem::exists(server.home("reader") + "/data/DF230511.012"));
 }
 
-TEST_F(FtpUploadTest, OutcomeFollowsTheLastCandidate) {
+TEST_F(FtpUploadTest, OneFileLeftBehindFailsTheWholeUpload) {
   test::FtpServer server({U{"up", kPassword}});
   ASSERT_TRUE(server.ok()) << server.error();
   app.location(1).FTPURL = server.address();
+  app.AutoMode = true;
   addRows({{"D1.DAT", "DF230511.012", "V"}, {"D2.DAT", "DF230512.012", "V"}});
   std::filesystem::remove(local.file("DF230511.012"));  // gone before the upload
-  EXPECT_TRUE(FtpUpload(app, 1));
+  EXPECT_FALSE(FtpUpload(app, 1));
   EXPECT_EQ(ftpColumn(), (std::vector<std::string>{"X", "V"}));
-  EXPECT_EQ(logLines(), std::vector<std::string>{"File(s) send with FTP to " + server.address()});
+  const auto lines = logLines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], "Upload DF230511.012 to " + server.address() + " failed: Cannot read " +
+                          local.file("DF230511.012") + ": No such file or directory");
+  EXPECT_EQ(lines[2], "File(s) send with FTP to " + server.address() + " failed!");
+  const auto errors = errorLog();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(
+      errors[0].find("FrmComm.FtpUpload  Upload DF230511.012 to " + server.address() + ": Cannot read "),
+      std::string::npos)
+      << errors[0];
+  EXPECT_TRUE(host.boxes.empty());
+}
+
+TEST_F(FtpUploadTest, AFailedFileIsTriedOnceMoreOnAFreshConnection) {
+  ScriptedTransfer scripted;
+  app.ftp = &scripted;
+  app.location(1).FTPURL = "ftp.example.nl/data";
+  scripted.outcomes = {"522 SSL connection failed", "", "550 Denied", "550 Still denied", ""};
+  addRows(
+      {{"D1.DAT", "DF230511.012", "V"}, {"D2.DAT", "DF230512.012", "V"}, {"D3.DAT", "DF230513.012", "V"}});
+
+  EXPECT_FALSE(FtpUpload(app, 1));
+
+  const std::string put = "PUT " + local.path() + "/DF23051";
+  EXPECT_EQ(scripted.commands, (std::vector<std::string>{
+                                   put + "1.012 data/DF230511.012", "CLOSE", put + "1.012 data/DF230511.012",
+                                   put + "2.012 data/DF230512.012", "CLOSE", put + "2.012 data/DF230512.012",
+                                   put + "3.012 data/DF230513.012", "CLOSE"}));
+  EXPECT_EQ(ftpColumn(), (std::vector<std::string>{"V", "X", "V"}));
+  const std::string to = " to ftp.example.nl/data failed: ";
+  EXPECT_EQ(logLines(),
+            (std::vector<std::string>{"Upload DF230511.012" + to + "522 SSL connection failed, trying again",
+                                      "Upload DF230512.012" + to + "550 Denied, trying again",
+                                      "Upload DF230512.012" + to + "550 Still denied",
+                                      "File(s) send with FTP to ftp.example.nl/data failed!"}));
+  const auto errors = errorLog();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("FrmComm.FtpUpload  Upload DF230512.012 to ftp.example.nl/data: 550 Still denied"),
+            std::string::npos)
+      << errors[0];
+  EXPECT_TRUE(host.boxes.empty());
 }
 
 TEST_F(FtpUploadTest, UsesExplicitTlsWhenTheServerOffersIt) {
@@ -211,6 +303,70 @@ TEST_F(FtpUploadTest, UsesExplicitTlsWhenTheServerOffersIt) {
   EXPECT_TRUE(FtpUpload(app, 1)) << ftp.ResponseInfo();
   EXPECT_EQ(ftpColumn(), std::vector<std::string>{"V"});
   EXPECT_EQ(test::readBytes(server.home("up") + "/secure/DF230511.012"), "data of DF230511.012\r\n");
+}
+
+TEST_F(FtpUploadTest, APasswordGoesToAServerElsewhereOnlyOverTls) {
+  const std::string address = test::nonLoopbackAddress();
+  if (address.empty()) GTEST_SKIP() << "this machine has no address outside 127.0.0.0/8 to test with";
+  struct Case {
+    std::string what;
+    bool tls;
+    std::string password;
+    bool uploaded;
+  };
+  const Case cases[] = {
+      {"plain FTP, a password", false, kPassword, false},
+      {"plain FTP, no password", false, "", true},
+      {"explicit FTPS, a password", true, kPassword, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::FtpServer server({U{"up", c.password}}, c.tls, address);
+    ASSERT_TRUE(server.ok()) << server.error();
+    ftp.caFile = server.caFile();
+    app.frm().LsvFileList.clearRows();
+    app.frm().LsvLog.clearRows();
+    addRows({{"D1.DAT", "DF230511.012", "V"}});
+    app.location(1).FTPURL = server.address() + "/in";
+    app.location(1).FTPPWD = c.password;
+
+    EXPECT_EQ(FtpUpload(app, 1), c.uploaded);
+
+    EXPECT_EQ(std::filesystem::exists(server.home("up") + "/in/DF230511.012"), c.uploaded);
+    if (!c.uploaded) {
+      EXPECT_TRUE(server.logins().empty()) << "the server saw " << server.logins().front();
+      EXPECT_EQ(logLines().at(1), "Upload DF230511.012 to " + app.location(1).FTPURL +
+                                      " failed: FTP server " + address +
+                                      " offers no TLS: the password is not sent without encryption");
+    }
+  }
+}
+
+TEST_F(FtpUploadTest, EveryFileArrivesWholeAtAVsftpdThatRequiresTls) {
+  test::VsftpdServer server;
+  if (!server.ok()) GTEST_SKIP() << "vsftpd could not be started here: " << server.error();
+  ftp.caFile = server.caFile();
+  app.location(1).FTPURL = server.address() + "/in";
+  app.location(1).FTPUSER = "anonymous";
+  app.location(1).FTPPWD = "vz@example.nl";
+  // Its default rule (the data connection resumes the control connection's TLS session)
+  // failed now and then, so one clean upload proves little: ten rounds of five files.
+  for (int round = 1; round <= 10; ++round) {
+    SCOPED_TRACE(round);
+    app.frm().LsvFileList.clearRows();
+    app.frm().LsvLog.clearRows();
+    std::vector<std::string> names;
+    for (int f = 1; f <= 5; ++f) {
+      names.push_back("DF" + std::to_string(100000 + round * 10 + f) + ".012");
+      addRows({{"D.DAT", names.back().c_str(), "V"}});
+    }
+    EXPECT_TRUE(FtpUpload(app, 1));
+    EXPECT_EQ(ftpColumn(), std::vector<std::string>(5, "V"));
+    for (const std::string& name : names)
+      EXPECT_EQ(test::readBytes(server.root() + "/in/" + name), "data of " + name + "\r\n") << name;
+    EXPECT_EQ(logLines(), std::vector<std::string>{"File(s) send with FTP to " + app.location(1).FTPURL});
+  }
+  EXPECT_EQ(server.log().find("522 "), std::string::npos) << server.log();
 }
 
 TEST_F(FtpUploadTest, AHangingServerDoesNotBlockTheNextFile) {
@@ -232,8 +388,14 @@ TEST_F(FtpUploadTest, AHangingServerDoesNotBlockTheNextFile) {
 
   EXPECT_EQ(ftpColumn(), (std::vector<std::string>{"X", "X"}));
   EXPECT_TRUE(host.boxes.empty());
+  // A server that never answers is not asked again: three waits per file, no more.
   EXPECT_GE(host.waitedSeconds, 2 * 3 * 15.0 - 0.5);
-  EXPECT_EQ(logLines().back(), "File(s) send with FTP to " + app.location(1).FTPURL + " failed!");
+  EXPECT_LT(host.waitedSeconds, 3 * 3 * 15.0);
+  EXPECT_EQ(logLines(),
+            (std::vector<std::string>{
+                "Upload DF230511.012 to " + app.location(1).FTPURL + " failed: no answer within 45 seconds",
+                "Upload DF230512.012 to " + app.location(1).FTPURL + " failed: no answer within 45 seconds",
+                "File(s) send with FTP to " + app.location(1).FTPURL + " failed!"}));
   close(sock);
 }
 

@@ -63,6 +63,7 @@ TEST_F(MailResultTest, MailArrivesWithSubjectRecipientBodyAndLogin) {
             "\xE2\x82\xAC\r\nlast\r\n");
   EXPECT_TRUE(m.authenticated);
   EXPECT_EQ(m.login, "vz");
+  EXPECT_FALSE(m.tls);  // a server on this machine may take the password without TLS
   for (const char* h : {"Date", "Message-ID", "From", "To", "Subject", "MIME-Version", "Content-Type"})
     EXPECT_NE(std::find(m.headers.begin(), m.headers.end(), h), m.headers.end()) << h;
   EXPECT_EQ(m.raw.find(kPassword), std::string::npos);
@@ -169,6 +170,47 @@ TEST_F(MailResultTest, UsesStartTlsWhenOffered) {
   EXPECT_TRUE(mails[0].tls);
   EXPECT_TRUE(mails[0].authenticated);
   EXPECT_EQ(logLines(), std::vector<std::string>{"File send to ops@example.nl"});
+}
+
+TEST_F(MailResultTest, APasswordGoesToAServerElsewhereOnlyOverTls) {
+  const std::string address = test::nonLoopbackAddress();
+  if (address.empty()) GTEST_SKIP() << "this machine has no address outside 127.0.0.0/8 to test with";
+  struct Case {
+    std::string what;
+    bool startTls;
+    std::string user;
+    bool delivered;
+  };
+  const Case cases[] = {
+      {"no STARTTLS, a login with a password", false, "vz", false},
+      {"no STARTTLS, no login", false, "", true},
+      {"STARTTLS, a login with a password", true, "vz", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::MailServer server({"vz", kPassword, c.startTls, false, "", address});
+    ASSERT_TRUE(server.ok()) << server.error();
+    app.frm().LsvLog.clearRows();
+    app.settings.SmtpServer = server.address();
+    app.settings.SmtpId = c.user;
+    app.settings.SmtpWw = kPassword;
+    smtp.caFile = server.caFile();
+
+    MailResult(app, 1, "ops@example.nl");
+
+    const auto mails = server.mails();
+    ASSERT_EQ(mails.size(), c.delivered ? 1u : 0u);
+    if (c.delivered) {
+      EXPECT_EQ(logLines(), std::vector<std::string>{"File send to ops@example.nl"});
+      EXPECT_EQ(mails[0].authenticated, !c.user.empty());
+      EXPECT_EQ(mails[0].tls, c.startTls);
+    } else {
+      EXPECT_TRUE(server.logins().empty()) << "the server saw a login attempt";
+      EXPECT_EQ(logLines(), std::vector<std::string>{"E-mail: [64] SMTP server " + server.address() +
+                                                     " offers no STARTTLS: the password is not sent without "
+                                                     "encryption"});
+    }
+  }
 }
 
 TEST_F(MailResultTest, SeveralErrorEventsAndARefusingControl) {

@@ -285,6 +285,10 @@ TEST_F(RunDelivery, FailingServersAreLoggedAndTheRunGoesOn) {
     EXPECT_TRUE(contains(events, "E-mail: [535] Login denied")) << events;
     EXPECT_FALSE(contains(events, "File send to"));
     EXPECT_TRUE(contains(events, "File(s) send with FTP to " + url + " failed!"));
+    // Which file stayed behind, and why: in the event file and the error log.
+    EXPECT_TRUE(contains(events, "Upload DF101226.012 to " + url + " failed: ")) << events;
+    EXPECT_TRUE(
+        contains(prog.read("veruzudive.log"), "FrmComm.FtpUpload  Upload DF101226.012 to " + url + ": "));
     EXPECT_FALSE(contains(events, kSmtpPassword));
     EXPECT_TRUE(fs::exists(prog.file(std::string("data/") + name + "/DF101226.012")))
         << "a file that did not go up is kept";

@@ -6,17 +6,18 @@
 
 namespace vz::test {
 
-MailServer::MailServer(const Options& options) {
+MailServer::MailServer(const Options& options) : m_host(options.host) {
   std::filesystem::create_directories(m_dir.file("mail"));
   std::vector<std::string> args{m_dir.file("mail")};
   if (!options.user.empty())
     args.insert(args.end(), {"--user", options.user, "--password", options.password});
   if (options.tls) {
-    if (!makeTestCertificate(m_dir.path())) return;
+    if (!makeTestCertificate(m_dir.path(), options.host)) return;
     args.insert(args.end(), {"--tls", m_dir.file("cert.pem"), m_dir.file("key.pem")});
   }
   if (options.requireStartTls) args.push_back("--require-starttls");
   if (!options.rejectRecipient.empty()) args.insert(args.end(), {"--reject-rcpt", options.rejectRecipient});
+  args.insert(args.end(), {"--host", options.host});
   m_server.start("smtp_server.py", args, m_dir.file("server.log"));
 }
 

@@ -22,7 +22,8 @@ struct ReceivedMail {
   std::string raw;
 };
 
-// An SMTP server (aiosmtpd) on 127.0.0.1 for one test, started by the constructor.
+// An SMTP server (aiosmtpd) on 127.0.0.1 (or another address of this machine) for one
+// test, started by the constructor.
 class MailServer {
  public:
   struct Options {
@@ -30,7 +31,8 @@ class MailServer {
     std::string password;
     bool tls = false;  // offer STARTTLS with a fresh self-signed certificate
     bool requireStartTls = false;
-    std::string rejectRecipient;  // RCPT TO this address gets 550
+    std::string rejectRecipient;     // RCPT TO this address gets 550
+    std::string host = "127.0.0.1";  // the address it listens on (and its certificate names)
   };
 
   explicit MailServer(const Options& options);
@@ -39,14 +41,17 @@ class MailServer {
   bool ok() const { return m_server.running(); }
   const std::string& error() const { return m_server.error(); }
   int port() const { return m_server.port(); }
-  std::string address() const { return "127.0.0.1:" + std::to_string(port()); }
+  std::string address() const { return m_host + ":" + std::to_string(port()); }
   std::string caFile() const { return m_dir.file("cert.pem"); }
   void stop() { m_server.stop(); }
 
   // The mails accepted so far, in order of arrival.
   std::vector<ReceivedMail> mails() const;
+  // The user name of every login attempt so far, accepted or not.
+  std::vector<std::string> logins() const { return readLines(m_dir.file("mail/logins.txt")); }
 
  private:
+  std::string m_host;
   TempDir m_dir;
   PythonServer m_server;
 };

@@ -1,6 +1,9 @@
 #include "support/PythonServer.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -9,6 +12,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 extern char** environ;
@@ -97,12 +101,36 @@ void PythonServer::stop() {
   m_port = 0;
 }
 
-bool makeTestCertificate(const std::string& folder) {
+bool makeTestCertificate(const std::string& folder, const std::string& extraAddress) {
+  std::string names = "IP:127.0.0.1,DNS:localhost";
+  if (!extraAddress.empty() && extraAddress != "127.0.0.1") names += ",IP:" + extraAddress;
   const std::string cmd =
       "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=localhost"
-      " -addext subjectAltName=IP:127.0.0.1,DNS:localhost -keyout '" +
-      folder + "/key.pem' -out '" + folder + "/cert.pem' >/dev/null 2>&1";
+      " -addext subjectAltName=" +
+      names + " -keyout '" + folder + "/key.pem' -out '" + folder + "/cert.pem' >/dev/null 2>&1";
   return std::system(cmd.c_str()) == 0;
+}
+
+std::string nonLoopbackAddress() {
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return {};
+  std::string found;
+  for (ifaddrs* a = list; a && found.empty(); a = a->ifa_next) {
+    if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET) continue;
+    const in_addr ip = reinterpret_cast<const sockaddr_in*>(a->ifa_addr)->sin_addr;
+    if ((ntohl(ip.s_addr) >> 24) == 127) continue;
+    char text[INET_ADDRSTRLEN] = {0};
+    if (inet_ntop(AF_INET, &ip, text, sizeof text)) found = text;
+  }
+  freeifaddrs(list);
+  return found;
+}
+
+std::vector<std::string> readLines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
 }
 
 }  // namespace vz::test

@@ -29,8 +29,14 @@ class PythonServer {
   std::string m_error;
 };
 
-// Makes a self-signed certificate for 127.0.0.1 and localhost (cert.pem, key.pem in
-// `folder`) with the openssl tool; false when that fails.
-bool makeTestCertificate(const std::string& folder);
+// Makes a self-signed certificate for 127.0.0.1, localhost and `extraAddress` when given
+// (cert.pem, key.pem in `folder`) with the openssl tool; false when that fails.
+bool makeTestCertificate(const std::string& folder, const std::string& extraAddress = "");
+
+// An IPv4 address of this machine outside 127.0.0.0/8; empty when it has none.
+std::string nonLoopbackAddress();
+
+// The lines of a text file; none when it is missing.
+std::vector<std::string> readLines(const std::string& path);
 
 }  // namespace vz::test

@@ -1,8 +1,10 @@
 """FTP server for the delivery tests.
 
-Usage: ftp_server.py [--user U PASSWORD HOMEDIR PERM]... [--tls CERT KEY]
-Prints "PORT <n>" once it listens on 127.0.0.1; runs until terminated.
-With --tls the server offers explicit FTPS and insists on it.
+Usage: ftp_server.py [--user U PASSWORD HOMEDIR PERM]... [--tls CERT KEY] [--host ADDRESS]
+                     [--logins FILE]
+Prints "PORT <n>" once it listens on ADDRESS (127.0.0.1 by default); runs until terminated.
+With --tls the server offers explicit FTPS and insists on it. With --logins every USER and
+PASS command adds a line ("USER name" or "PASS") to FILE.
 """
 import argparse
 import signal
@@ -17,6 +19,8 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--user", nargs=4, action="append", default=[])
     ap.add_argument("--tls", nargs=2)
+    ap.add_argument("--host", default="127.0.0.1")
+    ap.add_argument("--logins")
     args = ap.parse_args()
 
     authorizer = DummyAuthorizer()
@@ -42,11 +46,27 @@ def main():
         handler.tls_data_required = True
     else:
         handler = FTPHandler
+    if args.logins:
+        base = handler
+
+        class handler(base):
+            def _note(self, line):
+                with open(args.logins, "a", encoding="utf-8") as f:
+                    f.write(line + "\n")
+
+            def ftp_USER(self, line):
+                self._note("USER " + line)
+                return super().ftp_USER(line)
+
+            def ftp_PASS(self, line):
+                self._note("PASS")
+                return super().ftp_PASS(line)
+
     handler.authorizer = authorizer
     handler.auth_failed_timeout = 0
     handler.passive_ports = None
 
-    server = FTPServer(("127.0.0.1", 0), handler)
+    server = FTPServer((args.host, 0), handler)
     print("PORT %d" % server.socket.getsockname()[1], flush=True)
     signal.signal(signal.SIGTERM, lambda *a: sys.exit(0))
     server.serve_forever(handle_exit=True)

@@ -1,8 +1,9 @@
 """SMTP server for the delivery tests: stores every accepted mail as JSON.
 
 Usage: smtp_server.py OUTDIR [--user U --password P] [--tls CERT KEY] [--require-starttls]
-       [--reject-rcpt ADDRESS]
-Prints "PORT <n>" once it listens on 127.0.0.1; runs until terminated.
+       [--reject-rcpt ADDRESS] [--host ADDRESS]
+Prints "PORT <n>" once it listens on ADDRESS (127.0.0.1 by default); runs until terminated.
+Every login attempt, good or bad, adds its user name as a line to OUTDIR/logins.txt.
 """
 import argparse
 import asyncio
@@ -25,10 +26,14 @@ def main():
     ap.add_argument("--tls", nargs=2)
     ap.add_argument("--require-starttls", action="store_true")
     ap.add_argument("--reject-rcpt")
+    ap.add_argument("--host", default="127.0.0.1")
     args = ap.parse_args()
     count = [0]
 
     def authenticator(server, session, envelope, mechanism, auth_data):
+        with open(os.path.join(args.outdir, "logins.txt"), "a", encoding="utf-8") as f:
+            login = getattr(auth_data, "login", b"?")
+            f.write(login.decode("utf-8", "replace") + "\n")
         ok = (isinstance(auth_data, LoginPassword) and args.user is not None
               and auth_data.login.decode() == args.user
               and auth_data.password.decode() == args.password)
@@ -74,7 +79,7 @@ def main():
 
     loop = asyncio.new_event_loop()
     asyncio.set_event_loop(loop)
-    server = loop.run_until_complete(loop.create_server(factory, "127.0.0.1", 0))
+    server = loop.run_until_complete(loop.create_server(factory, args.host, 0))
     print("PORT %d" % server.sockets[0].getsockname()[1], flush=True)
     loop.add_signal_handler(signal.SIGTERM, loop.stop)
     loop.run_forever()
