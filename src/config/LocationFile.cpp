@@ -1,8 +1,10 @@
 #include "config/LocationFile.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 
 #include "config/IniEntries.h"
@@ -103,6 +105,58 @@ bool storeField(LocationRecord& r, const IniEntry& entry, const std::string& key
 
 enum class ReadResult { Ok, BadHeader, Failed };
 
+// The keys every location of a written file holds, in the written order.
+constexpr const char* kWrittenKeys[] = {
+    "NAAM",       "LOCATIECODE",  "TELEFOONNUMMER", "IPNUMMER",   "POORTNUMMER", "COMPORT",      "TIJDSYNC",
+    "PASWOORD",   "REMOTEDELETE", "AUTOSTART",      "VERBINDING", "SUBPATH",     "BACKUPFOLDER", "FILE_EXT",
+    "SELECTEREN", "SENSORSETS",   "EMAIL1",         "EMAIL2",     "EMAILSTATE1", "EMAILSTATE2",  "FTPACTIVE",
+    "FTPURL",     "FTPUSER",      "FTPPWD",         "FTPDELETE",  "TIMEOFFSET"};
+constexpr uint32_t kAllWrittenKeys = (1u << std::size(kWrittenKeys)) - 1;
+
+uint32_t keyBit(const std::string& upperKey) {
+  for (size_t k = 0; k < std::size(kWrittenKeys); ++k)
+    if (upperKey == kWrittenKeys[k]) return 1u << k;
+  return 0;
+}
+
+// A file cut off (a crash, a full disk, a copy broken off) ends in the middle of its last
+// location. One writer gives every location the same keys, and ends every line: a last
+// location that misses a key its predecessor has, or that misses one of the written keys
+// on a last line without its end, was cut off. An older file's shorter locations are
+// whole and complete, and pass.
+struct CutCheck {
+  uint32_t previous = 0;  // keys of the location before the last
+  uint32_t last = 0;      // keys of the last location
+  bool lastHasSection = false;
+
+  void newSection() {
+    previous = last;
+    last = 0;
+    lastHasSection = true;
+  }
+  bool cutOff(int32_t sections, bool endsWithLineEnd) const {
+    if (!lastHasSection) return false;
+    if (sections >= 2 && (previous & ~last) != 0) return true;
+    return !endsWithLineEnd && last != kAllWrittenKeys;
+  }
+};
+
+bool endsWithLineEnd(const std::string& text) {
+  return !text.empty() && (text.back() == '\n' || text.back() == '\r');
+}
+
+// The cut-off location is left out: its last value may itself be cut short (a sub-folder
+// or an address that names another place).
+ReadResult cutOffLocation(App& app, int32_t sections, const IniEntry& lastEntry, std::string& failure) {
+  const std::string name = app.location(sections).naam;
+  app.location(sections) = LocationRecord{};
+  app.LocationCount = static_cast<int16_t>(sections - 1);
+  failure = lineFailure(lastEntry, "the file ends in the middle of location " + std::to_string(sections) +
+                                       (name.empty() ? std::string() : " (" + name + ")") +
+                                       "; that location is not loaded");
+  return ReadResult::Failed;
+}
+
 ReadResult readLocations(App& app, Markers& markers, std::string& failure) {
   std::string text;
   std::error_code ec;
@@ -115,6 +169,8 @@ ReadResult readLocations(App& app, Markers& markers, std::string& failure) {
   // and the first key line of a location beyond the last slot ends the reading, so the
   // first 512 locations stay loaded and a 513th section without keys changes nothing.
   int32_t sections = 0;
+  CutCheck cut;
+  const bool lineEnded = endsWithLineEnd(text);
   for (size_t i = 0; i < entries.size(); ++i) {
     const IniEntry& entry = entries[i];
     if (i == 0) {
@@ -125,6 +181,7 @@ ReadResult readLocations(App& app, Markers& markers, std::string& failure) {
       if (upperAscii(entry.text).find("[LOCATIE]") != std::string::npos) {
         ++sections;
         app.LocationCount = static_cast<int16_t>(std::min<int32_t>(sections, kLocationSlots));
+        cut.newSection();
       }
       continue;
     }
@@ -135,6 +192,9 @@ ReadResult readLocations(App& app, Markers& markers, std::string& failure) {
     std::string value;
     std::string why;
     if (!splitKeyLine(line, key, value, why)) {
+      const bool lastLineCut = i + 1 == entries.size() && !lineEnded;
+      if (lastLineCut && sections >= 1 && sections <= kLocationSlots)
+        return cutOffLocation(app, sections, entry, failure);
       failure = lineFailure(entry, why);
       return ReadResult::Failed;
     }
@@ -147,7 +207,10 @@ ReadResult readLocations(App& app, Markers& markers, std::string& failure) {
       return ReadResult::Failed;
     }
     if (!storeField(app.location(sections), entry, key, value, markers, failure)) return ReadResult::Failed;
+    cut.last |= keyBit(upperAscii(key));
   }
+  if (sections <= kLocationSlots && cut.cutOff(sections, lineEnded))
+    return cutOffLocation(app, sections, entries.back(), failure);
   return ReadResult::Ok;
 }
 
@@ -219,6 +282,7 @@ bool ReadPhoneINI(App& app) {
   app.LocationCount = 0;
   app.phoneIniReadFailed = false;
   app.phoneIniPreserved = false;
+  app.phoneIniFailure.clear();
   Markers markers;
   std::string failure;
   ReadResult result = ReadResult::Failed;
@@ -234,6 +298,7 @@ bool ReadPhoneINI(App& app) {
   }
   if (result == ReadResult::Failed) {
     app.phoneIniReadFailed = true;
+    app.phoneIniFailure = failure;
     WriteErrorLogOnly(app, failureText(app, "MainLogger.ReadPhoneINI", failure));
     return true;
   }

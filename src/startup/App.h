@@ -48,6 +48,7 @@ struct App {
   int16_t LocationCount = 0;
   bool phoneIniReadFailed = false;  // the last read of the location list stopped early
   bool phoneIniPreserved = false;   // ... and its file has been kept aside already
+  std::string phoneIniFailure;      // ... and why
 
   LocationRecord& location(int nr) { return Locations.at(static_cast<size_t>(nr)); }
 
