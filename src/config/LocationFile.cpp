@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <iterator>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "config/IniEntries.h"
 #include "config/ProgramFolder.h"
@@ -111,33 +113,40 @@ constexpr const char* kWrittenKeys[] = {
     "PASWOORD",   "REMOTEDELETE", "AUTOSTART",      "VERBINDING", "SUBPATH",     "BACKUPFOLDER", "FILE_EXT",
     "SELECTEREN", "SENSORSETS",   "EMAIL1",         "EMAIL2",     "EMAILSTATE1", "EMAILSTATE2",  "FTPACTIVE",
     "FTPURL",     "FTPUSER",      "FTPPWD",         "FTPDELETE",  "TIMEOFFSET"};
-constexpr uint32_t kAllWrittenKeys = (1u << std::size(kWrittenKeys)) - 1;
 
-uint32_t keyBit(const std::string& upperKey) {
+int keyIndex(const std::string& upperKey) {
   for (size_t k = 0; k < std::size(kWrittenKeys); ++k)
-    if (upperKey == kWrittenKeys[k]) return 1u << k;
-  return 0;
+    if (upperKey == kWrittenKeys[k]) return static_cast<int>(k);
+  return -1;
 }
 
 // A file cut off (a crash, a full disk, a copy broken off) ends in the middle of its last
-// location. One writer gives every location the same keys, and ends every line: a last
-// location that misses a key its predecessor has, or that misses one of the written keys
-// on a last line without its end, was cut off. An older file's shorter locations are
-// whole and complete, and pass.
+// location: that location holds the first keys of a whole one, in the same order, and
+// stops short. One writer gives every location the same keys in the same order and ends
+// every line, so the location before it is the measure; for a last line without its end,
+// the written order is. A hand-made or older location with keys of its own passes.
 struct CutCheck {
-  uint32_t previous = 0;  // keys of the location before the last
-  uint32_t last = 0;      // keys of the last location
+  std::vector<int> previous;  // known keys of the location before the last, in file order
+  std::vector<int> last;      // known keys of the last location
   bool lastHasSection = false;
 
   void newSection() {
-    previous = last;
-    last = 0;
+    previous = std::move(last);
+    last.clear();
     lastHasSection = true;
   }
-  bool cutOff(int32_t sections, bool endsWithLineEnd) const {
+  void key(const std::string& upperKey) {
+    if (const int k = keyIndex(upperKey); k >= 0) last.push_back(k);
+  }
+  static bool stopsShortOf(const std::vector<int>& part, const std::vector<int>& whole) {
+    return part.size() < whole.size() && std::equal(part.begin(), part.end(), whole.begin());
+  }
+  bool cutOff(int32_t sections, bool lineEnded) const {
     if (!lastHasSection) return false;
-    if (sections >= 2 && (previous & ~last) != 0) return true;
-    return !endsWithLineEnd && last != kAllWrittenKeys;
+    if (sections >= 2 && stopsShortOf(last, previous)) return true;
+    std::vector<int> written(std::size(kWrittenKeys));
+    for (size_t k = 0; k < written.size(); ++k) written[k] = static_cast<int>(k);
+    return !lineEnded && stopsShortOf(last, written);
   }
 };
 
@@ -207,7 +216,7 @@ ReadResult readLocations(App& app, Markers& markers, std::string& failure) {
       return ReadResult::Failed;
     }
     if (!storeField(app.location(sections), entry, key, value, markers, failure)) return ReadResult::Failed;
-    cut.last |= keyBit(upperAscii(key));
+    cut.key(upperAscii(key));
   }
   if (sections <= kLocationSlots && cut.cutOff(sections, lineEnded))
     return cutOffLocation(app, sections, entries.back(), failure);

@@ -211,13 +211,18 @@ TEST_F(PhoneIni, ALastLocationCutOffIsAFailureThatKeepsTheFileAside) {
   }
 }
 
-TEST_F(PhoneIni, WholeLocationsPassWithoutALastLineEnd) {
-  std::string file = kHeader + fullLocation("North") + fullLocation("South");
-  file.resize(file.size() - 2);
-  ASSERT_TRUE(read(file));
-  EXPECT_EQ(app.LocationCount, 2);
-  EXPECT_FALSE(app.phoneIniReadFailed);
-  EXPECT_TRUE(logLines().empty());
+TEST_F(PhoneIni, WholeOrHandMadeLastLocationsPass) {
+  std::string unended = kHeader + fullLocation("North") + fullLocation("South");
+  unended.resize(unended.size() - 2);
+  const std::string handMade = kHeader +
+                               "[Locatie]\r\nnaam=North\r\ntelefoonnummer=0201\r\nIPnummer=\r\nEmail1=\r\n"
+                               "[Locatie]\r\nnaam=Quay\r\nIPnummer=10.0.0.9\r\nPoortnummer=5000\r\n";
+  for (const std::string& file : {unended, handMade}) {
+    ASSERT_TRUE(read(file));
+    EXPECT_EQ(app.LocationCount, 2);
+    EXPECT_FALSE(app.phoneIniReadFailed);
+    EXPECT_TRUE(logLines().empty());
+  }
 }
 
 TEST_F(PhoneIni, OddBytesSurviveARoundTrip) {
