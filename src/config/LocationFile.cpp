@@ -1,9 +1,13 @@
 #include "config/LocationFile.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "config/IniEntries.h"
 #include "config/ProgramFolder.h"
@@ -103,6 +107,65 @@ bool storeField(LocationRecord& r, const IniEntry& entry, const std::string& key
 
 enum class ReadResult { Ok, BadHeader, Failed };
 
+// The keys every location of a written file holds, in the written order.
+constexpr const char* kWrittenKeys[] = {
+    "NAAM",       "LOCATIECODE",  "TELEFOONNUMMER", "IPNUMMER",   "POORTNUMMER", "COMPORT",      "TIJDSYNC",
+    "PASWOORD",   "REMOTEDELETE", "AUTOSTART",      "VERBINDING", "SUBPATH",     "BACKUPFOLDER", "FILE_EXT",
+    "SELECTEREN", "SENSORSETS",   "EMAIL1",         "EMAIL2",     "EMAILSTATE1", "EMAILSTATE2",  "FTPACTIVE",
+    "FTPURL",     "FTPUSER",      "FTPPWD",         "FTPDELETE",  "TIMEOFFSET"};
+
+int keyIndex(const std::string& upperKey) {
+  for (size_t k = 0; k < std::size(kWrittenKeys); ++k)
+    if (upperKey == kWrittenKeys[k]) return static_cast<int>(k);
+  return -1;
+}
+
+// A file cut off (a crash, a full disk, a copy broken off) ends in the middle of its last
+// location: that location holds the first keys of a whole one, in the same order, and
+// stops short. One writer gives every location the same keys in the same order and ends
+// every line, so the location before it is the measure; for a last line without its end,
+// the written order is. A hand-made or older location with keys of its own passes.
+struct CutCheck {
+  std::vector<int> previous;  // known keys of the location before the last, in file order
+  std::vector<int> last;      // known keys of the last location
+  bool lastHasSection = false;
+
+  void newSection() {
+    previous = std::move(last);
+    last.clear();
+    lastHasSection = true;
+  }
+  void key(const std::string& upperKey) {
+    if (const int k = keyIndex(upperKey); k >= 0) last.push_back(k);
+  }
+  static bool stopsShortOf(const std::vector<int>& part, const std::vector<int>& whole) {
+    return part.size() < whole.size() && std::equal(part.begin(), part.end(), whole.begin());
+  }
+  bool cutOff(int32_t sections, bool lineEnded) const {
+    if (!lastHasSection) return false;
+    if (sections >= 2 && stopsShortOf(last, previous)) return true;
+    std::vector<int> written(std::size(kWrittenKeys));
+    for (size_t k = 0; k < written.size(); ++k) written[k] = static_cast<int>(k);
+    return !lineEnded && stopsShortOf(last, written);
+  }
+};
+
+bool endsWithLineEnd(const std::string& text) {
+  return !text.empty() && (text.back() == '\n' || text.back() == '\r');
+}
+
+// The cut-off location is left out: its last value may itself be cut short (a sub-folder
+// or an address that names another place).
+ReadResult cutOffLocation(App& app, int32_t sections, const IniEntry& lastEntry, std::string& failure) {
+  const std::string name = app.location(sections).naam;
+  app.location(sections) = LocationRecord{};
+  app.LocationCount = static_cast<int16_t>(sections - 1);
+  failure = lineFailure(lastEntry, "the file ends in the middle of location " + std::to_string(sections) +
+                                       (name.empty() ? std::string() : " (" + name + ")") +
+                                       "; that location is not loaded");
+  return ReadResult::Failed;
+}
+
 ReadResult readLocations(App& app, Markers& markers, std::string& failure) {
   std::string text;
   std::error_code ec;
@@ -115,6 +178,8 @@ ReadResult readLocations(App& app, Markers& markers, std::string& failure) {
   // and the first key line of a location beyond the last slot ends the reading, so the
   // first 512 locations stay loaded and a 513th section without keys changes nothing.
   int32_t sections = 0;
+  CutCheck cut;
+  const bool lineEnded = endsWithLineEnd(text);
   for (size_t i = 0; i < entries.size(); ++i) {
     const IniEntry& entry = entries[i];
     if (i == 0) {
@@ -125,6 +190,7 @@ ReadResult readLocations(App& app, Markers& markers, std::string& failure) {
       if (upperAscii(entry.text).find("[LOCATIE]") != std::string::npos) {
         ++sections;
         app.LocationCount = static_cast<int16_t>(std::min<int32_t>(sections, kLocationSlots));
+        cut.newSection();
       }
       continue;
     }
@@ -135,6 +201,9 @@ ReadResult readLocations(App& app, Markers& markers, std::string& failure) {
     std::string value;
     std::string why;
     if (!splitKeyLine(line, key, value, why)) {
+      const bool lastLineCut = i + 1 == entries.size() && !lineEnded;
+      if (lastLineCut && sections >= 1 && sections <= kLocationSlots)
+        return cutOffLocation(app, sections, entry, failure);
       failure = lineFailure(entry, why);
       return ReadResult::Failed;
     }
@@ -147,7 +216,10 @@ ReadResult readLocations(App& app, Markers& markers, std::string& failure) {
       return ReadResult::Failed;
     }
     if (!storeField(app.location(sections), entry, key, value, markers, failure)) return ReadResult::Failed;
+    cut.key(upperAscii(key));
   }
+  if (sections <= kLocationSlots && cut.cutOff(sections, lineEnded))
+    return cutOffLocation(app, sections, entries.back(), failure);
   return ReadResult::Ok;
 }
 
@@ -219,6 +291,7 @@ bool ReadPhoneINI(App& app) {
   app.LocationCount = 0;
   app.phoneIniReadFailed = false;
   app.phoneIniPreserved = false;
+  app.phoneIniFailure.clear();
   Markers markers;
   std::string failure;
   ReadResult result = ReadResult::Failed;
@@ -234,6 +307,7 @@ bool ReadPhoneINI(App& app) {
   }
   if (result == ReadResult::Failed) {
     app.phoneIniReadFailed = true;
+    app.phoneIniFailure = failure;
     WriteErrorLogOnly(app, failureText(app, "MainLogger.ReadPhoneINI", failure));
     return true;
   }

@@ -1,6 +1,9 @@
 #include "config/PathChecks.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string_view>
 #include <system_error>
 
@@ -63,15 +66,40 @@ bool MakePath(std::string& folder) {
   }
 }
 
-std::string CheckDataPath(App& app, const std::string& folder) {
+// A probe file with a name of its own per call, made and removed again: permissions,
+// access lists and read-only mounts all show in whether it can be made.
+bool folderWritable(const std::string& folder, std::error_code& ec) {
+  ec.clear();
+  std::random_device rng;
+  const std::string probe = joinPath(folder, ".veruzudive-write-test-" + std::to_string(rng()));
+  errno = 0;
+  std::FILE* f = std::fopen(probe.c_str(), "wbx");
+  if (!f) {
+    ec = std::error_code(errno != 0 ? errno : EACCES, std::generic_category());
+    return false;
+  }
+  std::fclose(f);
+  std::error_code ignored;
+  fs::remove(probe, ignored);
+  return true;
+}
+
+std::string CheckDataPath(App& app, const std::string& folder, std::string* unwritable) {
   if (folder.empty()) {
     WriteErrorLogOnly(app, failureText(app, "MainTotal.CheckDataPath", "no folder given"));
     return "-1";
   }
   std::string w = folder;
   if (w.back() != kSep) w += kSep;
-  if (!MakePath(w)) return w;
-  WriteErrorLogOnly(app, failureText(app, "MainTotal.CheckDataPath", w + " not found!"));
+  if (MakePath(w)) {
+    WriteErrorLogOnly(app, failureText(app, "MainTotal.CheckDataPath", w + " not found!"));
+    return "-1";
+  }
+  std::error_code ec;
+  if (folderWritable(w, ec)) return w;
+  const std::string why = w + " cannot be written: " + ec.message();
+  if (unwritable) *unwritable = why;
+  WriteErrorLogOnly(app, failureText(app, "MainTotal.CheckDataPath", why));
   return "-1";
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <system_error>
 
 namespace vz {
 
@@ -12,8 +13,13 @@ struct App;
 // cannot be reached or made (`folder` unchanged).
 bool MakePath(std::string& folder);
 
-// The folder ending in the separator when it exists or was made, else "-1" (logged).
-std::string CheckDataPath(App& app, const std::string& folder);
+// The folder ending in the separator when it exists or was made and can be written, else
+// "-1" (logged). A folder that exists but cannot be written puts "<folder> cannot be
+// written: <system's reason>" in `unwritable` when given.
+std::string CheckDataPath(App& app, const std::string& folder, std::string* unwritable = nullptr);
+
+// False with `ec` set when no file can be made in the folder.
+bool folderWritable(const std::string& folder, std::error_code& ec);
 
 // Key filters for typed characters: the code to use, 0 to swallow the key.
 uint16_t KeyFilterPhone(uint16_t code);

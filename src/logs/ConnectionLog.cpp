@@ -153,6 +153,7 @@ void ConnectionLog(App& app, const std::string& text, int mode) {
         break;
       case 1:
         addRow(app.frm(), app.link.MsToTime(stampMs(app), true), text);
+        app.lastMessage = text;
         break;
       case 2:
         addRow(app.frm(), "", "");

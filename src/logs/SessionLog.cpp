@@ -1,7 +1,9 @@
 #include "logs/SessionLog.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 #include <system_error>
 
@@ -73,17 +75,41 @@ std::string sessionLogFolder(App& app) {
   return folder;
 }
 
+std::string sessionLogName(const DateTime& t) {
+  char name[32];
+  std::snprintf(name, sizeof name, "SL%02d%02d%02d%02d%02d%02d.LOG", t.year % 100, t.month % 100, t.day % 100,
+                t.hour % 100, t.minute % 100, t.second % 100);
+  return name;
+}
+
+// Two runs (two program folders may share a data folder) never share a file: the name is
+// taken by creating it, and a name in use gives way to the next free second.
+std::string reserveSessionLog(const std::string& folder, const DateTime& now) {
+  constexpr int kTries = 3600;
+  for (int k = 0; k < kTries; ++k) {
+    const std::string path = folder + sessionLogName(now.addMs(1000LL * k));
+    errno = 0;
+    if (std::FILE* f = std::fopen(path.c_str(), "wbx")) {
+      std::fclose(f);
+      return path;
+    }
+    if (errno != EEXIST) throw std::runtime_error(path + ": " + std::generic_category().message(errno));
+  }
+  throw std::runtime_error(folder + ": no free session log name within an hour of " + sessionLogName(now));
+}
+
 void writeSessionLogFile(App& app) {
   const DateTime now = app.host.now();
   const std::string folder = sessionLogFolder(app);
-  char stamp[32];
-  std::snprintf(stamp, sizeof stamp, "%02d%02d%02d%02d%02d%02d", now.year % 100, now.month % 100,
-                now.day % 100, now.hour % 100, now.minute % 100, now.second % 100);
   std::string content = headerLine(app, now) + "\r\n\r\n";
   for (const std::string& e : app.SessionLogEntries) content += e + "\r\n";
+  const std::string path = reserveSessionLog(folder, now);
   std::error_code ec;
-  if (!writeTextFileAtomic(folder + "SL" + stamp + ".LOG", content, ec))
+  if (!writeTextFileAtomic(path, content, ec)) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
     throw std::runtime_error(ec.message());
+  }
   app.host.processEvents();
   app.SessionLogEntries.clear();
 }
@@ -99,6 +125,7 @@ void SetSessionLog(App& app, const std::string& text, int mode) {
         break;
       case 1:
         app.SessionLogEntries.push_back(text);
+        if (text.rfind("2  ", 0) == 0) app.lastMessage = text.substr(3);  // an alarm
         break;
       case 98:
         appendReportSection(app);

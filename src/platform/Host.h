@@ -42,6 +42,9 @@ class Host {
   // Shows a core window modally; returns when the operator closed it.
   virtual void showModal(ModalWindow& window) = 0;
 
+  // One line on standard error, for whoever started the program (a scheduler mails it).
+  virtual void errorOutput(const std::string& /*line*/) {}
+
   // Ends the program. The core returns normally afterwards; callers check `ending()`.
   virtual void endProgram(int exitCode) = 0;
   virtual bool ending() const = 0;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iostream>
 #include <thread>
 #include <vector>
 
@@ -182,6 +183,10 @@ void QtHost::showModal(ModalWindow& window) {
   if (!m_ending && m_mainWidget && m_mainWidget->isVisible() && !QApplication::activeModalWidget())
     m_mainWidget->activateWindow();
   runHooks();
+}
+
+void QtHost::errorOutput(const std::string& line) {
+  std::cerr << "veruzudive: " << line << std::endl;
 }
 
 void QtHost::endProgram(int exitCode) {

@@ -29,6 +29,7 @@ class QtHost : public Host {
   void beep() override;
   void setBusyPointer(bool busy) override;
   void showModal(ModalWindow& window) override;
+  void errorOutput(const std::string& line) override;
   void endProgram(int exitCode) override;
   bool ending() const override { return m_ending; }
   int exitCode() const { return m_exitCode; }

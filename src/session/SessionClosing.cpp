@@ -40,7 +40,8 @@ void closing(Session& s) {
   f.pg1.visible = false;
   closeLinkByType(app, s.loc.verbinding);
   app.StepCode = 13;
-  f.txtTotaaltijd.text = s.link.MsToTime(totalTimeMs(s), true);
+  // A session that never reached its file phase was connected for no time at all.
+  f.txtTotaaltijd.text = app.FetchStart < 0 ? "00:00:00:00" : s.link.MsToTime(totalTimeMs(s), true);
   app.FilesTotal = count16(s.locationCell(4));
   app.FilesOk = count16(s.locationCell(5));
   app.FilesFailed = count16(s.locationCell(6));

@@ -43,6 +43,7 @@ void sessionFailed(App& app, int16_t nr, const std::string& description) {
 
 void StartConnect(App& app, int16_t nr) {
   app.StepCode = 0;
+  app.FetchStart = -1;  // set when the file phase begins
   // Until this session has its folder, a failure must not write into an earlier one's.
   app.LocationFolder.clear();
   try {

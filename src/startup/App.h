@@ -8,6 +8,8 @@
 
 #include "config/LocationRecord.h"
 #include "config/SystemSettings.h"
+#include "platform/RunLock.h"
+#include "startup/ErrorFlag.h"
 
 namespace vz {
 
@@ -48,6 +50,7 @@ struct App {
   int16_t LocationCount = 0;
   bool phoneIniReadFailed = false;  // the last read of the location list stopped early
   bool phoneIniPreserved = false;   // ... and its file has been kept aside already
+  std::string phoneIniFailure;      // ... and why
 
   LocationRecord& location(int nr) { return Locations.at(static_cast<size_t>(nr)); }
 
@@ -67,7 +70,8 @@ struct App {
   uint8_t LinkClass = 0;
   bool ModemLink = false;
   int16_t CurrentLocation = 0;
-  bool LocationError = false;
+  std::string lastMessage;  // the newest line of the connection log, error log or an alarm
+  ErrorFlag LocationError{lastMessage};
   std::string CurrentCode;
   std::string LocationFolder;
   int32_t NakCount = 0;
@@ -91,6 +95,12 @@ struct App {
   // ---- main window ------------------------------------------------------------
   std::unique_ptr<FrmComm> mainWindow;
   FrmComm& frm() { return *mainWindow; }
+
+  // ---- run outcome: what the exit status and standard error tell a scheduler --------
+  RunLock runLock;                           // held while a run is busy
+  bool runRefused = false;                   // another run held the program folder
+  std::string stopSignal;                    // the signal that stopped the program; empty: none
+  std::vector<std::string> failedLocations;  // "name: reason" per location that failed
 
   // ---- start-up -----------------------------------------------------------------
   std::string commandLine;                               // the argument text after the program's name

@@ -11,6 +11,7 @@
 namespace vz {
 
 bool appendErrorLog(App& app, const std::string& message, std::error_code& ec) {
+  app.lastMessage = message;
   const DateTime now = app.host.now();
   const auto ms = static_cast<int32_t>(std::lround(now.secondsSinceMidnight() * 1000.0));
   const std::string line = formatDdMmYy(now) + "  " + msToTimeText(ms) + "  " + message + "\r\n";
@@ -22,6 +23,8 @@ namespace {
 bool appendLogLine(App& app, const std::string& message) {
   std::error_code ec;
   if (!appendErrorLog(app, message, ec)) {
+    // The entry itself still reaches whoever reads standard error.
+    app.host.errorOutput(message);
     app.host.messageBox(ec.message());
     return false;
   }
@@ -31,7 +34,14 @@ bool appendLogLine(App& app, const std::string& message) {
 }  // namespace
 
 void WriteErrorLog(App& app, const std::string& message) {
-  if (appendLogLine(app, message) && !app.AutoMode) app.host.messageBox(message);
+  const bool logged = appendLogLine(app, message);
+  // Unattended, what an operator would have been shown goes to standard error instead
+  // (a log that could not be written has put it there already).
+  if (app.AutoMode) {
+    if (logged) app.host.errorOutput(message);
+  } else if (logged) {
+    app.host.messageBox(message);
+  }
 }
 
 void WriteErrorLogOnly(App& app, const std::string& message) {

@@ -9,8 +9,9 @@ namespace vz {
 struct App;
 
 // Appends "dd-mm-yy  hh:mm:ss:cc  message" to veruzudive.log in the program folder and,
-// outside automatic mode, shows the message. When the log cannot be written, the reason
-// is shown in every mode and the entry is lost.
+// outside automatic mode, shows the message; in automatic mode it goes to standard error.
+// When the log cannot be written, the reason is shown in every mode and the message
+// itself goes to standard error.
 void WriteErrorLog(App& app, const std::string& message);
 
 // Appends the same line but shows nothing (for failures the operator is not to be

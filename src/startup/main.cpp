@@ -12,12 +12,14 @@
 #include "delivery/CurlMailControl.h"
 #include "delivery/CurlTransferControl.h"
 #include "platform/QtHost.h"
+#include "platform/QtSignalWatch.h"
 #include "print/QtPrinter.h"
 #include "session/link/AsioLoggerLink.h"
 #include "startup/App.h"
 #include "startup/ErrorLog.h"
 #include "startup/Main.h"
 #include "startup/QtWindowShell.h"
+#include "startup/RunOutcome.h"
 
 namespace {
 
@@ -98,6 +100,8 @@ int main(int argc, char** argv) {
 
   vz::QtWindowShell shell(app, host);
   app.shell = &shell;
+  // From here on a stop signal closes the running location as Stop does.
+  vz::QtSignalWatch signalWatch([&app](const std::string& name) { vz::StopBySignal(app, name); });
 
   vz::Main(app);
   if (host.ending()) return host.exitCode();

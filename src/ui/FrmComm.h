@@ -116,6 +116,8 @@ class FrmComm {
   void Form_Activate();
   bool QueryUnload();  // true when the window may close
   void CmdStart_Click();
+  // What the Stop press does; a signal does the same with its own connection-log line.
+  void StopRun(const std::string& logText);
   void MaskBox_KeyPress();
   void txtDirmsk_LostFocus();
   void sTimer_Tick();
@@ -128,7 +130,11 @@ class FrmComm {
   int HelpContextID = 0;
 
  private:
+  void noteOutcome(int row, int16_t nr);
+  void noteNotCalled(int fromRow, int rows);
+
   App& m_app;
+  std::string m_stopText;  // the connection-log line of the stop that ended the run
 };
 
 }  // namespace vz

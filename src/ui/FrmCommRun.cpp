@@ -12,6 +12,7 @@
 #include "session/SessionDriver.h"
 #include "startup/App.h"
 #include "startup/ErrorLog.h"
+#include "startup/RunOutcome.h"
 #include "ui/FrmComm.h"
 #include "ui/Language.h"
 
@@ -48,31 +49,50 @@ void FrmComm::Form_Activate() {
   if (app.AutoMode) {
     sTimerEnabled = false;
     app.link.Pause(1.0);
-    for (const std::string* folder : {&app.settings.DataPath, &app.settings.BackupDataPath}) {
-      if (CheckDataPath(app, *folder) != "-1") continue;
+    if (app.host.ending()) return;  // a signal during the pause
+    for (const auto& [folder, key] : {std::pair{&app.settings.DataPath, "DATAPATH"},
+                                      std::pair{&app.settings.BackupDataPath, "BACKUPDATAPATH"}}) {
+      std::string unwritable;
+      if (CheckDataPath(app, *folder, &unwritable) != "-1") continue;
       WriteErrorLog(app, "FrmComm.Form_Activate " + ErrorText(app));
-      app.host.messageBox(*folder + " not found!\nApplication will be closed!", MsgButtons::Ok,
-                          MsgIcon::Error);
-      app.host.endProgram(1);
+      // Never a message about a folder without its name: an empty setting is named instead.
+      std::string what = *folder + " not found!";
+      if (folder->empty()) what = std::string(key) + " is not set in VERuzudive.ini!";
+      if (!unwritable.empty()) what = unwritable;
+      app.host.messageBox(what + "\nApplication will be closed!", MsgButtons::Ok, MsgIcon::Error);
+      app.host.endProgram(kExitStartFailed);
       return;
     }
     CmdStart_Click();
-    if (!app.host.ending()) app.host.endProgram(0);
+    if (!app.host.ending()) app.host.endProgram(runExitStatus(app));
     return;
   }
 
   const std::pair<const std::string*, const char*> checks[] = {
-      {&app.settings.DataPath, "Path for DF files not found!"},
-      {&app.settings.BackupDataPath, "Path for DF backup files not found!"}};
-  for (const auto& [folder, message] : checks) {
-    if (CheckDataPath(app, *folder) != "-1") continue;
-    app.host.messageBox(message, MsgButtons::Ok);
+      {&app.settings.DataPath, "Path for DF files"},
+      {&app.settings.BackupDataPath, "Path for DF backup files"}};
+  for (const auto& [folder, what] : checks) {
+    std::string unwritable;
+    if (CheckDataPath(app, *folder, &unwritable) != "-1") continue;
+    app.host.messageBox(std::string(what) + (unwritable.empty() ? " not found!" : ": " + unwritable),
+                        MsgButtons::Ok);
     if (QueryUnload()) Unloaded = true;
     return;
   }
   sTimerEnabled = app.ServiceMode;
   lblAccessTime.visible = app.ServiceMode;
   txtAccesstime.visible = app.ServiceMode;
+}
+
+void FrmComm::StopRun(const std::string& logText) {
+  App& app = m_app;
+  // Only the flag changes; the running loop sees it at its next check.
+  app.host.setBusyPointer(true);
+  CmdStart.caption = kStopPressed.in(app.settings.Language);
+  CmdStart.enabled = false;
+  app.RunBusy = false;
+  m_stopText = logText;
+  ConnectionLog(app, logText, 1);
 }
 
 bool FrmComm::QueryUnload() {
@@ -90,14 +110,15 @@ void FrmComm::CmdStart_Click() {
   const std::string& language = app.settings.Language;
 
   if (app.RunBusy) {
-    // Stop: only the flag changes; the running loop sees it at its next check.
-    app.host.setBusyPointer(true);
-    CmdStart.caption = kStopPressed.in(language);
-    CmdStart.enabled = false;
-    app.RunBusy = false;
-    ConnectionLog(app, nlOrEn(language, "Handmatig gestopt!", "Stopt by hand!"), 1);
+    StopRun(nlOrEn(language, "Handmatig gestopt!", "Stopt by hand!"));
     return;
   }
+  if (app.host.ending() || !takeRunLock(app)) return;
+  // Held until this handler returns, however the run ends; the process's end drops it too.
+  struct LockRelease {
+    RunLock& lock;
+    ~LockRelease() { lock.release(); }
+  } release{app.runLock};
 
   try {
     CmdErrorLog.enabled = false;
@@ -111,6 +132,9 @@ void FrmComm::CmdStart_Click() {
 
     app.RunBusy = true;
     TabLokatie.enabled = false;
+    app.failedLocations.clear();
+    m_stopText.clear();
+    if (app.phoneIniReadFailed) noteFailedLocation(app, "DODuveda.ini", app.phoneIniFailure);
 
     // The program may end while the run waits (the Close button): nothing further runs.
     auto programEnded = [&app] {
@@ -138,6 +162,9 @@ void FrmComm::CmdStart_Click() {
 
       StartConnect(app, nr);
       if (programEnded()) return;
+      // Judged on the session: a dead channel the analysis finds later is the data's
+      // news (mailed), not a location the program failed to serve.
+      noteOutcome(i, nr);
 
       if (LsvLokatie.cell(i, kColStatus) != "X") {
         CopyBestanden(app);
@@ -166,7 +193,10 @@ void FrmComm::CmdStart_Click() {
       }
 
       if (LsvLokatie.selectedRow() == i) LsvLokatie.select(0);
-      if (!app.RunBusy) break;
+      if (!app.RunBusy) {
+        noteNotCalled(i + 1, rows);
+        break;
+      }
     }
 
     TabLokatie.enabled = true;
@@ -181,6 +211,8 @@ void FrmComm::CmdStart_Click() {
     app.RunBusy = false;
     CmdErrorLog.enabled = true;
     app.host.setBusyPointer(false);
+    // A signal stopped the run: once its location has closed, the program ends.
+    if (!app.stopSignal.empty() && !app.AutoMode && !app.host.ending()) app.host.endProgram(kExitSignal);
   } catch (const std::exception& e) {
     CmdErrorLog.enabled = true;
     CmdStart.enabled = true;
@@ -189,6 +221,23 @@ void FrmComm::CmdStart_Click() {
     app.RunBusy = false;
     app.host.setBusyPointer(false);
     WriteErrorLog(app, failureText(app, "FrmComm.CmdStart.Click", e.what()));
+  }
+}
+
+void FrmComm::noteOutcome(int row, int16_t nr) {
+  App& app = m_app;
+  const bool stopped = !app.RunBusy;  // the stop came during this location's session
+  if (!stopped && !app.LocationError && LsvLokatie.cell(row, kColStatus) != "X") return;
+  std::string reason = app.LocationError.reason();
+  if (stopped) reason = m_stopText;
+  if (reason.empty()) reason = app.lastMessage;
+  noteFailedLocation(app, app.location(nr).naam, reason);
+}
+
+void FrmComm::noteNotCalled(int fromRow, int rows) {
+  App& app = m_app;
+  for (int k = fromRow; k <= rows && k <= LsvLokatie.rowCount(); ++k) {
+    if (LsvLokatie.checked(k)) noteFailedLocation(app, app.location(k).naam, "not called: " + m_stopText);
   }
 }
 

@@ -171,6 +171,60 @@ INSTANTIATE_TEST_SUITE_P(
                     FailCase{"UnknownKeyBeforeFirstLocation", "WHATEVER=1\r\n", 0, [](App&) {}}),
     [](const auto& p) { return p.param.name; });
 
+TEST_F(PhoneIni, ALastLocationCutOffIsAFailureThatKeepsTheFileAside) {
+  const std::string whole = kHeader + fullLocation("North") + fullLocation("South");
+  const std::string north = whole.substr(0, whole.rfind("\r\n[Locatie]"));
+  struct Case {
+    const char* name;
+    std::string file;
+    int16_t kept;  // locations loaded
+  };
+  const Case cases[] = {
+      {"in a value", whole.substr(0, whole.rfind("naam=South") + 8), 1},
+      {"at a line end", whole.substr(0, whole.rfind("subpath=s\r\n") + 11), 1},
+      {"in a key", whole.substr(0, whole.rfind("FTPURL") + 3), 1},
+      {"after the section line", north + "\r\n[Locatie]\r\n", 1},
+      {"the only location", kHeader + fullLocation("North").substr(0, 60), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir.file("veruzudive.log"));
+    for (const auto& name : damagedFiles()) std::filesystem::remove(dir.file(name));
+    EXPECT_TRUE(read(c.file));
+    EXPECT_EQ(app.LocationCount, c.kept);
+    EXPECT_EQ(app.location(1).naam, c.kept ? "North" : "");
+    EXPECT_EQ(app.location(2).naam, "") << "a cut-off location is not loaded";
+    EXPECT_TRUE(app.phoneIniReadFailed);
+    EXPECT_EQ(dir.read("DODuveda.ini"), c.file) << "no upgrade rewrite";
+    EXPECT_FALSE(dir.exists("DODuveda.bak"));
+    const auto log = logLines();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("  MainLogger.ReadPhoneINI  DODuveda.ini line "), std::string::npos) << log[0];
+    EXPECT_NE(log[0].find(": the file ends in the middle of location " + std::to_string(c.kept + 1)),
+              std::string::npos)
+        << log[0];
+    WriteINI(app);
+    const auto kept = damagedFiles();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(dir.read(kept[0]), c.file);
+    std::filesystem::remove(dir.file("DODuveda.bak"));
+  }
+}
+
+TEST_F(PhoneIni, WholeOrHandMadeLastLocationsPass) {
+  std::string unended = kHeader + fullLocation("North") + fullLocation("South");
+  unended.resize(unended.size() - 2);
+  const std::string handMade = kHeader +
+                               "[Locatie]\r\nnaam=North\r\ntelefoonnummer=0201\r\nIPnummer=\r\nEmail1=\r\n"
+                               "[Locatie]\r\nnaam=Quay\r\nIPnummer=10.0.0.9\r\nPoortnummer=5000\r\n";
+  for (const std::string& file : {unended, handMade}) {
+    ASSERT_TRUE(read(file));
+    EXPECT_EQ(app.LocationCount, 2);
+    EXPECT_FALSE(app.phoneIniReadFailed);
+    EXPECT_TRUE(logLines().empty());
+  }
+}
+
 TEST_F(PhoneIni, OddBytesSurviveARoundTrip) {
   const std::string naam = std::string("A\x81\xE9\x80", 4) + std::string(1, '\0') + "z";
   const std::string file = kHeader + fullLocation(naam) + fullLocation(std::string(1 << 20, 'n'));

@@ -31,9 +31,14 @@ struct Outcome {
   std::string err;  // standard error
 };
 
-// Runs the program without a display, with the given extra environment, and waits for it.
-Outcome runProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
-                   const TempDir& scratch) {
+// The program started without a display, with the given extra environment.
+struct Running {
+  pid_t pid = -1;
+  std::string errPath;
+};
+
+Running startProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+                     const TempDir& scratch, const std::string& errName = "program.err") {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string v = *e;
@@ -53,31 +58,41 @@ Outcome runProgram(const std::vector<std::string>& args, const std::vector<std::
   for (auto& a : argvStore) argv.push_back(a.data());
   argv.push_back(nullptr);
 
-  const std::string errPath = scratch.file("program.err");
+  Running run;
+  run.errPath = scratch.file(errName);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = -1;
-  const int rc = posix_spawn(&pid, VZ_PROGRAM, &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_addopen(&actions, 2, run.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const int rc = posix_spawn(&run.pid, VZ_PROGRAM, &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  Outcome out;
-  if (rc != 0) return out;
+  if (rc != 0) run.pid = -1;
+  return run;
+}
 
+// Waits for the program; one that has not ended within two minutes is killed (status -1).
+Outcome waitProgram(const Running& run) {
+  Outcome out;
+  if (run.pid <= 0) return out;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
+  while (waitpid(run.pid, &status, WNOHANG) == 0) {
     if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      out.err = readBytes(errPath);
+      kill(run.pid, SIGKILL);
+      waitpid(run.pid, &status, 0);
+      out.err = readBytes(run.errPath);
       return out;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   out.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  out.err = readBytes(errPath);
+  out.err = readBytes(run.errPath);
   return out;
+}
+
+Outcome runProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+                   const TempDir& scratch) {
+  return waitProgram(startProgram(args, extraEnv, scratch));
 }
 
 std::vector<std::string> filesIn(const std::string& folder) {
@@ -165,7 +180,7 @@ TEST(Program, ASettingsFileWithoutItsMarkerEndsAsAFailedStartWithoutWaitingForAn
   EXPECT_NE(folder.dir.read("veruzudive.log").find("VERuzudive.ini not found!"), std::string::npos);
 }
 
-TEST(Program, AnUnreachableLoggerIsLoggedAndTheRunStillEnds) {
+TEST(Program, AnUnreachableLoggerIsLoggedAndTheRunEndsAsFailed) {
   ProgramFolder folder;
   LocationSpec gone{"Gone", "G1"};
   gone.port = "1";  // nothing listens there
@@ -174,10 +189,120 @@ TEST(Program, AnUnreachableLoggerIsLoggedAndTheRunStillEnds) {
   folder.write({gone});
   TempDir scratch;
   const Outcome out = runProgram({"A"}, {"VERUZUDIVE_HOME=" + folder.dir.path()}, scratch);
-  ASSERT_EQ(out.status, 0) << out.err;
+  ASSERT_EQ(out.status, 3) << out.err;
+  EXPECT_EQ(out.err.rfind("veruzudive: Gone: ", 0), 0u) << out.err;
   const std::string event = readBytes(folder.data() + "gone/ZAZEZADA.G1");
   EXPECT_NE(event.find("Logfile VERuzudive Date: "), std::string::npos);
+  EXPECT_NE(event.find("Total connectiontime: 00:00:00:00\r\n"), std::string::npos) << event;
   EXPECT_EQ(filesIn(folder.data() + "gone").size(), 1u);  // only the event file
+}
+
+// A logger whose packets come slowly, so that a run is busy long enough to be disturbed.
+struct SlowLogger {
+  TempDir loggers;
+  SimulatorProcess sim;
+  ProgramFolder folder;
+  TempDir scratch;
+
+  SlowLogger()
+      : sim(nlohmann::json{{"loggers",
+                            {{{"name", "north"},
+                              {"root", generate(loggers, "north", "101", 3)},
+                              {"password", "1234"},
+                              {"tcp", "127.0.0.1:0"},
+                              {"packet_size", 64},
+                              {"faults", {{{"fault", "slow"}, {"cmd", 6}, {"ms", 100}, {"times", 0}}}}}}}}) {
+    LocationSpec n{"North", "N1"};
+    n.port = std::to_string(sim.tcpPort("north"));
+    n.subpath = "north";
+    n.autostart = "Yes";
+    folder.write({n});
+  }
+  std::vector<std::string> env() const { return {"VERUZUDIVE_HOME=" + folder.dir.path()}; }
+  // Waits until the program has fetched a few packets: the location is being served.
+  bool busy() const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+      int packets = 0;
+      for (const auto& c : sim.commands("north"))
+        if (c.value("cmd", 0) == 6) ++packets;
+      if (packets >= 3) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+};
+
+TEST(Program, ASignalClosesTheLocationLikeStopAndASecondEndsTheProgramAtOnce) {
+  {
+    SlowLogger l;
+    ASSERT_TRUE(l.sim.running()) << l.sim.error();
+    const Running run = startProgram({"A"}, l.env(), l.scratch);
+    ASSERT_TRUE(l.busy());
+    kill(run.pid, SIGTERM);
+    const Outcome out = waitProgram(run);
+    ASSERT_EQ(out.status, 5) << out.err << l.folder.dir.read("veruzudive.log");
+    EXPECT_NE(out.err.find("veruzudive: North: Stopped by signal SIGTERM!"), std::string::npos) << out.err;
+    const std::string event = readBytes(l.folder.data() + "north/ZAZEZADA.N1");
+    EXPECT_NE(event.find("Stopped by signal SIGTERM!"), std::string::npos) << event;
+    EXPECT_NE(event.find("Closing line"), std::string::npos) << event;
+    EXPECT_EQ(filesIn(l.folder.data() + "SesLog").size(), 1u);
+    // Whatever was stored before the stop has its backup copy.
+    std::vector<std::string> stored;
+    for (const auto& f : filesIn(l.folder.data() + "north"))
+      if (f.rfind("DF", 0) == 0) stored.push_back(f);
+    EXPECT_EQ(filesIn(l.folder.backup()), stored);
+  }
+  {
+    SlowLogger l;
+    ASSERT_TRUE(l.sim.running()) << l.sim.error();
+    const Running run = startProgram({"A"}, l.env(), l.scratch);
+    ASSERT_TRUE(l.busy());
+    kill(run.pid, SIGINT);
+    kill(run.pid, SIGTERM);
+    const Outcome out = waitProgram(run);
+    EXPECT_TRUE(out.status == 128 + SIGTERM || out.status == 128 + SIGINT) << out.status << out.err;
+  }
+}
+
+TEST(Program, OneRunPerProgramFolderAndTheLockDiesWithItsProcess) {
+  SlowLogger l;
+  ASSERT_TRUE(l.sim.running()) << l.sim.error();
+  const Running first = startProgram({"A"}, l.env(), l.scratch, "first.err");
+  ASSERT_TRUE(l.busy());
+
+  const Outcome second = runProgram({"A"}, l.env(), l.scratch);
+  EXPECT_EQ(second.status, 4) << second.err;
+  EXPECT_NE(second.err.find("veruzudive: Another run is busy in " + l.folder.dir.path() + " (process " +
+                            std::to_string(first.pid) + "); this run is not started."),
+            std::string::npos)
+      << second.err;
+
+  kill(first.pid, SIGKILL);
+  EXPECT_EQ(waitProgram(first).status, 128 + SIGKILL);
+  const Outcome third = runProgram({"A"}, l.env(), l.scratch);
+  EXPECT_EQ(third.status, 0) << third.err << l.folder.dir.read("veruzudive.log");
+}
+
+TEST(Program, ALocationListCutOffInItsLastLocationIsAFailureThatIsLoggedAndKept) {
+  ProgramFolder folder;
+  LocationSpec a{"Gone", "G1"};
+  a.port = "1";
+  a.subpath = "gone";
+  LocationSpec b{"Cut", "C2"};
+  b.autostart = "Yes";
+  folder.write({a, b});
+  std::string list = folder.dir.read("DODuveda.ini");
+  list.resize(list.find("verbinding=", list.find("naam=Cut")));  // cut after its autostart line
+  folder.dir.write("DODuveda.ini", list);
+  TempDir scratch;
+  const Outcome out = runProgram({"A"}, {"VERUZUDIVE_HOME=" + folder.dir.path()}, scratch);
+  EXPECT_EQ(out.status, 3) << out.err;
+  EXPECT_NE(out.err.find("veruzudive: DODuveda.ini: DODuveda.ini line "), std::string::npos) << out.err;
+  EXPECT_NE(folder.dir.read("veruzudive.log").find("MainLogger.ReadPhoneINI  DODuveda.ini line "),
+            std::string::npos);
+  EXPECT_EQ(folder.dir.read("DODuveda.ini"), list) << "not rewritten";
+  EXPECT_FALSE(fs::exists(folder.data() + "gone"));
 }
 
 }  // namespace

@@ -185,7 +185,7 @@ TEST_F(RunDelivery, AutomaticRunMailsAndUploadsByEachLocationsRules) {
   frm().Form_Activate();
 
   EXPECT_TRUE(host.ending());
-  EXPECT_EQ(host.exitCode, 0);
+  EXPECT_EQ(host.exitCode, 3) << "Dijk's session failed";
   EXPECT_TRUE(host.boxes.empty()) << host.boxes.front().text;
   EXPECT_EQ(status(1), "V");
   EXPECT_EQ(status(2), "X");

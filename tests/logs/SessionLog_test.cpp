@@ -90,16 +90,19 @@ TEST_F(SessionLogTest, FileHoldsHeaderAndEveryEntryWithItsCode) {
   EXPECT_FALSE(dir.exists("veruzudive.log"));
 }
 
-TEST_F(SessionLogTest, ARunInTheSameSecondReplacesTheFileAndAnEmptyRunWritesTheHeader) {
+TEST_F(SessionLogTest, ARunInTheSameSecondTakesTheNextFreeSecondAndAnEmptyRunWritesTheHeader) {
   addEntries({"0   first run"});
   SetSessionLog(app, "", 99);
+  dir.write("data/SesLog/SL261211103001.LOG/blocker", "");  // a name in use by anything at all
   SetSessionLog(app, "", 0);
   SetSessionLog(app, "", 99);
   EXPECT_EQ(dir.read("data/SesLog/SL261211103000.LOG"),
+            "Sessionlog VERuzudive Date: 11-12-2026 Time: 10:30:00   V:4.2.9\r\n\r\n0   first run\r\n");
+  EXPECT_EQ(dir.read("data/SesLog/SL261211103002.LOG"),
             "Sessionlog VERuzudive Date: 11-12-2026 Time: 10:30:00   V:4.2.9\r\n\r\n");
   int files = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.file("data/SesLog"))) ++files;
-  EXPECT_EQ(files, 1);
+  EXPECT_EQ(files, 3);
 }
 
 TEST_F(SessionLogTest, WithoutTheAnalysisSwitchNothingIsKept) {
@@ -134,12 +137,18 @@ TEST_F(SessionLogTest, UnmakeableFolderFallsBackToTheProgramFolder) {
       << errorLog();
 }
 
-TEST_F(SessionLogTest, AFileThatCannotBeWrittenKeepsTheEntries) {
-  dir.write("data/SesLog/SL261211103000.LOG/blocker", "");
+TEST_F(SessionLogTest, AFileThatCannotBeWrittenKeepsTheEntriesAndStandardErrorTheMessage) {
+  // Neither the SesLog folder nor the program folder takes a file (not even from root),
+  // so the error log cannot be written either.
+  app.settings.DataPath = "/sys";
+  app.programFolder = "/sys";
+  app.AutoMode = true;
   addEntries({"0   kept"});
   SetSessionLog(app, "", 99);
   EXPECT_EQ(app.SessionLogEntries, std::vector<std::string>{"0   kept"});
-  EXPECT_NE(errorLog().find("  MainLogger.SetSessionLog  "), std::string::npos);
+  ASSERT_EQ(host.errorLines.size(), 2u);
+  EXPECT_EQ(host.errorLines[0], "MainLogger.SetSessionLog  /sys/SesLog not found!");
+  EXPECT_EQ(host.errorLines[1], "MainLogger.SetSessionLog  /sys/SL261211103000.LOG: Permission denied");
 }
 
 TEST_F(SessionLogTest, UnknownModesChangeNothing) {

@@ -31,6 +31,7 @@ class FakeHost : public Host {
   double waitedSeconds = 0;  // sum of all waits made through the host
   bool busyPointer = false;
   int exitCode = -1;
+  std::vector<std::string> errorLines;  // standard error
 
   DateTime now() override { return clock; }
   void processEvents() override;
@@ -41,6 +42,7 @@ class FakeHost : public Host {
   void beep() override { ++beeps; }
   void setBusyPointer(bool busy) override { busyPointer = busy; }
   void showModal(ModalWindow& window) override;
+  void errorOutput(const std::string& line) override { errorLines.push_back(line); }
   void endProgram(int code) override { exitCode = code; }
   bool ending() const override { return exitCode >= 0; }
 

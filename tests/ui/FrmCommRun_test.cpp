@@ -1,10 +1,14 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 
+#include "platform/RunLock.h"
 #include "session/SessionFixture.h"
 #include "startup/App.h"
+#include "startup/RunOutcome.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"
 #include "support/RecordingControls.h"
@@ -352,21 +356,31 @@ TEST_F(RunControl, InteractiveActivationChecksFoldersAndSetsTheServiceFacilities
   EXPECT_FALSE(runHost.ending());
 }
 
-TEST_F(RunControl, ActivationWithAFolderThatCannotBeMadeEndsTheProgram) {
+TEST_F(RunControl, ActivationWithAFolderThatCannotBeUsedEndsTheProgram) {
   dir.write("plain-file", "x");
   const std::string unreachable = dir.file("plain-file") + "/sub/";
+  // Exists for everyone and takes no new file, not even from root.
+  const std::string readOnly = "/sys";
+  const std::string denied = "/sys/ cannot be written: Permission denied";
   struct Case {
     bool automatic;
     bool backup;
+    std::string folder;
     std::string box;
     MsgIcon icon;
     int exitCode;
   };
   const Case cases[] = {
-      {false, false, "Path for DF files not found!", MsgIcon::None, 0},
-      {false, true, "Path for DF backup files not found!", MsgIcon::None, 0},
-      {true, false, unreachable + " not found!\nApplication will be closed!", MsgIcon::Error, 1},
-      {true, true, unreachable + " not found!\nApplication will be closed!", MsgIcon::Error, 1},
+      {false, false, unreachable, "Path for DF files not found!", MsgIcon::None, 0},
+      {false, true, unreachable, "Path for DF backup files not found!", MsgIcon::None, 0},
+      {true, false, unreachable, unreachable + " not found!\nApplication will be closed!", MsgIcon::Error, 1},
+      {true, true, unreachable, unreachable + " not found!\nApplication will be closed!", MsgIcon::Error, 1},
+      {false, false, readOnly, "Path for DF files: " + denied, MsgIcon::None, 0},
+      {true, true, readOnly, denied + "\nApplication will be closed!", MsgIcon::Error, 1},
+      {true, false, "", "DATAPATH is not set in VERuzudive.ini!\nApplication will be closed!", MsgIcon::Error,
+       1},
+      {true, true, "", "BACKUPDATAPATH is not set in VERuzudive.ini!\nApplication will be closed!",
+       MsgIcon::Error, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.box);
@@ -376,7 +390,7 @@ TEST_F(RunControl, ActivationWithAFolderThatCannotBeMadeEndsTheProgram) {
     a.programFolder = dir.path();
     a.settings = runApp.settings;
     a.AutoMode = c.automatic;
-    (c.backup ? a.settings.BackupDataPath : a.settings.DataPath) = unreachable;
+    (c.backup ? a.settings.BackupDataPath : a.settings.DataPath) = c.folder;
     a.mainWindow = std::make_unique<FrmComm>(a);
     a.frm().Form_Activate();
     ASSERT_EQ(h.boxes.size(), 1u);
@@ -386,7 +400,9 @@ TEST_F(RunControl, ActivationWithAFolderThatCannotBeMadeEndsTheProgram) {
     EXPECT_EQ(h.exitCode, c.exitCode);
     EXPECT_EQ(l.count("Send"), 0);
   }
-  EXPECT_NE(readBytes(dir.file("veruzudive.log")).find("FrmComm.Form_Activate "), std::string::npos);
+  const std::string log = readBytes(dir.file("veruzudive.log"));
+  EXPECT_NE(log.find("FrmComm.Form_Activate "), std::string::npos);
+  EXPECT_NE(log.find("MainTotal.CheckDataPath  " + denied), std::string::npos) << log;
 }
 
 TEST_F(RunControl, AutomaticActivationRunsTheAutostartRowsAndEndsTheProgram) {
@@ -403,8 +419,92 @@ TEST_F(RunControl, AutomaticActivationRunsTheAutostartRowsAndEndsTheProgram) {
   EXPECT_EQ(status(1), "");
   EXPECT_EQ(status(2), "X");
   EXPECT_TRUE(runHost.ending());
-  EXPECT_EQ(runHost.exitCode, 0);
+  EXPECT_EQ(runHost.exitCode, 3) << "a location failed";
+  ASSERT_EQ(runHost.errorLines.size(), 1u);
+  EXPECT_EQ(runHost.errorLines[0], "Dijk: No response on receive time from Datalogger!");
   EXPECT_TRUE(runHost.boxes.empty());
+}
+
+TEST_F(RunControl, AutomaticRunExitStatusAndStandardErrorTellWhatHappened) {
+  struct Case {
+    const char* what;
+    bool fail;           // the second location's session fails
+    const char* signal;  // arrives while the first location is served
+    int exitCode;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"all served", false, nullptr, 0, {}},
+      {"one failed", true, nullptr, 3, {"Dijk: No response on receive time from Datalogger!"}},
+      {"a signal",
+       false,
+       "SIGTERM",
+       5,
+       {"Brug: Stopped by signal SIGTERM!", "Dijk: not called: Stopped by signal SIGTERM!"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunHost h;
+    ScriptedLink l{h};
+    App a{h, l};
+    a.programFolder = dir.path();
+    a.settings = runApp.settings;
+    a.AutoMode = true;
+    for (int i = 1; i <= 2; ++i) a.location(i) = runApp.location(i);
+    a.location(1).autostart = a.location(2).autostart = "Yes";
+    a.LocationCount = 2;
+    a.mainWindow = std::make_unique<FrmComm>(a);
+    a.frm().SetLokatieList();
+    a.frm().SetTabs();
+    runLink.script.clear();
+    goodSession("12");
+    if (c.fail) {
+      failedSession();
+    } else {
+      goodSession("13");
+    }
+    l.script = runLink.script;
+    bool sent = false;
+    h.onProcessEvents = [&] {
+      if (c.signal && !sent && a.RunBusy && a.CurrentLocation == 1) {
+        sent = true;
+        StopBySignal(a, c.signal);
+      }
+    };
+    a.frm().Form_Activate();
+    EXPECT_EQ(h.exitCode, c.exitCode);
+    EXPECT_EQ(h.errorLines, c.lines);
+    EXPECT_FALSE(a.runLock.held());
+  }
+}
+
+TEST_F(RunControl, ASecondRunOnTheSameProgramFolderIsRefused) {
+  RunLock other;  // another process's run, as far as the lock can tell
+  std::string holder;
+  std::error_code ec;
+  ASSERT_EQ(other.take(dir.path(), holder, ec), RunLock::Result::Taken) << ec.message();
+
+  tick({1});
+  f().CmdStart_Click();
+  EXPECT_TRUE(runLink.calls.empty());
+  ASSERT_EQ(runHost.boxes.size(), 1u);
+  EXPECT_EQ(runHost.boxes[0].text,
+            "Another run is busy in this program folder! (process " + std::to_string(::getpid()) + ")");
+
+  runApp.AutoMode = true;
+  at(1).autostart = "Yes";
+  f().SetLokatieList();
+  f().Form_Activate();
+  EXPECT_EQ(runHost.exitCode, 4);
+  ASSERT_EQ(runHost.errorLines.size(), 1u);
+  EXPECT_NE(runHost.errorLines[0].find("Another run is busy in " + dir.path()), std::string::npos);
+  EXPECT_EQ(runLink.count("Send"), 0);
+
+  other.release();
+  runHost.exitCode = -1;
+  failedSession();
+  f().Form_Activate();
+  EXPECT_EQ(runHost.exitCode, 3) << "runs once the other has ended";
 }
 
 TEST_F(RunControl, MaskBoxes) {
