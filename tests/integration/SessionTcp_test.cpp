@@ -244,6 +244,33 @@ TEST_F(SessionTcp, RemoteDeletionLeavesTheSparedFilesOnTheLogger) {
   EXPECT_EQ(dataFile("DF101226.012"), kD1210.substr(0, kD1210.size() - 2) + "\r\n");
 }
 
+TEST_F(SessionTcp, AHeaderOrADataStreamBeyondBeliefFailsTheLocationAndEndsTheSession) {
+  struct Case {
+    json fault;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{{"fault", "header"}, {"size", 2147483647}, {"packets", 2147483647}, {"file", "D1210.PTM"}},
+       "File D1210.PTM refused: its header announces 2147483647 bytes in 2147483647 packets!"},
+      {{{"fault", "header"}, {"size", 1000}, {"packets", 1000}, {"file", "D1210.PTM"}},
+       "File D1210.PTM stopped: more data than the 1000 bytes announced!"},
+  };
+  put("D1210.PTM", kD1210);
+  put("D1211.PTM", kD1210);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    start(json::array({c.fault}));
+    serve();
+    EXPECT_EQ(logged(c.line), 1);
+    EXPECT_TRUE(app.LocationError);
+    EXPECT_EQ(logLines().back(), "Closing line");
+    EXPECT_LT(commands(6).size(), 40u);
+    EXPECT_NE(dataFile("ZAZEZADA.012").find(c.line), std::string::npos);
+    EXPECT_TRUE(logger.exists("VRQ_DATA/D1210.PTM"));
+    sim.reset();
+  }
+}
+
 TEST_F(SessionTcp, ALaterFileUnderAStoredNameKeepsTheEarlierOneHereAndInTheBackup) {
   loc().remotedelete = "YES";
   put("D1210.PTM", kD1210);
