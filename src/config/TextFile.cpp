@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "config/Cp1252.h"
+#include "platform/FileSync.h"
 
 namespace fs = std::filesystem;
 
@@ -16,9 +17,14 @@ std::error_code lastErrno(std::errc fallback) {
   return errno != 0 ? std::error_code(errno, std::generic_category()) : std::make_error_code(fallback);
 }
 
+std::string folderOf(const std::string& path) {
+  const fs::path parent = fs::path(path).parent_path();
+  return parent.empty() ? std::string(".") : parent.string();
+}
+
 }  // namespace
 
-bool readTextFile(const std::string& path, std::string& utf8, std::error_code& ec) {
+bool readBytesFile(const std::string& path, std::string& bytes, std::error_code& ec) {
   ec.clear();
   errno = 0;
   std::ifstream in(path, std::ios::binary);
@@ -26,11 +32,17 @@ bool readTextFile(const std::string& path, std::string& utf8, std::error_code& e
     ec = lastErrno(std::errc::no_such_file_or_directory);
     return false;
   }
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   if (in.bad()) {
     ec = lastErrno(std::errc::io_error);
     return false;
   }
+  return true;
+}
+
+bool readTextFile(const std::string& path, std::string& utf8, std::error_code& ec) {
+  std::string bytes;
+  if (!readBytesFile(path, bytes, ec)) return false;
   utf8 = cp1252ToUtf8(bytes);
   return true;
 }
@@ -96,13 +108,20 @@ bool writeBytesAtomic(const std::string& path, const std::string& bytes, std::er
       return false;
     }
   }
+  // The bytes reach the disk before the name does, and the name before we report success:
+  // a power cut then leaves the old file or the new one, never an empty one.
+  if (!syncFile(temp, ec)) {
+    std::error_code ignored;
+    fs::remove(temp, ignored);
+    return false;
+  }
   fs::rename(temp, path, ec);
   if (ec) {
     std::error_code ignored;
     fs::remove(temp, ignored);
     return false;
   }
-  return true;
+  return syncFolder(folderOf(path), ec);
 }
 
 bool writeTextFileAtomic(const std::string& path, const std::string& utf8, std::error_code& ec,
@@ -111,18 +130,8 @@ bool writeTextFileAtomic(const std::string& path, const std::string& utf8, std::
 }
 
 bool copyFileAtomic(const std::string& from, const std::string& to, std::error_code& ec, bool ownerOnly) {
-  ec.clear();
-  errno = 0;
-  std::ifstream in(from, std::ios::binary);
-  if (!in) {
-    ec = lastErrno(std::errc::no_such_file_or_directory);
-    return false;
-  }
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    ec = lastErrno(std::errc::io_error);
-    return false;
-  }
+  std::string bytes;
+  if (!readBytesFile(from, bytes, ec)) return false;
   return writeBytesAtomic(to, bytes, ec, ownerOnly);
 }
 

@@ -12,14 +12,18 @@ namespace vz {
 // Reads the whole file and converts it to UTF-8.
 bool readTextFile(const std::string& path, std::string& utf8, std::error_code& ec);
 
+// Reads the whole file as it is, without any code page conversion.
+bool readBytesFile(const std::string& path, std::string& bytes, std::error_code& ec);
+
 // Splits text into lines at CR LF, lone LF or lone CR; a last line without an end counts.
 std::vector<std::string> splitLines(const std::string& text);
 
 // Appends text (already holding its line ends) to a file, creating it when missing.
 bool appendTextFile(const std::string& path, const std::string& utf8, std::error_code& ec);
 
-// Replaces a file safely: writes a temporary file in the same folder, flushes it and
-// renames it over the target, so a crash or a full disk leaves the old file whole.
+// Replaces a file safely: writes a temporary file in the same folder, forces it onto the
+// disk, renames it over the target and forces the folder entry onto the disk too, so a
+// crash, a power cut or a full disk leaves the old file or the new one whole.
 // With `ownerOnly` the file is readable by its owner only (it holds passwords).
 bool writeTextFileAtomic(const std::string& path, const std::string& utf8, std::error_code& ec,
                          bool ownerOnly = false);

@@ -1,12 +1,12 @@
 #include "data/CopyBestanden.h"
 
+#include <set>
 #include <stdexcept>
 #include <system_error>
 
 #include "config/PathChecks.h"
-#include "config/ProgramFolder.h"
-#include "config/TextFile.h"
 #include "data/AnalyseFile.h"
+#include "data/BackupCopy.h"
 #include "data/SafeFileName.h"
 #include "data/WholeNumber.h"
 #include "logs/SessionLog.h"
@@ -56,7 +56,9 @@ void CopyBestanden(App& app) {
 
     ListView& files = frm.LsvFileList;
     const int rows = files.rowCount();
+    std::set<std::string> copied;
     if (rows == 0) {
+      if (!app.LocationFolder.empty()) catchUpBackups(app, app.LocationFolder, backup, copied);
       app.host.setBusyPointer(false);
       return;
     }
@@ -94,14 +96,15 @@ void CopyBestanden(App& app) {
                       wholeNumber16(loc.AnalyseMin, "AnalyseMin"), app.CurrentLocation);
         }
         std::error_code ec;
-        if (!copyFileAtomic(joinPath(app.LocationFolder, name), joinPath(backup, name), ec))
-          throw std::runtime_error(ec.message());
+        if (!backupCopy(app, app.LocationFolder, backup, name, ec)) throw std::runtime_error(ec.message());
+        copied.insert(name);
       }
 
       frm.pg1.value = i;
       app.host.processEvents();
     }
 
+    catchUpBackups(app, app.LocationFolder, backup, copied);
     app.host.wait(2.0);
     frm.pg1.visible = false;
     frm.lblKopie.visible = false;

@@ -1,11 +1,17 @@
 #include "data/SafeFileName.h"
 
+#include <cctype>
+
 namespace vz {
 
 namespace {
 bool isControl(char c) {
   const auto u = static_cast<unsigned char>(c);
   return u < 0x20 || u == 0x7F;
+}
+std::string lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
 }
 }  // namespace
 
@@ -28,6 +34,16 @@ bool isSafeFileName(const std::string& name, std::string& reason) {
     return true;
   }
   return false;
+}
+
+bool isStorableFileName(const std::string& name, std::string& reason) {
+  if (!isSafeFileName(name, reason)) return false;
+  const std::string l = lower(name);
+  if (l.starts_with("zazezada.") || l.starts_with(kKeptPrefix) || l.ends_with(".~tmp")) {
+    reason = "file name is one of the program's own files: " + printableName(name);
+    return false;
+  }
+  return true;
 }
 
 std::string printableName(const std::string& name) {

@@ -4,7 +4,9 @@
 
 #include "config/ProgramFolder.h"
 #include "config/TextFile.h"
+#include "data/KeptFile.h"
 #include "data/SafeFileName.h"
+#include "platform/Host.h"
 #include "startup/App.h"
 #include "startup/ErrorLog.h"
 
@@ -31,18 +33,28 @@ std::string withLineEnds(const std::string& content) {
 }
 }  // namespace
 
-bool SaveData(App& app, const std::string& fileName, const std::string& content, const std::string& folder) {
+bool SaveData(App& app, const std::string& fileName, const std::string& content, const std::string& folder,
+              std::string* kept) {
+  if (kept) kept->clear();
   if (fileName.empty() || folder.empty()) return true;
   try {
     std::string reason;
-    if (!isSafeFileName(fileName, reason)) {
+    if (!isStorableFileName(fileName, reason)) {
       WriteErrorLog(app, failureText(app, kWhere, "Refused to store a received file: " + reason));
       return true;
     }
     // The logger's bytes are stored as they came: no code page conversion.
+    const std::string bytes = withLineEnds(content);
     std::error_code ec;
-    if (!writeBytesAtomic(joinPath(folder, fileName), withLineEnds(content), ec)) {
+    std::string keptName;
+    if (!keepEarlierFile(folder, fileName, bytes, app.host.now(), keptName, ec)) {
       WriteErrorLog(app, failureText(app, kWhere, ec.message()));
+      return true;
+    }
+    if (kept) *kept = keptName;
+    if (!writeBytesAtomic(joinPath(folder, fileName), bytes, ec)) {
+      const std::string where = keptName.empty() ? "" : " (the earlier file is kept as " + keptName + ")";
+      WriteErrorLog(app, failureText(app, kWhere, ec.message() + where));
       return true;
     }
     return false;

@@ -6,7 +6,10 @@ namespace vz {
 
 struct App;
 
-// Stores one received file. False when written, true on failure (logged).
-bool SaveData(App& app, const std::string& fileName, const std::string& content, const std::string& folder);
+// Stores one received file. False when written, true on failure (logged). A file of that
+// name that the new content neither equals nor extends is kept aside first; `kept` then
+// receives the name it is kept under (empty otherwise).
+bool SaveData(App& app, const std::string& fileName, const std::string& content, const std::string& folder,
+              std::string* kept = nullptr);
 
 }  // namespace vz

@@ -61,12 +61,13 @@ void refuse(Session& s, const std::string& reason) {
   WriteErrorLog(s.app, failureText(s.app, "FrmComm.StartConnect", "Received file not stored: " + reason));
 }
 
-// Names come from the logger; one that would leave the location's folder is refused.
+// Names come from the logger; one that would leave the location's folder, or that names
+// one of the program's own files there, is refused.
 // Two logger files that come out under one name in the same session would overwrite
 // each other, and both be deleted on the logger: the second one is refused.
 bool storeUnder(Session& s, const std::string& listed, const std::string& content) {
   std::string reason;
-  if (!isSafeFileName(s.FileName, reason)) {
+  if (!isStorableFileName(s.FileName, reason)) {
     refuse(s, reason);
     return false;
   }
@@ -75,7 +76,12 @@ bool storeUnder(Session& s, const std::string& listed, const std::string& conten
     refuse(s, s.FileName + " already holds " + printableName(earlier->second) + " of this session");
     return false;
   }
-  if (SaveData(s.app, s.FileName, content, s.app.LocationFolder)) return false;
+  std::string kept;
+  const bool failed = SaveData(s.app, s.FileName, content, s.app.LocationFolder, &kept);
+  if (!kept.empty())
+    s.log("File " + s.FileName + " differs from the stored file; the stored one is kept as " + kept + "!",
+          "Bestand " + s.FileName + " wijkt af van het opgeslagen bestand; dat is bewaard als " + kept + "!");
+  if (failed) return false;
   s.storedFrom[s.FileName] = listed;
   return true;
 }

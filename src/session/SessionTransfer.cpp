@@ -1,7 +1,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "data/SafeFileName.h"
 #include "platform/Host.h"
+#include "session/FileHeader.h"
 #include "session/LoggerLink.h"
 #include "session/Session.h"
 #include "startup/App.h"
@@ -33,8 +35,27 @@ bool openFile(Session& s, int row, Next& next) {
   return false;
 }
 
-// Reads the file header: size and packet count. False when the link was lost.
-bool readHeader(Session& s, int row, bool& gotHeader) {
+// A header reply's text as it may go into a log line: short and printable.
+std::string shown(const std::string& text) {
+  return printableName(text.size() > 20 ? text.substr(0, 20) + "..." : text);
+}
+
+// A file the session cannot believe or finish: the location fails and the session
+// closes, so the run goes on with the next location.
+void stopFile(Session& s, int row, const std::string& english, const std::string& dutch) {
+  s.log(english, dutch);
+  s.frm.LsvFileList.setCell(row, 2, "-");
+  s.frm.LsvFileList.setCell(row, 3, "-");
+  fillFileRow(s, row);
+  countFailed(s);
+  s.app.LocationError = true;
+  s.frm.pg1.value = 0;
+}
+
+enum class HeaderResult { Got, Missing, Refused, Lost };
+
+// Reads the file header: size and packet count.
+HeaderResult readHeader(Session& s, int row) {
   FrmComm& f = s.frm;
   s.link.Pause(s.loc.verbinding == "2" ? 0.3 : 0.2);
   for (int attempt = 1; attempt <= 3; ++attempt) {
@@ -42,16 +63,26 @@ bool readHeader(Session& s, int row, bool& gotHeader) {
     if (r.status == 0 && r.type == 11) {
       s.app.ErrorCount = 0;
       increment(f.txtPakket1);
-      if (r.count != "0") f.txtPakket.text = std::to_string(valOf(r.count) + 1);
+      FileHeader header;
+      if (checkFileHeader(r.data, r.count, header) != HeaderFault::None) {
+        const std::string name = f.LsvFileList.cell(row, 1);
+        const std::string size = shown(r.data);
+        const std::string count = shown(r.count);
+        stopFile(
+            s, row,
+            "File " + name + " refused: its header announces " + size + " bytes in " + count + " packets!",
+            "Bestand " + name + " geweigerd: de kop meldt " + size + " bytes in " + count + " pakketten!");
+        return HeaderResult::Refused;
+      }
+      if (header.packets != 0) f.txtPakket.text = std::to_string(header.packets + 1);
       f.txtSize.text = r.data;
       f.LsvFileList.setCell(row, 6, r.data);
       f.LsvFileList.setCell(row, 7, f.txtPakket.text);
-      gotHeader = true;
-      return true;
+      return HeaderResult::Got;
     }
-    if (s.linkLost()) return false;
+    if (s.linkLost()) return HeaderResult::Lost;
   }
-  return true;
+  return HeaderResult::Missing;
 }
 
 std::string errorReason(int16_t status) {
@@ -69,14 +100,37 @@ std::string errorReason(int16_t status) {
 
 enum class PacketsResult { Done, Skipped, Close };
 
+// A logger that sends more than it announced, or too slowly, would hold the run on this
+// file without end.
+bool tooMuchData(Session& s, int row, int64_t size) {
+  if (static_cast<int64_t>(s.fileData.size()) <= size + 1) return false;
+  const std::string name = s.frm.LsvFileList.cell(row, 1);
+  const std::string bytes = std::to_string(size);
+  stopFile(s, row, "File " + name + " stopped: more data than the " + bytes + " bytes announced!",
+           "Bestand " + name + " gestopt: meer gegevens dan de gemelde " + bytes + " bytes!");
+  return true;
+}
+
+bool tooSlow(Session& s, int row, int64_t size) {
+  const int64_t limit = fileTimeLimitMs(size);
+  if (s.nowMs() - s.fileStartMs <= limit) return false;
+  const std::string name = s.frm.LsvFileList.cell(row, 1);
+  const std::string seconds = std::to_string(limit / 1000);
+  stopFile(s, row, "File " + name + " stopped: not received within " + seconds + " seconds!",
+           "Bestand " + name + " gestopt: niet ontvangen binnen " + seconds + " seconden!");
+  return true;
+}
+
 PacketsResult receivePackets(Session& s, int row) {
   FrmComm& f = s.frm;
   App& app = s.app;
   const int64_t packets = valOf(f.txtPakket.text);
+  const int64_t size = valOf(f.txtSize.text);
   f.pg1.max = static_cast<int>(packets);
   f.pg1.value = 0;
   s.fileData.clear();
   for (int64_t n = 1; n <= packets; ++n) {
+    if (tooSlow(s, row, size)) return PacketsResult::Close;
     increment(f.txtPacket2);
     const int64_t sent = s.nowMs();
     bool error = false;
@@ -91,6 +145,7 @@ PacketsResult receivePackets(Session& s, int row) {
       if (r.status == 0 && r.type == 11) {
         increment(f.txtPakket1);
         s.fileData += r.data;
+        if (tooMuchData(s, row, size)) return PacketsResult::Close;
         s.AbortRun = 0;
         s.SkipRun = 0;
       } else {
@@ -148,11 +203,11 @@ RowResult fetchRow(Session& s, int row) {
     fileSkipped(s, row, false);
     return RowResult::Next;
   }
-  bool gotHeader = false;
-  if (!readHeader(s, row, gotHeader)) return RowResult::Close;
+  const HeaderResult header = readHeader(s, row);
+  if (header == HeaderResult::Lost || header == HeaderResult::Refused) return RowResult::Close;
   if (f.txtPakket.text == "0") {
     fileSkipped(s, row, false);
-    if (!gotHeader) s.app.LocationError = true;
+    if (header == HeaderResult::Missing) s.app.LocationError = true;
     f.pg1.value = 0;
     return RowResult::Next;
   }

@@ -1,5 +1,7 @@
 #include "data/CopyBestanden.h"
 
+#include <chrono>
+#include <filesystem>
 #include <vector>
 
 #include "data/DataFixture.h"
@@ -49,7 +51,8 @@ TEST_F(CopyBestandenTest, AnalysesThenCopiesDataFilesOnly) {
   EXPECT_EQ(dir.read("backup/17DF0101.001"), kData);
   EXPECT_EQ(dir.read("backup/abDFcd"), kData);
   EXPECT_FALSE(dir.exists("backup/EVENT.017"));
-  EXPECT_FALSE(dir.exists("backup/18DF0101.001"));
+  // Not received in this session, but a stored data file without a backup copy.
+  EXPECT_EQ(dir.read("backup/18DF0101.001"), kData);
   EXPECT_FALSE(dir.exists("backup/lowerdf.001"));
   EXPECT_EQ(shown, (std::vector<std::string>{
                        "Files now copying!|0",
@@ -155,6 +158,60 @@ TEST_F(CopyBestandenTest, ASensorSetsTextThatIsNoNumberIsAFailure) {
   EXPECT_EQ(app.SessionLogEntries.back(), "0   Close session:Bridge with errors");
   EXPECT_FALSE(dir.exists("backup/A.DF"));
   EXPECT_NE(errorLog().find("MainLogger.CopyBestanden  [Regel: 1|Code: 2] "), std::string::npos);
+}
+
+TEST_F(CopyBestandenTest, ABackupCopyThatDiffersIsKeptAside) {
+  host.clock = DateTime{2026, 12, 13, 2, 15, 0, 0};
+  dir.write("backup/A.DF", "h\r\n1\r\n");    // extended below: replaced
+  dir.write("backup/B.DF", "h\r\nold\r\n");  // other content: kept aside
+  addFile("A.DF", "V", "h\r\n1\r\n2\r\n");
+  addFile("B.DF", "V", "h\r\nnew\r\n");
+  CopyBestanden(app);
+  EXPECT_EQ(dir.read("backup/A.DF"), "h\r\n1\r\n2\r\n");
+  EXPECT_EQ(dir.read("backup/B.DF"), "h\r\nnew\r\n");
+  EXPECT_EQ(dir.read("backup/kept-B.DF-20261213-021500"), "h\r\nold\r\n");
+  EXPECT_FALSE(dir.exists("backup/kept-A.DF-20261213-021500"));
+  const auto& log = app.frm().LsvLog.rows();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(
+      log[0].cell(2),
+      "Backup copy of B.DF differs from the file; the earlier copy is kept as kept-B.DF-20261213-021500!");
+}
+
+TEST_F(CopyBestandenTest, StoredDataFilesWithoutACurrentBackupCatchUp) {
+  // What a run killed after storing, and before its copy step, leaves behind.
+  dir.write("data/LOC/DF011226.017", "missed");
+  dir.write("data/LOC/DF021226.017", "replaced since");
+  dir.write("backup/DF021226.017", "first");
+  dir.write("data/LOC/DF031226.017", "same");
+  dir.write("backup/DF031226.017", "same, and newer");
+  namespace fs = std::filesystem;
+  const auto t = fs::last_write_time(dir.file("data/LOC/DF021226.017"));
+  fs::last_write_time(dir.file("backup/DF021226.017"), t - std::chrono::hours(1));
+  fs::last_write_time(dir.file("backup/DF031226.017"), t + std::chrono::hours(1));
+  dir.write("data/LOC/kept-DF011226.017-20261201-000000", "kept");
+  dir.write("data/LOC/ZAZEZADA.017", "log");
+  dir.write("data/LOC/NOTES.TXT", "notes");
+  for (bool withRows : {false, true}) {
+    SCOPED_TRACE(withRows);
+    fs::remove(dir.file("backup/DF011226.017"));
+    if (withRows) addFile("DF041226.017", "V", kData);
+    app.frm().LsvLog.clearRows();
+    CopyBestanden(app);
+    EXPECT_EQ(dir.read("backup/DF011226.017"), "missed");
+    EXPECT_EQ(dir.read("backup/DF021226.017"), "replaced since");
+    EXPECT_TRUE(dir.exists("backup/kept-DF021226.017-20261211-103000"));
+    EXPECT_EQ(dir.read("backup/DF031226.017"), "same, and newer") << "a current backup copy is left alone";
+    EXPECT_FALSE(dir.exists("backup/kept-DF011226.017-20261201-000000"));
+    EXPECT_FALSE(dir.exists("backup/ZAZEZADA.017"));
+    EXPECT_FALSE(dir.exists("backup/NOTES.TXT"));
+    bool told = false;
+    for (const auto& r : app.frm().LsvLog.rows())
+      told = told || r.cell(2) == "Backup copy of DF011226.017 made afterwards!";
+    EXPECT_TRUE(told);
+  }
+  EXPECT_EQ(dir.read("backup/DF041226.017"), kData);
+  EXPECT_FALSE(dir.exists("veruzudive.log")) << errorLog();
 }
 
 TEST_F(CopyBestandenTest, AnEmptyFileListEndsQuietly) {

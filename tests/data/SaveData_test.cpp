@@ -30,12 +30,50 @@ TEST_F(SaveDataTest, AppliesTheLineEndRuleAndClosesWithCrLf) {
 }
 
 TEST_F(SaveDataTest, ReplacesAnExistingFileAndLeavesNoTemporaryFile) {
-  dir.write("sub/X.DF", std::string(5000, 'o'));
-  EXPECT_FALSE(SaveData(app, "X.DF", "new", dir.path() + "/sub/"));
-  EXPECT_EQ(dir.read("sub/X.DF"), "new\r\n");
+  dir.write("sub/X.DF", std::string(5000, 'o') + "\r\n");  // the new text extends it
+  EXPECT_FALSE(SaveData(app, "X.DF", std::string(5000, 'o') + "new", dir.path() + "/sub/"));
+  EXPECT_EQ(dir.read("sub/X.DF"), std::string(5000, 'o') + "new\r\n");
   int files = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.file("sub"))) ++files;
   EXPECT_EQ(files, 1);
+}
+
+TEST_F(SaveDataTest, AnotherFileUnderAStoredNameKeepsTheEarlierOneAside) {
+  host.clock = DateTime{2026, 12, 13, 2, 15, 0, 0};
+  struct Case {
+    std::string stored, next;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"", "x", false},
+      {"a\r\nb", "a\r\nb", false},           // the same file again
+      {"a\r\nb", "a\r\nb\r\nc\r\n", false},  // the day's file, now complete
+      {"a\r\nb", "a\r\nX", true},
+      {"a\r\nb", "a", true},  // shorter: the tail would be lost
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored + " -> " + c.next);
+    std::filesystem::remove_all(dir.file("f"));
+    std::filesystem::create_directories(dir.file("f"));
+    std::string kept = "stale";
+    ASSERT_FALSE(SaveData(app, "DF131226.017", c.stored, dir.file("f"), &kept));
+    EXPECT_EQ(kept, "");
+    const std::string first = dir.read("f/DF131226.017");
+    ASSERT_FALSE(SaveData(app, "DF131226.017", c.next, dir.file("f"), &kept));
+    EXPECT_EQ(dir.read("f/DF131226.017"), c.next + "\r\n");
+    if (c.kept) {
+      EXPECT_EQ(kept, "kept-DF131226.017-20261213-021500");
+      EXPECT_EQ(dir.read("f/" + kept), first);
+    } else {
+      EXPECT_EQ(kept, "");
+    }
+  }
+  // A third version in the same second gets a name of its own.
+  std::string kept;
+  ASSERT_FALSE(SaveData(app, "DF131226.017", "other", dir.file("f"), &kept));
+  EXPECT_EQ(kept, "kept-DF131226.017-20261213-021500-2");
+  EXPECT_EQ(dir.read("f/" + kept), "a\r\n");
+  EXPECT_EQ(dir.read("f/kept-DF131226.017-20261213-021500"), "a\r\nb\r\n");
 }
 
 TEST_F(SaveDataTest, EmptyNameOrFolderFailsWithoutALogLine) {
@@ -53,7 +91,9 @@ TEST_F(SaveDataTest, MissingFolderFailsWithTheSystemsReason) {
 TEST_F(SaveDataTest, RefusesNamesThatWouldLeaveTheFolder) {
   dir.write("in/keep", "");
   const std::string names[] = {
-      "../out", "a/b", "a\\b", "C:x", ".hidden", "..", "a..b", std::string("a\x01z"), std::string("a\nb")};
+      "../out", "a/b", "a\\b", "C:x", ".hidden", "..", "a..b", std::string("a\x01z"), std::string("a\nb"),
+      // the program's own files in a location folder
+      "ZAZEZADA.017", "zazezada.999", "kept-DF010126.017-20260101-000000", "KEPT-x", "DF010126.017.~tmp"};
   for (const auto& name : names) {
     std::filesystem::remove(dir.file("veruzudive.log"));
     EXPECT_TRUE(SaveData(app, name, "x", dir.file("in"))) << name;

@@ -244,6 +244,102 @@ TEST_F(SessionTcp, RemoteDeletionLeavesTheSparedFilesOnTheLogger) {
   EXPECT_EQ(dataFile("DF101226.012"), kD1210.substr(0, kD1210.size() - 2) + "\r\n");
 }
 
+TEST_F(SessionTcp, AHeaderOrADataStreamBeyondBeliefFailsTheLocationAndEndsTheSession) {
+  struct Case {
+    json fault;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{{"fault", "header"}, {"size", 2147483647}, {"packets", 2147483647}, {"file", "D1210.PTM"}},
+       "File D1210.PTM refused: its header announces 2147483647 bytes in 2147483647 packets!"},
+      {{{"fault", "header"}, {"size", 1000}, {"packets", 1000}, {"file", "D1210.PTM"}},
+       "File D1210.PTM stopped: more data than the 1000 bytes announced!"},
+  };
+  put("D1210.PTM", kD1210);
+  put("D1211.PTM", kD1210);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    start(json::array({c.fault}));
+    serve();
+    EXPECT_EQ(logged(c.line), 1);
+    EXPECT_TRUE(app.LocationError);
+    EXPECT_EQ(logLines().back(), "Closing line");
+    EXPECT_LT(commands(6).size(), 40u);
+    EXPECT_NE(dataFile("ZAZEZADA.012").find(c.line), std::string::npos);
+    EXPECT_TRUE(logger.exists("VRQ_DATA/D1210.PTM"));
+    sim.reset();
+  }
+}
+
+TEST_F(SessionTcp, ALaterFileUnderAStoredNameKeepsTheEarlierOneHereAndInTheBackup) {
+  loc().remotedelete = "YES";
+  put("D1210.PTM", kD1210);
+  start();
+  serve();
+  ASSERT_FALSE(logger.exists("VRQ_DATA/D1210.PTM"));
+
+  // The logger's next file for the same station and day holds other counts.
+  std::string changed = kD1210;
+  changed.replace(changed.find("00:15,5,7"), 9, "00:15,8,8");
+  put("D1210.PTM", changed);
+  serve();
+
+  const std::string first = kD1210.substr(0, kD1210.size() - 2) + "\r\n";
+  const std::string second = changed.substr(0, changed.size() - 2) + "\r\n";
+  auto keptIn = [this](const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(prog.file(folder)))
+      if (e.path().filename().string().starts_with("kept-")) names.push_back(e.path().filename().string());
+    return names;
+  };
+  const auto here = keptIn("data/brug");
+  const auto there = keptIn("backup");
+  ASSERT_EQ(here.size(), 1u);
+  ASSERT_EQ(there.size(), 1u);
+  const std::string kept = here[0];
+  EXPECT_EQ(dataFile(kept), first);
+  EXPECT_EQ(dataFile("DF101226.012"), second);
+  EXPECT_EQ(readBytes(prog.file("backup/DF101226.012")), second);
+  EXPECT_EQ(readBytes(prog.file("backup/" + there[0])), first);
+  EXPECT_EQ(logged("File DF101226.012 differs from the stored file; the stored one is kept as " + kept + "!"),
+            1);
+  EXPECT_NE(dataFile("ZAZEZADA.012").find("the stored one is kept as " + kept), std::string::npos);
+}
+
+TEST_F(SessionTcp, ALoggerFileNamedLikeTheEventFileLeavesTheConnectionLogAlone) {
+  loc().remotedelete = "YES";
+  put("ZAZEZADA.012", "a,hostile\r\n");
+  put("D1210.PTM", kD1210);
+  start();
+  serve();
+  const std::string events = dataFile("ZAZEZADA.012");
+  EXPECT_EQ(events.rfind("Logfile VERuzudive Date: ", 0), 0u) << events;
+  EXPECT_EQ(events.find("hostile"), std::string::npos);
+  EXPECT_EQ(fileCell("ZAZEZADA.012", 2), "Failed");
+  EXPECT_TRUE(logger.exists("VRQ_DATA/ZAZEZADA.012")) << "not stored, so not deleted";
+  EXPECT_EQ(fileCell("D1210.PTM", 2), "DF101226.012");
+  EXPECT_TRUE(app.LocationError);
+}
+
+TEST_F(SessionTcp, FilesStoredByAnInterruptedLocationReachTheBackupInTheNextRun) {
+  loc().remotedelete = "YES";
+  put("D1210.PTM", kD1210);
+  put("D1209.PTM", kD1209);
+  start();
+  // The session stores and deletes, then the run dies before its copy step.
+  app.RunBusy = true;
+  StartConnect(app, 1);
+  ASSERT_FALSE(logger.exists("VRQ_DATA/D1210.PTM"));
+  ASSERT_FALSE(std::filesystem::exists(prog.file("backup/DF101226.012")));
+
+  put("D1211.PTM", "12,TREND,MONITOR,x,11-12-26\r\nh1\r\nh2\r\nh3\r\n00:15,5,7\r\n\r\n");
+  serve();
+  EXPECT_EQ(readBytes(prog.file("backup/DF101226.012")), dataFile("DF101226.012"));
+  EXPECT_EQ(readBytes(prog.file("backup/DF091226.007")), dataFile("DF091226.007"));
+  EXPECT_EQ(readBytes(prog.file("backup/DF111226.012")), dataFile("DF111226.012"));
+  EXPECT_EQ(logged("Backup copy of DF101226.012 made afterwards!"), 1);
+}
+
 TEST_F(SessionTcp, TwoClockNaksEndTheSession) {
   put("D1210.PTM", kD1210);
   start(json::array({{{"fault", "nak"}, {"cmd", 1}, {"times", 2}}}));

@@ -318,6 +318,48 @@ TEST_F(SessionTransfer, AFailedSaveIsReportedAsAFailure) {
   EXPECT_NE(errorLog().find("MainLogger.SaveData  "), std::string::npos);
 }
 
+TEST_F(SessionTransfer, AnImpossibleHeaderFailsTheLocationWithoutAPacketRequest) {
+  clock();
+  listing({"A.PTM", "B.PTM"});
+  link.reply(0, 11, "2147483647", "2147483647");
+  file("a,b\r\n");
+  run();
+  EXPECT_TRUE(logged("File A.PTM refused: its header announces 2147483647 bytes in 2147483647 packets!"));
+  EXPECT_TRUE(packetNumbers().empty());
+  EXPECT_EQ(sendsOf(11).size(), 1u) << "the session closes; the run goes on with the next location";
+  EXPECT_EQ(fileCell(1, 2), "-");
+  EXPECT_EQ(locCell(6), "1");
+  EXPECT_TRUE(app.LocationError);
+  EXPECT_EQ(logLines().back(), "Closing line");
+}
+
+TEST_F(SessionTransfer, DataBeyondTheAnnouncedSizeStopsTheFile) {
+  clock();
+  listing({"A.PTM"});
+  link.reply(0, 11, "10", "5");
+  for (int i = 0; i < 6; ++i) link.reply(0, 11, "a,b\r\n1234");
+  run();
+  EXPECT_TRUE(logged("File A.PTM stopped: more data than the 10 bytes announced!"));
+  EXPECT_EQ(packetNumbers(), (std::vector<int32_t>{1, 2}));
+  EXPECT_FALSE(storedExists("A.PTM"));
+  EXPECT_TRUE(app.LocationError);
+  EXPECT_EQ(logLines().back(), "Closing line");
+}
+
+TEST_F(SessionTransfer, AFileSlowerThanItsSizeAllowsIsStopped) {
+  clock();
+  listing({"A.PTM"});
+  // One byte a packet, each after the reply wait of 0.2 s: 400 s for a file allowed 140 s.
+  link.reply(0, 11, "2000", "2000");
+  for (int i = 0; i <= 2000; ++i) link.reply(0, 11, i < 2000 ? "x" : "");
+  run();
+  EXPECT_TRUE(logged("File A.PTM stopped: not received within 140 seconds!"));
+  EXPECT_GT(packetNumbers().size(), 500u);
+  EXPECT_LT(packetNumbers().size(), 800u);
+  EXPECT_FALSE(storedExists("A.PTM"));
+  EXPECT_TRUE(app.LocationError);
+}
+
 TEST_F(SessionTransfer, DutchTexts) {
   app.settings.Language = "NL";
   clock();

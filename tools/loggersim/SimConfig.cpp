@@ -6,8 +6,9 @@
 namespace vz {
 namespace {
 
-const std::set<std::string> kCommandFaults = {"crc",  "nak",        "silent", "short",
-                                              "size", "disconnect", "slow",   "wrong_password"};
+const std::set<std::string> kCommandFaults = {
+    "crc",   "nak",    "silent",         "short",   "size",      "disconnect", "slow", "wrong_password",
+    "flood", "header", "listing_length", "changes", "event_name"};
 const std::set<std::string> kDialFaults = {"busy",        "no_dialtone", "no_carrier", "no_answer",
                                            "blacklisted", "delayed",     "error"};
 
@@ -25,6 +26,22 @@ void checkKeys(const nlohmann::json& j, const std::set<std::string>& known, cons
   if (!j.is_object()) throw std::runtime_error(where + " must be an object");
   for (const auto& [key, value] : j.items()) {
     if (!known.count(key)) throw std::runtime_error(where + ": unknown key \"" + key + "\"");
+  }
+}
+
+void checkHostileKeys(const SimFault& f, const std::string& where) {
+  if (f.action == "flood" && f.bytes != "random" && f.bytes != "0x01") {
+    throw std::runtime_error(where + ": \"bytes\" must be \"random\" or \"0x01\"");
+  }
+  if (f.action == "header" && f.size < 0 && f.packets < 0) {
+    throw std::runtime_error(where + ": \"size\" or \"packets\" (0 or more) is needed");
+  }
+  if (f.action == "listing_length" && (f.entries < 0 || f.entries > 10000000)) {
+    throw std::runtime_error(where + ": \"entries\" from 0 to 10000000 is needed");
+  }
+  if (f.action == "event_name" &&
+      (f.code.empty() || f.code.find_first_of(" \\/:\r\n") != std::string::npos)) {
+    throw std::runtime_error(where + ": \"code\" is needed (no blanks, no path)");
   }
 }
 
@@ -48,7 +65,10 @@ bool SimFault::isDialFault() const {
 
 SimFault parseSimFault(const nlohmann::json& j) {
   const std::string where = "fault " + j.dump();
-  checkKeys(j, {"fault", "cmd", "number", "file", "link", "skip", "times", "ms", "delta"}, where);
+  checkKeys(j,
+            {"fault", "cmd", "number", "file", "link", "skip", "times", "ms", "delta", "bytes", "size",
+             "packets", "entries", "code"},
+            where);
   SimFault f;
   f.action = get<std::string>(j, "fault", "", where);
   if (!kCommandFaults.count(f.action) && !kDialFaults.count(f.action)) {
@@ -59,10 +79,20 @@ SimFault parseSimFault(const nlohmann::json& j) {
   f.file = get<std::string>(j, "file", "", where);
   f.link = get<std::string>(j, "link", "", where);
   f.skip = get<int>(j, "skip", 0, where);
-  f.times = get<int>(j, "times", 1, where);
+  // These describe the logger rather than one reply, so they hold on every match.
+  const bool standing = f.action == "changes" || f.action == "event_name" || f.action == "listing_length";
+  f.times = get<int>(j, "times", standing ? 0 : 1, where);
   f.delayMs = get<int>(j, "ms", 1000, where);
   f.delta = get<int64_t>(j, "delta", 100, where);
+  f.bytes = get<std::string>(j, "bytes", "random", where);
+  f.size = get<int64_t>(j, "size", -1, where);
+  f.packets = get<int64_t>(j, "packets", -1, where);
+  f.entries = get<int64_t>(j, "entries", -1, where);
+  f.code = get<std::string>(j, "code", "", where);
   if (f.action == "wrong_password") f.cmd = 31;
+  if (f.action == "header") f.cmd = 11;
+  if (f.action == "listing_length" || f.action == "event_name") f.cmd = 10;
+  checkHostileKeys(f, where);
   if (f.skip < 0 || f.times < 0 || f.delayMs < 0) throw std::runtime_error(where + ": negative count");
   if (!f.link.empty() && f.link != "tcp" && f.link != "serial" && f.link != "modem") {
     throw std::runtime_error(where + ": link must be tcp, serial or modem");

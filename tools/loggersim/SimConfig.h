@@ -16,16 +16,22 @@ const char* simLinkName(SimLink link);
 // One deterministic fault. Command faults act on the reply to the commands they match;
 // dial faults act on the dials that reach the logger by phone.
 struct SimFault {
-  std::string action;    // crc nak silent short size disconnect slow wrong_password
-                         // busy no_dialtone no_carrier no_answer blacklisted delayed error
-  int cmd = -1;          // command byte; -1 any
-  int number = INT_MIN;  // the command's number (packet number, clock-set step); INT_MIN any
-  std::string file;      // packets and opens of this file only (name, any case); empty any
-  std::string link;      // "tcp", "serial" or "modem" only; empty any
-  int skip = 0;          // matching commands (or dials) let through first
-  int times = 1;         // hits; 0 = every match from then on
-  int delayMs = 1000;    // slow
-  int64_t delta = 100;   // size
+  std::string action;            // crc nak silent short size disconnect slow wrong_password
+                                 // flood header listing_length changes event_name
+                                 // busy no_dialtone no_carrier no_answer blacklisted delayed error
+  int cmd = -1;                  // command byte; -1 any
+  int number = INT_MIN;          // the command's number (packet number, clock-set step); INT_MIN any
+  std::string file;              // packets and opens of this file only (name, any case); empty any
+  std::string link;              // "tcp", "serial" or "modem" only; empty any
+  int skip = 0;                  // matching commands (or dials) let through first
+  int times = 1;                 // hits; 0 = every match from then on
+  int delayMs = 1000;            // slow
+  int64_t delta = 100;           // size
+  std::string bytes = "random";  // flood: "random" or "0x01"
+  int64_t size = -1;             // header: the size announced; -1 the real one
+  int64_t packets = -1;          // header: the packet count announced; -1 the real one
+  int64_t entries = -1;          // listing_length: lines in the listing
+  std::string code;              // event_name: the location code after "ZAZEZADA."
   int seen = 0;
   int hits = 0;
 

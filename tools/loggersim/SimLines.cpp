@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "SimHostile.h"
 #include "SimJournal.h"
 
 namespace vz {
@@ -26,15 +27,15 @@ class TcpPeer : public SimLine {
 
   void start(SimLoggerState& logger) {
     std::weak_ptr<SimLine> weak = shared_from_this();
-    m_connection =
-        std::make_shared<SimConnection>(m_io, logger, SimLink::Tcp, [weak](std::string bytes, bool drop) {
+    m_connection = std::make_shared<SimConnection>(
+        m_io, logger, SimLink::Tcp, [weak](std::string bytes, bool drop, std::function<void()> sent) {
           auto line = weak.lock();
           if (!line) return;
           auto self = std::static_pointer_cast<TcpPeer>(line);
           if (drop) {
             self->send(std::move(bytes), [self] { self->shut(); });
           } else {
-            self->send(std::move(bytes));
+            self->send(std::move(bytes), std::move(sent));
           }
         });
     read();
@@ -80,6 +81,8 @@ SimConnection::SimConnection(asio::io_context& io, SimLoggerState& logger, SimLi
     : m_io(io), m_session(logger, link), m_out(std::move(out)) {}
 
 void SimConnection::receive(std::string_view bytes) {
+  // A flooding logger hears nothing more.
+  if (!m_flood.empty()) return;
   m_decoder.feed(bytes);
   Frame frame;
   for (;;) {
@@ -104,16 +107,27 @@ void SimConnection::emit(SimReply reply) {
     }
     if (reply.truncate) bytes.resize(bytes.size() - std::min<size_t>(bytes.size(), 4));
   }
+  if (!reply.flood.empty()) {
+    m_flood = reply.flood;
+    m_out(std::string(1, static_cast<char>(kFrameStart)), false,
+          [self = shared_from_this()] { self->floodOn(); });
+    return;
+  }
   if (bytes.empty() && !reply.disconnect) return;
   if (reply.delayMs <= 0) {
-    m_out(std::move(bytes), reply.disconnect);
+    m_out(std::move(bytes), reply.disconnect, {});
     return;
   }
   auto timer = std::make_shared<asio::steady_timer>(m_io, std::chrono::milliseconds(reply.delayMs));
   timer->async_wait([self = shared_from_this(), timer, bytes = std::move(bytes),
                      drop = reply.disconnect](std::error_code ec) mutable {
-    if (!ec && !self->m_stopped) self->m_out(std::move(bytes), drop);
+    if (!ec && !self->m_stopped) self->m_out(std::move(bytes), drop, {});
   });
+}
+
+void SimConnection::floodOn() {
+  if (m_stopped) return;
+  m_out(floodPiece(m_flood, m_random, 65536), false, [self = shared_from_this()] { self->floodOn(); });
 }
 
 void SimLine::send(std::string bytes, std::function<void()> after) {
@@ -213,15 +227,15 @@ void SimSerialLine::attach(const Pty& pty) {
   m_slave = pty.slave;
   ++m_generation;
   std::weak_ptr<SimLine> weak = shared_from_this();
-  m_connection =
-      std::make_shared<SimConnection>(m_io, m_logger, SimLink::Serial, [weak](std::string bytes, bool drop) {
+  m_connection = std::make_shared<SimConnection>(
+      m_io, m_logger, SimLink::Serial, [weak](std::string bytes, bool drop, std::function<void()> sent) {
         auto line = weak.lock();
         if (!line) return;
         auto self = std::static_pointer_cast<SimSerialLine>(line);
         if (drop) {
           self->send(std::move(bytes), [self] { self->hangUpAndReopen(); });
         } else {
-          self->send(std::move(bytes));
+          self->send(std::move(bytes), std::move(sent));
         }
       });
   read();
@@ -504,20 +518,21 @@ void SimModemLine::dialDone() {
   result(outcome);
   std::weak_ptr<SimLine> weak = shared_from_this();
   const unsigned generation = m_callGeneration;
-  m_call = std::make_shared<SimConnection>(m_io, *m_target, SimLink::Modem,
-                                           [weak, generation](std::string bytes, bool drop) {
-                                             auto line = weak.lock();
-                                             if (!line) return;
-                                             auto self = std::static_pointer_cast<SimModemLine>(line);
-                                             if (generation != self->m_callGeneration) return;
-                                             if (!drop) {
-                                               self->send(std::move(bytes));
-                                               return;
-                                             }
-                                             self->send(std::move(bytes), [self, generation] {
-                                               if (generation == self->m_callGeneration) self->dropCarrier();
-                                             });
-                                           });
+  m_call = std::make_shared<SimConnection>(
+      m_io, *m_target, SimLink::Modem,
+      [weak, generation](std::string bytes, bool drop, std::function<void()> sent) {
+        auto line = weak.lock();
+        if (!line) return;
+        auto self = std::static_pointer_cast<SimModemLine>(line);
+        if (generation != self->m_callGeneration) return;
+        if (!drop) {
+          self->send(std::move(bytes), std::move(sent));
+          return;
+        }
+        self->send(std::move(bytes), [self, generation] {
+          if (generation == self->m_callGeneration) self->dropCarrier();
+        });
+      });
 }
 
 void SimModemLine::dropCarrier() {

@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -18,8 +19,9 @@ namespace vz {
 // out the reply faults (delay, damage, a line that drops after the reply).
 class SimConnection : public std::enable_shared_from_this<SimConnection> {
  public:
-  // `out` sends bytes; `dropAfter` asks the line to go down once they are out.
-  using Output = std::function<void(std::string bytes, bool dropAfter)>;
+  // `out` sends bytes; `dropAfter` asks the line to go down once they are out, `sent`
+  // (when set) runs once they are out.
+  using Output = std::function<void(std::string bytes, bool dropAfter, std::function<void()> sent)>;
 
   SimConnection(asio::io_context& io, SimLoggerState& logger, SimLink link, Output out);
 
@@ -30,12 +32,17 @@ class SimConnection : public std::enable_shared_from_this<SimConnection> {
 
  private:
   void emit(SimReply reply);
+  // Sends the next piece of a flood once the line took the last one, so the flood runs at
+  // the line's pace and ends with the line.
+  void floodOn();
 
   asio::io_context& m_io;
   SimSession m_session;
   Output m_out;
   FrameDecoder m_decoder;
   bool m_stopped = false;
+  std::string m_flood;  // the flood's bytes kind once one began
+  std::mt19937_64 m_random{20261213};
 };
 
 // One end of a line with an ordered write queue; writes complete before the next starts.

@@ -5,7 +5,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "Generator.h"
 #include "LoggerFs.h"
+#include "SimHostile.h"
 #include "SimJournal.h"
 #include "session/link/Sha256.h"
 
@@ -137,7 +139,14 @@ int SimLoggerState::packetSize(SimLink link) const {
 }
 
 SimSession::SimSession(SimLoggerState& logger, SimLink link)
-    : m_logger(logger), m_link(link), m_listFolder(logger.root()) {}
+    : m_logger(logger), m_link(link), m_connection(logger.newConnection()), m_listFolder(logger.root()) {}
+
+const SimFault* SimSession::hit(const char* action) const {
+  for (const SimFault* f : m_hits) {
+    if (f->action == action) return f;
+  }
+  return nullptr;
+}
 
 bool SimSession::loginNeeded() const {
   return m_link == SimLink::Modem && !m_logger.config().password.empty() && !m_loggedIn;
@@ -172,10 +181,9 @@ SimReply SimSession::handle(const Frame& command) {
                             {"text1", command.text1},
                             {"text2", command.text2}});
   m_lastSeq = command.seq;
-  const auto faults = m_logger.hitCommandFaults(command, m_link, faultFileName(command));
-  auto has = [&](const char* action) {
-    return std::any_of(faults.begin(), faults.end(), [&](const SimFault* f) { return f->action == action; });
-  };
+  m_hits = m_logger.hitCommandFaults(command, m_link, faultFileName(command));
+  const auto& faults = m_hits;
+  auto has = [&](const char* action) { return hit(action) != nullptr; };
 
   SimReply r;
   if (has("nak")) {
@@ -193,6 +201,7 @@ SimReply SimSession::handle(const Frame& command) {
     if (f->action == "short") r.truncate = true;
     if (f->action == "slow") r.delayMs += f->delayMs;
     if (f->action == "disconnect") r.disconnect = true;
+    if (f->action == "flood") r.flood = f->bytes;
     if (f->action == "size" && (r.frame.kind == LoggerReply::File || r.frame.kind == LoggerReply::Listing) &&
         command.kind != LoggerCommand::Packet) {
       r.frame.text1 = std::to_string(std::max<int64_t>(0, std::stoll(r.frame.text1) + f->delta));
@@ -266,33 +275,62 @@ SimReply SimSession::listing(const Frame& command) {
     m_listFolder = *dir;
     for (const auto& name : listFolder(*dir, pattern)) content += name + "\r\n";
   }
-  m_transfer = Transfer{LoggerReply::Listing, "", std::move(content), m_logger.packetSize(m_link), 0};
+  if (const SimFault* f = hit("event_name")) {
+    m_eventFile = eventFileName(f->code);
+    content += m_eventFile + "\r\n";
+  }
+  if (const SimFault* f = hit("listing_length")) content = listingOfLength(content, f->entries, pattern);
+  m_transfer = Transfer{LoggerReply::Listing, "", std::move(content), m_logger.packetSize(m_link), 0, 0};
   const auto size = static_cast<int64_t>(m_transfer.content.size());
   m_transfer.dataPackets = (size + m_transfer.packetSize - 1) / m_transfer.packetSize;
+  m_transfer.announcedPackets = m_transfer.dataPackets;
   return ack(LoggerReply::Listing, command.seq, 0, std::to_string(size),
              std::to_string(m_transfer.dataPackets));
 }
 
+std::string SimSession::fileContent(const fs::path& path, bool& ok) const {
+  std::ifstream in(path, std::ios::binary);
+  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ok = in.good() || in.eof();
+  return content;
+}
+
 SimReply SimSession::openFile(const Frame& command) {
   SimReply r;
-  const auto path = resolveLoggerPath(m_logger.root(), m_listFolder, command.text1);
-  std::error_code ec;
-  if (!path || !fs::is_regular_file(*path, ec)) {
-    r.frame = nakFrame(command.seq, "NOTFOUND");
-    return r;
+  std::string name, content;
+  if (!m_eventFile.empty() && upper(baseName(command.text1)) == upper(m_eventFile)) {
+    GenerateOptions options;
+    options.station = "1";
+    name = m_eventFile;
+    content = countFileText(options, m_logger.clockNow());
+  } else {
+    const auto path = resolveLoggerPath(m_logger.root(), m_listFolder, command.text1);
+    std::error_code ec;
+    if (!path || !fs::is_regular_file(*path, ec)) {
+      r.frame = nakFrame(command.seq, "NOTFOUND");
+      return r;
+    }
+    bool ok = false;
+    content = fileContent(*path, ok);
+    if (!ok) {
+      r.frame = nakFrame(command.seq, "READ");
+      return r;
+    }
+    name = path->filename().string();
+    // Each connection finds the file written anew: other counts under the same first line.
+    if (hit("changes")) content = shiftedCounts(content, m_connection);
   }
-  std::ifstream in(*path, std::ios::binary);
-  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) {
-    r.frame = nakFrame(command.seq, "READ");
-    return r;
-  }
-  m_transfer = Transfer{LoggerReply::File, path->filename().string(), std::move(content),
-                        m_logger.packetSize(m_link), 0};
-  const auto size = static_cast<int64_t>(m_transfer.content.size());
+  m_transfer = Transfer{LoggerReply::File, name, std::move(content), m_logger.packetSize(m_link), 0, 0};
+  int64_t size = static_cast<int64_t>(m_transfer.content.size());
   // At least one data packet, so an empty file is fetched (and found empty) too.
   m_transfer.dataPackets = std::max<int64_t>(1, (size + m_transfer.packetSize - 1) / m_transfer.packetSize);
-  return ack(LoggerReply::File, command.seq, 0, std::to_string(size), std::to_string(m_transfer.dataPackets));
+  m_transfer.announcedPackets = m_transfer.dataPackets;
+  if (const SimFault* f = hit("header")) {
+    if (f->size >= 0) size = f->size;
+    if (f->packets >= 0) m_transfer.announcedPackets = f->packets;
+  }
+  return ack(LoggerReply::File, command.seq, 0, std::to_string(size),
+             std::to_string(m_transfer.announcedPackets));
 }
 
 SimReply SimSession::packet(const Frame& command) {
@@ -302,7 +340,7 @@ SimReply SimSession::packet(const Frame& command) {
     return r;
   }
   const int64_t n = command.number;
-  if (n < 1 || n > m_transfer.dataPackets + 1) {
+  if (n < 1 || n > m_transfer.announcedPackets + 1) {
     r.frame = nakFrame(command.seq, "RANGE");
     return r;
   }
@@ -310,16 +348,25 @@ SimReply SimSession::packet(const Frame& command) {
   if (n <= m_transfer.dataPackets) {
     const auto from = static_cast<size_t>((n - 1) * m_transfer.packetSize);
     if (from < m_transfer.content.size()) data = m_transfer.content.substr(from, m_transfer.packetSize);
+  } else if (n <= m_transfer.announcedPackets) {
+    // A header that promised more: full packets keep coming.
+    data = endlessPacket(m_transfer.content, n, m_transfer.packetSize);
   }
   return ack(m_transfer.kind, command.seq, command.number, std::move(data),
-             std::to_string(m_transfer.dataPackets + 1 - n));
+             std::to_string(m_transfer.announcedPackets + 1 - n));
 }
 
 SimReply SimSession::remove(const Frame& command) {
   SimReply r;
+  if (!m_eventFile.empty() && upper(baseName(command.text1)) == upper(m_eventFile)) {
+    m_eventFile.clear();
+    return ack(LoggerReply::Ack, command.seq, 0, "ACK", {});
+  }
   const auto path = resolveLoggerPath(m_logger.root(), m_listFolder, command.text1);
   std::error_code ec;
-  if (!path || !fs::is_regular_file(*path, ec) || !fs::remove(*path, ec)) {
+  // A logger that writes the file anew under the same name: the delete is taken, the file stays.
+  const bool rewritten = hit("changes") && path && fs::is_regular_file(*path, ec);
+  if (!rewritten && (!path || !fs::is_regular_file(*path, ec) || !fs::remove(*path, ec))) {
     r.frame = nakFrame(command.seq, "NOTFOUND");
     return r;
   }

@@ -22,6 +22,7 @@ struct SimReply {
   bool truncate = false;  // the reply loses its last bytes on the way
   int delayMs = 0;
   bool disconnect = false;  // the line drops right after the reply
+  std::string flood;        // not empty: a frame start, then these bytes without end
 };
 
 // A logger's lasting state: its files, clock, password and fault counters. Shared by all
@@ -44,6 +45,8 @@ class SimLoggerState {
 
   std::string newChallenge();
   int packetSize(SimLink link) const;
+  // Numbers the connections to this logger from 0.
+  int newConnection() { return m_connections++; }
 
  private:
   SimLogger m_config;
@@ -51,6 +54,7 @@ class SimLoggerState {
   std::filesystem::path m_root;
   int64_t m_clockOffsetMs;
   std::mt19937_64 m_random;
+  int m_connections = 0;
 };
 
 // One connection to a logger: login state, the folder of the last listing, and the
@@ -75,6 +79,8 @@ class SimSession {
   SimReply login(const Frame& command, bool refuse);
   std::string faultFileName(const Frame& command) const;
   bool loginNeeded() const;
+  const SimFault* hit(const char* action) const;
+  std::string fileContent(const std::filesystem::path& path, bool& ok) const;
 
   struct Transfer {
     uint8_t kind = 0;  // 0 none, 10 listing, 11 file
@@ -82,10 +88,14 @@ class SimSession {
     std::string content;
     int packetSize = 1;
     int64_t dataPackets = 0;
+    int64_t announcedPackets = 0;  // what the header said; more than the data for a hostile one
   };
 
   SimLoggerState& m_logger;
   SimLink m_link;
+  int m_connection;
+  std::vector<const SimFault*> m_hits;  // faults of the command being handled
+  std::string m_eventFile;              // the event file name a listing slipped in
   std::filesystem::path m_listFolder;
   Transfer m_transfer;
   std::string m_challenge;

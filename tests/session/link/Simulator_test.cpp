@@ -90,6 +90,18 @@ TEST(Simulator, RefusesABadConfiguration) {
       {{{"loggers", {{{"name", "a"}, {"root", root.path()}}, {{"name", "a"}, {"root", root.path()}}}}},
        "name used twice"},
       {{{"modems", {dir.file("file")}}}, "exists and is not a link"},
+      {{{"loggers",
+         {{{"name", "a"}, {"root", root.path()}, {"faults", {{{"fault", "flood"}, {"bytes", "zeros"}}}}}}}},
+       "\"bytes\" must be"},
+      {{{"loggers", {{{"name", "a"}, {"root", root.path()}, {"faults", {{{"fault", "header"}}}}}}}},
+       "\"size\" or \"packets\""},
+      {{{"loggers", {{{"name", "a"}, {"root", root.path()}, {"faults", {{{"fault", "listing_length"}}}}}}}},
+       "\"entries\""},
+      {{{"loggers",
+         {{{"name", "a"},
+           {"root", root.path()},
+           {"faults", {{{"fault", "event_name"}, {"code", "a\\b"}}}}}}}},
+       "\"code\" is needed"},
   };
   for (const auto& c : cases) {
     SimulatorProcess sim(c.config);
