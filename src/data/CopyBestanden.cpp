@@ -33,7 +33,22 @@ int16_t wholeNumber16(const std::string& text, const char* what) {
     throw std::runtime_error(std::string(what) + " is not a number: " + text);
   return static_cast<int16_t>(*v);
 }
+
+// The location's own backup folder, else the system's; made when missing. Empty when
+// there is none to be had.
+std::string backupFolderOf(App& app, const LocationRecord& loc) {
+  std::string backup = !loc.BackupFolder.empty() ? loc.BackupFolder : app.settings.BackupDataPath;
+  if (backup.empty() || MakePath(backup)) return {};
+  return backup;
+}
 }  // namespace
+
+void CatchUpBackups(App& app) {
+  if (app.CurrentLocation < 1 || app.CurrentLocation >= static_cast<int>(app.Locations.size())) return;
+  if (app.LocationFolder.empty()) return;
+  const std::string backup = backupFolderOf(app, app.location(app.CurrentLocation));
+  if (!backup.empty()) catchUpBackups(app, app.LocationFolder, backup, {});
+}
 
 void CopyBestanden(App& app) {
   int step = 0;
@@ -47,9 +62,10 @@ void CopyBestanden(App& app) {
     if (!validLocation) throw std::runtime_error("no current location");
     LocationRecord& loc = app.location(app.CurrentLocation);
 
-    std::string backup = !loc.BackupFolder.empty() ? loc.BackupFolder : app.settings.BackupDataPath;
-    if (backup.empty() || MakePath(backup)) {
-      if (!app.AutoMode) app.host.messageBox(backup + " not found!");
+    const std::string backup = backupFolderOf(app, loc);
+    if (backup.empty()) {
+      const std::string wanted = !loc.BackupFolder.empty() ? loc.BackupFolder : app.settings.BackupDataPath;
+      if (!app.AutoMode) app.host.messageBox(wanted + " not found!");
       app.host.setBusyPointer(false);
       return;
     }

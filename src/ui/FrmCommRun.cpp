@@ -169,6 +169,8 @@ void FrmComm::CmdStart_Click() {
       if (LsvLokatie.cell(i, kColStatus) != "X") {
         CopyBestanden(app);
         LsvLokatie.setCell(i, kColStatus, "V");
+      } else {
+        CatchUpBackups(app);
       }
       ConnectionLog(app, "", 98);
       if (app.settings.Analyse == "1") SetSessionLog(app, "", 98);

@@ -214,6 +214,18 @@ TEST_F(CopyBestandenTest, StoredDataFilesWithoutACurrentBackupCatchUp) {
   EXPECT_FALSE(dir.exists("veruzudive.log")) << errorLog();
 }
 
+TEST_F(CopyBestandenTest, AFailedSessionStillCatchesUpItsLocation) {
+  dir.write("data/LOC/DF011226.017", "missed");
+  CatchUpBackups(app);
+  EXPECT_EQ(dir.read("backup/DF011226.017"), "missed");
+
+  // A session that broke off before it had its folder copies nothing.
+  app.LocationFolder.clear();
+  dir.write("data/LOC/DF021226.017", "later");
+  CatchUpBackups(app);
+  EXPECT_FALSE(dir.exists("backup/DF021226.017"));
+}
+
 TEST_F(CopyBestandenTest, AnEmptyFileListEndsQuietly) {
   CopyBestanden(app);
   EXPECT_TRUE(app.SessionLogEntries.empty());
