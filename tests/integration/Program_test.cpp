@@ -28,6 +28,7 @@ namespace {
 
 struct Outcome {
   int status = -1;  // exit status; -1 when it did not end in time
+  std::string out;  // standard output
   std::string err;  // standard error
 };
 
@@ -53,10 +54,11 @@ Outcome runProgram(const std::vector<std::string>& args, const std::vector<std::
   for (auto& a : argvStore) argv.push_back(a.data());
   argv.push_back(nullptr);
 
+  const std::string outPath = scratch.file("program.out");
   const std::string errPath = scratch.file("program.err");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = -1;
   const int rc = posix_spawn(&pid, VZ_PROGRAM, &actions, nullptr, argv.data(), envp.data());
@@ -76,6 +78,7 @@ Outcome runProgram(const std::vector<std::string>& args, const std::vector<std::
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   out.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  out.out = readBytes(outPath);
   out.err = readBytes(errPath);
   return out;
 }
@@ -178,6 +181,44 @@ TEST(Program, AnUnreachableLoggerIsLoggedAndTheRunStillEnds) {
   const std::string event = readBytes(folder.data() + "gone/ZAZEZADA.G1");
   EXPECT_NE(event.find("Logfile VERuzudive Date: "), std::string::npos);
   EXPECT_EQ(filesIn(folder.data() + "gone").size(), 1u);  // only the event file
+}
+
+// Asked for its usage or version, or started for a window where none can be shown, the
+// program answers at once and leaves its folder alone.
+TEST(Program, AnswersTheCommandLineWithoutStartingOrTouchingAFile) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* out;  // expected in standard output, or "" for none
+    const char* err;  // expected in standard error, or "" for none
+  };
+  const std::string version = "veruzudive " + std::to_string(VZ_VERSION_MAJOR) + "." +
+                              std::to_string(VZ_VERSION_MINOR) + "." + std::to_string(VZ_VERSION_PATCH) +
+                              "\n";
+  const std::vector<Case> cases = {
+      {{"--help"}, 0, "VERUZUDIVE_HOME", ""},
+      {{"-h"}, 0, "Usage: veruzudive", ""},
+      {{"A", "--version"}, 0, version.c_str(), ""},
+      {{"--bogus"}, 2, "", "unknown option --bogus"},
+      {{}, 1, "", "no display"},
+      {{"/S"}, 1, "", "no display"},
+  };
+  for (const Case& c : cases) {
+    const std::string label = c.args.empty() ? "(none)" : c.args.front();
+    TempDir home;
+    TempDir scratch;
+    const Outcome out = runProgram(c.args, {"VERUZUDIVE_HOME=" + home.path()}, scratch);
+    EXPECT_EQ(out.status, c.status) << label << ": " << out.err;
+    if (*c.out)
+      EXPECT_NE(out.out.find(c.out), std::string::npos) << label << ": " << out.out;
+    else
+      EXPECT_EQ(out.out, "") << label;
+    if (*c.err)
+      EXPECT_NE(out.err.find(c.err), std::string::npos) << label << ": " << out.err;
+    else
+      EXPECT_EQ(out.err, "") << label;
+    EXPECT_TRUE(fs::is_empty(home.path())) << label;
+  }
 }
 
 }  // namespace
