@@ -11,6 +11,7 @@ PACKAGES=(
   clang libclang-rt-14-dev clang-format
   xvfb xauth x11-apps imagemagick socat poppler-utils
   python3 python3-aiosmtpd python3-pyftpdlib vsftpd openssl
+  dpkg-dev file desktop-file-utils
 )
 
 missing=()

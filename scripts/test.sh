@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The test command: installs what is needed, builds, runs every test; then again with
-# AddressSanitizer and UndefinedBehaviorSanitizer; then builds the fuzzers and gives
-# each a short run.
+# The test command: installs what is needed, builds, runs every test; installs, tries and
+# removes the Debian package made from that build; then again with AddressSanitizer and
+# UndefinedBehaviorSanitizer; then builds the fuzzers and gives each a short run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +15,9 @@ jobs="$(nproc)"
 echo "== normal build"
 ./scripts/build.sh build -DVZ_WERROR=ON
 (cd build && ctest --output-on-failure --parallel "$jobs" --timeout 300)
+
+echo "== Debian package"
+./scripts/test-package.sh build
 
 echo "== sanitizer build"
 ./scripts/build.sh build-asan -DVZ_WERROR=ON -DVZ_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug

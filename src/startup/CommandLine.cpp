@@ -23,7 +23,7 @@ std::string trimSpaces(const std::string& s) {
 
 }  // namespace
 
-void ReadCommandLine(App& app, const std::string& arguments) {
+CommandLineFlags ParseCommandLine(const std::string& arguments) {
   std::string text = arguments;
   const size_t end = text.find_last_not_of(' ');
   text.erase(end == std::string::npos ? 0 : end + 1);
@@ -39,23 +39,46 @@ void ReadCommandLine(App& app, const std::string& arguments) {
     start = space + 1;
   }
 
+  CommandLineFlags flags;
   for (size_t i = 0; i < fields.size() && i < 5; ++i) {
     const std::string& field = fields[i];
     if (field.size() < 2) continue;
     switch (std::toupper(static_cast<unsigned char>(field[1]))) {
       case 'A':
-        app.AutoMode = true;
+        flags.autoMode = true;
         break;
       case 'S':
-        app.ServiceMode = true;
+        flags.serviceMode = true;
         break;
       case 'D':
-        app.DirMask = field.size() > 3 ? trimSpaces(upper(field.substr(3))) : std::string();
+        flags.dirMaskGiven = true;
+        flags.dirMask = field.size() > 3 ? trimSpaces(upper(field.substr(3))) : std::string();
         break;
       default:
         break;
     }
   }
+  return flags;
+}
+
+void ReadCommandLine(App& app, const std::string& arguments) {
+  const CommandLineFlags flags = ParseCommandLine(arguments);
+  if (flags.autoMode) app.AutoMode = true;
+  if (flags.serviceMode) app.ServiceMode = true;
+  if (flags.dirMaskGiven) app.DirMask = flags.dirMask;
+}
+
+// The switches are read from the second character of each field ("/A", "-a"); on this
+// platform a switch is also written as the bare letter (`veruzudive A`), which is given its
+// leading character here.
+std::string ArgumentText(const std::vector<std::string>& args) {
+  std::string text;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (i > 0) text += ' ';
+    const std::string& field = args[i];
+    text += field.size() == 1 && field != " " ? "/" + field : field;
+  }
+  return text;
 }
 
 }  // namespace vz

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "config/ProgramFolder.h"
 #include "delivery/CurlMailControl.h"
@@ -16,10 +17,12 @@
 #include "print/QtPrinter.h"
 #include "session/link/AsioLoggerLink.h"
 #include "startup/App.h"
+#include "startup/CommandLine.h"
 #include "startup/ErrorLog.h"
 #include "startup/Main.h"
 #include "startup/QtWindowShell.h"
 #include "startup/RunOutcome.h"
+#include "startup/Usage.h"
 
 namespace {
 
@@ -29,28 +32,6 @@ QtMessageHandler g_qtDefaultHandler = nullptr;
 void quietQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (type == QtWarningMsg && message.contains(QLatin1String("XDG_RUNTIME_DIR not set"))) return;
   if (g_qtDefaultHandler) g_qtDefaultHandler(type, context, message);
-}
-
-// Without a display the program still runs (from a scheduler on a server).
-void chooseOffscreenWithoutDisplay() {
-  const char* display = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  const char* platform = std::getenv("QT_QPA_PLATFORM");
-  const bool hasDisplay = (display && *display) || (wayland && *wayland);
-  if (!hasDisplay && !(platform && *platform)) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-}
-
-// The argument text after the program's name. The switches are read from the second
-// character of each field ("/A", "-a"); on this platform a switch is also written as the
-// bare letter (`veruzudive A`), which is given its leading character here.
-std::string argumentText(int argc, char** argv) {
-  std::string text;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) text += ' ';
-    const std::string field = argv[i];
-    text += field.size() == 1 && field != " " ? "/" + field : field;
-  }
-  return text;
 }
 
 std::string exeNameOf(const char* argv0) {
@@ -71,7 +52,12 @@ void unattendedMessage(vz::App& app, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  chooseOffscreenWithoutDisplay();
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const vz::StartDecision start = vz::decideStart(args, vz::displayEnvironmentNow());
+  if (start.choice != vz::StartChoice::Run && start.choice != vz::StartChoice::RunOffscreen)
+    return vz::answerWithoutStarting(start, std::cout, std::cerr);
+  // Without a display an unattended run still goes ahead (from a scheduler on a server).
+  if (start.choice == vz::StartChoice::RunOffscreen) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   g_qtDefaultHandler = qInstallMessageHandler(quietQtMessages);
   QApplication qapp(argc, argv);
   QApplication::setApplicationName("VERuzudive");
@@ -90,7 +76,7 @@ int main(int argc, char** argv) {
   app.printer = &printer;
   app.programFolder = vz::findProgramFolder(argc > 0 ? argv[0] : nullptr);
   app.exeName = exeNameOf(argc > 0 ? argv[0] : nullptr);
-  app.commandLine = argumentText(argc, argv);
+  app.commandLine = vz::ArgumentText(args);
   // Links are opened only inside a run, so Stop also breaks off a long dial ("Canceled by hand").
   link.setCancelCheck([&app] { return !app.RunBusy; });
 

@@ -28,6 +28,7 @@ namespace {
 
 struct Outcome {
   int status = -1;  // exit status; -1 when it did not end in time
+  std::string out;  // standard output
   std::string err;  // standard error
 };
 
@@ -35,6 +36,7 @@ struct Outcome {
 struct Running {
   pid_t pid = -1;
   std::string errPath;
+  std::string outPath;
 };
 
 Running startProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
@@ -60,9 +62,10 @@ Running startProgram(const std::vector<std::string>& args, const std::vector<std
 
   Running run;
   run.errPath = scratch.file(errName);
+  run.outPath = run.errPath + ".out";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, run.outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, run.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   const int rc = posix_spawn(&run.pid, VZ_PROGRAM, &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
@@ -86,6 +89,7 @@ Outcome waitProgram(const Running& run) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   out.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  out.out = readBytes(run.outPath);
   out.err = readBytes(run.errPath);
   return out;
 }
@@ -303,6 +307,44 @@ TEST(Program, ALocationListCutOffInItsLastLocationIsAFailureThatIsLoggedAndKept)
             std::string::npos);
   EXPECT_EQ(folder.dir.read("DODuveda.ini"), list) << "not rewritten";
   EXPECT_FALSE(fs::exists(folder.data() + "gone"));
+}
+
+// Asked for its usage or version, or started for a window where none can be shown, the
+// program answers at once and leaves its folder alone.
+TEST(Program, AnswersTheCommandLineWithoutStartingOrTouchingAFile) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* out;  // expected in standard output, or "" for none
+    const char* err;  // expected in standard error, or "" for none
+  };
+  const std::string version = "veruzudive " + std::to_string(VZ_VERSION_MAJOR) + "." +
+                              std::to_string(VZ_VERSION_MINOR) + "." + std::to_string(VZ_VERSION_PATCH) +
+                              "\n";
+  const std::vector<Case> cases = {
+      {{"--help"}, 0, "VERUZUDIVE_HOME", ""},
+      {{"-h"}, 0, "Usage: veruzudive", ""},
+      {{"A", "--version"}, 0, version.c_str(), ""},
+      {{"--bogus"}, 2, "", "unknown option --bogus"},
+      {{}, 1, "", "no display"},
+      {{"/S"}, 1, "", "no display"},
+  };
+  for (const Case& c : cases) {
+    const std::string label = c.args.empty() ? "(none)" : c.args.front();
+    TempDir home;
+    TempDir scratch;
+    const Outcome out = runProgram(c.args, {"VERUZUDIVE_HOME=" + home.path()}, scratch);
+    EXPECT_EQ(out.status, c.status) << label << ": " << out.err;
+    if (*c.out)
+      EXPECT_NE(out.out.find(c.out), std::string::npos) << label << ": " << out.out;
+    else
+      EXPECT_EQ(out.out, "") << label;
+    if (*c.err)
+      EXPECT_NE(out.err.find(c.err), std::string::npos) << label << ": " << out.err;
+    else
+      EXPECT_EQ(out.err, "") << label;
+    EXPECT_TRUE(fs::is_empty(home.path())) << label;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,98 @@
+#include "startup/Usage.h"
+
+#include <cstdlib>
+#include <ostream>
+
+#include "startup/App.h"
+#include "startup/CommandLine.h"
+
+namespace vz {
+
+namespace {
+
+std::string envText(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+bool startsWith(const std::string& text, const std::string& prefix) {
+  return text.rfind(prefix, 0) == 0;
+}
+
+}  // namespace
+
+DisplayEnvironment displayEnvironmentNow() {
+  return {envText("DISPLAY"), envText("WAYLAND_DISPLAY"), envText("QT_QPA_PLATFORM")};
+}
+
+StartDecision decideStart(const std::vector<std::string>& args, const DisplayEnvironment& env) {
+  // Only fields that begin with "--" are options; every other field keeps its old meaning,
+  // so "-a" and "/x" still go to the old reading of the command line.
+  for (const std::string& arg : args) {
+    if (arg == "--help" || arg == "-h") return {StartChoice::Help, {}};
+    if (arg == "--version") return {StartChoice::Version, {}};
+    if (startsWith(arg, "--")) return {StartChoice::BadOption, arg};
+  }
+  if (!env.display.empty() || !env.waylandDisplay.empty() || !env.qpaPlatform.empty())
+    return {StartChoice::Run, {}};
+  if (ParseCommandLine(ArgumentText(args)).autoMode) return {StartChoice::RunOffscreen, {}};
+  return {StartChoice::NoDisplay, {}};
+}
+
+int answerWithoutStarting(const StartDecision& decision, std::ostream& out, std::ostream& err) {
+  switch (decision.choice) {
+    case StartChoice::Help:
+      out << usageText();
+      return 0;
+    case StartChoice::Version:
+      out << "veruzudive " << Version{}.text() << "\n";
+      return 0;
+    case StartChoice::BadOption:
+      err << "veruzudive: unknown option " << decision.option << "\n\n" << usageText();
+      return 2;
+    case StartChoice::NoDisplay:
+      err << "veruzudive: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is "
+             "set).\nStart it in a desktop session, or give A for an unattended run without a "
+             "window.\n";
+      return 1;
+    case StartChoice::Run:
+    case StartChoice::RunOffscreen:
+      break;
+  }
+  return 0;
+}
+
+std::string usageText() {
+  return R"(Usage: veruzudive [A] [S] [/D:mask]
+       veruzudive --help | --version
+
+Collects counting data from remote data loggers, in its window or unattended (A).
+
+Parameters (only the second character of each counts: A, /A and -a are the same):
+  A            automatic run: calls the locations marked for the scheduler, then
+               ends; needs no display
+  S            service run: shows the text to and from the logger and also
+               fetches the logger's own event files
+  /D:mask      directory mask for the file list, e.g. /D:\VRQ_Data\D04*.bak
+  -h, --help   this text
+  --version    the program's version
+
+Environment:
+  VERUZUDIVE_HOME     the program folder
+  VERUZUDIVE_COM<n>   the device of serial port n (else /dev/ttyS<n-1>)
+
+The program folder is the folder named by VERUZUDIVE_HOME, else the folder of the
+executable. It holds VERuzudive.ini (settings), DODuveda.ini (locations) and
+veruzudive.log (error log).
+
+Exit status:
+  0  every location served (or the window closed)
+  1  the program could not start
+  2  command-line usage error
+  3  one or more locations failed
+  4  another run is busy
+  5  a signal stopped the run
+)";
+}
+
+}  // namespace vz

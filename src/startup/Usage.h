@@ -1,0 +1,41 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace vz {
+
+// What the program does with its command line before any window, file or Qt object exists.
+enum class StartChoice {
+  Run,           // start as always
+  RunOffscreen,  // an unattended run without a display: start without a window system
+  Help,          // print the usage, end
+  Version,       // print the version, end
+  BadOption,     // an option the program does not know: usage on standard error, end
+  NoDisplay,     // a window is wanted and none can be shown: say so, end
+};
+
+struct StartDecision {
+  StartChoice choice = StartChoice::Run;
+  std::string option;  // the unknown option, for BadOption
+};
+
+// The environment variables that decide whether a window can be shown.
+struct DisplayEnvironment {
+  std::string display;
+  std::string waylandDisplay;
+  std::string qpaPlatform;
+};
+
+DisplayEnvironment displayEnvironmentNow();
+
+StartDecision decideStart(const std::vector<std::string>& args, const DisplayEnvironment& env);
+
+// Prints what the decision calls for and gives the exit status; only for the choices that end
+// the program before it starts.
+int answerWithoutStarting(const StartDecision& decision, std::ostream& out, std::ostream& err);
+
+std::string usageText();
+
+}  // namespace vz
