@@ -81,8 +81,9 @@ Environment:
   VERUZUDIVE_HOME     the program folder
   VERUZUDIVE_COM<n>   the device of serial port n (else /dev/ttyS<n-1>)
 
-The program folder is the folder named by VERUZUDIVE_HOME, else the folder of the
-executable. It holds VERuzudive.ini (settings), DODuveda.ini (locations) and
+The program folder is the folder named by VERUZUDIVE_HOME; else the folder of the
+executable when it holds a VERuzudive.ini; else $XDG_DATA_HOME/veruzudive (by default
+~/.local/share/veruzudive). It holds VERuzudive.ini (settings), DODuveda.ini (locations) and
 veruzudive.log (error log).
 
 Exit status:
