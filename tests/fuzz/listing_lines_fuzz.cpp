@@ -1,0 +1,31 @@
+// Listing packets as a logger sends them: the names cut out of them never hold a control
+// character or a spooler file, no name outlives its line, and the carried line stays short.
+#include <cstdlib>
+#include <string>
+
+#include "session/ListingNames.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace vz::session;
+  if (size == 0) return 0;
+  const size_t piece = 1 + data[0] % 64;
+  const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
+  std::string carry;
+  size_t names = 0;
+  size_t lineEnds = 0;
+  for (size_t at = 0; at < input.size(); at += piece) {
+    const std::string packet = input.substr(at, piece);
+    lineEnds += std::count(packet.begin(), packet.end(), '\r');
+    for (const auto& name : listingNames(carry, packet)) {
+      for (char c : name) {
+        if (static_cast<unsigned char>(c) < 32) std::abort();
+      }
+      if (name.find("SPOOLER") != std::string::npos) std::abort();
+      if (!name.empty() && (name.front() == ' ' || name.back() == ' ')) std::abort();
+      ++names;
+    }
+    if (carry.size() > kMaxListingLine) std::abort();
+  }
+  if (names > lineEnds) std::abort();
+  return 0;
+}
