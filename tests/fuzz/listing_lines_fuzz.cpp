@@ -1,5 +1,6 @@
 // Listing packets as a logger sends them: the names cut out of them never hold a control
 // character or a spooler file, no name outlives its line, and the carried line stays short.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
