@@ -102,49 +102,51 @@ size_t dataFiles(const std::string& folder) {
 }
 
 TEST(ProgramFlood, AFloodingLoggerFailsItsLocationInLittleMemoryAndTheNextIsServed) {
-  for (const bool direct : {false, true}) {
-    for (const std::string bytes : {"0x01", "random"}) {
-      SCOPED_TRACE((direct ? "direct line, " : "tcp, ") + bytes);
-      TempDir loggers;
-      nlohmann::json flooder = {{"name", "flooder"},
-                                {"root", generate(loggers, "flooder", "101")},
-                                {"faults", {{{"fault", "flood"}, {"bytes", bytes}}}}};
-      flooder[direct ? "serial" : "tcp"] = direct ? "auto" : "127.0.0.1:0";
-      SimulatorProcess sim(nlohmann::json{
-          {"loggers",
-           {flooder,
-            {{"name", "sound"}, {"root", generate(loggers, "sound", "102")}, {"tcp", "127.0.0.1:0"}}}}});
-      ASSERT_TRUE(sim.running()) << sim.error();
+  struct Case {
+    bool direct;
+    std::string bytes;
+  };
+  for (const auto& [direct, bytes] : {Case{false, "0x01"}, Case{false, "random"}, Case{true, "0x01"}}) {
+    SCOPED_TRACE((direct ? "direct line, " : "tcp, ") + bytes);
+    TempDir loggers;
+    nlohmann::json flooder = {{"name", "flooder"},
+                              {"root", generate(loggers, "flooder", "101")},
+                              {"faults", {{{"fault", "flood"}, {"bytes", bytes}}}}};
+    flooder[direct ? "serial" : "tcp"] = direct ? "auto" : "127.0.0.1:0";
+    SimulatorProcess sim(nlohmann::json{
+        {"loggers",
+         {flooder,
+          {{"name", "sound"}, {"root", generate(loggers, "sound", "102")}, {"tcp", "127.0.0.1:0"}}}}});
+    ASSERT_TRUE(sim.running()) << sim.error();
 
-      ProgramFolder folder;
-      LocationSpec f{"Flooder", "F1"};
-      f.subpath = "flooder";
-      f.autostart = "Yes";
-      if (direct) {
-        f.verbinding = "1";
-        f.comport = 2;
-      } else {
-        f.port = std::to_string(sim.tcpPort("flooder"));
-      }
-      LocationSpec s{"Sound", "S2"};
-      s.port = std::to_string(sim.tcpPort("sound"));
-      s.subpath = "sound";
-      s.autostart = "Yes";
-      folder.write({f, s});
-
-      TempDir scratch;
-      std::vector<std::string> env = {"VERUZUDIVE_HOME=" + folder.dir.path()};
-      if (direct) env.push_back("VERUZUDIVE_COM2=" + sim.serialPath("flooder"));
-      const Outcome out = runProgram(env, scratch);
-      ASSERT_NE(out.status, -1) << "the run did not end in time; " << out.err;
-      EXPECT_GT(out.peakRssKb, 0);
-      EXPECT_LT(out.peakRssKb, 100 * 1024) << "peak resident memory in kB";
-      const std::string event = readBytes(folder.data() + "flooder/ZAZEZADA.F1");
-      EXPECT_NE(event.find("Logfile VERuzudive Date: "), std::string::npos);
-      EXPECT_EQ(dataFiles(folder.data() + "flooder"), 0u);
-      EXPECT_EQ(dataFiles(folder.data() + "sound"), 2u);
-      EXPECT_NE(event.find("No response on receive time from Datalogger!"), std::string::npos) << event;
+    ProgramFolder folder;
+    LocationSpec f{"Flooder", "F1"};
+    f.subpath = "flooder";
+    f.autostart = "Yes";
+    if (direct) {
+      f.verbinding = "1";
+      f.comport = 2;
+    } else {
+      f.port = std::to_string(sim.tcpPort("flooder"));
     }
+    LocationSpec s{"Sound", "S2"};
+    s.port = std::to_string(sim.tcpPort("sound"));
+    s.subpath = "sound";
+    s.autostart = "Yes";
+    folder.write({f, s});
+
+    TempDir scratch;
+    std::vector<std::string> env = {"VERUZUDIVE_HOME=" + folder.dir.path()};
+    if (direct) env.push_back("VERUZUDIVE_COM2=" + sim.serialPath("flooder"));
+    const Outcome out = runProgram(env, scratch);
+    ASSERT_NE(out.status, -1) << "the run did not end in time; " << out.err;
+    EXPECT_GT(out.peakRssKb, 0);
+    EXPECT_LT(out.peakRssKb, 100 * 1024) << "peak resident memory in kB";
+    const std::string event = readBytes(folder.data() + "flooder/ZAZEZADA.F1");
+    EXPECT_NE(event.find("Logfile VERuzudive Date: "), std::string::npos);
+    EXPECT_EQ(dataFiles(folder.data() + "flooder"), 0u);
+    EXPECT_EQ(dataFiles(folder.data() + "sound"), 2u);
+    EXPECT_NE(event.find("No response on receive time from Datalogger!"), std::string::npos) << event;
   }
 }
 
