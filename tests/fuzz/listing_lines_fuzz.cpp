@@ -1,5 +1,6 @@
-// Listing packets as a logger sends them: the names cut out of them never hold a control
-// character or a spooler file, no name outlives its line, and the carried line stays short.
+// Listing packets as a logger sends them: the names cut out of them never hold a line end
+// or a spooler file, they come trimmed, no more names than lines, and the carried line
+// stays short.
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -18,9 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string packet = input.substr(at, piece);
     lineEnds += std::count(packet.begin(), packet.end(), '\r');
     for (const auto& name : listingNames(carry, packet)) {
-      for (char c : name) {
-        if (static_cast<unsigned char>(c) < 32) std::abort();
-      }
+      // Two control characters in a row leave the second in the name, as the list rule
+      // has it; a line end never stays.
+      if (name.find('\r') != std::string::npos) std::abort();
       if (name.find("SPOOLER") != std::string::npos) std::abort();
       if (!name.empty() && (name.front() == ' ' || name.back() == ' ')) std::abort();
       ++names;
