@@ -139,7 +139,8 @@ TEST(ProgramFlood, AFloodingLoggerFailsItsLocationInLittleMemoryAndTheNextIsServ
     std::vector<std::string> env = {"VERUZUDIVE_HOME=" + folder.dir.path()};
     if (direct) env.push_back("VERUZUDIVE_COM2=" + sim.serialPath("flooder"));
     const Outcome out = runProgram(env, scratch);
-    ASSERT_NE(out.status, -1) << "the run did not end in time; " << out.err;
+    ASSERT_NE(out.status, -1) << "stopped: not ended in time or over 1 GB resident (peak " << out.peakRssKb
+                              << " kB); " << out.err;
     EXPECT_GT(out.peakRssKb, 0);
     EXPECT_LT(out.peakRssKb, 100 * 1024) << "peak resident memory in kB";
     const std::string event = readBytes(folder.data() + "flooder/ZAZEZADA.F1");
