@@ -5,22 +5,25 @@
 #include <random>
 
 #include "session/link/LinkChannel.h"
+#include "session/link/ModemDialogue.h"
 #include "support/FakeHost.h"
 
 namespace vz::test {
 namespace {
 
 // A line that answers every read at once with the next piece of a fixed stream, then
-// goes quiet; writes always succeed.
+// goes quiet (or starts the stream again, when it repeats); writes always succeed.
 class StreamTransport : public Transport {
  public:
-  StreamTransport(asio::io_context& io, std::string stream) : m_io(io), m_stream(std::move(stream)) {}
+  StreamTransport(asio::io_context& io, std::string stream, bool repeat = false)
+      : m_io(io), m_stream(std::move(stream)), m_repeat(repeat) {}
 
   bool isOpen() const override { return m_open; }
   void asyncWrite(std::shared_ptr<const std::string>, std::function<void(std::error_code)> done) override {
     asio::post(m_io, [done] { done({}); });
   }
   void asyncRead(std::function<void(std::error_code, std::string_view)> handler) override {
+    if (m_repeat && m_at >= m_stream.size()) m_at = 0;
     if (m_at >= m_stream.size()) {
       m_pending = std::move(handler);
       return;
@@ -40,6 +43,7 @@ class StreamTransport : public Transport {
  private:
   asio::io_context& m_io;
   std::string m_stream;
+  bool m_repeat;
   size_t m_at = 0;
   bool m_open = true;
   std::function<void(std::error_code, std::string_view)> m_pending;
@@ -78,6 +82,20 @@ TEST(LinkChannel, AFloodAfterAFrameStartIsTakenInWithoutKeepingIt) {
     // Service texts stay readable sizes too.
     EXPECT_LT(channel.rxText().size(), 256u * 1024) << kind;
   }
+}
+
+TEST(LinkChannel, AModemThatNeverStopsTalkingEndsEachCommandAtItsTime) {
+  asio::io_context io;
+  FakeHost host;
+  LinkChannel channel(io, host);
+  std::string chatter;
+  for (int i = 0; i < 100; ++i) chatter += "\r\nRING\r\n";
+  channel.attach(std::make_unique<StreamTransport>(io, chatter, true));
+  ModemDialogue modem(channel, host, 0.2, 0.2);
+  // Without a result line in the answer time the modem counts as absent, however much it says.
+  EXPECT_EQ(modem.prepare(LineSettings{}, 0, "", 60), DialStatus::NoModem);
+  EXPECT_EQ(modem.lastResult(), "");
+  EXPECT_LT(channel.bufferedBytes(), 256u * 1024);
 }
 
 }  // namespace
