@@ -22,5 +22,7 @@ for name in "${targets[@]}"; do
   echo "-- $name ($seconds s)"
   args=(-max_total_time="$seconds" -max_len=1048576 -timeout=10 -artifact_prefix=build-fuzz/ "$corpus")
   [ -d "$seeds" ] && args+=("$seeds")
+  # The link keeps what a logger sends; growth without bound there is a finding.
+  case "$name" in link_channel_fuzz | modem_result_fuzz) args+=(-rss_limit_mb=256) ;; esac
   "$fuzzer" "${args[@]}" 2>&1 | tail -2
 done

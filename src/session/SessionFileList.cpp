@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "logs/ConnectionLog.h"
 #include "platform/Host.h"
+#include "session/ListingNames.h"
 #include "session/LoggerLink.h"
 #include "session/Session.h"
 #include "startup/App.h"
@@ -12,6 +14,20 @@
 namespace vz::session {
 
 namespace {
+
+// Far above any real logger's list; a list beyond it is not believed, and nothing of it is
+// fetched or deleted.
+constexpr int64_t kMaxListedFiles = 10000;
+constexpr int64_t kMaxListingBytes = kMaxListedFiles * static_cast<int64_t>(kMaxListingLine);
+
+Next listTooLong(Session& s) {
+  const std::string most = std::to_string(kMaxListedFiles);
+  s.log("List of files too long (more than " + most + " files), no file fetched!",
+        "Bestandlijst te lang (meer dan " + most + " bestanden), geen bestand opgehaald!");
+  s.frm.LsvFileList.clearRows();
+  s.app.LocationError = true;
+  return Next::Close;
+}
 
 void wholeYearList(Session& s) {
   char name[16];
@@ -56,6 +72,9 @@ Next requestList(Session& s) {
 Next fetchListPackets(Session& s) {
   FrmComm& f = s.frm;
   const int64_t packets = valOf(f.txtPakket.text);
+  // Every packet but the closing one carries at least a byte of the listing.
+  const int64_t size = valOf(f.txtSize.text);
+  if (size > kMaxListingBytes || packets - 1 > std::max<int64_t>(size, 1)) return listTooLong(s);
   f.pg1.max = static_cast<int>(packets);
   f.pg1.value = 0;
   int errors = 0;
@@ -81,6 +100,7 @@ Next fetchListPackets(Session& s) {
         f.txtAccesstime.text = secondsText(s.nowMs() - sent);
         increment(f.txtPakket1);
         parseListPacket(s, r.data);
+        if (f.LsvFileList.rowCount() > kMaxListedFiles) return listTooLong(s);
       } else if (r.type == 21) {
         if (errors > 2) {
           // The logger keeps refusing: the list is not whole, so neither is the session.
@@ -136,26 +156,7 @@ void listComplete(Session& s) {
 }  // namespace
 
 void parseListPacket(Session& s, std::string data) {
-  for (;;) {
-    const size_t cr = data.find('\r');
-    if (cr == std::string::npos) {
-      // A line that no carriage return closes waits for the next packet.
-      if (!data.empty()) s.listCarry += trimBlanks(data);
-      return;
-    }
-    std::string line = s.listCarry + data.substr(0, cr);
-    s.listCarry.clear();
-    data = cr + 2 <= data.size() ? data.substr(cr + 2) : std::string();
-    // A control character drops itself and what stands before it; the line feed of a
-    // CR LF pair split over two packets goes this way.
-    const size_t length = line.size();
-    for (size_t q = 0; q < length; ++q) {
-      if (q < line.size() && static_cast<unsigned char>(line[q]) < 32) line = line.substr(q + 1) + " ";
-    }
-    const std::string name = trimBlanks(line);
-    if (name.find("SPOOLER") != std::string::npos) continue;
-    s.frm.LsvFileList.addRow(name);
-  }
+  for (auto& name : listingNames(s.listCarry, std::move(data))) s.frm.LsvFileList.addRow(name);
 }
 
 Next fileList(Session& s) {

@@ -164,5 +164,32 @@ TEST_F(SessionFileList, AListPacketThatNeverArrivedIsReported) {
   EXPECT_EQ(fileCell(1, 3), "V") << "what was listed is still fetched";
 }
 
+TEST_F(SessionFileList, AListBeyondTenThousandFilesFailsTheLocationWithoutFetchingAny) {
+  struct Case {
+    std::string size, count;  // the header; empty: a real listing of 10001 names
+  };
+  for (const Case& c : {Case{}, Case{"2147483647", "1"}, Case{"10", "2147483647"}}) {
+    SCOPED_TRACE(c.size + "/" + c.count);
+    link.script.clear();
+    link.calls.clear();
+    app.LocationError = false;
+    frm().LsvLog.clearRows();
+    clock();
+    if (c.size.empty()) {
+      std::vector<std::string> names;
+      for (int i = 0; i < 10001; ++i) names.push_back("F" + std::to_string(100000 + i) + ".PTM");
+      listing(names, 1024);
+    } else {
+      link.reply(0, 10, c.size, c.count);
+    }
+    run();
+    EXPECT_TRUE(logged("List of files too long (more than 10000 files), no file fetched!"));
+    EXPECT_TRUE(app.LocationError);
+    EXPECT_EQ(frm().LsvFileList.rowCount(), 0);
+    EXPECT_TRUE(sendsOf(11).empty());
+    EXPECT_TRUE(sendsOf(12).empty());
+  }
+}
+
 }  // namespace
 }  // namespace vz::test

@@ -85,6 +85,9 @@ class FrameDecoder {
 
   void reset();
 
+  // Bytes held: the unconsumed stream and the noise not yet taken.
+  size_t bufferedBytes() const { return m_buf.capacity() + m_noise.capacity(); }
+
  private:
   std::string m_buf;
   size_t m_pos = 0;

@@ -12,6 +12,12 @@ namespace {
 
 constexpr size_t kTextKeep = 4096;
 constexpr size_t kRxKeep = 16384;
+// Stop and wait needs one reply per command; a line that sends more is damaged or hostile,
+// and what it sends beyond this is dropped rather than kept.
+constexpr size_t kEventKeep = 32;
+// Handlers run per look at the line, so a line that never falls silent cannot hold a
+// caller that only wanted to see what has arrived.
+constexpr size_t kPollBatch = 64;
 constexpr double kWriteTimeout = 10.0;
 const std::string kNoCarrier = "NO CARRIER";
 
@@ -55,9 +61,14 @@ bool LinkChannel::lineUp() const {
 
 bool LinkChannel::connected() {
   if (!m_transport) return false;
-  if (m_io.stopped()) m_io.restart();
-  m_io.poll();
+  pollSome();
   return lineUp();
+}
+
+void LinkChannel::pollSome() {
+  if (m_io.stopped()) m_io.restart();
+  for (size_t i = 0; i < kPollBatch && m_io.poll_one() > 0; ++i) {
+  }
 }
 
 void LinkChannel::startRead() {
@@ -83,7 +94,9 @@ void LinkChannel::onRead(std::error_code ec, std::string_view bytes, unsigned ge
     Event e;
     e.kind = m_decoder.next(e.frame);
     if (e.kind == DecodeEvent::NeedMore) break;
-    m_events.push_back(std::move(e));
+    // A late answer to an earlier command is of no use to anyone.
+    if (e.kind == DecodeEvent::Frame && e.frame.seq != m_seq) continue;
+    if (m_events.size() < kEventKeep) m_events.push_back(std::move(e));
   }
   m_text += m_decoder.takeNoise();
   if (m_carrierWatch) {
@@ -118,7 +131,7 @@ bool LinkChannel::pump(const std::function<bool()>& done, double timeoutSeconds)
     if (m_io.stopped()) m_io.restart();
     const auto step = std::min<Clock::duration>(deadline - now, slice);
     const size_t ran = m_io.run_one_for(step);
-    if (ran > 0) m_io.poll();
+    if (ran > 0) pollSome();
     m_host.processEvents();
     // Nothing left to wait for (no line, no pending operation): do not spin.
     if (ran == 0 && m_io.stopped() && Clock::now() - now < step) return done();
@@ -239,6 +252,13 @@ std::string LinkChannel::rxText() const {
 
 std::string LinkChannel::txText() const {
   return readableBytes(m_lastTx);
+}
+
+size_t LinkChannel::bufferedBytes() const {
+  size_t bytes = m_decoder.bufferedBytes() + m_text.capacity() + m_lastRx.capacity() + m_lastTx.capacity();
+  for (const Event& e : m_events)
+    bytes += sizeof(Event) + e.frame.text1.capacity() + e.frame.text2.capacity();
+  return bytes;
 }
 
 }  // namespace vz

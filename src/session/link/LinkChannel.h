@@ -79,8 +79,14 @@ class LinkChannel {
   std::string rxText() const;
   std::string txText() const;
 
+  // What the channel holds from the line: queued replies and errors, the decoder's
+  // bytes, the modem text and the service texts.
+  size_t bufferedBytes() const;
+
  private:
   bool lineUp() const;
+  // Runs what is ready on the line, a bounded number of handlers at a time.
+  void pollSome();
   void startRead();
   void onRead(std::error_code ec, std::string_view bytes, unsigned generation);
   bool write(std::shared_ptr<const std::string> bytes, double timeoutSeconds);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 
 #include "platform/Host.h"
 #include "session/link/Frame.h"
@@ -60,8 +61,14 @@ ModemDialogue::ModemDialogue(LinkChannel& channel, Host& host, double answerTime
     : m_channel(channel), m_host(host), m_answerTimeout(answerTimeout), m_replyTimeout(replyTimeout) {}
 
 std::string ModemDialogue::awaitResult(double timeoutSeconds) {
+  // The time holds for the whole answer: a modem that keeps talking without a result line
+  // must not hold the dialogue for ever.
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(std::max(0.0, timeoutSeconds)));
+  auto left = [&] { return std::chrono::duration<double>(deadline - Clock::now()).count(); };
   std::string line;
-  while (m_channel.readLine(line, timeoutSeconds)) {
+  while (left() > 0 && m_channel.readLine(line, left())) {
     // Echo of our own command and information lines come before the result.
     if (isFinalResult(line)) {
       m_lastResult = line;

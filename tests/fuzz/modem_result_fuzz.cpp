@@ -1,0 +1,40 @@
+// What a modem says back, byte for byte, through the whole dialogue: preparing, dialling
+// and the login. Every answer ends in one of the call statuses the connection set-up
+// knows, and the dial count never passes the dials allowed.
+#include <cctype>
+#include <cstdlib>
+#include <set>
+
+#include "FuzzLine.h"
+#include "FuzzSupport.h"
+#include "session/link/LinkChannel.h"
+#include "session/link/ModemDialogue.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace vz;
+  if (size < 2) return 0;
+  static fuzz::QuietHost host;
+  static const std::set<int16_t> known = {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  asio::io_context io;
+  LinkChannel channel(io, host);
+  const std::string bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
+  channel.attach(std::make_unique<fuzz::BytesLine>(io, bytes, 1 + data[0] % 97));
+  ModemDialogue modem(channel, host, 0.002, 0.002);
+  LineSettings settings;
+  settings.gsmMode = (data[1] & 1) ? 'D' : 0;
+  int16_t status = modem.prepare(settings, data[1] % 4, "AT&F", 0);
+  if (!known.count(status)) std::abort();
+  const uint8_t maxDials = 1 + data[1] % 3;
+  uint8_t dials = 0;
+  status = modem.dial(cleanDialString("0201234567"), 0, maxDials, dials);
+  if (!known.count(status) || dials > maxDials) std::abort();
+  if (status == DialStatus::Connected) {
+    channel.setCarrierWatch(true);
+    std::string loggerTime;
+    if (!known.count(modem.login("pw", loggerTime))) std::abort();
+  }
+  std::string result = modem.lastResult();
+  for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (status == DialStatus::Connected && result.rfind("CONNECT", 0) != 0) std::abort();
+  return 0;
+}
