@@ -1,9 +1,11 @@
 // Replies to a file open or a listing as they come off the line: the frame decode, then
-// the size and count texts read as the session reads them. A read number stays within
-// 32 bits whatever the text holds.
+// the header's size and count checked as the session checks them. A header that passes
+// stays within the ceiling, with no more packets than bytes.
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 
+#include "session/FileHeader.h"
 #include "session/Session.h"
 #include "session/link/Frame.h"
 
@@ -21,6 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
       }
     }
+    session::FileHeader header;
+    if (session::checkFileHeader(frame.text1, frame.text2, header) != session::HeaderFault::None) continue;
+    if (header.size < 0 || header.size > session::kMaxFileSize) std::abort();
+    if (header.packets < 0 || header.packets > std::max<int64_t>(1, header.size)) std::abort();
+    if (session::fileTimeLimitMs(header.size) <= 0) std::abort();
   }
   return 0;
 }
