@@ -101,6 +101,14 @@ size_t dataFiles(const std::string& folder) {
   return n;
 }
 
+// The program's own bound. A sanitizer build carries shadow memory and a quarantine of
+// freed blocks on top; growth without bound passes either limit within seconds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kRssLimitKb = 400 * 1024;
+#else
+constexpr long kRssLimitKb = 100 * 1024;
+#endif
+
 TEST(ProgramFlood, AFloodingLoggerFailsItsLocationInLittleMemoryAndTheNextIsServed) {
   struct Case {
     bool direct;
@@ -142,7 +150,7 @@ TEST(ProgramFlood, AFloodingLoggerFailsItsLocationInLittleMemoryAndTheNextIsServ
     ASSERT_NE(out.status, -1) << "stopped: not ended in time or over 1 GB resident (peak " << out.peakRssKb
                               << " kB); " << out.err;
     EXPECT_GT(out.peakRssKb, 0);
-    EXPECT_LT(out.peakRssKb, 100 * 1024) << "peak resident memory in kB";
+    EXPECT_LT(out.peakRssKb, kRssLimitKb) << "peak resident memory in kB";
     const std::string event = readBytes(folder.data() + "flooder/ZAZEZADA.F1");
     EXPECT_NE(event.find("Logfile VERuzudive Date: "), std::string::npos);
     EXPECT_EQ(dataFiles(folder.data() + "flooder"), 0u);
