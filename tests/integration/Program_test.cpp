@@ -1,9 +1,5 @@
 // The program as a process: `veruzudive A` on a prepared folder against the simulator.
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -16,88 +12,14 @@
 #include <vector>
 
 #include "../ui/MainWindowFixture.h"
+#include "support/ProgramProcess.h"
 #include "support/SimulatorProcess.h"
 #include "support/TempDir.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace vz::test {
 namespace {
-
-struct Outcome {
-  int status = -1;  // exit status; -1 when it did not end in time
-  std::string out;  // standard output
-  std::string err;  // standard error
-};
-
-// The program started without a display, with the given extra environment.
-struct Running {
-  pid_t pid = -1;
-  std::string errPath;
-  std::string outPath;
-};
-
-Running startProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
-                     const TempDir& scratch, const std::string& errName = "program.err") {
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    const std::string v = *e;
-    if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
-        v.rfind("QT_QPA_PLATFORM=", 0) == 0 || v.rfind("VERUZUDIVE_", 0) == 0)
-      continue;
-    env.push_back(v);
-  }
-  env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-  std::vector<char*> envp;
-  for (auto& v : env) envp.push_back(v.data());
-  envp.push_back(nullptr);
-
-  std::vector<std::string> argvStore = {VZ_PROGRAM};
-  argvStore.insert(argvStore.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : argvStore) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  Running run;
-  run.errPath = scratch.file(errName);
-  run.outPath = run.errPath + ".out";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, run.outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, run.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const int rc = posix_spawn(&run.pid, VZ_PROGRAM, &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) run.pid = -1;
-  return run;
-}
-
-// Waits for the program; one that has not ended within two minutes is killed (status -1).
-Outcome waitProgram(const Running& run) {
-  Outcome out;
-  if (run.pid <= 0) return out;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  int status = 0;
-  while (waitpid(run.pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(run.pid, SIGKILL);
-      waitpid(run.pid, &status, 0);
-      out.err = readBytes(run.errPath);
-      return out;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  out.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  out.out = readBytes(run.outPath);
-  out.err = readBytes(run.errPath);
-  return out;
-}
-
-Outcome runProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
-                   const TempDir& scratch) {
-  return waitProgram(startProgram(args, extraEnv, scratch));
-}
 
 std::vector<std::string> filesIn(const std::string& folder) {
   std::vector<std::string> names;
@@ -108,19 +30,10 @@ std::vector<std::string> filesIn(const std::string& folder) {
   return names;
 }
 
-std::string generate(const TempDir& dir, const std::string& name, const std::string& station, int days,
-                     const std::string& extra = "") {
-  const std::string root = dir.file(name);
-  const std::string cmd = std::string(VZ_LOGGERSIM) + " --generate " + root + " --station " + station +
-                          " --sets 2 --days " + std::to_string(days) + " " + extra + " > /dev/null";
-  EXPECT_EQ(std::system(cmd.c_str()), 0);
-  return root;
-}
-
 TEST(Program, AutomaticRunOverTcpAndADirectLineFetchesStoresLogsAndEnds) {
   TempDir loggers;
-  const std::string north = generate(loggers, "north", "101", 3);
-  const std::string south = generate(loggers, "south", "102", 2, "--zero-channels 3");
+  const std::string north = generateLogger(loggers, "north", "101", 3);
+  const std::string south = generateLogger(loggers, "south", "102", 2, 2, "--zero-channels 3");
   SimulatorProcess sim(
       nlohmann::json{{"loggers",
                       {{{"name", "north"}, {"root", north}, {"password", "1234"}, {"tcp", "127.0.0.1:0"}},
@@ -144,7 +57,7 @@ TEST(Program, AutomaticRunOverTcpAndADirectLineFetchesStoresLogsAndEnds) {
   folder.write({n, s, idle});
 
   TempDir scratch;
-  const Outcome out = runProgram(
+  const ProgramOutcome out = runProgram(
       {"A"}, {"VERUZUDIVE_HOME=" + folder.dir.path(), "VERUZUDIVE_COM2=" + sim.serialPath("south")}, scratch);
   ASSERT_EQ(out.status, 0) << out.err << folder.dir.read("veruzudive.log");
 
@@ -177,7 +90,7 @@ TEST(Program, ASettingsFileWithoutItsMarkerEndsAsAFailedStartWithoutWaitingForAn
   folder.write({{"North", "N1"}});
   folder.dir.write("VERuzudive.ini", "[Settings]\r\nDATAPATH=x\r\n");
   TempDir scratch;
-  const Outcome out = runProgram({"/a"}, {"VERUZUDIVE_HOME=" + folder.dir.path()}, scratch);
+  const ProgramOutcome out = runProgram({"/a"}, {"VERUZUDIVE_HOME=" + folder.dir.path()}, scratch);
   EXPECT_NE(out.status, 0);
   EXPECT_NE(out.status, -1) << "the program waited for an answer";
   EXPECT_NE(out.err.find("VERuzudive.ini not found!"), std::string::npos) << out.err;
@@ -192,7 +105,7 @@ TEST(Program, AnUnreachableLoggerIsLoggedAndTheRunEndsAsFailed) {
   gone.autostart = "Yes";
   folder.write({gone});
   TempDir scratch;
-  const Outcome out = runProgram({"A"}, {"VERUZUDIVE_HOME=" + folder.dir.path()}, scratch);
+  const ProgramOutcome out = runProgram({"A"}, {"VERUZUDIVE_HOME=" + folder.dir.path()}, scratch);
   ASSERT_EQ(out.status, 3) << out.err;
   EXPECT_EQ(out.err.rfind("veruzudive: Gone: ", 0), 0u) << out.err;
   const std::string event = readBytes(folder.data() + "gone/ZAZEZADA.G1");
@@ -211,7 +124,7 @@ struct SlowLogger {
   SlowLogger()
       : sim(nlohmann::json{{"loggers",
                             {{{"name", "north"},
-                              {"root", generate(loggers, "north", "101", 3)},
+                              {"root", generateLogger(loggers, "north", "101", 3)},
                               {"password", "1234"},
                               {"tcp", "127.0.0.1:0"},
                               {"packet_size", 64},
@@ -241,10 +154,10 @@ TEST(Program, ASignalClosesTheLocationLikeStopAndASecondEndsTheProgramAtOnce) {
   {
     SlowLogger l;
     ASSERT_TRUE(l.sim.running()) << l.sim.error();
-    const Running run = startProgram({"A"}, l.env(), l.scratch);
+    const ProgramRun run = startProgram({"A"}, l.env(), l.scratch);
     ASSERT_TRUE(l.busy());
     kill(run.pid, SIGTERM);
-    const Outcome out = waitProgram(run);
+    const ProgramOutcome out = waitProgram(run);
     ASSERT_EQ(out.status, 5) << out.err << l.folder.dir.read("veruzudive.log");
     EXPECT_NE(out.err.find("veruzudive: North: Stopped by signal SIGTERM!"), std::string::npos) << out.err;
     const std::string event = readBytes(l.folder.data() + "north/ZAZEZADA.N1");
@@ -260,11 +173,11 @@ TEST(Program, ASignalClosesTheLocationLikeStopAndASecondEndsTheProgramAtOnce) {
   {
     SlowLogger l;
     ASSERT_TRUE(l.sim.running()) << l.sim.error();
-    const Running run = startProgram({"A"}, l.env(), l.scratch);
+    const ProgramRun run = startProgram({"A"}, l.env(), l.scratch);
     ASSERT_TRUE(l.busy());
     kill(run.pid, SIGINT);
     kill(run.pid, SIGTERM);
-    const Outcome out = waitProgram(run);
+    const ProgramOutcome out = waitProgram(run);
     EXPECT_TRUE(out.status == 128 + SIGTERM || out.status == 128 + SIGINT) << out.status << out.err;
   }
 }
@@ -272,10 +185,10 @@ TEST(Program, ASignalClosesTheLocationLikeStopAndASecondEndsTheProgramAtOnce) {
 TEST(Program, OneRunPerProgramFolderAndTheLockDiesWithItsProcess) {
   SlowLogger l;
   ASSERT_TRUE(l.sim.running()) << l.sim.error();
-  const Running first = startProgram({"A"}, l.env(), l.scratch, "first.err");
+  const ProgramRun first = startProgram({"A"}, l.env(), l.scratch, "first");
   ASSERT_TRUE(l.busy());
 
-  const Outcome second = runProgram({"A"}, l.env(), l.scratch);
+  const ProgramOutcome second = runProgram({"A"}, l.env(), l.scratch);
   EXPECT_EQ(second.status, 4) << second.err;
   EXPECT_NE(second.err.find("veruzudive: Another run is busy in " + l.folder.dir.path() + " (process " +
                             std::to_string(first.pid) + "); this run is not started."),
@@ -284,7 +197,7 @@ TEST(Program, OneRunPerProgramFolderAndTheLockDiesWithItsProcess) {
 
   kill(first.pid, SIGKILL);
   EXPECT_EQ(waitProgram(first).status, 128 + SIGKILL);
-  const Outcome third = runProgram({"A"}, l.env(), l.scratch);
+  const ProgramOutcome third = runProgram({"A"}, l.env(), l.scratch);
   EXPECT_EQ(third.status, 0) << third.err << l.folder.dir.read("veruzudive.log");
 }
 
@@ -300,7 +213,7 @@ TEST(Program, ALocationListCutOffInItsLastLocationIsAFailureThatIsLoggedAndKept)
   list.resize(list.find("verbinding=", list.find("naam=Cut")));  // cut after its autostart line
   folder.dir.write("DODuveda.ini", list);
   TempDir scratch;
-  const Outcome out = runProgram({"A"}, {"VERUZUDIVE_HOME=" + folder.dir.path()}, scratch);
+  const ProgramOutcome out = runProgram({"A"}, {"VERUZUDIVE_HOME=" + folder.dir.path()}, scratch);
   EXPECT_EQ(out.status, 3) << out.err;
   EXPECT_NE(out.err.find("veruzudive: DODuveda.ini: DODuveda.ini line "), std::string::npos) << out.err;
   EXPECT_NE(folder.dir.read("veruzudive.log").find("MainLogger.ReadPhoneINI  DODuveda.ini line "),
@@ -333,7 +246,7 @@ TEST(Program, AnswersTheCommandLineWithoutStartingOrTouchingAFile) {
     const std::string label = c.args.empty() ? "(none)" : c.args.front();
     TempDir home;
     TempDir scratch;
-    const Outcome out = runProgram(c.args, {"VERUZUDIVE_HOME=" + home.path()}, scratch);
+    const ProgramOutcome out = runProgram(c.args, {"VERUZUDIVE_HOME=" + home.path()}, scratch);
     EXPECT_EQ(out.status, c.status) << label << ": " << out.err;
     if (*c.out)
       EXPECT_NE(out.out.find(c.out), std::string::npos) << label << ": " << out.out;

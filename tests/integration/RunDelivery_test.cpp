@@ -1,10 +1,6 @@
 // Whole runs against the logger simulator, with result mails and uploads going to real
 // SMTP and FTP servers on 127.0.0.1.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <filesystem>
@@ -21,11 +17,10 @@
 #include "support/FakeHost.h"
 #include "support/FtpServer.h"
 #include "support/MailServer.h"
+#include "support/ProgramProcess.h"
 #include "support/SimulatorProcess.h"
 #include "support/TempDir.h"
 #include "ui/FrmComm.h"
-
-extern char** environ;
 
 namespace vz::test {
 namespace {
@@ -299,48 +294,6 @@ TEST_F(RunDelivery, FailingServersAreLoggedAndTheRunGoesOn) {
   EXPECT_TRUE(host.boxes.empty()) << host.boxes.front().text;
 }
 
-// Runs the program as the scheduler would, without a display; the exit status, or -1
-// when it did not end within two minutes.
-int runProgram(const std::vector<std::string>& args, const std::string& home, const std::string& errPath) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    const std::string v = *e;
-    if (v.rfind("DISPLAY=", 0) != 0 && v.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
-        v.rfind("QT_QPA_PLATFORM=", 0) != 0 && v.rfind("VERUZUDIVE_", 0) != 0)
-      env.push_back(v);
-  }
-  env.push_back("QT_QPA_PLATFORM=offscreen");
-  env.push_back("VERUZUDIVE_HOME=" + home);
-  std::vector<char*> envp;
-  for (auto& v : env) envp.push_back(v.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> argvStore{VZ_PROGRAM};
-  argvStore.insert(argvStore.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : argvStore) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = -1;
-  const int rc = posix_spawn(&pid, VZ_PROGRAM, &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 // The program itself, started with "A": it mails and uploads through its real controls
 // on its own event loop, then ends.
 TEST(RunDeliveryProgram, AutomaticStartMailsUploadsAndEnds) {
@@ -374,8 +327,9 @@ TEST(RunDeliveryProgram, AutomaticStartMailsUploadsAndEnds) {
                  "\r\nFTPDELETE=0\r\nTIMEOFFSET=0\r\n");
 
   TempDir scratch;
-  const int status = runProgram({"/A"}, home.path(), scratch.file("err"));
-  ASSERT_EQ(status, 0) << scratch.read("err") << home.read("veruzudive.log");
+  const ProgramOutcome out =
+      runProgram({"/A"}, {"QT_QPA_PLATFORM=offscreen", "VERUZUDIVE_HOME=" + home.path()}, scratch);
+  ASSERT_EQ(out.status, 0) << out.err << home.read("veruzudive.log");
 
   const auto mails = smtp.mails();
   ASSERT_EQ(mails.size(), 1u);

@@ -7,7 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -160,6 +163,16 @@ std::vector<nlohmann::json> SimulatorProcess::commands(const std::string& logger
     if (e.value("logger", "") == logger && e.contains("cmd")) out.push_back(e);
   }
   return out;
+}
+
+std::string generateLogger(const TempDir& dir, const std::string& name, const std::string& station, int days,
+                           int sets, const std::string& extra) {
+  const std::string root = dir.file(name);
+  const std::string cmd = std::string(VZ_LOGGERSIM) + " --generate " + root + " --station " + station +
+                          " --sets " + std::to_string(sets) + " --days " + std::to_string(days) + " " +
+                          extra + " > /dev/null";
+  EXPECT_EQ(std::system(cmd.c_str()), 0);
+  return root;
 }
 
 }  // namespace vz::test

@@ -62,4 +62,10 @@ class SimulatorProcess {
   std::vector<std::string> m_modems;
 };
 
+// Count files of one logger made by the simulator's generator under `dir`/`name`: `days`
+// daily files of `sets` sensor sets, plus the event files; `extra` adds generator options.
+// The logger's root folder.
+std::string generateLogger(const TempDir& dir, const std::string& name, const std::string& station, int days,
+                           int sets = 2, const std::string& extra = "");
+
 }  // namespace vz::test

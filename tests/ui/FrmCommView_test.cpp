@@ -224,19 +224,11 @@ TEST_F(FrmCommViewTest, DoubleClickOnAFileOpensTheViewerOrSaysTheFileIsMissing) 
 
 // ---- runs against the logger simulator --------------------------------------------
 
-std::string generate(const TempDir& dir, const std::string& name, const std::string& station, int days) {
-  const std::string root = dir.file(name);
-  const std::string cmd = std::string(VZ_LOGGERSIM) + " --generate " + root + " --station " + station +
-                          " --sets 1 --days " + std::to_string(days) + " > /dev/null";
-  EXPECT_EQ(std::system(cmd.c_str()), 0);
-  return root;
-}
-
 class FrmCommViewRun : public FrmCommViewTest {
  protected:
   void startSimulator(int days) {
-    const std::string north = generate(loggers, "north", "101", days);
-    const std::string south = generate(loggers, "south", "102", 2);
+    const std::string north = generateLogger(loggers, "north", "101", days, 1);
+    const std::string south = generateLogger(loggers, "south", "102", 2, 1);
     sim = std::make_unique<SimulatorProcess>(nlohmann::json{
         {"loggers",
          {{{"name", "north"}, {"root", north}, {"password", "1234"}, {"tcp", "127.0.0.1:0"}},
