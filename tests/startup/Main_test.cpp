@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,34 @@ TEST_F(MainTest, MissingSettingsFileIsToldEvenInAutomaticModeAndEndsAsAFailedSta
   EXPECT_EQ(host.exitCode, 1);
   EXPECT_EQ(app.mainWindow, nullptr);
   EXPECT_EQ(shell.calls, (std::vector<std::string>{"showSplash", "closeSplash"}));
+}
+
+TEST_F(MainTest, AListReadInPartIsToldOnceWithLineCountAndTheKeptCopy) {
+  std::string damaged = test::locationsIni({{"North", "N1"}, {"South", "S2"}});
+  const size_t second = damaged.find("[Locatie]", damaged.find("[Locatie]") + 1);
+  damaged.insert(second, "broken\r\n");
+  const int brokenLine = static_cast<int>(std::count(damaged.begin(), damaged.begin() + second, '\n')) + 1;
+  folder.dir.write("DODuveda.ini", damaged);
+  Main(app);
+
+  ASSERT_EQ(host.boxTexts().size(), 1u) << testing::PrintToString(host.boxTexts());
+  ASSERT_NE(app.mainWindow, nullptr);
+  const std::string box = host.boxTexts()[0];
+  EXPECT_NE(box.find("DODuveda.ini was read only in part"), std::string::npos) << box;
+  EXPECT_NE(box.find("DODuveda.ini line " + std::to_string(brokenLine) + ": entry without"),
+            std::string::npos)
+      << box;
+  EXPECT_NE(box.find("Locations read: 1"), std::string::npos) << box;
+  const std::string keptAs = "kept as " + folder.dir.file("DODuveda.20261211-1030");
+  const size_t at = box.find(keptAs);
+  ASSERT_NE(at, std::string::npos) << box;
+  const std::string kept = box.substr(at + keptAs.size() - std::string("DODuveda.20261211-1030").size());
+  EXPECT_EQ(kept.substr(kept.size() - 8), ".damaged");
+  EXPECT_EQ(folder.dir.read(kept), damaged);
+  EXPECT_EQ(app.frm().LsvLokatie.rowCount(), 1);
+
+  app.frm().LaadLokatieGegevens();
+  EXPECT_EQ(host.boxTexts().size(), 1u) << "told once";
 }
 
 TEST_F(MainTest, TheStartWaitEndsAtMidnight) {
