@@ -250,7 +250,8 @@ TEST_F(LocationsDialog, ASettingsWindowClosedWithoutItsButtonsStillAsks) {
   EXPECT_EQ(dlg.LsvLokatie.row(1).text(), "North Pier");
 }
 
-TEST_F(LocationsDialog, CloseBoxDropsEveryChange) {
+TEST_F(LocationsDialog, CloseBoxAnsweredNoDropsEveryChange) {
+  host.answers = {MsgAnswer::Yes, MsgAnswer::No};  // delete it; do not save
   host.onShowModal = [&](ModalWindow& w) {
     if (auto* sub = dynamic_cast<FrmSubLokatieINI*>(&w)) {
       sub->Change(sub->txtLokatie, "Dunes");
@@ -267,6 +268,7 @@ TEST_F(LocationsDialog, CloseBoxDropsEveryChange) {
     d.Form_QueryUnload();
   };
   ShowLocations(app);
+  EXPECT_EQ(host.boxTexts().back(), "Locations have changed!\r\nSave first?");
   EXPECT_EQ(app.LocationCount, 3);
   EXPECT_EQ(app.location(1).naam, "North");
   EXPECT_EQ(app.location(4).naam, "");
