@@ -1,6 +1,8 @@
 #include "config/FrmConnectInstellingen.h"
 
 #include <exception>
+#include <string>
+#include <utility>
 
 #include "config/FrmDirlist.h"
 #include "config/PathChecks.h"
@@ -201,7 +203,38 @@ ConnectIniValues FrmConnectInstellingen::values() const {
   return v;
 }
 
+// The settings file cannot hold a comma or a line break in a value: its reader stops at
+// that line, and every setting after it would be lost on the next start.
+std::string FrmConnectInstellingen::unwritableFields() const {
+  const std::pair<const Label*, const std::string*> fields[] = {{&lblDataMap, &txtDataMap.text},
+                                                                {&lblDataBackupMap, &txtDataBackupMap.text},
+                                                                {&lblPrifix, &txtPrifix.text},
+                                                                {&lblAantalHerhaal, &CboAantalHerhaal.text},
+                                                                {&lblTaal, &CboTaal.text},
+                                                                {&lblRedial, &CboRedial.text},
+                                                                {&lblSpeaker, &CboSpeaker.text},
+                                                                {&lblBlacklist, &txtBlacklist.text},
+                                                                {&lblsmtp, &txtsmtp.text},
+                                                                {&lblUserID, &txtUserID.text},
+                                                                {&lblPassword, &txtPassword.text},
+                                                                {&lblMailafzender, &txtMailafzender.text},
+                                                                {&lblMailOnderwerp, &txtMailOnderwerp.text}};
+  std::string lines;
+  for (const auto& [label, text] : fields)
+    if (text->find_first_of(",\r\n") != std::string::npos) lines += "- " + label->caption + "\r\n";
+  return lines;
+}
+
 bool FrmConnectInstellingen::WriteConnectINI() {
+  const std::string bad = unwritableFields();
+  if (!bad.empty()) {
+    m_app.host.messageBox(
+        nlOrEn(m_app.settings.Language, "Komma's en regeleinden zijn niet toegestaan in:\r\n\r\n",
+               "Commas and line breaks are not allowed in:\r\n\r\n") +
+            bad,
+        MsgButtons::Ok, MsgIcon::Exclamation);
+    return false;
+  }
   if (!vz::WriteConnectINI(m_app, values())) return false;
   Gewijzigd = false;
   return true;

@@ -87,6 +87,7 @@ class FrmConnectInstellingen : public ModalWindow {
  private:
   void pickFolder(TextBox& box);
   bool raisesFlag(const TextBox& box) const;
+  std::string unwritableFields() const;
   App& m_app;
 };
 

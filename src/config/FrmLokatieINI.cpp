@@ -177,6 +177,20 @@ void FrmLokatieINI::CmdSluiten_Click() {
 
 void FrmLokatieINI::Form_QueryUnload() {
   if (Closed) return;
+  if (m_app.LocationCount != m_openedCount || m_app.Locations != m_openedLocations) {
+    const MsgAnswer answer =
+        m_app.host.messageBox(nlOrEn(m_app.settings.Language, "Lokaties zijn gewijzigd!\r\nEerst opslaan?",
+                                     "Locations have changed!\r\nSave first?"),
+                              MsgButtons::YesNoCancel, MsgIcon::Question);
+    if (answer == MsgAnswer::Cancel) return;
+    // A failed write has been reported and keeps the dialog open with the changes.
+    if (answer == MsgAnswer::Yes) return CmdSluiten_Click();
+  }
+  DropChanges();
+}
+
+void FrmLokatieINI::DropChanges() {
+  if (Closed) return;
   m_app.Locations = m_openedLocations;
   m_app.LocationCount = m_openedCount;
   Closed = true;

@@ -41,7 +41,10 @@ class FrmLokatieINI : public ModalWindow {
   void LsvLokatie_DblClick() { CmdWijzigen_Click(); }
   void CmdVerwijderen_Click();
   void CmdSluiten_Click();
-  void Form_QueryUnload();  // the window's close box: every change since opening is dropped
+  // The window's close box: after a change, asks whether to save (Yes as Close, No drops
+  // every change since opening, Cancel stays open).
+  void Form_QueryUnload();
+  void DropChanges();  // closes with the table as it was when the dialog opened
 
  private:
   void editLocation(const std::string& id);

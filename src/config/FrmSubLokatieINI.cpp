@@ -103,6 +103,15 @@ int16_t wholeNumber(const std::string& text, const char* what) {
   return static_cast<int16_t>(value);
 }
 
+// A whole number within [low, high], written with digits only (and a leading minus).
+bool numberIn(const std::string& text, long low, long high) {
+  const size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
+  if (text.size() == start || text.size() - start > 6) return false;
+  if (text.find_first_not_of("0123456789", start) != std::string::npos) return false;
+  const long value = std::stol(text);
+  return value >= low && value <= high;
+}
+
 std::string withoutColon(std::string s) {
   while (!s.empty() && (s.back() == ':' || s.back() == ' ')) s.pop_back();
   return s;
@@ -294,6 +303,21 @@ std::string FrmSubLokatieINI::commaFields() const {
   return names;
 }
 
+// The number fields; an empty one takes its default when saved.
+std::string FrmSubLokatieINI::numberFields() const {
+  const bool nl = isDutch(m_app.settings.Language);
+  std::string lines;
+  if (!txtPoortnummer.text.empty() && !numberIn(txtPoortnummer.text, 1, 65535))
+    lines += "- " + withoutColon(lblPoortnummer.caption) + (nl ? ": 1 t/m 65535" : ": 1 to 65535") + "\r\n";
+  if (!CboComport.text.empty() && !numberIn(CboComport.text, 1, 32767))
+    lines +=
+        "- " + withoutColon(lblComport.caption) + (nl ? ": een getal vanaf 1" : ": a number from 1") + "\r\n";
+  if (!CboTimeOffset.text.empty() && !numberIn(CboTimeOffset.text, -32768, 32767))
+    lines += "- " + withoutColon(lblTimeOffset.caption) + (nl ? ": een geheel getal" : ": a whole number") +
+             "\r\n";
+  return lines;
+}
+
 bool FrmSubLokatieINI::TestVelden() {
   try {
     const bool nl = isDutch(m_app.settings.Language);
@@ -307,6 +331,7 @@ bool FrmSubLokatieINI::TestVelden() {
       list += nl ? "- Telefoonnummer\r\n" : "- Phonenumber\r\n";
     if (opt == 3 && (txtIPnummer.text.empty() || txtPoortnummer.text.empty()))
       list += nl ? "- IP nummer/ Poortnummer\r\n" : "- IPnumber/ Portnumber\r\n";
+    list += numberFields();
     const std::string commas = commaFields();
     if (!commas.empty())
       list +=

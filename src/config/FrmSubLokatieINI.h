@@ -115,6 +115,7 @@ class FrmSubLokatieINI : public ModalWindow {
   bool raisesFlag(const TextBox& box) const;
   void askToSave(const std::string& question);
   std::string commaFields() const;
+  std::string numberFields() const;
   App& m_app;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <system_error>
 
 #include "config/ProgramFolder.h"
@@ -164,7 +165,11 @@ std::string rewriteConfigFile(const std::string& folder, const std::string& iniN
                               const std::string& bakName, const std::string& text) {
   const std::string ini = joinPath(folder, iniName);
   std::error_code ec;
-  if (!copyFileAtomic(ini, joinPath(folder, bakName), ec, true)) return bakName + ": " + ec.message();
+  // The first write of a new file has nothing to keep a copy of.
+  const bool exists = std::filesystem::exists(ini, ec);
+  if (ec) return iniName + ": " + ec.message();
+  if (exists && !copyFileAtomic(ini, joinPath(folder, bakName), ec, true))
+    return bakName + ": " + ec.message();
   if (!writeTextFileAtomic(ini, text, ec, true)) return iniName + ": " + ec.message();
   return {};
 }

@@ -39,7 +39,7 @@ bool roundToInt16(double number, int16_t& result);
 std::string singleLine(std::string value);
 
 // Rewrites a configuration file in `folder`: first keeps it as `bakName`, then replaces it
-// safely. The copy comes first, so a missing file is not created. Both files hold passwords
+// safely; a file not there yet is simply written. Both files hold passwords
 // and are kept readable by their owner only. Empty on success, else "<name>: <reason>".
 std::string rewriteConfigFile(const std::string& folder, const std::string& iniName,
                               const std::string& bakName, const std::string& text);

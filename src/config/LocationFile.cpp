@@ -170,6 +170,7 @@ ReadResult readLocations(App& app, Markers& markers, std::string& failure) {
   std::string text;
   std::error_code ec;
   if (!readTextFile(joinPath(app.programFolder, kIniName), text, ec)) {
+    app.phoneIniMissing = ec == std::errc::no_such_file_or_directory;
     failure = std::string(kIniName) + ": " + ec.message();
     return ReadResult::Failed;
   }
@@ -292,6 +293,8 @@ bool ReadPhoneINI(App& app) {
   app.phoneIniReadFailed = false;
   app.phoneIniPreserved = false;
   app.phoneIniFailure.clear();
+  app.phoneIniKeptAs.clear();
+  app.phoneIniMissing = false;
   Markers markers;
   std::string failure;
   ReadResult result = ReadResult::Failed;
@@ -315,25 +318,26 @@ bool ReadPhoneINI(App& app) {
   return true;
 }
 
+std::string KeepDamagedLocationFile(App& app, const std::string& where) {
+  const std::string ini = joinPath(app.programFolder, kIniName);
+  std::error_code ec;
+  if (!app.phoneIniReadFailed || app.phoneIniPreserved || !std::filesystem::exists(ini, ec)) return {};
+  const std::string name = damagedName(app);
+  if (name.empty()) return "no free name to keep the damaged " + std::string(kIniName);
+  if (!copyFileAtomic(ini, joinPath(app.programFolder, name), ec, true)) return name + ": " + ec.message();
+  app.phoneIniPreserved = true;
+  app.phoneIniKeptAs = name;
+  WriteErrorLogOnly(app, where + "  " + std::string(kIniName) + " was read only in part; kept as " + name);
+  return {};
+}
+
 bool WriteINI(App& app) {
   std::string failure;
   try {
-    const std::string ini = joinPath(app.programFolder, kIniName);
-    std::error_code ec;
     // A list that was read only in part would lose its tail here, and the ".bak" of a
     // second write would too; the file as it was is kept under a name no write reuses.
-    if (app.phoneIniReadFailed && !app.phoneIniPreserved && std::filesystem::exists(ini, ec)) {
-      const std::string name = damagedName(app);
-      if (name.empty()) {
-        failure = "no free name to keep the damaged " + std::string(kIniName) + "; nothing written";
-      } else if (!copyFileAtomic(ini, joinPath(app.programFolder, name), ec, true)) {
-        failure = name + ": " + ec.message() + "; nothing written";
-      } else {
-        app.phoneIniPreserved = true;
-        WriteErrorLogOnly(
-            app, "MainLogger.WriteINI  " + std::string(kIniName) + " was read only in part; kept as " + name);
-      }
-    }
+    failure = KeepDamagedLocationFile(app, "MainLogger.WriteINI");
+    if (!failure.empty()) failure += "; nothing written";
     if (failure.empty()) {
       failure = rewriteConfigFile(app.programFolder, kIniName, kBakName, locationsText(app));
     }

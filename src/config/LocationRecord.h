@@ -35,6 +35,8 @@ struct LocationRecord {
   std::string FTPDELETE = "0";
   int16_t TIMEOFFSET = 0;
   std::string BackupFolder;
+
+  bool operator==(const LocationRecord&) const = default;
 };
 
 // Slots are numbered 1 to 512; slot 0 exists and is never used.

@@ -1,6 +1,7 @@
 #include "config/SettingsFile.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <system_error>
 
 #include "config/IniEntries.h"
@@ -183,6 +184,31 @@ bool WriteConnectINI(App& app, const ConnectIniValues& v) {
     return false;
   }
   return true;
+}
+
+bool SettingsFileExists(const App& app) {
+  std::error_code ec;
+  const bool exists = std::filesystem::exists(joinPath(app.programFolder, kIniName), ec);
+  // A folder that cannot be looked into is not a first start: the reader tells why.
+  return exists || ec;
+}
+
+std::string WriteDefaultSettings(App& app) {
+  ConnectIniValues v;
+  v.dataPath = joinPath(app.programFolder, "data") + kSep;
+  v.backupDataPath = joinPath(app.programFolder, "backup") + kSep;
+  // One retry of each, as the dialog offers when a count is not set: it has no zero.
+  v.repeatCounts = "1";
+  v.language = "UK";
+  v.redial = "1";
+  v.speakerVol = "0";
+  for (const std::string& folder : {v.dataPath, v.backupDataPath}) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return folder + ": " + ec.message();
+  }
+  if (!WriteConnectINI(app, v)) return ErrorText(app);
+  return {};
 }
 
 }  // namespace vz

@@ -28,6 +28,15 @@ struct ConnectIniValues {
 // the marker word; true in every other case, also after a failure.
 bool ReadConnectINI(App& app);
 
+// True when "VERuzudive.ini" is in the program folder (or cannot be looked for).
+bool SettingsFileExists(const App& app);
+
+// A first start: makes "data" and "backup" inside the program folder and writes a
+// settings file pointing at them: English, one redial and one repeat (the dialog's own
+// defaults), every other value as the reader's default.
+// Empty on success, else why not.
+std::string WriteDefaultSettings(App& app);
+
 // Writes "VERuzudive.ini" from the dialog's values, after the ".bak" copy.
 // True on success (the dialog then clears its changed flag).
 bool WriteConnectINI(App& app, const ConnectIniValues& values);

@@ -19,9 +19,10 @@ void ShowLocations(App& app) {
   FrmLokatieINI dialog(app);
   dialog.Form_Load();
   app.host.showModal(dialog);
-  // Closed any other way than by its Close button: nothing is written and every change is
-  // dropped, as with the close box.
+  // Gone any other way than by its Close button: the close box's question decides, and a
+  // window that cannot stay open any more drops what was not saved.
   if (!dialog.Closed) dialog.Form_QueryUnload();
+  if (!dialog.Closed) dialog.DropChanges();
 }
 
 }  // namespace vz

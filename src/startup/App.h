@@ -51,6 +51,10 @@ struct App {
   bool phoneIniReadFailed = false;  // the last read of the location list stopped early
   bool phoneIniPreserved = false;   // ... and its file has been kept aside already
   std::string phoneIniFailure;      // ... and why
+  std::string phoneIniKeptAs;       // ... and the name its file is kept under (when kept)
+  bool phoneIniMissing = false;     // the last read found no location list at all
+  std::string phoneIniFailureTold;  // the partial read the operator has been shown
+  bool emptyListTold = false;       // the window has said how to add a first location
 
   LocationRecord& location(int nr) { return Locations.at(static_cast<size_t>(nr)); }
 

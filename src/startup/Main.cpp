@@ -9,6 +9,7 @@
 #include "startup/App.h"
 #include "startup/CommandLine.h"
 #include "startup/ErrorLog.h"
+#include "startup/FirstStart.h"
 #include "startup/FrmSplash.h"
 #include "ui/FrmComm.h"
 
@@ -52,6 +53,13 @@ void Main(App& app) {
     return;
   }
 
+  const FirstStart first = PrepareFirstStart(app);
+  if (first == FirstStart::Refused) {
+    closeSplash(app, splash);
+    app.host.endProgram(1);
+    return;
+  }
+
   if (!ReadConnectINI(app)) {
     app.host.messageBox("VERuzudive.ini not found!", MsgButtons::Ok);
     closeSplash(app, splash);
@@ -71,6 +79,8 @@ void Main(App& app) {
   frm.Form_Load();
   if (app.host.ending() || frm.Unloaded) return;
   if (app.shell) app.shell->showMainWindow(frm);
+  // The same command as the toolbar's, so a save restarts the program with the new settings.
+  if (first == FirstStart::Made) frm.Toolbar1_ButtonClick("Instellingen");
 }
 
 }  // namespace vz

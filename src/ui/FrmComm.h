@@ -101,6 +101,7 @@ class FrmComm {
 
   // ---- FrmCommLists.cpp -------------------------------------------------------
   bool LaadLokatieGegevens();
+  void tellAboutLocationList();
   void SetLokatieList();
   void SetTabs();
   void SetTabInfo(int16_t& Told, int16_t& Tnew);

@@ -38,13 +38,57 @@ void hideImportColumn(ListView& list) {
 const Text5 kFileNotFound{"Bestand niet aanwezig!", "File not Found!", "Akte nicht gefunden!",
                           "Dossier non trouvé!", "Lima non trovata!"};
 
+const Text5 kNoLocations{
+    "Er zijn nog geen lokaties. Kies Location Configuration op de werkbalk en dan Nieuw om een lokatie toe "
+    "te voegen.",
+    "There are no locations yet. Choose Location Configuration on the toolbar, then New, to add a location.",
+    "Es gibt noch keine Ablageorte. Wählen Sie Ablageortkonfiguration in der Werkzeugleiste und dann Neu, um "
+    "einen "
+    "Ablageort hinzuzufügen.",
+    "Il n'y a pas encore de location. Choisissez Location Configuration dans la barre d'outils, puis New, "
+    "pour ajouter une "
+    "location.",
+    "Non ci sono ancora posizioni. Scegliete Location Configuration sulla barra degli strumenti, poi New, "
+    "per aggiungere una "
+    "posizione."};
+const Text5 kReadInPart{"werd maar ten dele gelezen", "was read only in part", "wurde nur teilweise gelesen",
+                        "n'a été lu qu'en partie", "è stato letto solo in parte"};
+const Text5 kLocationsRead{"Gelezen lokaties", "Locations read", "Gelesene Ablageorte", "Locations lues",
+                           "Posizioni lette"};
+const Text5 kKeptAs{"Het bestand zoals het was staat als", "The file as it was is kept as",
+                    "Die Datei, wie sie war, liegt als", "Le fichier tel qu'il était est gardé sous",
+                    "Il file com'era è conservato come"};
+
 }  // namespace
+
+// The window tells, once per damage, what a partial read of the location list left out;
+// and once, how to begin an empty list.
+void FrmComm::tellAboutLocationList() {
+  App& app = m_app;
+  if (app.AutoMode) return;
+  const std::string& lang = app.settings.Language;
+  if (app.phoneIniReadFailed && !app.phoneIniMissing && app.phoneIniFailure != app.phoneIniFailureTold) {
+    app.phoneIniFailureTold = app.phoneIniFailure;
+    const std::string notKept = KeepDamagedLocationFile(app, "FrmComm.LaadLokatieGegevens");
+    std::string text = "DODuveda.ini " + kReadInPart.in(lang) + ":\r\n" + app.phoneIniFailure + "\r\n\r\n" +
+                       kLocationsRead.in(lang) + ": " + std::to_string(app.LocationCount) + "\r\n";
+    text += notKept.empty() && !app.phoneIniKeptAs.empty()
+                ? kKeptAs.in(lang) + " " + joinPath(app.programFolder, app.phoneIniKeptAs)
+                : notKept;
+    app.host.messageBox(text, MsgButtons::Ok, MsgIcon::Exclamation);
+  }
+  if (app.LocationCount == 0 && !app.emptyListTold) {
+    app.emptyListTold = true;
+    app.host.messageBox(kNoLocations.in(lang), MsgButtons::Ok, MsgIcon::Information);
+  }
+}
 
 bool FrmComm::LaadLokatieGegevens() {
   try {
     hideImportColumn(LsvFileList);
     if (ReadPhoneINI(m_app)) {
       SetTabs();
+      tellAboutLocationList();
       return true;
     }
     const std::string text = isDutch(m_app.settings.Language) ? "Geen bestand of beschadigd bestand gevonden!"

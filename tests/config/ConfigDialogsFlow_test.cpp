@@ -93,7 +93,8 @@ TEST_F(ConfigDialogsFlow, DeletedLocationIsGoneAfterCloseAndTheOthersMoveUp) {
   EXPECT_EQ(frm().LsvLokatie.row(1).text(), "South (S2)");
 }
 
-TEST_F(ConfigDialogsFlow, LocationsClosedByTheCloseBoxChangeNothing) {
+TEST_F(ConfigDialogsFlow, LocationsClosedByTheCloseBoxWithoutSavingChangeNothing) {
+  host.answers = {MsgAnswer::Yes, MsgAnswer::No};  // delete it; do not save
   host.onShowModal = [](ModalWindow& w) {
     auto& list = dynamic_cast<FrmLokatieINI&>(w);
     list.LsvLokatie_Click(2);

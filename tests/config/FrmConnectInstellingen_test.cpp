@@ -225,13 +225,40 @@ TEST_F(SettingsDialog, SaveWritesTheControlsAndStaysOpen) {
   EXPECT_EQ(dir.read("VERuzudive.bak"), "[VERuzudive Instellingen]\r\nDATAPATH=/old/\r\n");
 }
 
+TEST_F(SettingsDialog, CommasAndLineBreaksAreRefusedNamingTheField) {
+  const std::string before = dir.read("VERuzudive.ini");
+  open();
+  dlg.Change(dlg.txtBlacklist, "AT&F,X0");
+  dlg.Change(dlg.txtMailOnderwerp, "Counts\nNorth");
+  host.boxes.clear();
+  dlg.CmdOpslaan_Click();
+  EXPECT_TRUE(dlg.Gewijzigd);
+  EXPECT_EQ(dir.read("VERuzudive.ini"), before);
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes[0].text,
+            "Commas and line breaks are not allowed in:\r\n\r\n- Modem Blacklist Reset string:\r\n"
+            "- Mail onderwerp:\r\n");
+
+  // The close question's Yes takes the same check and keeps the dialog open.
+  host.boxes.clear();
+  dlg.Cmdsluiten_Click();
+  EXPECT_FALSE(dlg.Closed);
+  EXPECT_EQ(dir.read("VERuzudive.ini"), before);
+
+  dlg.Change(dlg.txtBlacklist, "AT&F X0");
+  dlg.Change(dlg.txtMailOnderwerp, "Counts North");
+  dlg.CmdOpslaan_Click();
+  EXPECT_NE(dir.read("VERuzudive.ini").find("BLACKLISTRESET=AT&F X0\r\nSMTPServer="), std::string::npos);
+}
+
 TEST_F(SettingsDialog, FailedSaveKeepsTheChangedFlag) {
-  std::filesystem::remove(dir.file("VERuzudive.ini"));
+  const std::string before = dir.read("VERuzudive.ini");
+  std::filesystem::create_directory(dir.file("VERuzudive.ini.~tmp"));  // the new file cannot be made
   open();
   dlg.Change(dlg.txtsmtp, "other");
   dlg.CmdOpslaan_Click();
   EXPECT_TRUE(dlg.Gewijzigd);
-  EXPECT_FALSE(dir.exists("VERuzudive.ini")) << "a missing file is not created";
+  EXPECT_EQ(dir.read("VERuzudive.ini"), before);
   ASSERT_EQ(logLines().size(), 1u);
   EXPECT_NE(logLines()[0].find("FrmConnectInstellingen.WriteConnectINI  "), std::string::npos);
 }
@@ -315,7 +342,7 @@ TEST_F(SettingsDialog, CloseYesWithAnEmptyFolderStaysOpen) {
 }
 
 TEST_F(SettingsDialog, CloseYesWithAFailedWriteStaysOpen) {
-  std::filesystem::remove(dir.file("VERuzudive.ini"));
+  std::filesystem::create_directory(dir.file("VERuzudive.ini.~tmp"));  // the new file cannot be made
   open();
   dlg.Change(dlg.txtsmtp, "other");
   host.answers = {MsgAnswer::Yes};

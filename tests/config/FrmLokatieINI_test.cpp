@@ -166,7 +166,7 @@ TEST_F(LocationsDialog, CloseThatCannotWriteKeepsTheDialogAndItsChanges) {
   dlg.Form_Load();
   dlg.LsvLokatie_Click(2);
   dlg.CmdVerwijderen_Click();
-  std::filesystem::remove(dir.file("DODuveda.ini"));  // the .bak copy, and so the write, fails
+  std::filesystem::create_directory(dir.file("DODuveda.ini.~tmp"));  // the new file cannot be made
   host.boxes.clear();
   dlg.CmdSluiten_Click();
   EXPECT_FALSE(dlg.Closed);
@@ -174,6 +174,29 @@ TEST_F(LocationsDialog, CloseThatCannotWriteKeepsTheDialogAndItsChanges) {
   EXPECT_EQ(app.location(3).naam, "Harbour");
   ASSERT_EQ(host.boxTexts().size(), 1u);
   EXPECT_EQ(host.boxTexts()[0].rfind("Location list not saved: ", 0), 0u) << host.boxTexts()[0];
+}
+
+TEST_F(LocationsDialog, FirstSaveWithoutAListFileCreatesIt) {
+  std::filesystem::remove(dir.file("DODuveda.ini"));
+  ReadPhoneINI(app);
+  dlg.Form_Load();
+  EXPECT_EQ(dlg.LsvLokatie.rowCount(), 0);
+  host.onShowModal = [&](ModalWindow& w) {
+    auto& sub = dynamic_cast<FrmSubLokatieINI&>(w);
+    sub.Change(sub.txtLokatie, "Dunes");
+    sub.Change(sub.txtExt, "DAT");
+    sub.Opt2_Click(1);
+    sub.CmdOpslaan_Click();
+  };
+  dlg.CmdNieuw_Click();
+  host.boxes.clear();
+  dlg.CmdSluiten_Click();
+  EXPECT_TRUE(dlg.Closed);
+  EXPECT_TRUE(host.boxes.empty()) << host.boxTexts().at(0);
+  EXPECT_NE(dir.read("DODuveda.ini").find("naam=Dunes\r\n"), std::string::npos);
+  EXPECT_FALSE(dir.exists("DODuveda.bak"));
+  ASSERT_EQ(app.LocationCount, 1);
+  EXPECT_EQ(app.location(1).naam, "Dunes");
 }
 
 TEST_F(LocationsDialog, NewLocationIsTheLastRowAndCloseStoresIt) {
@@ -227,7 +250,8 @@ TEST_F(LocationsDialog, ASettingsWindowClosedWithoutItsButtonsStillAsks) {
   EXPECT_EQ(dlg.LsvLokatie.row(1).text(), "North Pier");
 }
 
-TEST_F(LocationsDialog, CloseBoxDropsEveryChange) {
+TEST_F(LocationsDialog, CloseBoxAnsweredNoDropsEveryChange) {
+  host.answers = {MsgAnswer::Yes, MsgAnswer::No};  // delete it; do not save
   host.onShowModal = [&](ModalWindow& w) {
     if (auto* sub = dynamic_cast<FrmSubLokatieINI*>(&w)) {
       sub->Change(sub->txtLokatie, "Dunes");
@@ -244,6 +268,7 @@ TEST_F(LocationsDialog, CloseBoxDropsEveryChange) {
     d.Form_QueryUnload();
   };
   ShowLocations(app);
+  EXPECT_EQ(host.boxTexts().back(), "Locations have changed!\r\nSave first?");
   EXPECT_EQ(app.LocationCount, 3);
   EXPECT_EQ(app.location(1).naam, "North");
   EXPECT_EQ(app.location(4).naam, "");

@@ -293,6 +293,13 @@ TEST_F(LocationDialog, TestVeldenPerConnectionType) {
       // A comma cannot be stored: a pasted one in the phone number counts as wrong.
       {"UK", 4, "N", "DAT", "0,1", "", "", "- Phonenumber\r\n"},
       {"UK", 1, "N, S", "DAT", "", "", "", "- Commas are not allowed in: Location\r\n"},
+      // The port is a whole number from 1 to 65535, written in digits.
+      {"UK", 3, "N", "DAT", "", "10.0.0.1", "65535", nullptr},
+      {"UK", 3, "N", "DAT", "", "10.0.0.1", "65536", "- Port: 1 to 65535\r\n"},
+      {"UK", 3, "N", "DAT", "", "10.0.0.1", "0", "- Port: 1 to 65535\r\n"},
+      {"NL", 3, "N", "DAT", "", "10.0.0.1", "50O0", "- Poort: 1 t/m 65535\r\n"},
+      {"UK", 3, "N", "DAT", "", "10.0.0.1", "-80", "- Port: 1 to 65535\r\n"},
+      {"UK", 3, "N", "DAT", "", "10.0.0.1", " 80", "- Port: 1 to 65535\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.lang) + " option " + std::to_string(c.option) + " " +
@@ -319,6 +326,32 @@ TEST_F(LocationDialog, TestVeldenPerConnectionType) {
                                  : "The following fields are empty or wrong: ";
     EXPECT_EQ(host.boxes[0].text, head + "\r\n\r\n" + c.list);
     EXPECT_EQ(host.boxes[0].icon, MsgIcon::Information);
+  }
+}
+
+TEST_F(LocationDialog, TypedComportAndTimeOffsetMustBeWholeNumbers) {
+  struct Case {
+    const char* comport;
+    const char* offset;
+    const char* list;
+  };
+  for (const Case& c : {Case{"3", "-5", nullptr}, Case{"COM3", "0", "- Comprt: a number from 1\r\n"},
+                        Case{"0", "0", "- Comprt: a number from 1\r\n"},
+                        Case{"2", "1.5", "- Time Offset: a whole number\r\n"}}) {
+    SCOPED_TRACE(std::string(c.comport) + " " + c.offset);
+    host.boxes.clear();
+    FrmSubLokatieINI d(app);
+    d.Form_Load();
+    d.Opt2_Click(1);
+    d.Change(d.txtLokatie, "N");
+    d.Change(d.txtExt, "DAT");
+    d.CboComport.text = c.comport;
+    d.CboTimeOffset.text = c.offset;
+    EXPECT_EQ(d.TestVelden(), c.list == nullptr);
+    if (c.list != nullptr) {
+      ASSERT_EQ(host.boxes.size(), 1u);
+      EXPECT_NE(host.boxes[0].text.find(c.list), std::string::npos) << host.boxes[0].text;
+    }
   }
 }
 

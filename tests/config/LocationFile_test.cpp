@@ -245,15 +245,16 @@ TEST_F(PhoneIni, WrongHeaderReturnsFalseAndNothingIsWritten) {
   EXPECT_FALSE(dir.exists("DODuveda.bak"));
 }
 
-TEST_F(PhoneIni, MissingFileIsLoggedAndNeverCreated) {
+TEST_F(PhoneIni, MissingFileIsLoggedAndTheFirstWriteCreatesIt) {
   EXPECT_TRUE(ReadPhoneINI(app));
   EXPECT_EQ(app.LocationCount, 0);
-  WriteINI(app);
-  EXPECT_FALSE(dir.exists("DODuveda.ini"));
+  EXPECT_TRUE(app.phoneIniMissing);
+  EXPECT_TRUE(WriteINI(app));
+  EXPECT_EQ(dir.read("DODuveda.ini"), "[VERuzudive Phonelist]\r\n\r\n");
+  EXPECT_FALSE(dir.exists("DODuveda.bak"));
   const auto log = logLines();
-  ASSERT_EQ(log.size(), 2u);
+  ASSERT_EQ(log.size(), 1u);
   EXPECT_NE(log[0].find("MainLogger.ReadPhoneINI  DODuveda.ini: No such file"), std::string::npos) << log[0];
-  EXPECT_NE(log[1].find("MainLogger.WriteINI  DODuveda.bak: "), std::string::npos) << log[1];
   EXPECT_TRUE(host.boxes.empty());
 }
 

@@ -246,16 +246,13 @@ TEST_F(WriteConnectIni, LineBreaksInAValueCannotAddLines) {
   EXPECT_EQ(app.settings.DataPath, "/data/");
 }
 
-TEST_F(WriteConnectIni, MissingFileIsNotCreatedAndTheFailureIsLogged) {
-  EXPECT_FALSE(WriteConnectINI(app, values()));
-  EXPECT_FALSE(dir.exists("VERuzudive.ini"));
+TEST_F(WriteConnectIni, AMissingFileIsCreatedWithoutABackup) {
+  EXPECT_TRUE(WriteConnectINI(app, values()));
+  EXPECT_EQ(dir.read("VERuzudive.ini").rfind("[VERuzudive Instellingen]\r\nDATAPATH=", 0), 0u);
+  EXPECT_FALSE(dir.exists("VERuzudive.bak"));
   EXPECT_FALSE(host.busyPointer);
-  const auto log = logLines();
-  ASSERT_EQ(log.size(), 1u);
-  EXPECT_NE(log[0].find("FrmConnectInstellingen.WriteConnectINI  VERuzudive.bak: "), std::string::npos)
-      << log[0];
-  EXPECT_EQ(log[0].find("s3cret"), std::string::npos);
-  EXPECT_EQ(host.boxes.size(), 1u);
+  EXPECT_TRUE(logLines().empty());
+  EXPECT_TRUE(host.boxes.empty());
 }
 
 TEST_F(WriteConnectIni, AFailedWriteLeavesTheOldFileWhole) {
@@ -264,7 +261,11 @@ TEST_F(WriteConnectIni, AFailedWriteLeavesTheOldFileWhole) {
   std::filesystem::create_directory(dir.file("VERuzudive.ini.~tmp"));
   EXPECT_FALSE(WriteConnectINI(app, values()));
   EXPECT_EQ(dir.read("VERuzudive.ini"), kHeader + kPaths);
-  EXPECT_EQ(logLines().size(), 1u);
+  ASSERT_EQ(logLines().size(), 1u);
+  EXPECT_NE(logLines()[0].find("FrmConnectInstellingen.WriteConnectINI  VERuzudive.ini: "), std::string::npos)
+      << logLines()[0];
+  EXPECT_EQ(logLines()[0].find("s3cret"), std::string::npos);
+  EXPECT_FALSE(host.busyPointer);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "../ui/MainWindowFixture.h"
+#include "config/FrmConnectInstellingen.h"
 #include "startup/App.h"
 #include "startup/FrmSplash.h"
 #include "startup/Main.h"
@@ -106,6 +109,87 @@ TEST_F(MainTest, MissingSettingsFileIsToldEvenInAutomaticModeAndEndsAsAFailedSta
   EXPECT_EQ(host.exitCode, 1);
   EXPECT_EQ(app.mainWindow, nullptr);
   EXPECT_EQ(shell.calls, (std::vector<std::string>{"showSplash", "closeSplash"}));
+}
+
+TEST_F(MainTest, AFirstStartInAWindowWritesDefaultsTellsAndOpensTheSystemConfiguration) {
+  std::filesystem::remove(folder.dir.file("VERuzudive.ini"));
+  std::filesystem::remove(folder.dir.file("DODuveda.ini"));
+  int settingsDialogs = 0;
+  host.onShowModal = [&](ModalWindow& w) {
+    EXPECT_NE(dynamic_cast<FrmConnectInstellingen*>(&w), nullptr);
+    ++settingsDialogs;
+  };
+  Main(app);
+
+  const std::string folderPath = folder.dir.path();
+  EXPECT_EQ(folder.dir.read("VERuzudive.ini"),
+            "[VERuzudive Instellingen]\r\nDATAPATH=" + folderPath + "/data/\r\nBACKUPDATAPATH=" + folderPath +
+                "/backup/\r\nDIALNUMBER-PREFIX=\r\nREPEATCOUNTS=1\r\nLANGUAGE=UK\r\nREDIAL=1\r\n"
+                "ANALYSE=0\r\nSPEAKERVOL=0\r\nBLACKLISTRESET=\r\nSMTPServer=\r\nSMTPID=\r\nSMTPWW=\r\n"
+                "SMTPFROM=\r\nSMTPSUBJECT=\r\n");
+  EXPECT_TRUE(std::filesystem::is_directory(folder.data()));
+  EXPECT_TRUE(std::filesystem::is_directory(folder.backup()));
+  EXPECT_EQ(settingsDialogs, 1);
+  // Told once what was made, once how to add a location; the restart after the dialog
+  // repeats neither.
+  ASSERT_EQ(host.boxTexts().size(), 2u) << testing::PrintToString(host.boxTexts());
+  EXPECT_NE(host.boxTexts()[0].find(folder.dir.file("VERuzudive.ini")), std::string::npos)
+      << host.boxTexts()[0];
+  EXPECT_NE(host.boxTexts()[0].find(folderPath + "/data"), std::string::npos);
+  EXPECT_EQ(host.boxTexts()[1],
+            "There are no locations yet. Choose Location Configuration on the toolbar, then New, to add a "
+            "location.");
+  EXPECT_EQ(shell.calls,
+            (std::vector<std::string>{"showSplash", "closeSplash", "showMainWindow", "closeMainWindow",
+                                      "showSplash", "closeSplash", "showMainWindow"}));
+  EXPECT_EQ(app.settings.DataPath, folder.data());
+  EXPECT_EQ(app.settings.Language, "UK");
+  EXPECT_FALSE(host.ending());
+}
+
+TEST_F(MainTest, AnUnattendedRunWithoutSettingsEndsAndSaysHowToMakeThem) {
+  std::filesystem::remove(folder.dir.file("VERuzudive.ini"));
+  app.commandLine = "/A";
+  Main(app);
+
+  EXPECT_EQ(host.exitCode, 1);
+  EXPECT_EQ(app.mainWindow, nullptr);
+  EXPECT_FALSE(folder.dir.exists("VERuzudive.ini"));
+  EXPECT_TRUE(host.boxes.empty());
+  ASSERT_EQ(host.errorLines.size(), 1u);
+  const std::string& line = host.errorLines[0];
+  EXPECT_NE(line.find(folder.dir.file("VERuzudive.ini") + " not found"), std::string::npos) << line;
+  EXPECT_NE(line.find("Start veruzudive once in a window"), std::string::npos) << line;
+  EXPECT_NE(line.find("user guide"), std::string::npos) << line;
+  EXPECT_NE(folder.dir.read("veruzudive.log").find(line), std::string::npos);
+}
+
+TEST_F(MainTest, AListReadInPartIsToldOnceWithLineCountAndTheKeptCopy) {
+  std::string damaged = test::locationsIni({{"North", "N1"}, {"South", "S2"}});
+  const size_t second = damaged.find("[Locatie]", damaged.find("[Locatie]") + 1);
+  damaged.insert(second, "broken\r\n");
+  const int brokenLine = static_cast<int>(std::count(damaged.begin(), damaged.begin() + second, '\n')) + 1;
+  folder.dir.write("DODuveda.ini", damaged);
+  Main(app);
+
+  ASSERT_EQ(host.boxTexts().size(), 1u) << testing::PrintToString(host.boxTexts());
+  ASSERT_NE(app.mainWindow, nullptr);
+  const std::string box = host.boxTexts()[0];
+  EXPECT_NE(box.find("DODuveda.ini was read only in part"), std::string::npos) << box;
+  EXPECT_NE(box.find("DODuveda.ini line " + std::to_string(brokenLine) + ": entry without"),
+            std::string::npos)
+      << box;
+  EXPECT_NE(box.find("Locations read: 1"), std::string::npos) << box;
+  const std::string keptAs = "kept as " + folder.dir.file("DODuveda.20261211-1030");
+  const size_t at = box.find(keptAs);
+  ASSERT_NE(at, std::string::npos) << box;
+  const std::string kept = box.substr(at + keptAs.size() - std::string("DODuveda.20261211-1030").size());
+  EXPECT_EQ(kept.substr(kept.size() - 8), ".damaged");
+  EXPECT_EQ(folder.dir.read(kept), damaged);
+  EXPECT_EQ(app.frm().LsvLokatie.rowCount(), 1);
+
+  app.frm().LaadLokatieGegevens();
+  EXPECT_EQ(host.boxTexts().size(), 1u) << "told once";
 }
 
 TEST_F(MainTest, TheStartWaitEndsAtMidnight) {

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,23 @@ TEST_F(QtStartup, SettingsCommandReplacesTheWindowAndTheOldViewGoesAway) {
   EXPECT_TRUE(old.isNull());  // deleted once its handler had returned
   EXPECT_FALSE(host.ending());
   EXPECT_EQ(fresh->lsvLokatie()->model()->rowCount(), 2);
+}
+
+TEST_F(QtStartup, AFirstStartLeadsToTheSystemConfigurationInTheRealWindow) {
+  std::filesystem::remove(folder.dir.file("VERuzudive.ini"));
+  std::filesystem::remove(folder.dir.file("DODuveda.ini"));
+  ModalCloser closer;
+  Main(app);
+
+  EXPECT_EQ(closer.seen,
+            (std::vector<std::string>{"QMessageBox", "QMessageBox", "vz::FrmConnectInstellingenView"}));
+  EXPECT_TRUE(folder.dir.exists("VERuzudive.ini"));
+  FrmCommView* view = shell.mainView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->isVisible());
+  EXPECT_EQ(view->lsvLokatie()->model()->rowCount(), 0);
+  EXPECT_EQ(app.settings.DataPath, folder.data());
+  EXPECT_FALSE(host.ending());
 }
 
 TEST_F(QtStartup, AboutShowsTheSplashModallyAndAKeyClosesIt) {

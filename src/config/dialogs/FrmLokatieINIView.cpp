@@ -87,7 +87,9 @@ void FrmLokatieINIView::run(Handler handler) {
 
 void FrmLokatieINIView::reject() {
   if (!m_window.Closed) m_window.Form_QueryUnload();
-  QDialog::reject();
+  render();
+  // Cancel, or a save that failed, keeps the dialog open.
+  if (m_window.Closed) QDialog::reject();
 }
 
 void FrmLokatieINIView::render() {

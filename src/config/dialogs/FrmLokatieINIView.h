@@ -19,7 +19,7 @@ class FrmLokatieINIView : public QDialog {
   explicit FrmLokatieINIView(FrmLokatieINI& window, QWidget* parent = nullptr);
 
   void render();
-  void reject() override;  // the close box and Escape: nothing is written
+  void reject() override;  // the close box and Escape: asks to save after a change
 
  private:
   template <typename Handler>

@@ -63,18 +63,54 @@ TEST_F(LocationsView, ListsTheSlotsAndDeletesTheSelectedOne) {
   EXPECT_EQ(app.LocationCount, 1);
 }
 
-TEST_F(LocationsView, TheCloseBoxWritesNothing) {
+TEST_F(LocationsView, TheCloseBoxAfterADeleteAsksWhetherToSave) {
+  struct Case {
+    MsgAnswer answer;
+    bool stillOpen;
+    bool deleted;  // in the table and in the file
+  };
+  for (const Case c : {Case{MsgAnswer::No, false, false}, Case{MsgAnswer::Cancel, true, false},
+                       Case{MsgAnswer::Yes, false, true}}) {
+    SCOPED_TRACE(static_cast<int>(c.answer));
+    ReadPhoneINI(app);
+    const std::string before = dir.read("DODuveda.ini");
+    FrmLokatieINI dlg(app);
+    dlg.Form_Load();
+    FrmLokatieINIView view(dlg);
+    view.show();
+    dlg.LsvLokatie_Click(1);
+    QTest::mouseClick(child<QPushButton>(view, "CmdVerwijderen"), Qt::LeftButton);
+    host.boxes.clear();
+    host.answers = {c.answer};
+    view.close();
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, "Locations have changed!\r\nSave first?");
+    EXPECT_EQ(host.boxes[0].buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(view.isVisible(), c.stillOpen);
+    if (c.stillOpen) {
+      EXPECT_EQ(app.location(1).naam, "") << "the change is kept while the dialog stays open";
+    } else {
+      EXPECT_EQ(app.location(1).naam, c.deleted ? "Quay" : "North");
+    }
+    EXPECT_EQ(dir.read("DODuveda.ini") != before, c.deleted);
+    EXPECT_EQ(dir.read("DODuveda.ini").find("North") == std::string::npos, c.deleted);
+    if (c.stillOpen) {
+      host.answers = {MsgAnswer::No};
+      view.close();
+      EXPECT_FALSE(view.isVisible());
+    }
+  }
+}
+
+TEST_F(LocationsView, TheCloseBoxWithoutChangesAsksNothing) {
   FrmLokatieINI dlg(app);
   dlg.Form_Load();
   FrmLokatieINIView view(dlg);
   view.show();
-  dlg.LsvLokatie_Click(1);
-  QTest::mouseClick(child<QPushButton>(view, "CmdVerwijderen"), Qt::LeftButton);
-  EXPECT_EQ(app.location(1).naam, "");
-  const std::string before = dir.read("DODuveda.ini");
+  host.boxes.clear();
   view.close();
-  EXPECT_EQ(app.location(1).naam, "North");
-  EXPECT_EQ(dir.read("DODuveda.ini"), before);
+  EXPECT_FALSE(view.isVisible());
+  EXPECT_TRUE(host.boxes.empty());
 }
 
 // New opens the location settings window through the registry, as the program does.
