@@ -10,7 +10,9 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "config/SettingsFile.h"
 #include "config/dialogs/FrmLokatieINIView.h"
@@ -36,9 +38,22 @@ View* openModal() {
   return qobject_cast<View*>(QApplication::activeModalWidget());
 }
 
+void newLocationFromTheToolbar(bool fresh);
+
+// Beside an existing list, and as a new user's first location with no list file yet.
 TEST(ConfigDialogsFlowView, NewLocationFromTheToolbarEndsUpInTheMainList) {
+  for (const bool fresh : {false, true}) {
+    SCOPED_TRACE(fresh ? "no list file yet" : "two locations");
+    newLocationFromTheToolbar(fresh);
+  }
+}
+
+void newLocationFromTheToolbar(bool fresh) {
   ProgramFolder folder;
-  folder.write({{"North", "N1"}, {"South", "S2"}});
+  folder.write(fresh ? std::vector<LocationSpec>{}
+                     : std::vector<LocationSpec>{{"North", "N1"}, {"South", "S2"}});
+  if (fresh) std::filesystem::remove(folder.dir.file("DODuveda.ini"));
+  const int rows = fresh ? 1 : 3;
   FakeHost host;
   NullLink link;
   App app(host, link);
@@ -68,7 +83,7 @@ TEST(ConfigDialogsFlowView, NewLocationFromTheToolbarEndsUpInTheMainList) {
       QTest::mouseClick(sub->findChild<QPushButton*>("CmdOpslaan"), Qt::LeftButton);
     });
     QTest::mouseClick(locations->findChild<QPushButton*>("CmdNieuw"), Qt::LeftButton);
-    EXPECT_EQ(locations->findChild<QTreeView*>("LsvLokatie")->model()->rowCount(), 3);
+    EXPECT_EQ(locations->findChild<QTreeView*>("LsvLokatie")->model()->rowCount(), rows);
     QTest::mouseClick(locations->findChild<QPushButton*>("CmdSluiten"), Qt::LeftButton);
   });
   QAction* lokaties = view.toolAction("Lokaties");
@@ -80,9 +95,10 @@ TEST(ConfigDialogsFlowView, NewLocationFromTheToolbarEndsUpInTheMainList) {
   EXPECT_TRUE(sawSettings);
   EXPECT_NE(folder.dir.read("DODuveda.ini").find("\r\nnaam=East\r\n"), std::string::npos);
   EXPECT_NE(folder.dir.read("DODuveda.ini").find("\r\nverbinding=4\r\n"), std::string::npos);
-  ASSERT_EQ(view.lsvLokatie()->model()->rowCount(), 3);
-  EXPECT_EQ(view.lsvLokatie()->model()->index(2, 0).data().toString(), "East (E3)");
-  EXPECT_TRUE(host.boxes.empty());
+  ASSERT_EQ(view.lsvLokatie()->model()->rowCount(), rows);
+  EXPECT_EQ(view.lsvLokatie()->model()->index(rows - 1, 0).data().toString(), "East (E3)");
+  // A new user is told once how to begin; nothing else asks for an answer.
+  EXPECT_EQ(host.boxes.size(), fresh ? 1u : 0u);
 }
 
 }  // namespace
