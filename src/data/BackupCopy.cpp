@@ -10,6 +10,7 @@
 #include "platform/Host.h"
 #include "startup/App.h"
 #include "startup/ErrorLog.h"
+#include "ui/Language.h"
 
 namespace fs = std::filesystem;
 
@@ -17,7 +18,7 @@ namespace vz {
 
 namespace {
 void log(App& app, const std::string& english, const std::string& dutch) {
-  ConnectionLog(app, app.settings.Language == "NL" ? dutch : english, 1);
+  ConnectionLog(app, nlOrEn(app.settings.Language, dutch, english), 1);
 }
 
 // A stored data file as the copy step knows it: "DF" in its name, and none of the
