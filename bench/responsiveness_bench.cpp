@@ -18,7 +18,7 @@
 #include "delivery/CurlTransferControl.h"
 #include "platform/Host.h"
 #include "session/link/AsioLoggerLink.h"
-#include "startup/App.h"
+#include "base/App.h"
 #include "support/FtpServer.h"
 #include "support/MailServer.h"
 #include "support/SimulatorProcess.h"

@@ -15,7 +15,7 @@
 #include "platform/Host.h"
 #include "session/SessionDriver.h"
 #include "session/link/AsioLoggerLink.h"
-#include "startup/App.h"
+#include "base/App.h"
 #include "support/FakeHost.h"
 #include "support/SimulatorProcess.h"
 #include "support/TempDir.h"

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the program's icons (toolbar symbols, language flags, window icon) as PNG files
-in src/ui/icons/. Plain Python: shapes are tested per sample point, 4x4 samples a pixel."""
+in src/gui/icons/. Plain Python: shapes are tested per sample point, 4x4 samples a pixel."""
 import math
 import os
 import struct

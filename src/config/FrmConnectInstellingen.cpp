@@ -7,8 +7,8 @@
 #include "config/FrmDirlist.h"
 #include "config/PathChecks.h"
 #include "config/ProgramFolder.h"
-#include "startup/App.h"
-#include "ui/Language.h"
+#include "base/App.h"
+#include "base/Language.h"
 
 namespace vz {
 

@@ -9,8 +9,8 @@
 
 #include "config/PathChecks.h"
 #include "config/ProgramFolder.h"
-#include "startup/App.h"
-#include "ui/Language.h"
+#include "base/App.h"
+#include "base/Language.h"
 
 namespace fs = std::filesystem;
 

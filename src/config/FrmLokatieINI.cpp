@@ -5,10 +5,10 @@
 
 #include "config/FrmSubLokatieINI.h"
 #include "config/LocationFile.h"
-#include "startup/App.h"
-#include "startup/ErrorLog.h"
+#include "base/App.h"
+#include "base/ErrorLog.h"
 #include "ui/FrmComm.h"
-#include "ui/Language.h"
+#include "base/Language.h"
 
 namespace vz {
 

@@ -5,9 +5,9 @@
 #include <stdexcept>
 
 #include "config/PathChecks.h"
-#include "startup/App.h"
-#include "startup/ErrorLog.h"
-#include "ui/Language.h"
+#include "base/App.h"
+#include "base/ErrorLog.h"
+#include "base/Language.h"
 
 namespace vz {
 

@@ -13,8 +13,8 @@
 #include "config/ProgramFolder.h"
 #include "config/TextFile.h"
 #include "platform/Host.h"
-#include "startup/App.h"
-#include "startup/ErrorLog.h"
+#include "base/App.h"
+#include "base/ErrorLog.h"
 
 namespace vz {
 namespace {

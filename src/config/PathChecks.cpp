@@ -8,8 +8,8 @@
 #include <system_error>
 
 #include "config/ProgramFolder.h"
-#include "startup/App.h"
-#include "startup/ErrorLog.h"
+#include "base/App.h"
+#include "base/ErrorLog.h"
 
 namespace fs = std::filesystem;
 

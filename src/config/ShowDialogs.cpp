@@ -1,6 +1,6 @@
 #include "config/FrmConnectInstellingen.h"
 #include "config/FrmLokatieINI.h"
-#include "startup/App.h"
+#include "base/App.h"
 #include "ui/WindowCommands.h"
 
 namespace vz {

@@ -13,9 +13,9 @@
 #include "config/TextFile.h"
 #include "data/WholeNumber.h"
 #include "logs/SessionLog.h"
-#include "startup/App.h"
-#include "startup/ErrorLog.h"
-#include "startup/SplitRegel.h"
+#include "base/App.h"
+#include "base/ErrorLog.h"
+#include "base/SplitRegel.h"
 
 namespace vz {
 

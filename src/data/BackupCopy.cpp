@@ -8,9 +8,9 @@
 #include "data/SafeFileName.h"
 #include "logs/ConnectionLog.h"
 #include "platform/Host.h"
-#include "startup/App.h"
-#include "startup/ErrorLog.h"
-#include "ui/Language.h"
+#include "base/App.h"
+#include "base/ErrorLog.h"
+#include "base/Language.h"
 
 namespace fs = std::filesystem;
 

@@ -11,10 +11,10 @@
 #include "data/WholeNumber.h"
 #include "logs/SessionLog.h"
 #include "platform/Host.h"
-#include "startup/App.h"
-#include "startup/ErrorLog.h"
+#include "base/App.h"
+#include "base/ErrorLog.h"
 #include "ui/FrmComm.h"
-#include "ui/Language.h"
+#include "base/Language.h"
 
 namespace vz {
 

@@ -7,8 +7,8 @@
 #include "data/KeptFile.h"
 #include "data/SafeFileName.h"
 #include "platform/Host.h"
-#include "startup/App.h"
-#include "startup/ErrorLog.h"
+#include "base/App.h"
+#include "base/ErrorLog.h"
 
 namespace vz {
 

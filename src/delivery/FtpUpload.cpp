@@ -10,8 +10,8 @@
 #include "logs/ConnectionLog.h"
 #include "platform/Host.h"
 #include "platform/TransferControl.h"
-#include "startup/App.h"
-#include "startup/ErrorLog.h"
+#include "base/App.h"
+#include "base/ErrorLog.h"
 #include "ui/FrmComm.h"
 
 namespace vz {

@@ -6,7 +6,7 @@
 #include "logs/ConnectionLog.h"
 #include "platform/Host.h"
 #include "platform/MailControl.h"
-#include "startup/App.h"
+#include "base/App.h"
 
 namespace vz {
 

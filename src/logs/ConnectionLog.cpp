@@ -15,10 +15,10 @@
 #include "data/SafeFileName.h"
 #include "platform/Host.h"
 #include "session/LoggerLink.h"
-#include "startup/App.h"
-#include "startup/ErrorLog.h"
+#include "base/App.h"
+#include "base/ErrorLog.h"
 #include "ui/FrmComm.h"
-#include "ui/Language.h"
+#include "base/Language.h"
 
 namespace vz {
 

@@ -10,9 +10,9 @@
 #include "config/ProgramFolder.h"
 #include "config/TextFile.h"
 #include "print/SessionLogReport.h"
-#include "startup/App.h"
-#include "startup/ErrorLog.h"
-#include "ui/Language.h"
+#include "base/App.h"
+#include "base/ErrorLog.h"
+#include "base/Language.h"
 
 namespace vz {
 

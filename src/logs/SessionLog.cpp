@@ -11,9 +11,9 @@
 #include "config/ProgramFolder.h"
 #include "config/TextFile.h"
 #include "platform/Host.h"
-#include "startup/App.h"
-#include "startup/ErrorLog.h"
-#include "ui/Language.h"
+#include "base/App.h"
+#include "base/ErrorLog.h"
+#include "base/Language.h"
 
 namespace vz {
 

@@ -1,6 +1,6 @@
 #include "logs/FrmSessionLog.h"
 #include "platform/Host.h"
-#include "startup/App.h"
+#include "base/App.h"
 #include "ui/WindowCommands.h"
 
 namespace vz {

@@ -2,8 +2,8 @@
 
 #include "platform/Host.h"
 #include "platform/Printer.h"
-#include "startup/App.h"
-#include "ui/Language.h"
+#include "base/App.h"
+#include "base/Language.h"
 
 namespace vz {
 

@@ -6,10 +6,10 @@
 #include "platform/Host.h"
 #include "platform/Printer.h"
 #include "print/PrintRoutines.h"
-#include "startup/App.h"
-#include "startup/ErrorLog.h"
+#include "base/App.h"
+#include "base/ErrorLog.h"
 #include "ui/ControlState.h"
-#include "ui/Language.h"
+#include "base/Language.h"
 
 namespace vz {
 

@@ -7,7 +7,7 @@
 #include "logs/ConnectionLog.h"
 #include "platform/Host.h"
 #include "session/LoggerLink.h"
-#include "startup/App.h"
+#include "base/App.h"
 #include "ui/FrmComm.h"
 
 namespace vz {

@@ -9,7 +9,7 @@
 #include "platform/Host.h"
 #include "session/Connection.h"
 #include "session/LoggerLink.h"
-#include "startup/App.h"
+#include "base/App.h"
 #include "ui/FrmComm.h"
 
 namespace vz::session {

@@ -4,8 +4,8 @@
 #include "session/LoggerLink.h"
 #include "session/Session.h"
 #include "session/SessionDriver.h"
-#include "startup/App.h"
-#include "startup/ErrorLog.h"
+#include "base/App.h"
+#include "base/ErrorLog.h"
 #include "ui/FrmComm.h"
 
 namespace vz {

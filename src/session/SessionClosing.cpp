@@ -5,7 +5,7 @@
 #include "platform/Host.h"
 #include "session/LoggerLink.h"
 #include "session/Session.h"
-#include "startup/App.h"
+#include "base/App.h"
 #include "ui/FrmComm.h"
 
 namespace vz::session {

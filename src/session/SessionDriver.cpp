@@ -6,8 +6,8 @@
 #include "logs/ConnectionLog.h"
 #include "platform/Host.h"
 #include "session/Session.h"
-#include "startup/App.h"
-#include "startup/ErrorLog.h"
+#include "base/App.h"
+#include "base/ErrorLog.h"
 #include "ui/FrmComm.h"
 
 namespace vz {

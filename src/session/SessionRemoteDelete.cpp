@@ -4,7 +4,7 @@
 #include "platform/Host.h"
 #include "session/LoggerLink.h"
 #include "session/Session.h"
-#include "startup/App.h"
+#include "base/App.h"
 
 namespace vz::session {
 

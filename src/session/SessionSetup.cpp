@@ -7,8 +7,8 @@
 #include "session/Connection.h"
 #include "session/LoggerLink.h"
 #include "session/Session.h"
-#include "startup/App.h"
-#include "startup/ErrorLog.h"
+#include "base/App.h"
+#include "base/ErrorLog.h"
 #include "ui/FrmComm.h"
 
 namespace vz::session {

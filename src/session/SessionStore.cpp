@@ -8,9 +8,9 @@
 #include "platform/Host.h"
 #include "session/LoggerLink.h"
 #include "session/Session.h"
-#include "startup/App.h"
-#include "startup/ErrorLog.h"
-#include "startup/SplitRegel.h"
+#include "base/App.h"
+#include "base/ErrorLog.h"
+#include "base/SplitRegel.h"
 #include "ui/FrmComm.h"
 
 namespace vz::session {

@@ -6,7 +6,7 @@
 #include "session/FileHeader.h"
 #include "session/LoggerLink.h"
 #include "session/Session.h"
-#include "startup/App.h"
+#include "base/App.h"
 #include "ui/FrmComm.h"
 
 namespace vz::session {

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <vector>
 
-#include "startup/App.h"
+#include "base/App.h"
 
 namespace vz {
 

@@ -5,8 +5,8 @@
 #include "config/ProgramFolder.h"
 #include "config/SettingsFile.h"
 #include "platform/Host.h"
-#include "startup/App.h"
-#include "startup/ErrorLog.h"
+#include "base/App.h"
+#include "base/ErrorLog.h"
 
 namespace vz {
 

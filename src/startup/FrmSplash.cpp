@@ -1,7 +1,7 @@
 #include "startup/FrmSplash.h"
 
 #include "session/LoggerLink.h"
-#include "startup/App.h"
+#include "base/App.h"
 
 namespace vz {
 

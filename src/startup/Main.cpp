@@ -6,9 +6,9 @@
 
 #include "config/SettingsFile.h"
 #include "platform/Host.h"
-#include "startup/App.h"
+#include "base/App.h"
 #include "startup/CommandLine.h"
-#include "startup/ErrorLog.h"
+#include "base/ErrorLog.h"
 #include "startup/FirstStart.h"
 #include "startup/FrmSplash.h"
 #include "ui/FrmComm.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <ostream>
 
-#include "startup/App.h"
+#include "base/App.h"
 #include "startup/CommandLine.h"
 
 namespace vz {

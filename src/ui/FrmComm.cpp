@@ -3,8 +3,8 @@
 #include <exception>
 
 #include "platform/Host.h"
-#include "startup/App.h"
-#include "startup/ErrorLog.h"
+#include "base/App.h"
+#include "base/ErrorLog.h"
 
 namespace vz {
 

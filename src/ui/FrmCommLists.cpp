@@ -7,11 +7,11 @@
 #include "config/LocationFile.h"
 #include "config/ProgramFolder.h"
 #include "platform/Host.h"
-#include "startup/App.h"
-#include "startup/ErrorLog.h"
+#include "base/App.h"
+#include "base/ErrorLog.h"
 #include "ui/FrmComm.h"
 #include "ui/FrmVRq.h"
-#include "ui/Language.h"
+#include "base/Language.h"
 
 namespace vz {
 

@@ -3,7 +3,7 @@
 #include "config/ProgramFolder.h"
 #include "config/TextFile.h"
 #include "platform/Host.h"
-#include "startup/App.h"
+#include "base/App.h"
 #include "ui/FrmComm.h"
 #include "ui/FrmVRq.h"
 

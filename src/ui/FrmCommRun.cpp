@@ -10,11 +10,11 @@
 #include "platform/Host.h"
 #include "session/LoggerLink.h"
 #include "session/SessionDriver.h"
-#include "startup/App.h"
-#include "startup/ErrorLog.h"
+#include "base/App.h"
+#include "base/ErrorLog.h"
 #include "startup/RunOutcome.h"
 #include "ui/FrmComm.h"
-#include "ui/Language.h"
+#include "base/Language.h"
 
 namespace vz {
 

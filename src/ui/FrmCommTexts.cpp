@@ -1,10 +1,10 @@
 // The main window's texts in its five languages (columns NL, UK, DL, FR, IT).
 #include <exception>
 
-#include "startup/App.h"
-#include "startup/ErrorLog.h"
+#include "base/App.h"
+#include "base/ErrorLog.h"
 #include "ui/FrmComm.h"
-#include "ui/Language.h"
+#include "base/Language.h"
 
 namespace vz {
 

@@ -1,7 +1,7 @@
 #include "ui/FrmVRq.h"
 
 #include "config/TextFile.h"
-#include "ui/Language.h"
+#include "base/Language.h"
 
 namespace vz {
 

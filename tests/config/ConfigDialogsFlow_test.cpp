@@ -5,7 +5,7 @@
 #include "config/FrmConnectInstellingen.h"
 #include "config/FrmLokatieINI.h"
 #include "config/FrmSubLokatieINI.h"
-#include "startup/App.h"
+#include "base/App.h"
 #include "startup/Main.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/App.h"
+#include "base/App.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"
 #include "support/TempDir.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "startup/App.h"
+#include "base/App.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"
 #include "support/TempDir.h"

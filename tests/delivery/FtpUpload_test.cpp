@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "delivery/CurlTransferControl.h"
-#include "startup/App.h"
+#include "base/App.h"
 #include "support/FakeHost.h"
 #include "support/FtpServer.h"
 #include "support/NullLink.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "delivery/CurlMailControl.h"
-#include "startup/App.h"
+#include "base/App.h"
 #include "support/FakeHost.h"
 #include "support/MailServer.h"
 #include "support/NullLink.h"

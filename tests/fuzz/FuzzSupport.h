@@ -11,7 +11,7 @@
 
 #include "platform/Host.h"
 #include "session/LoggerLink.h"
-#include "startup/App.h"
+#include "base/App.h"
 #include "support/NullLink.h"
 
 namespace vz::fuzz {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../ui/MainWindowFixture.h"
+#include "ui/MainWindowFixture.h"
 #include "support/ProgramProcess.h"
 #include "support/SimulatorProcess.h"
 #include "support/TempDir.h"

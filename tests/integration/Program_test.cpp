@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "../ui/MainWindowFixture.h"
+#include "ui/MainWindowFixture.h"
 #include "support/ProgramProcess.h"
 #include "support/SimulatorProcess.h"
 #include "support/TempDir.h"

@@ -13,7 +13,7 @@
 #include "delivery/CurlMailControl.h"
 #include "delivery/CurlTransferControl.h"
 #include "session/link/AsioLoggerLink.h"
-#include "startup/App.h"
+#include "base/App.h"
 #include "support/FakeHost.h"
 #include "support/FtpServer.h"
 #include "support/MailServer.h"

@@ -9,7 +9,7 @@
 #include "logs/SessionLog.h"
 #include "session/SessionDriver.h"
 #include "session/link/AsioLoggerLink.h"
-#include "startup/App.h"
+#include "base/App.h"
 #include "support/FakeHost.h"
 #include "support/SimulatorProcess.h"
 #include "support/TempDir.h"

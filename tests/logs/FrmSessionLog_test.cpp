@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "startup/App.h"
+#include "base/App.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"
 #include "support/TempDir.h"

@@ -4,7 +4,7 @@
 
 #include "logs/FrmSessionLog.h"
 #include "print/PrintRoutines.h"
-#include "startup/App.h"
+#include "base/App.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"
 #include "support/RecordingPrinter.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "session/SessionDriver.h"
-#include "startup/App.h"
+#include "base/App.h"
 #include "support/FakeHost.h"
 #include "support/ScriptedLink.h"
 #include "support/TempDir.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "../ui/MainWindowFixture.h"
+#include "ui/MainWindowFixture.h"
 #include "config/FrmConnectInstellingen.h"
-#include "startup/App.h"
+#include "base/App.h"
 #include "startup/FrmSplash.h"
 #include "startup/Main.h"
 #include "support/FakeHost.h"

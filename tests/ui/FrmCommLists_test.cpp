@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "startup/App.h"
+#include "base/App.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"
 #include "support/TempDir.h"

@@ -7,7 +7,7 @@
 
 #include "platform/RunLock.h"
 #include "session/SessionFixture.h"
-#include "startup/App.h"
+#include "base/App.h"
 #include "startup/RunOutcome.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/App.h"
+#include "base/App.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"
 #include "ui/FrmComm.h"

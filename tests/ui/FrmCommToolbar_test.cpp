@@ -9,7 +9,7 @@
 #include "config/FrmConnectInstellingen.h"
 #include "config/FrmLokatieINI.h"
 #include "logs/FrmSessionLog.h"
-#include "startup/App.h"
+#include "base/App.h"
 #include "startup/FrmSplash.h"
 #include "startup/Main.h"
 #include "support/FakeHost.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "config/SettingsFile.h"
-#include "startup/App.h"
+#include "base/App.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"
 #include "ui/FrmComm.h"

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/LocationRecord.h"
+#include "config/SystemSettings.h"
+#include "platform/RunLock.h"
+#include "base/ErrorFlag.h"
+
+namespace vz {
+
+class Host;
+class LoggerLink;
+class MailControl;
+class TransferControl;
+class Printer;
+class FrmComm;
+class WindowShell;
+
+struct Version {
+  int major = VZ_VERSION_MAJOR;
+  int minor = VZ_VERSION_MINOR;
+  int revision = VZ_VERSION_PATCH;
+  std::string text() const;  // "4.2.9"
+};
+
+// The application object: every value the program shares between its parts, and the
+// platform services it talks to. One instance per program run (and per test).
+struct App {
+  App(Host& host, LoggerLink& link);
+  ~App();
+
+  // ---- platform services ----------------------------------------------------
+  Host& host;
+  LoggerLink& link;
+  MailControl* mail = nullptr;
+  TransferControl* ftp = nullptr;
+  Printer* printer = nullptr;
+  std::string programFolder;  // ends without a separator
+  std::string exeName = "veruzudive";
+  Version version;
+
+  // ---- settings and locations -----------------------------------------------
+  SystemSettings settings;
+  std::vector<LocationRecord> Locations = std::vector<LocationRecord>(kLocationSlots + 1);
+  int16_t LocationCount = 0;
+  bool phoneIniReadFailed = false;  // the last read of the location list stopped early
+  bool phoneIniPreserved = false;   // ... and its file has been kept aside already
+  std::string phoneIniFailure;      // ... and why
+  std::string phoneIniKeptAs;       // ... and the name its file is kept under (when kept)
+  bool phoneIniMissing = false;     // the last read found no location list at all
+  std::string phoneIniFailureTold;  // the partial read the operator has been shown
+  bool emptyListTold = false;       // the window has said how to add a first location
+
+  LocationRecord& location(int nr) { return Locations.at(static_cast<size_t>(nr)); }
+
+  // ---- run flags --------------------------------------------------------------
+  bool AutoMode = false;
+  bool ServiceMode = false;
+  std::string DirMask;
+  bool MaskTyped = false;
+  int16_t ConnectFlag = 0;
+  bool RunBusy = false;
+
+  // ---- error mechanism --------------------------------------------------------
+  std::string lastError;  // what ErrorText reports
+  std::array<std::string, 76> Regel;
+
+  // ---- link and session state -------------------------------------------------
+  uint8_t LinkClass = 0;
+  bool ModemLink = false;
+  int16_t CurrentLocation = 0;
+  std::string lastMessage;  // the newest line of the connection log, error log or an alarm
+  ErrorFlag LocationError{lastMessage};
+  std::string CurrentCode;
+  std::string LocationFolder;
+  int32_t NakCount = 0;
+  int32_t ErrorCount = 0;
+  int32_t FetchStart = 0;
+  int16_t StepCode = 0;
+  std::string LastCountText;
+  int16_t FtpState = 0;  // last state the transfer control reported; 0 = none
+
+  // ---- logs and report ----------------------------------------------------------
+  std::string ReportText;
+  int16_t FilesTotal = 0;
+  int16_t FilesOk = 0;
+  int16_t FilesFailed = 0;
+  int16_t ReportStartEntry = 1;
+  std::vector<std::string> SessionLogEntries;
+  int32_t logBaseMs = 0;
+  double logBaseTime = 0.0;
+  int64_t logBaseClockMs = -1;  // host clock (DateTime::epochMs) at the clock base; -1: none yet
+
+  // ---- main window ------------------------------------------------------------
+  std::unique_ptr<FrmComm> mainWindow;
+  FrmComm& frm() { return *mainWindow; }
+
+  // ---- run outcome: what the exit status and standard error tell a scheduler --------
+  RunLock runLock;                           // held while a run is busy
+  bool runRefused = false;                   // another run held the program folder
+  std::string stopSignal;                    // the signal that stopped the program; empty: none
+  std::vector<std::string> failedLocations;  // "name: reason" per location that failed
+
+  // ---- start-up -----------------------------------------------------------------
+  std::string commandLine;                               // the argument text after the program's name
+  WindowShell* shell = nullptr;                          // shows the splash and the main window
+  std::vector<std::unique_ptr<FrmComm>> retiredWindows;  // closed by a restart
+};
+
+}  // namespace vz

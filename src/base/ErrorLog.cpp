@@ -1,0 +1,60 @@
+#include "base/ErrorLog.h"
+
+#include <cmath>
+
+#include "config/ProgramFolder.h"
+#include "config/TextFile.h"
+#include "platform/Host.h"
+#include "session/link/TimeText.h"
+#include "base/App.h"
+
+namespace vz {
+
+bool appendErrorLog(App& app, const std::string& message, std::error_code& ec) {
+  app.lastMessage = message;
+  const DateTime now = app.host.now();
+  const auto ms = static_cast<int32_t>(std::lround(now.secondsSinceMidnight() * 1000.0));
+  const std::string line = formatDdMmYy(now) + "  " + msToTimeText(ms) + "  " + message + "\r\n";
+  return appendTextFile(joinPath(app.programFolder, "veruzudive.log"), line, ec);
+}
+
+namespace {
+
+bool appendLogLine(App& app, const std::string& message) {
+  std::error_code ec;
+  if (!appendErrorLog(app, message, ec)) {
+    // The entry itself still reaches whoever reads standard error.
+    app.host.errorOutput(message);
+    app.host.messageBox(ec.message());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void WriteErrorLog(App& app, const std::string& message) {
+  const bool logged = appendLogLine(app, message);
+  // Unattended, what an operator would have been shown goes to standard error instead
+  // (a log that could not be written has put it there already).
+  if (app.AutoMode) {
+    if (logged) app.host.errorOutput(message);
+  } else if (logged) {
+    app.host.messageBox(message);
+  }
+}
+
+void WriteErrorLogOnly(App& app, const std::string& message) {
+  appendLogLine(app, message);
+}
+
+std::string ErrorText(App& app, int16_t) {
+  return app.lastError;
+}
+
+std::string failureText(App& app, const std::string& where, const std::string& description) {
+  app.lastError = description;
+  return where + "  " + description;
+}
+
+}  // namespace vz

@@ -1,0 +1,132 @@
+#include "gui/dialogs/FrmLokatieINIView.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "config/FrmLokatieINI.h"
+#include "gui/dialogs/DialogControls.h"
+#include "gui/views/QtListViewModel.h"
+#include "gui/views/QtTwips.h"
+
+namespace vz {
+
+FrmLokatieINIView::FrmLokatieINIView(FrmLokatieINI& window, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      m_window(window) {
+  setFont(windowFont());
+  m_list = new QTreeView(this);
+  m_list->setObjectName("LsvLokatie");
+  m_list->setRootIsDecorated(false);
+  m_list->setUniformRowHeights(true);
+  m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_list->setAllColumnsShowFocus(true);
+  // Row i is slot i: the list is never sorted.
+  m_list->setSortingEnabled(false);
+  m_list->header()->setSectionsClickable(false);
+  m_list->setMinimumSize(px(6600), px(3600));
+  m_model = new QtListViewModel(m_window.LsvLokatie, false, this);
+  m_list->setModel(m_model);
+
+  m_cmdNieuw = new QPushButton(this);
+  m_cmdNieuw->setObjectName("CmdNieuw");
+  m_cmdVerwijderen = new QPushButton(this);
+  m_cmdVerwijderen->setObjectName("CmdVerwijderen");
+  m_cmdWijzigen = new QPushButton(this);
+  m_cmdWijzigen->setObjectName("CmdWijzigen");
+  m_cmdSluiten = new QPushButton(this);
+  m_cmdSluiten->setObjectName("CmdSluiten");
+  auto* buttons = new QHBoxLayout;
+  for (QPushButton* b : {m_cmdNieuw, m_cmdVerwijderen, m_cmdWijzigen, m_cmdSluiten}) {
+    b->setAutoDefault(false);
+    buttons->addWidget(b);
+  }
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(m_list);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) {
+            if (m_rendering || !current.isValid()) return;
+            m_window.LsvLokatie_Click(current.row() + 1);
+          });
+  connect(m_list, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+    const int row = index.row() + 1;
+    run([row](FrmLokatieINI& f) {
+      f.LsvLokatie_Click(row);
+      f.LsvLokatie_DblClick();
+    });
+  });
+  connect(m_cmdNieuw, &QPushButton::clicked, this,
+          [this] { run([](FrmLokatieINI& f) { f.CmdNieuw_Click(); }); });
+  connect(m_cmdVerwijderen, &QPushButton::clicked, this,
+          [this] { run([](FrmLokatieINI& f) { f.CmdVerwijderen_Click(); }); });
+  connect(m_cmdWijzigen, &QPushButton::clicked, this,
+          [this] { run([](FrmLokatieINI& f) { f.CmdWijzigen_Click(); }); });
+  connect(m_cmdSluiten, &QPushButton::clicked, this,
+          [this] { run([](FrmLokatieINI& f) { f.CmdSluiten_Click(); }); });
+
+  render();
+  dialogs::settle(this);
+  dialogs::moveOnScreen(this, (dialogs::screenWidth() - width()) / 2,
+                        (dialogs::screenHeight() - height()) / 2 - px(50));
+}
+
+template <typename Handler>
+void FrmLokatieINIView::run(Handler handler) {
+  handler(m_window);
+  render();
+  if (m_window.Closed) QDialog::accept();
+}
+
+void FrmLokatieINIView::reject() {
+  if (!m_window.Closed) m_window.Form_QueryUnload();
+  render();
+  // Cancel, or a save that failed, keeps the dialog open.
+  if (m_window.Closed) QDialog::reject();
+}
+
+void FrmLokatieINIView::render() {
+  m_rendering = true;
+  const FrmLokatieINI& f = m_window;
+  if (windowTitle() != qs(f.Caption)) setWindowTitle(qs(f.Caption));
+  dialogs::show(m_cmdNieuw, f.CmdNieuw);
+  dialogs::show(m_cmdVerwijderen, f.CmdVerwijderen);
+  dialogs::show(m_cmdWijzigen, f.CmdWijzigen);
+  dialogs::show(m_cmdSluiten, f.CmdSluiten);
+
+  const ListView& list = f.LsvLokatie;
+  if (m_model->sync())
+    for (size_t c = 0; c < list.columns.size(); ++c)
+      m_list->setColumnWidth(static_cast<int>(c), px(list.columns[c].width));
+  const int selected = list.selectedRow();
+  const QModelIndex current = m_list->selectionModel()->currentIndex();
+  const int shown =
+      current.isValid() && m_list->selectionModel()->isRowSelected(current.row(), {}) ? current.row() + 1 : 0;
+  if (shown != selected) {
+    if (selected >= 1 && selected <= m_model->rowCount()) {
+      m_list->selectionModel()->setCurrentIndex(
+          m_model->index(selected - 1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      m_list->scrollTo(m_model->index(selected - 1, 0));
+    } else {
+      m_list->selectionModel()->clearSelection();
+    }
+  }
+  m_rendering = false;
+}
+
+bool showFrmLokatieINIView(ModalWindow& window, QWidget* parent) {
+  auto* dialog = dynamic_cast<FrmLokatieINI*>(&window);
+  if (!dialog) return false;
+  FrmLokatieINIView view(*dialog, parent);
+  view.exec();
+  return true;
+}
+
+}  // namespace vz

@@ -1,0 +1,97 @@
+// The program: the real platform services, the application object, start-up, the
+// event loop.
+#include <QApplication>
+#include <QGuiApplication>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "config/ProgramFolder.h"
+#include "delivery/CurlMailControl.h"
+#include "delivery/CurlTransferControl.h"
+#include "gui/services/QtHost.h"
+#include "gui/services/QtSignalWatch.h"
+#include "gui/services/QtPrinter.h"
+#include "session/link/AsioLoggerLink.h"
+#include "base/App.h"
+#include "startup/CommandLine.h"
+#include "base/ErrorLog.h"
+#include "startup/Main.h"
+#include "gui/services/QtWindowShell.h"
+#include "startup/RunOutcome.h"
+#include "startup/Usage.h"
+
+namespace {
+
+// A scheduler (cron) gives no runtime folder; Qt's notice about it would arrive as mail
+// after every run. Everything else Qt says goes through as before.
+QtMessageHandler g_qtDefaultHandler = nullptr;
+void quietQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtWarningMsg && message.contains(QLatin1String("XDG_RUNTIME_DIR not set"))) return;
+  if (g_qtDefaultHandler) g_qtDefaultHandler(type, context, message);
+}
+
+std::string exeNameOf(const char* argv0) {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) exe = argv0 ? argv0 : "veruzudive";
+  return exe.stem().string();
+}
+
+// A message that nobody can answer: kept in the error log and told on standard error.
+void unattendedMessage(vz::App& app, const std::string& text) {
+  std::cerr << "veruzudive: " << text << std::endl;
+  std::error_code ec;
+  if (!vz::appendErrorLog(app, text, ec))
+    std::cerr << "veruzudive: error log not written: " << ec.message() << std::endl;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const vz::StartDecision start = vz::decideStart(args, vz::displayEnvironmentNow());
+  if (start.choice != vz::StartChoice::Run && start.choice != vz::StartChoice::RunOffscreen)
+    return vz::answerWithoutStarting(start, std::cout, std::cerr);
+  // Without a display an unattended run still goes ahead (from a scheduler on a server).
+  if (start.choice == vz::StartChoice::RunOffscreen) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  g_qtDefaultHandler = qInstallMessageHandler(quietQtMessages);
+  QApplication qapp(argc, argv);
+  QApplication::setApplicationName("VERuzudive");
+  // A restart closes the main window before the next one opens; the program ends only
+  // through its own end, never because no window is left.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  vz::QtHost host;
+  vz::AsioLoggerLink link(host);
+  vz::CurlMailControl mail;
+  vz::CurlTransferControl ftp;
+  vz::QtPrinter printer;
+  vz::App app(host, link);
+  app.mail = &mail;
+  app.ftp = &ftp;
+  app.printer = &printer;
+  app.programFolder = vz::findProgramFolder(argc > 0 ? argv[0] : nullptr);
+  app.exeName = exeNameOf(argc > 0 ? argv[0] : nullptr);
+  app.commandLine = vz::ArgumentText(args);
+  // Links are opened only inside a run, so Stop also breaks off a long dial ("Canceled by hand").
+  link.setCancelCheck([&app] { return !app.RunBusy; });
+
+  const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
+  host.setUnattended([&app, offscreen] { return offscreen && app.AutoMode; },
+                     [&app](const std::string& text) { unattendedMessage(app, text); });
+
+  vz::QtWindowShell shell(app, host);
+  app.shell = &shell;
+  // From here on a stop signal closes the running location as Stop does.
+  vz::QtSignalWatch signalWatch([&app](const std::string& name) { vz::StopBySignal(app, name); });
+
+  vz::Main(app);
+  if (host.ending()) return host.exitCode();
+  host.setEndsEventLoop(true);
+  const int rc = QApplication::exec();
+  return host.ending() ? host.exitCode() : rc;
+}

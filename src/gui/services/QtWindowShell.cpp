@@ -1,0 +1,74 @@
+#include "gui/services/QtWindowShell.h"
+
+#include <QCoreApplication>
+
+#include "gui/services/QtHost.h"
+#include "gui/views/FrmSplashView.h"
+#include "gui/views/FrmCommView.h"
+
+namespace vz {
+
+QtWindowShell::QtWindowShell(App& app, QtHost& host) : m_app(app), m_host(host) {}
+
+QtWindowShell::~QtWindowShell() {
+  // Views refer to the host and the window state: they go first, and now, not later.
+  for (ShownView& v : m_views) {
+    m_host.removeEventHook(v.hook);
+    delete v.view.data();
+  }
+  for (auto& view : m_retired) delete view.data();
+  delete m_splash.data();
+  delete m_retiredSplash.data();
+}
+
+void QtWindowShell::showSplash(FrmSplash& splash) {
+  delete m_splash.data();
+  delete m_retiredSplash.data();
+  m_splash = new FrmSplashView(splash);
+  // The start-up splash does not take the focus from what the operator is doing.
+  m_splash->setAttribute(Qt::WA_ShowWithoutActivating);
+  m_splash->show();
+  // The splash must paint before the blocking start-up wait; input waits for the window.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void QtWindowShell::closeSplash(FrmSplash&) {
+  if (!m_splash) return;
+  m_splash->hide();
+  m_splash->deleteLater();
+  m_retiredSplash = m_splash;
+  m_splash = nullptr;
+}
+
+void QtWindowShell::showMainWindow(FrmComm& window) {
+  auto* view = new FrmCommView(m_app, window);
+  ShownView shown;
+  shown.view = view;
+  shown.hook = m_host.addEventHook([view] { view->render(); });
+  m_views.push_back(shown);
+  m_host.setMainWidget(view);
+  view->showAndActivate();
+}
+
+void QtWindowShell::closeMainWindow(FrmComm& window) {
+  for (auto it = m_views.begin(); it != m_views.end(); ++it) {
+    if (!it->view || it->view->window() != &window) continue;
+    m_host.removeEventHook(it->hook);
+    FrmCommView* view = it->view;
+    view->detach();
+    view->hide();
+    // Its toolbar handler is still on the stack: delete it from the event loop.
+    view->deleteLater();
+    m_retired.push_back(view);
+    m_views.erase(it);
+    return;
+  }
+}
+
+FrmCommView* QtWindowShell::mainView() const {
+  for (auto it = m_views.rbegin(); it != m_views.rend(); ++it)
+    if (it->view) return it->view;
+  return nullptr;
+}
+
+}  // namespace vz

@@ -1,0 +1,729 @@
+#include "gui/views/FrmCommView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+
+#include "platform/Host.h"
+#include "base/App.h"
+#include "ui/FrmComm.h"
+#include "gui/views/QtListViewModel.h"
+#include "gui/views/QtTwips.h"
+
+namespace vz {
+
+namespace {
+
+constexpr int kWindowWidth = 10380;
+constexpr int kWindowHeight = 7980;
+constexpr int kToolbarHeight = 420;
+constexpr int kPageBarHeight = 360;
+constexpr int kServiceTimerMs = 25;
+
+// Picture numbers of the toolbar's picture list.
+QIcon pictureIcon(int picture) {
+  static const char* const names[] = {nullptr,      "flag_nl",   "flag_uk", "flag_dl", "flag_fr",
+                                      "settings",   "locations", "print",   "help",    nullptr,
+                                      "sessionlog", "flag_it",   "about"};
+  if (picture <= 0 || picture >= static_cast<int>(std::size(names)) || !names[picture]) return {};
+  return QIcon(QString(":/icons/%1.png").arg(names[picture]));
+}
+
+void setTextIfChanged(QLabel* l, const std::string& s) {
+  const QString t = qs(s);
+  if (l->text() != t) l->setText(t);
+}
+
+void setTextIfChanged(QLineEdit* e, const std::string& s) {
+  const QString t = qs(s);
+  if (e->text() == t) return;
+  e->setText(t);
+  e->setCursorPosition(0);  // a narrow box shows the start of its text
+}
+
+void setTextIfChanged(QAbstractButton* b, const std::string& s) {
+  const QString t = qs(s);
+  if (b->text() != t) b->setText(t);
+}
+
+void setTitleIfChanged(QGroupBox* g, const std::string& s) {
+  const QString t = qs(s);
+  if (g->title() != t) g->setTitle(t);
+}
+
+void setVisibleIfChanged(QWidget* w, bool visible) {
+  if (w->isVisibleTo(w->parentWidget()) != visible) w->setVisible(visible);
+}
+
+void renderBox(QLineEdit* e, const TextBox& box) {
+  setTextIfChanged(e, box.text);
+  if (e->isEnabled() != box.enabled) e->setEnabled(box.enabled);
+  setVisibleIfChanged(e, box.visible);
+  const QString tip = qs(box.toolTip);
+  if (e->toolTip() != tip) e->setToolTip(tip);
+}
+
+void renderButton(QPushButton* b, const Button& state) {
+  setTextIfChanged(b, state.caption);
+  if (b->isEnabled() != state.enabled) b->setEnabled(state.enabled);
+  setVisibleIfChanged(b, state.visible);
+  const QString tip = qs(state.toolTip);
+  if (b->toolTip() != tip) b->setToolTip(tip);
+}
+
+void renderPlain(QPlainTextEdit* e, std::string& shown, const std::string& text, bool showEnd) {
+  if (shown == text) return;
+  shown = text;
+  e->setPlainText(qs(text));
+  if (showEnd) e->verticalScrollBar()->setValue(e->verticalScrollBar()->maximum());
+}
+
+void renderCombo(QComboBox* c, std::vector<std::string>& shownItems, const ComboBox& state) {
+  if (shownItems != state.items) {
+    shownItems = state.items;
+    c->clear();
+    for (const auto& item : state.items) c->addItem(qs(item));
+  }
+  const int index = state.listIndex < c->count() ? state.listIndex : -1;
+  if (c->currentIndex() != index) c->setCurrentIndex(index);
+  if (c->isEnabled() != state.enabled) c->setEnabled(state.enabled);
+  setVisibleIfChanged(c, state.visible);
+}
+
+}  // namespace
+
+FrmCommView::FrmCommView(App& app, FrmComm& window, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::CustomizeWindowHint),
+      m_app(app),
+      m_frm(&window) {
+  vzInitIcons();
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setWindowIcon(QIcon(":/icons/veruzudive.png"));
+  setFont(windowFont());
+  setFixedSize(px(kWindowWidth), px(kWindowHeight));
+  build();
+  render();
+}
+
+FrmCommView::~FrmCommView() = default;
+
+// ---- building ---------------------------------------------------------------
+
+QLabel* FrmCommView::makeLabel(QWidget* parent, const std::string& name, const std::string& text, int left,
+                               int top, int width, int height) {
+  auto* l = new QLabel(qs(text), parent);
+  if (width > 0)
+    placeTw(l, left, top, width, height > 0 ? height : 195);
+  else {
+    l->adjustSize();
+    l->move(px(left), px(top));
+  }
+  if (!name.empty()) m_labels[name] = l;
+  return l;
+}
+
+QLineEdit* FrmCommView::makeBox(QWidget* parent, const std::string& name, int left, int top, int width,
+                                int height, bool editable) {
+  auto* e = new QLineEdit(parent);
+  placeTw(e, left, top, width, height);
+  e->setReadOnly(!editable);
+  makeYellow(e);
+  m_boxes[name] = e;
+  return e;
+}
+
+QTreeView* FrmCommView::makeList(QWidget* parent) {
+  auto* view = new QTreeView(parent);
+  view->setRootIsDecorated(false);
+  view->setItemsExpandable(false);
+  view->setUniformRowHeights(true);
+  view->setAllColumnsShowFocus(true);
+  view->setSelectionMode(QAbstractItemView::SingleSelection);
+  view->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->header()->setStretchLastSection(false);
+  view->header()->setSectionsMovable(false);
+  view->header()->setMinimumSectionSize(0);
+  return view;
+}
+
+void FrmCommView::build() {
+  buildToolbar();
+
+  // The tabbed control: its page bar, the raised panel, three pages over the whole area.
+  auto* ssTab = new QWidget(this);
+  placeTw(ssTab, 60, 450, 10275, 6975);
+  m_pagePanel = new QFrame(ssTab);
+  m_pagePanel->setFrameShape(QFrame::StyledPanel);
+  m_pagePanel->setFrameShadow(QFrame::Raised);
+  m_pagePanel->setGeometry(0, px(kPageBarHeight), px(10275), px(6975 - kPageBarHeight));
+  for (auto& page : m_pages) {
+    page = new QWidget(ssTab);
+    page->setGeometry(0, 0, px(10275), px(6975));
+  }
+  m_pageTabs = new QTabBar(ssTab);
+  m_pageTabs->setExpanding(false);
+  m_pageTabs->setDrawBase(false);
+  for (int i = 0; i < 3; ++i) m_pageTabs->addTab(QString());
+  connect(m_pageTabs, &QTabBar::currentChanged, this, [this](int index) {
+    if (m_rendering || !m_frm || index < 0) return;
+    // Choosing a page has no effect beyond being the current page.
+    forward([index](FrmComm& f) { f.SSTab1 = index; });
+  });
+
+  buildGeneralPage(m_pages[0]);
+  buildLogPage(m_pages[1]);
+  buildServicePage(m_pages[2]);
+  m_pageTabs->raise();
+
+  m_lblKopie = makeLabel(this, "lblKopie", "*", 60, 7500, 7575, 315);
+  m_lblKopie->setFont(windowFont(true));
+  m_lblKopie->hide();
+  m_pg1 = new QProgressBar(this);
+  placeTw(m_pg1, 60, 7770, 7575, 195);
+  m_pg1->setTextVisible(false);
+  m_pg1->hide();
+  m_cmdStart = new QPushButton(this);
+  placeTw(m_cmdStart, 8220, 7500, 1035, 465);
+  connect(m_cmdStart, &QPushButton::clicked, this,
+          [this] { forward([](FrmComm& f) { f.CmdStart_Click(); }); });
+  m_cmdSluiten = new QPushButton(this);
+  placeTw(m_cmdSluiten, 9300, 7500, 1035, 465);
+  connect(m_cmdSluiten, &QPushButton::clicked, this,
+          [this] { forward([](FrmComm& f) { f.CmdSluiten_Click(); }); });
+
+  m_sTimer = new QTimer(this);
+  m_sTimer->setInterval(kServiceTimerMs);
+  connect(m_sTimer, &QTimer::timeout, this, [this] { forward([](FrmComm& f) { f.sTimer_Tick(); }); });
+}
+
+void FrmCommView::buildToolbar() {
+  m_toolbar = new QToolBar(this);
+  m_toolbar->setGeometry(0, 0, px(kWindowWidth), px(kToolbarHeight));
+  m_toolbar->setMovable(false);
+  m_toolbar->setFloatable(false);
+  m_toolbar->setIconSize(QSize(px(330), px(330)));
+  m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+
+  for (const ToolButton& b : m_frm->Toolbar1.buttons) {
+    QAction* action = nullptr;
+    if (b.separator) {
+      action = m_toolbar->addSeparator();
+    } else if (b.placeholder) {
+      auto* gap = new QWidget(m_toolbar);
+      gap->setFixedWidth(2);
+      action = m_toolbar->addWidget(gap);
+    } else if (!b.menu.empty()) {
+      m_taalButton = new QToolButton(m_toolbar);
+      m_taalButton->setPopupMode(QToolButton::MenuButtonPopup);
+      m_taalMenu = new QMenu(m_taalButton);
+      for (const std::string& entry : b.menu) {
+        QAction* item = m_taalMenu->addAction(qs(entry));
+        static const std::map<std::string, int> flags = {
+            {"NL", 1}, {"UK", 2}, {"DL", 3}, {"FR", 4}, {"IT", 11}};
+        if (auto f = flags.find(entry); f != flags.end()) item->setIcon(pictureIcon(f->second));
+        connect(item, &QAction::triggered, this,
+                [this, entry] { forward([entry](FrmComm& f) { f.Toolbar1_ButtonMenuClick(entry); }); });
+      }
+      m_taalButton->setMenu(m_taalMenu);
+      const std::string key = b.key;
+      connect(m_taalButton, &QToolButton::clicked, this,
+              [this, key] { forward([key](FrmComm& f) { f.Toolbar1_ButtonClick(key); }); });
+      action = m_toolbar->addWidget(m_taalButton);
+    } else {
+      action = m_toolbar->addAction(QString());
+      const std::string key = b.key;
+      connect(action, &QAction::triggered, this,
+              [this, key] { forward([key](FrmComm& f) { f.Toolbar1_ButtonClick(key); }); });
+    }
+    if (!b.key.empty()) m_toolActions[b.key] = action;
+    m_toolbarItems.push_back(action);
+  }
+}
+
+void FrmCommView::buildGeneralPage(QWidget* page) {
+  makeLabel(page, "lblAccessTime", "", 7470, 30, 1635, 195)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  makeBox(page, "txtAccesstime", 9180, 0, 1035, 315);
+
+  m_frame3 = new QGroupBox(page);
+  placeTw(m_frame3, 90, 360, 10065, 2445);
+  m_lsvLokatie = makeList(m_frame3);
+  placeTw(m_lsvLokatie, 90, 180, 9885, 2175);
+  m_lokatieModel = new QtListViewModel(m_frm->LsvLokatie, true, this);
+  m_lsvLokatie->setModel(m_lokatieModel);
+  m_lokatieModel->onCheck = [this](int row, bool checked) {
+    forwardLater([row, checked](FrmComm& f) {
+      if (row > f.LsvLokatie.rowCount()) return;
+      f.LsvLokatie.setChecked(row, checked);
+      f.LsvLokatie_ItemCheck(row);
+    });
+  };
+  connect(m_lsvLokatie, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+    const int row = index.row() + 1;
+    forwardLater([row](FrmComm& f) {
+      if (row <= f.LsvLokatie.rowCount()) f.LsvLokatie.select(row);
+      f.LsvLokatie_DblClick();
+    });
+  });
+
+  // The tab strip's area holds the file frame; its tabs sit below the frame.
+  auto* strip = new QFrame(page);
+  strip->setFrameShape(QFrame::StyledPanel);
+  placeTw(strip, 90, 2880, 10065, 6420 - 2880);
+  m_tabLokatie = new QTabBar(page);
+  m_tabLokatie->setShape(QTabBar::RoundedSouth);
+  m_tabLokatie->setExpanding(false);
+  m_tabLokatie->setUsesScrollButtons(true);
+  m_tabLokatie->setElideMode(Qt::ElideNone);
+  m_tabLokatie->setDrawBase(false);
+  placeTw(m_tabLokatie, 90, 6405, 10065, 420);
+  connect(m_tabLokatie, &QTabBar::tabBarClicked, this, [this](int index) {
+    if (m_rendering || index < 0) return;
+    forwardLater([index](FrmComm& f) { f.TabLokatie_Click(index + 1); });
+  });
+
+  m_frame4 = new QGroupBox(page);
+  placeTw(m_frame4, 150, 2910, 9915, 3495);
+  m_lsvFileList = makeList(m_frame4);
+  placeTw(m_lsvFileList, 90, 180, 9735, 3225);
+  m_fileModel = new QtListViewModel(m_frm->LsvFileList, false, this);
+  m_lsvFileList->setModel(m_fileModel);
+  connect(m_lsvFileList, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+    const int row = index.row() + 1;
+    forwardLater([row](FrmComm& f) {
+      if (row <= f.LsvFileList.rowCount()) f.LsvFileList.select(row);
+      f.LsvFileList_DblClick();
+    });
+  });
+
+  for (auto [view, list] :
+       {std::pair{m_lsvLokatie, &m_frm->LsvLokatie}, std::pair{m_lsvFileList, &m_frm->LsvFileList}}) {
+    connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this, list = list](const QModelIndex& current) {
+              if (m_rendering || !m_frm || !current.isValid()) return;
+              const int row = current.row() + 1;
+              if (row <= list->rowCount() && list->selectedRow() != row) list->select(row);
+            });
+  }
+}
+
+void FrmCommView::buildLogPage(QWidget* page) {
+  m_frame5 = new QGroupBox(page);
+  placeTw(m_frame5, 90, 420, 10065, 585);
+  makeLabel(m_frame5, "lblLogfile", "", 120, 240, 1000, 195);
+  m_cboLocation = new QComboBox(m_frame5);
+  placeTw(m_cboLocation, 1140, 180, 4995, 315);
+  connect(m_cboLocation, &QComboBox::activated, this, [this](int index) {
+    if (m_rendering) return;
+    forward([index](FrmComm& f) {
+      f.CboLocation.listIndex = index;
+      f.CboLocation.text = index >= 0 && index < static_cast<int>(f.CboLocation.items.size())
+                               ? f.CboLocation.items[static_cast<size_t>(index)]
+                               : std::string();
+      f.GetLog();
+    });
+  });
+  const int optLeft[3] = {6210, 7500, 8760};
+  for (int i = 0; i < 3; ++i) {
+    m_optLog[static_cast<size_t>(i)] = new QRadioButton(m_frame5);
+    placeTw(m_optLog[static_cast<size_t>(i)], optLeft[i], 180, 1215, 255);
+    connect(m_optLog[static_cast<size_t>(i)], &QRadioButton::clicked, this, [this, i] {
+      if (m_rendering) return;
+      forward([i](FrmComm& f) {
+        for (size_t k = 0; k < f.OptLog.size(); ++k) f.OptLog[k].checked = static_cast<int>(k) == i;
+        f.GetLog();
+      });
+    });
+  }
+
+  m_frame6 = new QGroupBox(page);
+  placeTw(m_frame6, 90, 1020, 10065, 5865);
+  m_txtlog = new QPlainTextEdit(m_frame6);
+  placeTw(m_txtlog, 90, 180, 9885, 5595);
+  m_txtlog->setReadOnly(true);
+  m_txtlog->setLineWrapMode(QPlainTextEdit::NoWrap);
+  m_txtlog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+void FrmCommView::buildServicePage(QWidget* page) {
+  m_frame1 = new QGroupBox(page);
+  placeTw(m_frame1, 90, 360, 8325, 6465);
+  makeLabel(m_frame1, "", "TX:", 60, 270);
+  m_txtTX = new QPlainTextEdit(m_frame1);
+  placeTw(m_txtTX, 450, 210, 7785, 375);
+  makeLabel(m_frame1, "", "RX:", 60, 690);
+  m_txtRX = new QPlainTextEdit(m_frame1);
+  placeTw(m_txtRX, 450, 660, 7785, 1005);
+  for (QPlainTextEdit* e : {m_txtTX, m_txtRX}) {
+    e->setReadOnly(true);
+    e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  }
+  makeLabel(m_frame1, "", "Log:", 60, 1740);
+  m_lsvLog = makeList(m_frame1);
+  placeTw(m_lsvLog, 420, 1710, 7815, 4305);
+  m_logModel = new QtListViewModel(m_frm->LsvLog, false, this);
+  m_lsvLog->setModel(m_logModel);
+
+  m_cmdErrorLog = new QPushButton(m_frame1);
+  placeTw(m_cmdErrorLog, 450, 6060, 1575, 345);
+  connect(m_cmdErrorLog, &QPushButton::clicked, this,
+          [this] { forward([](FrmComm& f) { f.CmdErrorLog_Click(); }); });
+
+  makeLabel(m_frame1, "", "DirMask:", 3390, 6120);
+  QLineEdit* dirmsk = makeBox(m_frame1, "txtDirmsk", 4110, 6090, 1605, 315, true);
+  makeLabel(m_frame1, "", "FilePath:", 5880, 6120);
+  QLineEdit* filePath = makeBox(m_frame1, "txtFilePath", 6600, 6090, 1605, 315, true);
+  connect(dirmsk, &QLineEdit::textEdited, this, [this](const QString& text) {
+    forward([t = text.toStdString()](FrmComm& f) {
+      f.txtDirmsk.text = t;
+      f.MaskBox_KeyPress();
+    });
+  });
+  connect(filePath, &QLineEdit::textEdited, this, [this](const QString& text) {
+    forward([t = text.toStdString()](FrmComm& f) {
+      f.txtFilePath.text = t;
+      f.MaskBox_KeyPress();
+    });
+  });
+  dirmsk->installEventFilter(this);
+
+  m_frame2 = new QGroupBox(page);
+  placeTw(m_frame2, 8460, 360, 1695, 6465);
+  struct Counter {
+    const char* label;
+    const char* box;
+    int top;
+  };
+  const Counter counters[] = {{"lblTijdS", "txtTijdS", 330},
+                              {"lblTijd", "txtTijd", 930},
+                              {"lblSize", "txtSize", 1590},
+                              {"lblPakket", "txtPakket", 2280},
+                              {"lblPacket2", "txtPacket2", 2940},
+                              {"lblPakket1", "txtPakket1", 3600},
+                              {"lblTotaaltijd", "txtTotaaltijd", 4260},
+                              {"lblTypeFile", "txtTypeFile", 4890}};
+  for (const Counter& c : counters) {
+    makeLabel(m_frame2, c.label, "", 60, c.top - 225, 1620, 210);
+    makeBox(m_frame2, c.box, 600, c.top, 1035, 315);
+  }
+
+  // Check boxes with the box right of a caption that may need two lines.
+  auto rightCheck = [&](const std::string& name, int top, int height) {
+    auto* box = new QCheckBox(m_frame2);
+    box->setGeometry(px(60 + 1545) - px(240), px(top), px(240), px(height));
+    QLabel* caption = makeLabel(m_frame2, name, "", 60, top, 1545 - 240, height);
+    caption->setWordWrap(true);
+    caption->setBuddy(box);
+    caption->installEventFilter(this);
+    return box;
+  };
+  m_chkHeelJaar = rightCheck("ChkHeelJaar", 5250, 375);
+  m_chkDef = rightCheck("ChkDef", 5640, 345);
+  connect(m_chkHeelJaar, &QCheckBox::clicked, this,
+          [this](bool on) { forward([on](FrmComm& f) { f.ChkHeelJaar.checked = on; }); });
+  connect(m_chkDef, &QCheckBox::clicked, this,
+          [this](bool on) { forward([on](FrmComm& f) { f.ChkDef.checked = on; }); });
+
+  makeLabel(m_frame2, "", "Comm:", 90, 6120);
+  m_cboCom = new QComboBox(m_frame2);
+  placeTw(m_cboCom, 630, 6090, 975, 315);
+  connect(m_cboCom, &QComboBox::activated, this, [this](int index) {
+    if (m_rendering) return;
+    forward([index](FrmComm& f) {
+      f.CboCom.listIndex = index;
+      if (index >= 0 && index < static_cast<int>(f.CboCom.items.size()))
+        f.CboCom.text = f.CboCom.items[static_cast<size_t>(index)];
+    });
+  });
+}
+
+// ---- events -------------------------------------------------------------------
+
+void FrmCommView::forward(const std::function<void(FrmComm&)>& handler) {
+  if (!m_frm || m_app.host.ending()) return;
+  ++m_depth;
+  handler(*m_frm);
+  --m_depth;
+  render();
+}
+
+void FrmCommView::forwardLater(std::function<void(FrmComm&)> handler) {
+  QTimer::singleShot(0, this, [this, handler = std::move(handler)] { forward(handler); });
+}
+
+void FrmCommView::activate() {
+  m_activatedOnce = true;
+  m_deactivated = false;
+  forward([](FrmComm& f) { f.Form_Activate(); });
+}
+
+void FrmCommView::showAndActivate() {
+  // Centred, 100 twips above the middle.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2 - px(100));
+  }
+  render();
+  show();
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+    raise();
+    activateWindow();
+  }
+  // The first activation comes from the event loop, after start-up has returned, so
+  // that an automatic run does not run inside the start-up sequence.
+  QTimer::singleShot(0, this, [this] {
+    if (!m_activatedOnce) activate();
+  });
+}
+
+void FrmCommView::detach() {
+  m_frm = nullptr;
+  m_sTimer->stop();
+}
+
+bool FrmCommView::event(QEvent* e) {
+  if (e->type() == QEvent::WindowDeactivate) {
+    // Only another window of this program (a dialog, the viewer) makes the return an
+    // activation; switching to another application and back does not.
+    QWidget* next = QApplication::activeWindow();
+    if (next && next != this) m_deactivated = true;
+  } else if (e->type() == QEvent::WindowActivate) {
+    // Coming back to the window (after a dialog) activates it again; while one of its
+    // own handlers runs (a run, a message box) it does not.
+    if (m_activatedOnce && m_deactivated && m_depth == 0 && m_frm && !m_app.host.ending()) {
+      m_deactivated = false;
+      QTimer::singleShot(0, this, [this] {
+        if (m_depth == 0) activate();
+      });
+    }
+  }
+  return QWidget::event(e);
+}
+
+void FrmCommView::closeEvent(QCloseEvent* e) {
+  if (!m_frm || m_app.host.ending()) {
+    e->accept();
+    return;
+  }
+  bool mayClose = true;
+  forward([&mayClose](FrmComm& f) { mayClose = f.QueryUnload(); });
+  if (!mayClose) {
+    e->ignore();
+    return;
+  }
+  e->accept();
+  if (m_frm && !m_frm->RestartPending && !m_app.host.ending()) m_app.host.endProgram(0);
+}
+
+bool FrmCommView::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::FocusOut && watched == m_boxes["txtDirmsk"]) {
+    forward([](FrmComm& f) { f.txtDirmsk_LostFocus(); });
+  } else if (e->type() == QEvent::MouseButtonRelease) {
+    if (auto* caption = qobject_cast<QLabel*>(watched)) {
+      if (auto* box = qobject_cast<QCheckBox*>(caption->buddy()); box && box->isEnabled()) box->click();
+    }
+  }
+  return QWidget::eventFilter(watched, e);
+}
+
+// ---- rendering -------------------------------------------------------------------
+
+QAction* FrmCommView::toolAction(const std::string& key) const {
+  auto it = m_toolActions.find(key);
+  return it == m_toolActions.end() ? nullptr : it->second;
+}
+
+QLabel* FrmCommView::label(const std::string& name) const {
+  auto it = m_labels.find(name);
+  return it == m_labels.end() ? nullptr : it->second;
+}
+
+QLineEdit* FrmCommView::textBox(const std::string& name) const {
+  auto it = m_boxes.find(name);
+  return it == m_boxes.end() ? nullptr : it->second;
+}
+
+void FrmCommView::render() {
+  if (!m_frm || m_rendering) return;
+  m_rendering = true;
+  const QString caption = qs(m_frm->Caption);
+  if (windowTitle() != caption) setWindowTitle(caption);
+  renderToolbar();
+  renderPages();
+  renderList(m_lsvLokatie, m_lokatieModel, m_frm->LsvLokatie);
+  renderList(m_lsvFileList, m_fileModel, m_frm->LsvFileList);
+  renderList(m_lsvLog, m_logModel, m_frm->LsvLog);
+  renderTexts();
+  if (m_frm->FocusLsvLokatie) {
+    m_frm->FocusLsvLokatie = false;
+    m_lsvLokatie->setFocus();
+  }
+  if (m_frm->sTimerEnabled != m_sTimer->isActive()) {
+    if (m_frm->sTimerEnabled)
+      m_sTimer->start();
+    else
+      m_sTimer->stop();
+  }
+  m_rendering = false;
+  if (m_frm->Unloaded && isVisible()) hide();
+}
+
+void FrmCommView::renderToolbar() {
+  const Toolbar& bar = m_frm->Toolbar1;
+  for (size_t i = 0; i < bar.buttons.size() && i < m_toolbarItems.size(); ++i) {
+    const ToolButton& b = bar.buttons[i];
+    QAction* a = m_toolbarItems[i];
+    if (a->isVisible() != b.visible) a->setVisible(b.visible);
+    if (b.separator || b.placeholder) continue;
+    const bool enabled = bar.enabled && b.enabled;
+    const QString tip = qs(b.toolTip);
+    if (&b == m_frm->Toolbar1.find("Taal") && m_taalButton) {
+      if (m_taalButton->isEnabled() != enabled) m_taalButton->setEnabled(enabled);
+      if (m_taalButton->toolTip() != tip) m_taalButton->setToolTip(tip);
+    } else {
+      if (a->isEnabled() != enabled) a->setEnabled(enabled);
+      if (a->toolTip() != tip) a->setToolTip(tip);
+    }
+    int& shown = m_shownPicture[b.key];
+    if (shown != b.picture || (b.picture != 0 && a->icon().isNull() && !m_taalButton)) {
+      shown = b.picture;
+      if (m_taalButton && b.key == "Taal")
+        m_taalButton->setIcon(pictureIcon(b.picture));
+      else
+        a->setIcon(pictureIcon(b.picture));
+    }
+  }
+}
+
+void FrmCommView::renderPages() {
+  FrmComm& f = *m_frm;
+  for (int i = 0; i < 3; ++i) {
+    const QString t = qs(f.SSTab1Captions[static_cast<size_t>(i)]);
+    if (m_pageTabs->tabText(i) != t) m_pageTabs->setTabText(i, t);
+  }
+  if (m_pageTabs->isTabVisible(2) != f.ServicePageVisible) m_pageTabs->setTabVisible(2, f.ServicePageVisible);
+  int page = f.SSTab1;
+  if (page < 0 || page > 2 || (page == 2 && !f.ServicePageVisible)) page = 0;
+  if (m_pageTabs->currentIndex() != page) m_pageTabs->setCurrentIndex(page);
+  m_pageTabs->resize(m_pageTabs->sizeHint().width(), px(kPageBarHeight + 15));
+  for (int i = 0; i < 3; ++i) setVisibleIfChanged(m_pages[static_cast<size_t>(i)], i == page);
+
+  // Location tabs.
+  if (m_shownTabs != f.TabLokatie.tabs) {
+    m_shownTabs = f.TabLokatie.tabs;
+    while (m_tabLokatie->count() > 0) m_tabLokatie->removeTab(m_tabLokatie->count() - 1);
+    for (const auto& t : f.TabLokatie.tabs) m_tabLokatie->addTab(qs(t));
+  }
+  const int tab = f.TabLokatie.selected - 1;
+  if (tab >= 0 && tab < m_tabLokatie->count() && m_tabLokatie->currentIndex() != tab)
+    m_tabLokatie->setCurrentIndex(tab);
+  if (m_tabLokatie->isEnabled() != f.TabLokatie.enabled) m_tabLokatie->setEnabled(f.TabLokatie.enabled);
+}
+
+void FrmCommView::renderList(QTreeView* view, QtListViewModel* model, const ListView& list) {
+  if (model->sync()) {
+    for (size_t c = 0; c < list.columns.size(); ++c) {
+      const int width = list.columns[c].width;
+      view->setColumnHidden(static_cast<int>(c), width <= 0);
+      if (width > 0) view->setColumnWidth(static_cast<int>(c), px(width));
+    }
+  }
+  const int selected = list.selectedRow();
+  const QModelIndex current = view->selectionModel()->currentIndex();
+  const int shown =
+      current.isValid() && view->selectionModel()->isRowSelected(current.row(), {}) ? current.row() + 1 : 0;
+  if (shown != selected) {
+    if (selected >= 1 && selected <= model->rowCount()) {
+      view->selectionModel()->setCurrentIndex(
+          model->index(selected - 1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      view->scrollTo(model->index(selected - 1, 0));
+    } else {
+      view->selectionModel()->clearSelection();
+    }
+  }
+  if (view->isEnabled() != list.enabled) view->setEnabled(list.enabled);
+  setVisibleIfChanged(view, list.visible);
+}
+
+void FrmCommView::renderTexts() {
+  FrmComm& f = *m_frm;
+  setTitleIfChanged(m_frame3, f.Frame3.caption);
+  setTitleIfChanged(m_frame4, f.Frame4.caption);
+  setTitleIfChanged(m_frame5, f.Frame5.caption);
+
+  QLabel* access = m_labels["lblAccessTime"];
+  setTextIfChanged(access, f.lblAccessTime.caption);
+  setVisibleIfChanged(access, f.lblAccessTime.visible);
+  renderBox(m_boxes["txtAccesstime"], f.txtAccesstime);
+
+  setTextIfChanged(m_labels["lblLogfile"], f.lblLogfile.caption);
+  renderCombo(m_cboLocation, m_shownLocations, f.CboLocation);
+  for (size_t i = 0; i < m_optLog.size(); ++i) {
+    setTextIfChanged(m_optLog[i], f.OptLog[i].caption);
+    if (m_optLog[i]->isChecked() != f.OptLog[i].checked) {
+      m_optLog[i]->setAutoExclusive(false);
+      m_optLog[i]->setChecked(f.OptLog[i].checked);
+      m_optLog[i]->setAutoExclusive(true);
+    }
+    if (m_optLog[i]->isEnabled() != f.OptLog[i].enabled) m_optLog[i]->setEnabled(f.OptLog[i].enabled);
+  }
+  renderPlain(m_txtlog, m_shownLog, f.txtlog.text, true);
+
+  renderPlain(m_txtTX, m_shownTX, f.txtTX.text, false);
+  renderPlain(m_txtRX, m_shownRX, f.txtRX.text, false);
+  renderButton(m_cmdErrorLog, f.CmdErrorLog);
+  renderBox(m_boxes["txtDirmsk"], f.txtDirmsk);
+  renderBox(m_boxes["txtFilePath"], f.txtFilePath);
+
+  const std::pair<const char*, const Label*> labels[] = {
+      {"lblTijdS", &f.lblTijdS},           {"lblTijd", &f.lblTijd},        {"lblSize", &f.lblSize},
+      {"lblPakket", &f.lblPakket},         {"lblPacket2", &f.lblPacket2},  {"lblPakket1", &f.lblPakket1},
+      {"lblTotaaltijd", &f.lblTotaaltijd}, {"lblTypeFile", &f.lblTypeFile}};
+  for (const auto& [name, state] : labels) setTextIfChanged(m_labels[name], state->caption);
+  const std::pair<const char*, const TextBox*> boxes[] = {
+      {"txtTijdS", &f.txtTijdS},           {"txtTijd", &f.txtTijd},        {"txtSize", &f.txtSize},
+      {"txtPakket", &f.txtPakket},         {"txtPacket2", &f.txtPacket2},  {"txtPakket1", &f.txtPakket1},
+      {"txtTotaaltijd", &f.txtTotaaltijd}, {"txtTypeFile", &f.txtTypeFile}};
+  for (const auto& [name, state] : boxes) renderBox(m_boxes[name], *state);
+
+  for (auto [box, state, name] : {std::tuple{m_chkHeelJaar, &f.ChkHeelJaar, "ChkHeelJaar"},
+                                  std::tuple{m_chkDef, &f.ChkDef, "ChkDef"}}) {
+    setTextIfChanged(m_labels[name], state->caption);
+    if (box->isChecked() != state->checked) box->setChecked(state->checked);
+    if (box->isEnabled() != state->enabled) box->setEnabled(state->enabled);
+    setVisibleIfChanged(box, state->visible);
+    setVisibleIfChanged(m_labels[name], state->visible);
+  }
+  renderCombo(m_cboCom, m_shownComItems, f.CboCom);
+
+  setTextIfChanged(m_lblKopie, f.lblKopie.caption);
+  setVisibleIfChanged(m_lblKopie, f.lblKopie.visible);
+  if (m_pg1->minimum() != f.pg1.min || m_pg1->maximum() != f.pg1.max) m_pg1->setRange(f.pg1.min, f.pg1.max);
+  if (m_pg1->value() != f.pg1.value) m_pg1->setValue(f.pg1.value);
+  setVisibleIfChanged(m_pg1, f.pg1.visible);
+  renderButton(m_cmdStart, f.CmdStart);
+  renderButton(m_cmdSluiten, f.CmdSluiten);
+}
+
+}  // namespace vz

@@ -1,0 +1,108 @@
+#include "gui/dialogs/FrmConnectInstellingenView.h"
+
+#include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+
+#include "config/DialogFixture.h"
+#include "config/FrmConnectInstellingen.h"
+
+namespace vz {
+namespace {
+
+class SettingsView : public test::DialogFixture {
+ protected:
+  SettingsView() {
+    app.settings.Language = "UK";
+    app.settings.DataPath = "/data/";
+    app.settings.BackupDataPath = "/data/bak/";
+    app.settings.Redial = "2";
+    app.settings.AantalHerhaal = 1;
+    app.settings.SpeakerVol = "1";
+    app.settings.Analyse = "1";
+    app.settings.SmtpWw = "secret";
+    dir.write("VERuzudive.ini", "[VERuzudive Instellingen]\r\n");
+    dlg.Form_Load();
+    view = std::make_unique<FrmConnectInstellingenView>(dlg);
+  }
+  template <typename W>
+  W* child(const char* name) {
+    W* w = view->findChild<W*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+
+  FrmConnectInstellingen dlg{app};
+  std::unique_ptr<FrmConnectInstellingenView> view;
+};
+
+TEST_F(SettingsView, ShowsTheDialogsState) {
+  EXPECT_EQ(view->windowTitle(), "System Configuration");
+  EXPECT_EQ(child<QPushButton>("Cmdsluiten")->text(), "Close");
+  EXPECT_EQ(child<QLineEdit>("txtDataMap")->text(), "/data/");
+  EXPECT_TRUE(child<QLineEdit>("txtDataMap")->isReadOnly());
+  EXPECT_EQ(child<QComboBox>("CboRedial")->currentText(), "2");
+  EXPECT_EQ(child<QComboBox>("CboTaal")->count(), 5);
+  EXPECT_TRUE(child<QCheckBox>("ChkAnalyse")->isChecked());
+  EXPECT_EQ(child<QLineEdit>("txtPassword")->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(child<QLineEdit>("txtPrifix")->maxLength(), 25);
+  const auto* tabs = view->findChild<QTabWidget*>();
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_EQ(tabs->tabText(0), "  Algemeen  ");
+  EXPECT_EQ(tabs->tabText(1), "  Email instellingen ");
+}
+
+TEST_F(SettingsView, PrefixKeysAreFilteredAndMarkTheDialogChanged) {
+  QLineEdit* prefix = child<QLineEdit>("txtPrifix");
+  QTest::keyClicks(prefix, "0a,W-9w.");
+  EXPECT_EQ(prefix->text(), "0W9w.");
+  EXPECT_EQ(dlg.txtPrifix.text, "0W9w.");
+  EXPECT_TRUE(dlg.Gewijzigd);
+
+  dlg.Gewijzigd = false;
+  QTest::keyClick(prefix, Qt::Key_X);
+  EXPECT_EQ(prefix->text(), "0W9w.") << "swallowed";
+  EXPECT_TRUE(dlg.Gewijzigd) << "and still a change";
+  QTest::keyClick(prefix, Qt::Key_Backspace);
+  EXPECT_EQ(dlg.txtPrifix.text, "0W9w");
+}
+
+TEST_F(SettingsView, SaveWritesAndCloseAsks) {
+  QComboBox* taal = child<QComboBox>("CboTaal");
+  taal->setCurrentIndex(1);
+  emit taal->activated(1);  // NL, as a pick by the operator
+  EXPECT_TRUE(dlg.Gewijzigd);
+  QTest::mouseClick(child<QPushButton>("CmdOpslaan"), Qt::LeftButton);
+  EXPECT_NE(dir.read("VERuzudive.ini").find("\r\nLANGUAGE=NL\r\n"), std::string::npos);
+  EXPECT_FALSE(dlg.Gewijzigd);
+
+  QTest::mouseClick(child<QCheckBox>("ChkAnalyse"), Qt::LeftButton);
+  EXPECT_FALSE(dlg.ChkAnalyse.checked);
+  host.answers = {MsgAnswer::No};
+  QSignalSpy accepted(view.get(), &QDialog::accepted);
+  QTest::mouseClick(child<QPushButton>("Cmdsluiten"), Qt::LeftButton);
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes[0].text, "Data has changed\r\nSave first?");
+  EXPECT_EQ(accepted.count(), 1);
+  EXPECT_NE(dir.read("VERuzudive.ini").find("\r\nANALYSE=1\r\n"), std::string::npos) << "No writes nothing";
+}
+
+TEST_F(SettingsView, TheCloseBoxClosesWithoutAQuestion) {
+  view->show();
+  dlg.Change(dlg.txtsmtp, "changed");
+  QSignalSpy rejected(view.get(), &QDialog::rejected);
+  view->close();
+  EXPECT_EQ(rejected.count(), 1);
+  EXPECT_TRUE(dlg.Closed);
+  EXPECT_TRUE(host.boxes.empty());
+}
+
+}  // namespace
+}  // namespace vz

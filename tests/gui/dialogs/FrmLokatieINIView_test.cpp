@@ -1,0 +1,141 @@
+#include "gui/dialogs/FrmLokatieINIView.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include "config/DialogFixture.h"
+#include "config/FrmLokatieINI.h"
+#include "config/LocationFile.h"
+#include "gui/dialogs/FrmSubLokatieINIView.h"
+#include "gui/views/QtViewRegistry.h"
+
+namespace vz {
+namespace {
+
+class LocationsView : public test::DialogFixture {
+ protected:
+  LocationsView() {
+    dir.write("DODuveda.ini",
+              "[VERuzudive Phonelist]\r\n\r\n"
+              "\r\n[Locatie]\r\nnaam=North\r\ntelefoonnummer=0201\r\nverbinding=0\r\nFile_ext=DAT\r\n"
+              "IPnummer=\r\nEmail1=\r\n"
+              "\r\n[Locatie]\r\nnaam=Quay\r\nverbinding=3\r\nIPnummer=10.0.0.9\r\nPoortnummer=5000\r\n"
+              "File_ext=DAT\r\n");
+    EXPECT_TRUE(ReadPhoneINI(app));
+    dir.write("DODuveda.bak", "");
+  }
+  template <typename W>
+  W* child(QWidget& view, const char* name) {
+    W* w = view.findChild<W*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+};
+
+TEST_F(LocationsView, ListsTheSlotsAndDeletesTheSelectedOne) {
+  FrmLokatieINI dlg(app);
+  dlg.Form_Load();
+  FrmLokatieINIView view(dlg);
+  auto* list = child<QTreeView>(view, "LsvLokatie");
+  ASSERT_EQ(list->model()->rowCount(), 2);
+  EXPECT_EQ(list->model()->headerData(1, Qt::Horizontal).toString(), "Number");
+  EXPECT_EQ(list->model()->index(1, 1).data().toString(), "10.0.0.9");
+  EXPECT_EQ(child<QPushButton>(view, "CmdVerwijderen")->text(), "Delete");
+
+  list->selectionModel()->setCurrentIndex(list->model()->index(1, 0),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  EXPECT_EQ(dlg.LsvLokatie.selectedRow(), 2);
+  QTest::mouseClick(child<QPushButton>(view, "CmdVerwijderen"), Qt::LeftButton);
+  EXPECT_EQ(host.boxes.back().text, "Lokation Quay delete?");
+  EXPECT_EQ(list->model()->index(1, 0).data().toString(), "");
+  EXPECT_EQ(list->model()->index(1, 1).data().toString(), "");
+
+  QSignalSpy accepted(&view, &QDialog::accepted);
+  QTest::mouseClick(child<QPushButton>(view, "CmdSluiten"), Qt::LeftButton);
+  EXPECT_EQ(accepted.count(), 1);
+  EXPECT_EQ(dir.read("DODuveda.ini").find("Quay"), std::string::npos);
+  EXPECT_EQ(app.LocationCount, 1);
+}
+
+TEST_F(LocationsView, TheCloseBoxAfterADeleteAsksWhetherToSave) {
+  struct Case {
+    MsgAnswer answer;
+    bool stillOpen;
+    bool deleted;  // in the table and in the file
+  };
+  for (const Case c : {Case{MsgAnswer::No, false, false}, Case{MsgAnswer::Cancel, true, false},
+                       Case{MsgAnswer::Yes, false, true}}) {
+    SCOPED_TRACE(static_cast<int>(c.answer));
+    ReadPhoneINI(app);
+    const std::string before = dir.read("DODuveda.ini");
+    FrmLokatieINI dlg(app);
+    dlg.Form_Load();
+    FrmLokatieINIView view(dlg);
+    view.show();
+    dlg.LsvLokatie_Click(1);
+    QTest::mouseClick(child<QPushButton>(view, "CmdVerwijderen"), Qt::LeftButton);
+    host.boxes.clear();
+    host.answers = {c.answer};
+    view.close();
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, "Locations have changed!\r\nSave first?");
+    EXPECT_EQ(host.boxes[0].buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(view.isVisible(), c.stillOpen);
+    if (c.stillOpen) {
+      EXPECT_EQ(app.location(1).naam, "") << "the change is kept while the dialog stays open";
+    } else {
+      EXPECT_EQ(app.location(1).naam, c.deleted ? "Quay" : "North");
+    }
+    EXPECT_EQ(dir.read("DODuveda.ini") != before, c.deleted);
+    EXPECT_EQ(dir.read("DODuveda.ini").find("North") == std::string::npos, c.deleted);
+    if (c.stillOpen) {
+      host.answers = {MsgAnswer::No};
+      view.close();
+      EXPECT_FALSE(view.isVisible());
+    }
+  }
+}
+
+TEST_F(LocationsView, TheCloseBoxWithoutChangesAsksNothing) {
+  FrmLokatieINI dlg(app);
+  dlg.Form_Load();
+  FrmLokatieINIView view(dlg);
+  view.show();
+  host.boxes.clear();
+  view.close();
+  EXPECT_FALSE(view.isVisible());
+  EXPECT_TRUE(host.boxes.empty());
+}
+
+// New opens the location settings window through the registry, as the program does.
+TEST_F(LocationsView, NewOpensTheSettingsWindowModally) {
+  FrmLokatieINI dlg(app);
+  dlg.Form_Load();
+  FrmLokatieINIView view(dlg);
+  host.onShowModal = [](ModalWindow& w) {
+    QTimer::singleShot(0, [] {
+      auto* sub = qobject_cast<FrmSubLokatieINIView*>(QApplication::activeModalWidget());
+      ASSERT_NE(sub, nullptr);
+      QTest::keyClicks(sub->findChild<QLineEdit*>("txtLokatie"), "Dunes");
+      QTest::keyClicks(sub->findChild<QLineEdit*>("txtExt"), "dat");
+      QTest::mouseClick(sub->findChild<QPushButton*>("CmdOpslaan"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(showModalView(w, nullptr));
+  };
+  QTest::mouseClick(child<QPushButton>(view, "CmdNieuw"), Qt::LeftButton);
+  ASSERT_EQ(app.LocationCount, 3);
+  EXPECT_EQ(app.location(3).naam, "Dunes");
+  EXPECT_EQ(app.location(3).verbinding, "0");
+  auto* list = child<QTreeView>(view, "LsvLokatie");
+  EXPECT_EQ(list->model()->rowCount(), 3);
+  EXPECT_EQ(list->model()->index(2, 0).data().toString(), "Dunes");
+}
+
+}  // namespace
+}  // namespace vz

@@ -1,0 +1,145 @@
+#include "gui/dialogs/FrmSubLokatieINIView.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "config/DialogFixture.h"
+#include "config/FrmSubLokatieINI.h"
+
+namespace vz {
+namespace {
+
+// A click on an option's round mark, which is always part of the button.
+void clickOption(QRadioButton* option) {
+  QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+}
+
+class LocationView : public test::DialogFixture {
+ protected:
+  LocationView() {
+    app.settings.DataPath = "/data/";
+    app.LocationCount = 1;
+    app.location(1).naam = "North";
+    app.location(1).verbinding = "0";
+    app.location(1).File_ext = "DAT";
+    app.location(1).telefoonnummer = "0201";
+    app.location(1).FTPPWD = "ftpsecret";
+  }
+  void open(const std::string& id) {
+    dlg.sDataPath = app.settings.DataPath;
+    dlg.txtDatapath.text = app.settings.DataPath;
+    dlg.txtID.text = id;
+    dlg.Form_Load();
+    dlg.Form_Activate();
+    view = std::make_unique<FrmSubLokatieINIView>(dlg);
+  }
+  template <typename W>
+  W* child(const char* name) {
+    W* w = view->findChild<W*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  // Focus leaving a box, as when the operator tabs or clicks elsewhere in the dialog.
+  static void leave(QWidget* w) {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &out);
+  }
+
+  FrmSubLokatieINI dlg{app};
+  std::unique_ptr<FrmSubLokatieINIView> view;
+};
+
+TEST_F(LocationView, PhoneKeysFollowTheConnectionType) {
+  open("");
+  QLineEdit* phone = child<QLineEdit>("txtTelefoonnummer");
+  QTest::keyClicks(phone, "0a2,0W w.-5");
+  EXPECT_EQ(phone->text(), "020Ww.5");
+  EXPECT_EQ(dlg.txtTelefoonnummer.text, "020Ww.5");
+  EXPECT_TRUE(dlg.Gewijzigd);
+
+  clickOption(child<QRadioButton>("Opt2_3"));
+  EXPECT_EQ(dlg.selectedOption(), 3);
+  EXPECT_FALSE(child<QComboBox>("CboComport")->isEnabled());
+  QTest::keyClicks(phone, "W1.2");
+  EXPECT_EQ(phone->text(), "020Ww.51.2") << "LAN swallows W";
+}
+
+TEST_F(LocationView, CommaMessageWhenLeavingThePhoneBoxAndExtensionUpperCased) {
+  open("1");
+  QLineEdit* phone = child<QLineEdit>("txtTelefoonnummer");
+  phone->setText("020,1");  // pasted: the filter never saw the comma
+  emit phone->textEdited(phone->text());
+  leave(phone);
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes[0].text,
+            "Er mogen geen komma's in het telefoonnummer staan!\r\nGebruik een W i.p.v een komma!");
+
+  QLineEdit* ext = child<QLineEdit>("txtExt");
+  QTest::keyClicks(ext, "\b\b\bptm");
+  EXPECT_EQ(ext->text(), "ptm");
+  leave(ext);
+  EXPECT_EQ(ext->text(), "PTM");
+  EXPECT_EQ(dlg.txtExt.text, "PTM");
+}
+
+TEST_F(LocationView, PasswordsAreMaskedAndTheFolderFollowsTheSubPath) {
+  open("1");
+  EXPECT_EQ(child<QLineEdit>("txtWW")->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(child<QLineEdit>("txtFTPpwd")->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(child<QLineEdit>("txtFTPpwd")->text(), "ftpsecret");
+  QTest::keyClicks(child<QLineEdit>("txtSubPath"), "north");
+  EXPECT_EQ(child<QLineEdit>("txtDatapath")->text(), "/data/north");
+  EXPECT_TRUE(child<QLineEdit>("txtDatapath")->isReadOnly());
+  EXPECT_EQ(child<QLineEdit>("txtLokatie")->maxLength(), 50);
+}
+
+TEST_F(LocationView, SaveStoresAndCloses) {
+  open("");
+  QTest::keyClicks(child<QLineEdit>("txtLokatie"), "Dunes");
+  QTest::keyClicks(child<QLineEdit>("txtExt"), "DAT");
+  clickOption(child<QRadioButton>("Opt2_1"));
+  QComboBox* port = child<QComboBox>("CboComport");
+  port->setCurrentIndex(2);
+  emit port->activated(2);
+  QSignalSpy accepted(view.get(), &QDialog::accepted);
+  QTest::mouseClick(child<QPushButton>("CmdOpslaan"), Qt::LeftButton);
+  EXPECT_EQ(accepted.count(), 1);
+  ASSERT_EQ(app.LocationCount, 2);
+  EXPECT_EQ(app.location(2).naam, "Dunes");
+  EXPECT_EQ(app.location(2).verbinding, "1");
+  EXPECT_EQ(app.location(2).Comport, 3);
+}
+
+TEST_F(LocationView, CloseButtonAndCloseBoxAsk) {
+  open("1");
+  QTest::keyClicks(child<QLineEdit>("txtLokatie"), " Pier");
+  host.answers = {MsgAnswer::No};
+  QSignalSpy accepted(view.get(), &QDialog::accepted);
+  QTest::mouseClick(child<QPushButton>("CmdSluiten"), Qt::LeftButton);
+  EXPECT_EQ(accepted.count(), 1);
+  EXPECT_EQ(host.boxes.back().text, "Data is changed!\r\nSaved first?");
+  EXPECT_EQ(app.location(1).naam, "North");
+
+  FrmSubLokatieINI second(app);
+  second.txtID.text = "1";
+  second.Form_Load();
+  second.Form_Activate();
+  FrmSubLokatieINIView secondView(second);
+  secondView.show();
+  QTest::keyClicks(secondView.findChild<QLineEdit*>("txtLokatie"), " Pier");
+  host.answers = {MsgAnswer::Yes};
+  secondView.close();
+  EXPECT_FALSE(secondView.isVisible());
+  EXPECT_EQ(host.boxes.back().text, "Gegevens zijn gewijzigd!\r\nEerst opslaan?");
+  EXPECT_EQ(app.location(1).naam, "North Pier");
+}
+
+}  // namespace
+}  // namespace vz

@@ -1,0 +1,143 @@
+// Start-up and restart with the real Qt host and views.
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ui/MainWindowFixture.h"
+#include "gui/services/QtHost.h"
+#include "base/App.h"
+#include "gui/views/FrmSplashView.h"
+#include "startup/Main.h"
+#include "gui/services/QtWindowShell.h"
+#include "support/NullLink.h"
+#include "ui/FrmComm.h"
+#include "gui/views/FrmCommView.h"
+
+namespace vz::test {
+namespace {
+
+// Answers every modal window that opens: records its class and closes it.
+class ModalCloser {
+ public:
+  ModalCloser() {
+    m_timer.setInterval(20);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+      if (QWidget* w = QApplication::activeModalWidget()) {
+        seen.push_back(w->metaObject()->className());
+        if (closeWithKey)
+          QTest::keyClick(w, Qt::Key_Space);
+        else
+          w->close();
+      }
+    });
+    m_timer.start();
+  }
+  std::vector<std::string> seen;
+  bool closeWithKey = false;
+
+ private:
+  QTimer m_timer;
+};
+
+class QtStartup : public testing::Test {
+ protected:
+  QtStartup() {
+    folder.write({{"North", "N1"}, {"South", "S2"}});
+    app.programFolder = folder.dir.path();
+    app.shell = &shell;
+    host.setUnattended([] { return false; }, {});
+  }
+  ~QtStartup() override { app.shell = nullptr; }
+
+  ProgramFolder folder;
+  QtHost host;
+  NullLink link;
+  App app{host, link};
+  QtWindowShell shell{app, host};
+};
+
+TEST_F(QtStartup, MainShowsTheWindowAndItsFirstActivationRunsFromTheEventLoop) {
+  Main(app);
+  FrmCommView* view = shell.mainView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->isVisible());
+  EXPECT_EQ(view->window(), app.mainWindow.get());
+  EXPECT_FALSE(app.frm().sTimerEnabled);
+  app.frm().lblAccessTime.visible = true;  // activation decides this
+  QTest::qWait(50);
+  EXPECT_FALSE(app.frm().lblAccessTime.visible);
+  EXPECT_EQ(app.settings.Analyse, "1");  // forced by the activation
+  EXPECT_FALSE(host.ending());
+}
+
+TEST_F(QtStartup, SettingsCommandReplacesTheWindowAndTheOldViewGoesAway) {
+  Main(app);
+  QTest::qWait(30);
+  QPointer<FrmCommView> old = shell.mainView();
+  FrmComm* oldState = app.mainWindow.get();
+  ModalCloser closer;
+  old->toolAction("Instellingen")->trigger();
+
+  FrmCommView* fresh = shell.mainView();
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_NE(fresh, old.data());
+  EXPECT_NE(app.mainWindow.get(), oldState);
+  EXPECT_TRUE(fresh->isVisible());
+  EXPECT_EQ(closer.seen, (std::vector<std::string>{"vz::FrmConnectInstellingenView"}));
+  QTest::qWait(50);
+  EXPECT_TRUE(old.isNull());  // deleted once its handler had returned
+  EXPECT_FALSE(host.ending());
+  EXPECT_EQ(fresh->lsvLokatie()->model()->rowCount(), 2);
+}
+
+TEST_F(QtStartup, AFirstStartLeadsToTheSystemConfigurationInTheRealWindow) {
+  std::filesystem::remove(folder.dir.file("VERuzudive.ini"));
+  std::filesystem::remove(folder.dir.file("DODuveda.ini"));
+  ModalCloser closer;
+  Main(app);
+
+  EXPECT_EQ(closer.seen,
+            (std::vector<std::string>{"QMessageBox", "QMessageBox", "vz::FrmConnectInstellingenView"}));
+  EXPECT_TRUE(folder.dir.exists("VERuzudive.ini"));
+  FrmCommView* view = shell.mainView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->isVisible());
+  EXPECT_EQ(view->lsvLokatie()->model()->rowCount(), 0);
+  EXPECT_EQ(app.settings.DataPath, folder.data());
+  EXPECT_FALSE(host.ending());
+}
+
+TEST_F(QtStartup, AboutShowsTheSplashModallyAndAKeyClosesIt) {
+  Main(app);
+  QTest::qWait(30);
+  ModalCloser closer;
+  closer.closeWithKey = true;
+  app.frm().lblAccessTime.visible = true;
+  shell.mainView()->toolAction("Info")->trigger();
+  EXPECT_EQ(closer.seen, (std::vector<std::string>{"vz::FrmSplashView"}));
+  // Coming back from the dialog activates the main window again.
+  QTest::qWait(50);
+  EXPECT_FALSE(app.frm().lblAccessTime.visible);
+}
+
+TEST_F(QtStartup, CloseButtonEndsTheProgramAndClosesTheWindow) {
+  Main(app);
+  QTest::qWait(30);
+  FrmCommView* view = shell.mainView();
+  QTest::mouseClick(view->cmdSluiten(), Qt::LeftButton);
+  EXPECT_TRUE(host.ending());
+  EXPECT_EQ(host.exitCode(), 0);
+  EXPECT_FALSE(view->isVisible());
+}
+
+}  // namespace
+}  // namespace vz::test

@@ -1,0 +1,327 @@
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeView>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "config/SettingsFile.h"
+#include "session/link/AsioLoggerLink.h"
+#include "base/App.h"
+#include "support/FakeHost.h"
+#include "support/NullLink.h"
+#include "support/SimulatorProcess.h"
+#include "ui/FrmComm.h"
+#include "gui/views/FrmCommView.h"
+#include "ui/FrmVRq.h"
+#include "ui/MainWindowFixture.h"
+#include "gui/views/QtTwips.h"
+
+namespace vz::test {
+namespace {
+
+std::vector<std::string> modelHeaders(QTreeView* view) {
+  std::vector<std::string> out;
+  for (int c = 0; c < view->model()->columnCount(); ++c)
+    out.push_back(view->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toStdString());
+  return out;
+}
+
+std::string cellText(QTreeView* view, int row, int column) {
+  return view->model()->index(row, column).data(Qt::DisplayRole).toString().toStdString();
+}
+
+bool ticked(QTreeView* view, int row) {
+  return view->model()->index(row, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+}
+
+// Lets queued view events (ticks, double clicks, tab clicks) reach the window.
+void settle() {
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+void doubleClickRow(QTreeView* view, int row) {
+  const QRect r = view->visualRect(view->model()->index(row, 0));
+  // The operator's first click selects; Qt Test's double click needs a click before it.
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, r.center());
+  settle();
+}
+
+class FrmCommViewTest : public testing::Test {
+ protected:
+  void open(const std::vector<LocationSpec>& locations, const std::string& language = "UK",
+            bool autoMode = false, LoggerLink* withLink = nullptr) {
+    view.reset();
+    host.onProcessEvents = nullptr;
+    folder.write(locations, language);
+    m_app = std::make_unique<App>(host, withLink ? *withLink : link);
+    app().programFolder = folder.dir.path();
+    app().AutoMode = autoMode;
+    ASSERT_TRUE(ReadConnectINI(app()));
+    app().mainWindow = std::make_unique<FrmComm>(app());
+    app().frm().Form_Load();
+    view = std::make_unique<FrmCommView>(app(), app().frm());
+    view->show();
+    host.onProcessEvents = [this] { view->render(); };
+  }
+
+  std::string logText() {
+    std::string s;
+    for (int r = 1; r <= frm().LsvLog.rowCount(); ++r)
+      s += frm().LsvLog.cell(r, 1) + " " + frm().LsvLog.cell(r, 2) + "\n";
+    return s + "errors: " + folder.dir.read("veruzudive.log");
+  }
+
+  App& app() { return *m_app; }
+  FrmComm& frm() { return app().frm(); }
+
+  ProgramFolder folder;
+  FakeHost host;
+  NullLink link;
+  std::unique_ptr<App> m_app;
+  std::unique_ptr<FrmCommView> view;
+};
+
+const std::vector<LocationSpec> kTwo = {{"North", "N1"}, {"South", "S2"}};
+
+TEST_F(FrmCommViewTest, TheWindowInEachLanguage) {
+  struct Case {
+    std::string code, page0, frame3, close, firstHeader, logHeader;
+    int filesWidth, okWidth;
+  };
+  const std::vector<Case> cases = {
+      {"NL", "Algemeen", "Lokatie", "Sluiten", "Lokatie", "Tijdstip", 1000, 800},
+      {"UK", "General", "Location", "Close", "Location", "TimeStamp", 1000, 800},
+      {"DL", "Algemein", "Ablageort", "Schließen", "Ablageort", "Zeit", 1000, 800},
+      {"FR", "General", "Location", "Close", "Location", "TimeStamp", 800, 1000},
+      {"IT", "Generalità", "Posizione", "Fin", "Posizione", "Bollo Di Tempo", 1000, 800},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    open(kTwo, c.code);
+    EXPECT_EQ(view->windowTitle().toStdString(), "VERuzudive");
+    EXPECT_EQ(view->pageTabs()->tabText(0).toStdString(), c.page0);
+    EXPECT_FALSE(view->pageTabs()->isTabVisible(2));  // no service run
+    EXPECT_EQ(view->frame3()->title().toStdString(), c.frame3);
+    EXPECT_EQ(view->cmdSluiten()->text().toStdString(), c.close);
+    EXPECT_EQ(modelHeaders(view->lsvLokatie()).at(0), c.firstHeader);
+    EXPECT_EQ(modelHeaders(view->lsvLog()).at(0), c.logHeader);
+    EXPECT_EQ(view->lsvLokatie()->columnWidth(0), px(2800));
+    EXPECT_EQ(view->lsvLokatie()->columnWidth(3), px(c.filesWidth));
+    EXPECT_EQ(view->lsvLokatie()->columnWidth(4), px(c.okWidth));
+    EXPECT_EQ(view->lsvFileList()->columnWidth(5), px(1000));
+    EXPECT_TRUE(view->lsvFileList()->isColumnHidden(3));
+    const std::string tip = view->toolAction("Instellingen")->toolTip().toStdString();
+    EXPECT_EQ(tip, c.code == "DL" ? "Systemkonfiguration" : "System configuration");
+    EXPECT_EQ(view->label("lblAccessTime")->text().toStdString(),
+              c.code == "DL" ? "ÜbergangscZeit" : "TransitionTime:");
+  }
+  EXPECT_EQ(view->width(), px(10380));
+  EXPECT_EQ(view->height(), px(7980));
+}
+
+TEST_F(FrmCommViewTest, ServiceRunShowsTheServicePageAndAnalyseZeroHidesSessionLog) {
+  folder.write(kTwo, "UK", "0");
+  view.reset();
+  m_app = std::make_unique<App>(host, link);
+  app().programFolder = folder.dir.path();
+  app().ServiceMode = true;
+  ASSERT_TRUE(ReadConnectINI(app()));
+  app().mainWindow = std::make_unique<FrmComm>(app());
+  frm().Form_Load();
+  view = std::make_unique<FrmCommView>(app(), frm());
+  EXPECT_TRUE(view->pageTabs()->isTabVisible(2));
+  EXPECT_EQ(view->pageTabs()->tabText(2).toStdString(), "Eventfile (Logger)");
+  EXPECT_FALSE(view->toolAction("SessionLog")->isVisible());
+  EXPECT_FALSE(view->toolAction("Help")->isEnabled());
+}
+
+TEST_F(FrmCommViewTest, TicksComeFromSelecterenOrInAnAutomaticRunFromAutostart) {
+  LocationSpec a{"North", "N1"}, b{"South", "S2"};
+  a.selecteren = "Yes";
+  b.autostart = "yes";
+  open({a, b}, "UK", false);
+  EXPECT_TRUE(ticked(view->lsvLokatie(), 0));
+  EXPECT_FALSE(ticked(view->lsvLokatie(), 1));
+  open({a, b}, "UK", true);
+  EXPECT_FALSE(ticked(view->lsvLokatie(), 0));
+  EXPECT_TRUE(ticked(view->lsvLokatie(), 1));
+}
+
+TEST_F(FrmCommViewTest, ATickMadeInTheViewReachesTheWindowAndSelectsTheFirstEqualRow) {
+  open({{"Same", "X"}, {"Other", "Y"}, {"Same", "X"}});
+  QAbstractItemModel* model = view->lsvLokatie()->model();
+  ASSERT_TRUE(model->setData(model->index(2, 0), Qt::Checked, Qt::CheckStateRole));
+  settle();
+  EXPECT_TRUE(frm().LsvLokatie.checked(3));
+  EXPECT_EQ(frm().LsvLokatie.selectedRow(), 1);
+  EXPECT_TRUE(ticked(view->lsvLokatie(), 2));
+  EXPECT_TRUE(view->lsvLokatie()->selectionModel()->isRowSelected(0, {}));
+}
+
+TEST_F(FrmCommViewTest, LanguageMenuKeepsRowsAndTicks) {
+  LocationSpec a{"North", "N1"};
+  a.selecteren = "Yes";
+  open({a, {"South", "S2"}});
+  frm().LsvFileList.addRow("D0401.PTM");
+  frm().LsvFileList.setCell(1, 2, "Failed");
+  view->render();
+
+  QAction* nl = nullptr;
+  for (QAction* action : view->taalMenu()->actions())
+    if (action->text() == "NL") nl = action;
+  ASSERT_NE(nl, nullptr);
+  nl->trigger();
+
+  EXPECT_EQ(modelHeaders(view->lsvLokatie()).at(0), "Lokatie");
+  EXPECT_EQ(view->cmdSluiten()->text().toStdString(), "Sluiten");
+  EXPECT_EQ(view->lsvLokatie()->model()->rowCount(), 2);
+  EXPECT_TRUE(ticked(view->lsvLokatie(), 0));
+  EXPECT_FALSE(ticked(view->lsvLokatie(), 1));
+  EXPECT_EQ(cellText(view->lsvFileList(), 0, 1), "Failed");
+  EXPECT_EQ(app().settings.Language, "NL");
+}
+
+TEST_F(FrmCommViewTest, DoubleClickOnAFileOpensTheViewerOrSaysTheFileIsMissing) {
+  LocationSpec a{"North", "N1"};
+  a.subpath = "north";
+  open({a}, "DL");
+  std::filesystem::create_directories(folder.data() + "north");
+  writeBytes(folder.data() + "north/DF0401.PTM", "101,2026,04,01\r\n");
+  frm().LsvFileList.addRow("D0401.PTM");
+  frm().LsvFileList.setCell(1, 2, "DF0401.PTM");
+  frm().LsvFileList.addRow("D0402.PTM");
+  frm().LsvFileList.setCell(2, 2, "-");
+  frm().TabLokatie.selected = 1;
+  view->render();
+
+  std::string shownName, shownText;
+  host.onShowModal = [&](ModalWindow& w) {
+    if (auto* v = dynamic_cast<FrmVRq*>(&w)) {
+      shownName = v->txtBestand.text;
+      shownText = v->txtTekst.text;
+    }
+  };
+  doubleClickRow(view->lsvFileList(), 0);
+  EXPECT_EQ(shownName, "DF0401.PTM");
+  EXPECT_NE(shownText.find("101,2026,04,01"), std::string::npos);
+  EXPECT_TRUE(host.boxes.empty());
+
+  doubleClickRow(view->lsvFileList(), 1);
+  EXPECT_EQ(host.modalsShown.size(), 1u);
+  EXPECT_EQ(host.boxTexts(), (std::vector<std::string>{"Akte nicht gefunden!"}));
+}
+
+// ---- runs against the logger simulator --------------------------------------------
+
+class FrmCommViewRun : public FrmCommViewTest {
+ protected:
+  void startSimulator(int days) {
+    const std::string north = generateLogger(loggers, "north", "101", days, 1);
+    const std::string south = generateLogger(loggers, "south", "102", 2, 1);
+    sim = std::make_unique<SimulatorProcess>(nlohmann::json{
+        {"loggers",
+         {{{"name", "north"}, {"root", north}, {"password", "1234"}, {"tcp", "127.0.0.1:0"}},
+          {{"name", "south"}, {"root", south}, {"password", "1234"}, {"tcp", "127.0.0.1:0"}}}}});
+    ASSERT_TRUE(sim->running()) << sim->error();
+  }
+
+  LocationSpec location(const std::string& logger, const std::string& code) {
+    LocationSpec l{logger, code};
+    l.port = std::to_string(sim->tcpPort(logger));
+    l.subpath = logger;
+    l.selecteren = "Yes";
+    return l;
+  }
+
+  TempDir loggers;
+  std::unique_ptr<SimulatorProcess> sim;
+  std::unique_ptr<AsioLoggerLink> realLink;
+};
+
+TEST_F(FrmCommViewRun, StartAndStopThroughTheButton) {
+  startSimulator(8);
+  realLink = std::make_unique<AsioLoggerLink>(host);
+  open({location("north", "N1"), location("south", "S2")}, "UK", false, realLink.get());
+  frm().Form_Activate();
+
+  bool stopped = false;
+  std::string captionWhileRunning;
+  host.onProcessEvents = [&] {
+    view->render();
+    // Stop as soon as the first file is in and the button is offered.
+    if (!stopped && frm().LsvFileList.rowCount() > 0 && frm().LsvFileList.cell(1, 3) == "V" &&
+        view->cmdStart()->isEnabled()) {
+      stopped = true;
+      captionWhileRunning = view->cmdStart()->text().toStdString();
+      QTest::mouseClick(view->cmdStart(), Qt::LeftButton);
+    }
+  };
+  QTest::mouseClick(view->cmdStart(), Qt::LeftButton);
+
+  SCOPED_TRACE(logText());
+  ASSERT_TRUE(stopped);
+  EXPECT_EQ(captionWhileRunning, "Stop");
+  EXPECT_FALSE(app().RunBusy);
+  EXPECT_EQ(view->cmdStart()->text().toStdString(), "Start");
+  EXPECT_TRUE(view->cmdStart()->isEnabled());
+  // The first location stopped early; the second was not called.
+  int received = 0;
+  for (int r = 1; r <= frm().LsvFileList.rowCount(); ++r) received += frm().LsvFileList.cell(r, 3) == "V";
+  EXPECT_GE(received, 1);
+  EXPECT_LT(received, 8);
+  EXPECT_EQ(frm().LsvLokatie.cell(2, 8), "");
+  EXPECT_TRUE(sim->commands("south").empty());
+  bool logged = false;
+  for (int r = 1; r <= frm().LsvLog.rowCount(); ++r) logged |= frm().LsvLog.cell(r, 2) == "Stopt by hand!";
+  int16_t from = frm().ShownTab, to = 1;
+  if (!logged) {  // the log of location 1 may already sit in its buffer
+    frm().SetTabInfo(from, to);
+    for (int r = 1; r <= frm().LsvLog.rowCount(); ++r) logged |= frm().LsvLog.cell(r, 2) == "Stopt by hand!";
+  }
+  EXPECT_TRUE(logged);
+}
+
+TEST_F(FrmCommViewRun, TabsShowEachLocationsFilesAfterARunOverTwoLocations) {
+  startSimulator(3);
+  realLink = std::make_unique<AsioLoggerLink>(host);
+  open({location("north", "N1"), location("south", "S2")}, "UK", false, realLink.get());
+  frm().Form_Activate();
+  QTest::mouseClick(view->cmdStart(), Qt::LeftButton);
+  ASSERT_FALSE(app().RunBusy);
+  SCOPED_TRACE(logText());
+  ASSERT_EQ(frm().LsvLokatie.cell(1, 8), "V");
+  ASSERT_EQ(frm().LsvLokatie.cell(2, 8), "V");
+  EXPECT_EQ(view->tabLokatie()->count(), 2);
+  EXPECT_EQ(view->tabLokatie()->currentIndex(), 1);
+  EXPECT_EQ(view->lsvFileList()->model()->rowCount(), 2);  // south: two days
+
+  QTabBar* tabs = view->tabLokatie();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+  settle();
+  EXPECT_EQ(frm().ShownTab, 1);
+  ASSERT_EQ(view->lsvFileList()->model()->rowCount(), 3);  // north: three days
+  for (int r = 0; r < 3; ++r) {
+    EXPECT_EQ(cellText(view->lsvFileList(), r, 2), "V");
+    EXPECT_EQ(cellText(view->lsvFileList(), r, 8), "");  // the FTP column is not kept
+  }
+  EXPECT_GT(view->lsvLog()->model()->rowCount(), 0);
+
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+  settle();
+  EXPECT_EQ(frm().ShownTab, 2);
+  EXPECT_EQ(view->lsvFileList()->model()->rowCount(), 2);
+}
+
+}  // namespace
+}  // namespace vz::test
