@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "Generator.h"
+#include "base/App.h"
 #include "config/SettingsFile.h"
 #include "delivery/CurlMailControl.h"
 #include "delivery/CurlTransferControl.h"
 #include "platform/Host.h"
 #include "session/link/AsioLoggerLink.h"
-#include "base/App.h"
 #include "support/FtpServer.h"
 #include "support/MailServer.h"
 #include "support/SimulatorProcess.h"

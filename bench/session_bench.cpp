@@ -12,10 +12,10 @@
 #include <memory>
 #include <thread>
 
+#include "base/App.h"
 #include "platform/Host.h"
 #include "session/SessionDriver.h"
 #include "session/link/AsioLoggerLink.h"
-#include "base/App.h"
 #include "support/FakeHost.h"
 #include "support/SimulatorProcess.h"
 #include "support/TempDir.h"

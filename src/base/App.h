@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "base/ErrorFlag.h"
 #include "config/LocationRecord.h"
 #include "config/SystemSettings.h"
 #include "platform/RunLock.h"
-#include "base/ErrorFlag.h"
 
 namespace vz {
 

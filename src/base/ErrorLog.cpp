@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "base/App.h"
 #include "config/ProgramFolder.h"
 #include "config/TextFile.h"
 #include "platform/Host.h"
 #include "session/link/TimeText.h"
-#include "base/App.h"
 
 namespace vz {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <utility>
 
+#include "base/App.h"
+#include "base/Language.h"
 #include "config/FrmDirlist.h"
 #include "config/PathChecks.h"
 #include "config/ProgramFolder.h"
-#include "base/App.h"
-#include "base/Language.h"
 
 namespace vz {
 

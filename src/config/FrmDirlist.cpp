@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "config/PathChecks.h"
-#include "config/ProgramFolder.h"
 #include "base/App.h"
 #include "base/Language.h"
+#include "config/PathChecks.h"
+#include "config/ProgramFolder.h"
 
 namespace fs = std::filesystem;
 

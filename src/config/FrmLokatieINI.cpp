@@ -3,12 +3,12 @@
 #include <cctype>
 #include <exception>
 
-#include "config/FrmSubLokatieINI.h"
-#include "config/LocationFile.h"
 #include "base/App.h"
 #include "base/ErrorLog.h"
-#include "ui/FrmComm.h"
 #include "base/Language.h"
+#include "config/FrmSubLokatieINI.h"
+#include "config/LocationFile.h"
+#include "ui/FrmComm.h"
 
 namespace vz {
 

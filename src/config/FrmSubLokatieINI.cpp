@@ -4,10 +4,10 @@
 #include <exception>
 #include <stdexcept>
 
-#include "config/PathChecks.h"
 #include "base/App.h"
 #include "base/ErrorLog.h"
 #include "base/Language.h"
+#include "config/PathChecks.h"
 
 namespace vz {
 

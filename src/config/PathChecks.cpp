@@ -7,9 +7,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "config/ProgramFolder.h"
 #include "base/App.h"
 #include "base/ErrorLog.h"
+#include "config/ProgramFolder.h"
 
 namespace fs = std::filesystem;
 

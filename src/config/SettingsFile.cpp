@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/App.h"
+#include "base/ErrorLog.h"
 #include "config/IniEntries.h"
 #include "config/ProgramFolder.h"
 #include "config/TextFile.h"
 #include "platform/Host.h"
-#include "base/App.h"
-#include "base/ErrorLog.h"
 
 namespace vz {
 namespace {

@@ -1,6 +1,6 @@
+#include "base/App.h"
 #include "config/FrmConnectInstellingen.h"
 #include "config/FrmLokatieINI.h"
-#include "base/App.h"
 #include "ui/WindowCommands.h"
 
 namespace vz {

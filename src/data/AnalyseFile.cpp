@@ -9,13 +9,13 @@
 #include <iterator>
 #include <limits>
 
+#include "base/App.h"
+#include "base/ErrorLog.h"
+#include "base/SplitRegel.h"
 #include "config/ProgramFolder.h"
 #include "config/TextFile.h"
 #include "data/WholeNumber.h"
 #include "logs/SessionLog.h"
-#include "base/App.h"
-#include "base/ErrorLog.h"
-#include "base/SplitRegel.h"
 
 namespace vz {
 

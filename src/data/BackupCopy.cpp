@@ -2,15 +2,15 @@
 
 #include <filesystem>
 
+#include "base/App.h"
+#include "base/ErrorLog.h"
+#include "base/Language.h"
 #include "config/ProgramFolder.h"
 #include "config/TextFile.h"
 #include "data/KeptFile.h"
 #include "data/SafeFileName.h"
 #include "logs/ConnectionLog.h"
 #include "platform/Host.h"
-#include "base/App.h"
-#include "base/ErrorLog.h"
-#include "base/Language.h"
 
 namespace fs = std::filesystem;
 

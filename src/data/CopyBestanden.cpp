@@ -4,6 +4,9 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "base/App.h"
+#include "base/ErrorLog.h"
+#include "base/Language.h"
 #include "config/PathChecks.h"
 #include "data/AnalyseFile.h"
 #include "data/BackupCopy.h"
@@ -11,10 +14,7 @@
 #include "data/WholeNumber.h"
 #include "logs/SessionLog.h"
 #include "platform/Host.h"
-#include "base/App.h"
-#include "base/ErrorLog.h"
 #include "ui/FrmComm.h"
-#include "base/Language.h"
 
 namespace vz {
 

@@ -2,13 +2,13 @@
 
 #include <system_error>
 
+#include "base/App.h"
+#include "base/ErrorLog.h"
 #include "config/ProgramFolder.h"
 #include "config/TextFile.h"
 #include "data/KeptFile.h"
 #include "data/SafeFileName.h"
 #include "platform/Host.h"
-#include "base/App.h"
-#include "base/ErrorLog.h"
 
 namespace vz {
 

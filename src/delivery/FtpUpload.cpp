@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "base/App.h"
+#include "base/ErrorLog.h"
 #include "config/ProgramFolder.h"
 #include "delivery/DeliveryText.h"
 #include "logs/ConnectionLog.h"
 #include "platform/Host.h"
 #include "platform/TransferControl.h"
-#include "base/App.h"
-#include "base/ErrorLog.h"
 #include "ui/FrmComm.h"
 
 namespace vz {

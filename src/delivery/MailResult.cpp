@@ -3,10 +3,10 @@
 #include <exception>
 #include <stdexcept>
 
+#include "base/App.h"
 #include "logs/ConnectionLog.h"
 #include "platform/Host.h"
 #include "platform/MailControl.h"
-#include "base/App.h"
 
 namespace vz {
 

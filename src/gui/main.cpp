@@ -9,18 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "base/App.h"
+#include "base/ErrorLog.h"
 #include "config/ProgramFolder.h"
 #include "delivery/CurlMailControl.h"
 #include "delivery/CurlTransferControl.h"
 #include "gui/services/QtHost.h"
-#include "gui/services/QtSignalWatch.h"
 #include "gui/services/QtPrinter.h"
-#include "session/link/AsioLoggerLink.h"
-#include "base/App.h"
-#include "startup/CommandLine.h"
-#include "base/ErrorLog.h"
-#include "startup/Main.h"
+#include "gui/services/QtSignalWatch.h"
 #include "gui/services/QtWindowShell.h"
+#include "session/link/AsioLoggerLink.h"
+#include "startup/CommandLine.h"
+#include "startup/Main.h"
 #include "startup/RunOutcome.h"
 #include "startup/Usage.h"
 

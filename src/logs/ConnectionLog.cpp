@@ -10,15 +10,15 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "base/App.h"
+#include "base/ErrorLog.h"
+#include "base/Language.h"
 #include "config/ProgramFolder.h"
 #include "config/TextFile.h"
 #include "data/SafeFileName.h"
 #include "platform/Host.h"
 #include "session/LoggerLink.h"
-#include "base/App.h"
-#include "base/ErrorLog.h"
 #include "ui/FrmComm.h"
-#include "base/Language.h"
 
 namespace vz {
 

@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/App.h"
+#include "base/ErrorLog.h"
+#include "base/Language.h"
 #include "config/PathChecks.h"
 #include "config/ProgramFolder.h"
 #include "config/TextFile.h"
 #include "print/SessionLogReport.h"
-#include "base/App.h"
-#include "base/ErrorLog.h"
-#include "base/Language.h"
 
 namespace vz {
 

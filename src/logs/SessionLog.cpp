@@ -7,13 +7,13 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "base/App.h"
+#include "base/ErrorLog.h"
+#include "base/Language.h"
 #include "config/PathChecks.h"
 #include "config/ProgramFolder.h"
 #include "config/TextFile.h"
 #include "platform/Host.h"
-#include "base/App.h"
-#include "base/ErrorLog.h"
-#include "base/Language.h"
 
 namespace vz {
 

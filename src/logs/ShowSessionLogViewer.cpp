@@ -1,6 +1,6 @@
+#include "base/App.h"
 #include "logs/FrmSessionLog.h"
 #include "platform/Host.h"
-#include "base/App.h"
 #include "ui/WindowCommands.h"
 
 namespace vz {

@@ -1,9 +1,9 @@
 #include "print/PrintRoutines.h"
 
-#include "platform/Host.h"
-#include "platform/Printer.h"
 #include "base/App.h"
 #include "base/Language.h"
+#include "platform/Host.h"
+#include "platform/Printer.h"
 
 namespace vz {
 

@@ -2,14 +2,14 @@
 
 #include <cstdint>
 
+#include "base/App.h"
+#include "base/ErrorLog.h"
+#include "base/Language.h"
 #include "logs/FrmSessionLog.h"
 #include "platform/Host.h"
 #include "platform/Printer.h"
 #include "print/PrintRoutines.h"
-#include "base/App.h"
-#include "base/ErrorLog.h"
 #include "ui/ControlState.h"
-#include "base/Language.h"
 
 namespace vz {
 

@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/App.h"
 #include "logs/ConnectionLog.h"
 #include "platform/Host.h"
 #include "session/LoggerLink.h"
-#include "base/App.h"
 #include "ui/FrmComm.h"
 
 namespace vz {

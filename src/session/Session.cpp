@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <limits>
 
+#include "base/App.h"
 #include "logs/ConnectionLog.h"
 #include "platform/Host.h"
 #include "session/Connection.h"
 #include "session/LoggerLink.h"
-#include "base/App.h"
 #include "ui/FrmComm.h"
 
 namespace vz::session {

@@ -1,11 +1,11 @@
 #include <string>
 
+#include "base/App.h"
+#include "base/ErrorLog.h"
 #include "platform/Host.h"
 #include "session/LoggerLink.h"
 #include "session/Session.h"
 #include "session/SessionDriver.h"
-#include "base/App.h"
-#include "base/ErrorLog.h"
 #include "ui/FrmComm.h"
 
 namespace vz {

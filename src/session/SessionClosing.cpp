@@ -1,11 +1,11 @@
 #include <limits>
 #include <string>
 
+#include "base/App.h"
 #include "logs/ConnectionLog.h"
 #include "platform/Host.h"
 #include "session/LoggerLink.h"
 #include "session/Session.h"
-#include "base/App.h"
 #include "ui/FrmComm.h"
 
 namespace vz::session {

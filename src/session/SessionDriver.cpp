@@ -3,11 +3,11 @@
 #include <exception>
 #include <string>
 
+#include "base/App.h"
+#include "base/ErrorLog.h"
 #include "logs/ConnectionLog.h"
 #include "platform/Host.h"
 #include "session/Session.h"
-#include "base/App.h"
-#include "base/ErrorLog.h"
 #include "ui/FrmComm.h"
 
 namespace vz {

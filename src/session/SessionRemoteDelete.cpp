@@ -1,10 +1,10 @@
 #include <cstdio>
 #include <string>
 
+#include "base/App.h"
 #include "platform/Host.h"
 #include "session/LoggerLink.h"
 #include "session/Session.h"
-#include "base/App.h"
 
 namespace vz::session {
 

@@ -1,5 +1,7 @@
 #include <string>
 
+#include "base/App.h"
+#include "base/ErrorLog.h"
 #include "config/PathChecks.h"
 #include "config/ProgramFolder.h"
 #include "logs/ConnectionLog.h"
@@ -7,8 +9,6 @@
 #include "session/Connection.h"
 #include "session/LoggerLink.h"
 #include "session/Session.h"
-#include "base/App.h"
-#include "base/ErrorLog.h"
 #include "ui/FrmComm.h"
 
 namespace vz::session {

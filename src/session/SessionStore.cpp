@@ -2,15 +2,15 @@
 #include <limits>
 #include <string>
 
+#include "base/App.h"
+#include "base/ErrorLog.h"
+#include "base/SplitRegel.h"
 #include "data/SafeFileName.h"
 #include "data/SaveData.h"
 #include "logs/SessionLog.h"
 #include "platform/Host.h"
 #include "session/LoggerLink.h"
 #include "session/Session.h"
-#include "base/App.h"
-#include "base/ErrorLog.h"
-#include "base/SplitRegel.h"
 #include "ui/FrmComm.h"
 
 namespace vz::session {

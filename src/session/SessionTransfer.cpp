@@ -1,12 +1,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/App.h"
 #include "data/SafeFileName.h"
 #include "platform/Host.h"
 #include "session/FileHeader.h"
 #include "session/LoggerLink.h"
 #include "session/Session.h"
-#include "base/App.h"
 #include "ui/FrmComm.h"
 
 namespace vz::session {

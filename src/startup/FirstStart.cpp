@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "base/App.h"
+#include "base/ErrorLog.h"
 #include "config/ProgramFolder.h"
 #include "config/SettingsFile.h"
 #include "platform/Host.h"
-#include "base/App.h"
-#include "base/ErrorLog.h"
 
 namespace vz {
 

@@ -4,11 +4,11 @@
 #include <exception>
 #include <memory>
 
+#include "base/App.h"
+#include "base/ErrorLog.h"
 #include "config/SettingsFile.h"
 #include "platform/Host.h"
-#include "base/App.h"
 #include "startup/CommandLine.h"
-#include "base/ErrorLog.h"
 #include "startup/FirstStart.h"
 #include "startup/FrmSplash.h"
 #include "ui/FrmComm.h"

@@ -2,11 +2,11 @@
 
 #include <system_error>
 
-#include "platform/Host.h"
 #include "base/App.h"
 #include "base/ErrorLog.h"
-#include "ui/FrmComm.h"
 #include "base/Language.h"
+#include "platform/Host.h"
+#include "ui/FrmComm.h"
 
 namespace vz {
 

@@ -1,5 +1,5 @@
-#include "platform/Host.h"
 #include "base/App.h"
+#include "platform/Host.h"
 #include "startup/FrmSplash.h"
 #include "ui/WindowCommands.h"
 

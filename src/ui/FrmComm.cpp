@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "platform/Host.h"
 #include "base/App.h"
 #include "base/ErrorLog.h"
+#include "platform/Host.h"
 
 namespace vz {
 

@@ -4,14 +4,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/App.h"
+#include "base/ErrorLog.h"
+#include "base/Language.h"
 #include "config/LocationFile.h"
 #include "config/ProgramFolder.h"
 #include "platform/Host.h"
-#include "base/App.h"
-#include "base/ErrorLog.h"
 #include "ui/FrmComm.h"
 #include "ui/FrmVRq.h"
-#include "base/Language.h"
 
 namespace vz {
 

@@ -1,9 +1,9 @@
 #include <string>
 
+#include "base/App.h"
 #include "config/ProgramFolder.h"
 #include "config/TextFile.h"
 #include "platform/Host.h"
-#include "base/App.h"
 #include "ui/FrmComm.h"
 #include "ui/FrmVRq.h"
 

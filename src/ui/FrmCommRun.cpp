@@ -1,6 +1,9 @@
 #include <exception>
 #include <string>
 
+#include "base/App.h"
+#include "base/ErrorLog.h"
+#include "base/Language.h"
 #include "config/PathChecks.h"
 #include "data/CopyBestanden.h"
 #include "delivery/FtpUpload.h"
@@ -10,11 +13,8 @@
 #include "platform/Host.h"
 #include "session/LoggerLink.h"
 #include "session/SessionDriver.h"
-#include "base/App.h"
-#include "base/ErrorLog.h"
 #include "startup/RunOutcome.h"
 #include "ui/FrmComm.h"
-#include "base/Language.h"
 
 namespace vz {
 

@@ -3,8 +3,8 @@
 
 #include "base/App.h"
 #include "base/ErrorLog.h"
-#include "ui/FrmComm.h"
 #include "base/Language.h"
+#include "ui/FrmComm.h"
 
 namespace vz {
 

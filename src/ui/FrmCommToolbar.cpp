@@ -1,8 +1,8 @@
 #include <exception>
 
-#include "platform/Host.h"
 #include "base/App.h"
 #include "base/ErrorLog.h"
+#include "platform/Host.h"
 #include "startup/Main.h"
 #include "ui/FrmComm.h"
 #include "ui/WindowCommands.h"

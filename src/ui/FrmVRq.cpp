@@ -1,7 +1,7 @@
 #include "ui/FrmVRq.h"
 
-#include "config/TextFile.h"
 #include "base/Language.h"
+#include "config/TextFile.h"
 
 namespace vz {
 

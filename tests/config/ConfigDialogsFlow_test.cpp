@@ -2,10 +2,10 @@
 // through the dialogs' own handlers, to the files and the rebuilt main window.
 #include <gtest/gtest.h>
 
+#include "base/App.h"
 #include "config/FrmConnectInstellingen.h"
 #include "config/FrmLokatieINI.h"
 #include "config/FrmSubLokatieINI.h"
-#include "base/App.h"
 #include "startup/Main.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"

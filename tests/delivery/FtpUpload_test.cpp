@@ -11,8 +11,8 @@
 #include <memory>
 #include <thread>
 
-#include "delivery/CurlTransferControl.h"
 #include "base/App.h"
+#include "delivery/CurlTransferControl.h"
 #include "support/FakeHost.h"
 #include "support/FtpServer.h"
 #include "support/NullLink.h"

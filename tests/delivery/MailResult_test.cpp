@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "delivery/CurlMailControl.h"
 #include "base/App.h"
+#include "delivery/CurlMailControl.h"
 #include "support/FakeHost.h"
 #include "support/MailServer.h"
 #include "support/NullLink.h"

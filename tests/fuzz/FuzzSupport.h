@@ -9,9 +9,9 @@
 #include <string>
 #include <system_error>
 
+#include "base/App.h"
 #include "platform/Host.h"
 #include "session/LoggerLink.h"
-#include "base/App.h"
 #include "support/NullLink.h"
 
 namespace vz::fuzz {

@@ -10,10 +10,10 @@
 #include <thread>
 #include <tuple>
 
+#include "base/App.h"
 #include "delivery/CurlMailControl.h"
 #include "delivery/CurlTransferControl.h"
 #include "session/link/AsioLoggerLink.h"
-#include "base/App.h"
 #include "support/FakeHost.h"
 #include "support/FtpServer.h"
 #include "support/MailServer.h"

@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <memory>
 
+#include "base/App.h"
 #include "data/CopyBestanden.h"
 #include "logs/ConnectionLog.h"
 #include "logs/SessionLog.h"
 #include "session/SessionDriver.h"
 #include "session/link/AsioLoggerLink.h"
-#include "base/App.h"
 #include "support/FakeHost.h"
 #include "support/SimulatorProcess.h"
 #include "support/TempDir.h"

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/App.h"
 #include "logs/FrmSessionLog.h"
 #include "print/PrintRoutines.h"
-#include "base/App.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"
 #include "support/RecordingPrinter.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "session/SessionDriver.h"
 #include "base/App.h"
+#include "session/SessionDriver.h"
 #include "support/FakeHost.h"
 #include "support/ScriptedLink.h"
 #include "support/TempDir.h"

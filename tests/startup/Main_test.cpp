@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "ui/MainWindowFixture.h"
-#include "config/FrmConnectInstellingen.h"
 #include "base/App.h"
+#include "config/FrmConnectInstellingen.h"
 #include "startup/FrmSplash.h"
 #include "startup/Main.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"
 #include "ui/FrmComm.h"
+#include "ui/MainWindowFixture.h"
 
 namespace vz::test {
 namespace {

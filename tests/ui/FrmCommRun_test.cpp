@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <functional>
 
+#include "base/App.h"
 #include "platform/RunLock.h"
 #include "session/SessionFixture.h"
-#include "base/App.h"
 #include "startup/RunOutcome.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"

@@ -6,10 +6,10 @@
 #include <typeinfo>
 #include <vector>
 
+#include "base/App.h"
 #include "config/FrmConnectInstellingen.h"
 #include "config/FrmLokatieINI.h"
 #include "logs/FrmSessionLog.h"
-#include "base/App.h"
 #include "startup/FrmSplash.h"
 #include "startup/Main.h"
 #include "support/FakeHost.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "config/SettingsFile.h"
 #include "base/App.h"
+#include "config/SettingsFile.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"
 #include "ui/FrmComm.h"

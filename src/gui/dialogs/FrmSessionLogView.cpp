@@ -14,9 +14,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "logs/FrmSessionLog.h"
 #include "gui/services/QtPrinter.h"
 #include "gui/views/QtTwips.h"
+#include "logs/FrmSessionLog.h"
 
 namespace vz {
 

@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 
 #include "gui/services/QtHost.h"
-#include "gui/views/FrmSplashView.h"
 #include "gui/views/FrmCommView.h"
+#include "gui/views/FrmSplashView.h"
 
 namespace vz {
 

@@ -24,11 +24,11 @@
 #include <QToolButton>
 #include <QTreeView>
 
-#include "platform/Host.h"
 #include "base/App.h"
-#include "ui/FrmComm.h"
 #include "gui/views/QtListViewModel.h"
 #include "gui/views/QtTwips.h"
+#include "platform/Host.h"
+#include "ui/FrmComm.h"
 
 namespace vz {
 

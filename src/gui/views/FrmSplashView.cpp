@@ -8,8 +8,8 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "startup/FrmSplash.h"
 #include "gui/views/QtTwips.h"
+#include "startup/FrmSplash.h"
 
 namespace vz {
 

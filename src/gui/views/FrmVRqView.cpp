@@ -6,8 +6,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "ui/FrmVRq.h"
 #include "gui/views/QtTwips.h"
+#include "ui/FrmVRq.h"
 
 namespace vz {
 

@@ -14,16 +14,16 @@
 #include <memory>
 #include <vector>
 
+#include "base/App.h"
 #include "config/SettingsFile.h"
 #include "gui/dialogs/FrmLokatieINIView.h"
 #include "gui/dialogs/FrmSubLokatieINIView.h"
-#include "base/App.h"
+#include "gui/views/FrmCommView.h"
+#include "gui/views/QtViewRegistry.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"
 #include "ui/FrmComm.h"
-#include "gui/views/FrmCommView.h"
 #include "ui/MainWindowFixture.h"
-#include "gui/views/QtViewRegistry.h"
 
 namespace vz::test {
 namespace {

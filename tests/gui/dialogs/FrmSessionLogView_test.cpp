@@ -12,8 +12,8 @@
 
 #include <filesystem>
 
-#include "logs/FrmSessionLog.h"
 #include "base/App.h"
+#include "logs/FrmSessionLog.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"
 #include "support/RecordingPrinter.h"

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "logs/FrmSessionLog.h"
 #include "base/App.h"
+#include "logs/FrmSessionLog.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"
 #include "support/TempDir.h"

@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "ui/MainWindowFixture.h"
-#include "gui/services/QtHost.h"
 #include "base/App.h"
+#include "gui/services/QtHost.h"
+#include "gui/services/QtWindowShell.h"
+#include "gui/views/FrmCommView.h"
 #include "gui/views/FrmSplashView.h"
 #include "startup/Main.h"
-#include "gui/services/QtWindowShell.h"
 #include "support/NullLink.h"
 #include "ui/FrmComm.h"
-#include "gui/views/FrmCommView.h"
+#include "ui/MainWindowFixture.h"
 
 namespace vz::test {
 namespace {

@@ -14,17 +14,17 @@
 #include <string>
 #include <vector>
 
-#include "config/SettingsFile.h"
-#include "session/link/AsioLoggerLink.h"
 #include "base/App.h"
+#include "config/SettingsFile.h"
+#include "gui/views/FrmCommView.h"
+#include "gui/views/QtTwips.h"
+#include "session/link/AsioLoggerLink.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"
 #include "support/SimulatorProcess.h"
 #include "ui/FrmComm.h"
-#include "gui/views/FrmCommView.h"
 #include "ui/FrmVRq.h"
 #include "ui/MainWindowFixture.h"
-#include "gui/views/QtTwips.h"
 
 namespace vz::test {
 namespace {

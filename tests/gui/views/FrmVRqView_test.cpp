@@ -7,11 +7,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include "support/TempDir.h"
-#include "ui/FrmVRq.h"
 #include "gui/views/FrmVRqView.h"
 #include "gui/views/QtTwips.h"
 #include "gui/views/QtViewRegistry.h"
+#include "support/TempDir.h"
+#include "ui/FrmVRq.h"
 
 namespace vz::test {
 namespace {
