@@ -124,9 +124,11 @@ bool CurlTransferControl::startPut(const std::string& local, const std::string& 
   // connection's TLS session. Under TLS 1.3 the session tickets come late and libcurl
   // now and then offers a stale one: the data is refused and the file stays empty.
   // TLS 1.2 with the session cache resumes every time.
-  curl_easy_setopt(
-      h, CURLOPT_SSLVERSION,
-      static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2));
+  // The highest version goes in the upper 16 bits (CURL_SSLVERSION_MAX_TLSv1_2, spelled out:
+  // the macro shifts an enum value beyond the enum's range).
+  const long tls12 = CURL_SSLVERSION_TLSv1_2;
+  const long tls12Only = tls12 | (tls12 << 16);
+  curl_easy_setopt(h, CURLOPT_SSLVERSION, tls12Only);
   curl_easy_setopt(h, CURLOPT_SSL_SESSIONID_CACHE, 1L);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, keepResponse);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &m_response);

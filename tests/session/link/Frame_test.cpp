@@ -95,7 +95,7 @@ TEST(FrameDecoder, FindsGoodFramesBehindDamage) {
   std::string badComplement = wire;
   badComplement[4] ^= 0x01;
   std::string badCrc = wire;
-  badCrc[wire.size() - 2] ^= 0x80;
+  badCrc[wire.size() - 2] = static_cast<char>(badCrc[wire.size() - 2] ^ 0x80);
   const std::string cut = wire.substr(0, wire.size() - 6);  // bytes lost on the line
 
   struct Case {
