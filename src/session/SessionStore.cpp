@@ -29,9 +29,9 @@ std::string codeOr999(const std::string& code) {
 // files ("TREND" / "MONITOR") lose their last two characters.
 void decideName(Session& s, const std::string& listed, std::string& content) {
   App& app = s.app;
-  const std::string listedUpper = upper(listed);
-  if (upper(app.Regel[1]) == "TREND" ||
-      (upper(app.Regel[2]) == "MONITOR" && listedUpper.find("EVENT") == std::string::npos)) {
+  const std::string listedUpper = upperLocale(listed);
+  if (upperLocale(app.Regel[1]) == "TREND" ||
+      (upperLocale(app.Regel[2]) == "MONITOR" && listedUpper.find("EVENT") == std::string::npos)) {
     s.StationCode = app.Regel[0];
     while (s.StationCode.size() < 3) s.StationCode = "0" + s.StationCode;
     const std::string& date = app.Regel[4];
@@ -41,7 +41,7 @@ void decideName(Session& s, const std::string& listed, std::string& content) {
     content.resize(content.size() >= 2 ? content.size() - 2 : 0);
     return;
   }
-  const std::string trimmed = upper(trimBlanks(listed));
+  const std::string trimmed = upperLocale(trimBlanks(listed));
   if (trimmed == "EVENT.FIL")
     s.FileName = "EVENT." + codeOr999(s.loc.locatiecode);
   else if (trimmed == "EVENT.LOG")
