@@ -77,11 +77,11 @@ bool storeUnder(Session& s, const std::string& listed, const std::string& conten
     return false;
   }
   std::string kept;
-  const bool failed = SaveData(s.app, s.FileName, content, s.app.LocationFolder, &kept);
+  const bool saved = SaveData(s.app, s.FileName, content, s.app.LocationFolder, &kept);
   if (!kept.empty())
     s.log("File " + s.FileName + " differs from the stored file; the stored one is kept as " + kept + "!",
           "Bestand " + s.FileName + " wijkt af van het opgeslagen bestand; dat is bewaard als " + kept + "!");
-  if (failed) return false;
+  if (!saved) return false;
   s.storedFrom[s.FileName] = listed;
   return true;
 }
