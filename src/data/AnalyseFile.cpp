@@ -59,15 +59,14 @@ void AnalyseFile(App& app, const std::string& folder, const std::string& fileNam
     const auto n = static_cast<int64_t>(lines.size());
 
     if (n > 0) {
-      std::string header = lines[0];
-      const int16_t last = SplitRegel(app, header);
-      if (last >= 1 && upperLocale(trimBlanks(app.Regel[1])) == "TREND" &&
-          upperLocale(trimBlanks(app.Regel[2])) == "MONITOR") {
+      const LineFields header = SplitRegel(lines[0]);
+      if (header.last >= 1 && upperLocale(trimBlanks(header[1])) == "TREND" &&
+          upperLocale(trimBlanks(header[2])) == "MONITOR") {
         for (int64_t k = 4; k < n; ++k) {
-          std::string line = lines[static_cast<size_t>(k)];
-          if (SplitRegel(app, line) < 1) continue;
+          const LineFields line = SplitRegel(lines[static_cast<size_t>(k)]);
+          if (line.last < 1) continue;
           for (int j = 1; j <= channels; ++j) {
-            const std::string& field = app.Regel[static_cast<size_t>(j)];
+            const std::string& field = line[static_cast<size_t>(j)];
             if (field.empty()) continue;
             const auto value = parseWholeNumber(field);
             // A field beyond 32 bits is no count of this logger: it adds nothing.
