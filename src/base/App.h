@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -68,7 +67,6 @@ struct App {
 
   // ---- error mechanism --------------------------------------------------------
   std::string lastError;  // what ErrorText reports
-  std::array<std::string, 76> Regel;
 
   // ---- link and session state -------------------------------------------------
   uint8_t LinkClass = 0;

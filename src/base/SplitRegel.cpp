@@ -2,27 +2,31 @@
 
 #include <algorithm>
 
-#include "base/App.h"
-
 namespace vz {
 
-int16_t SplitRegel(App& app, std::string& text) {
-  for (auto& field : app.Regel) field.clear();
-  std::erase(text, '"');
-  std::erase(text, '\'');
+const std::string& LineFields::operator[](size_t index) const {
+  static const std::string kNone;
+  return index < fields.size() ? fields[index] : kNone;
+}
+
+LineFields SplitRegel(std::string_view text) {
+  std::string line(text);
+  std::erase(line, '"');
+  std::erase(line, '\'');
+  LineFields out;
   int32_t j = 0;
   size_t start = 0;
-  while (start < text.size()) {
-    const size_t comma = text.find(',', start);
-    const size_t end = comma == std::string::npos ? text.size() : comma;
-    if (j <= 75) app.Regel[static_cast<size_t>(j)] = text.substr(start, end - start);
+  while (start < line.size()) {
+    const size_t comma = line.find(',', start);
+    const size_t end = comma == std::string::npos ? line.size() : comma;
+    if (out.fields.size() < LineFields::kKeptFields) out.fields.push_back(line.substr(start, end - start));
     ++j;
     if (comma == std::string::npos) break;
     start = comma + 1;
   }
-  text.clear();
   // A line of more than 32767 fields cannot be counted in 16 bits; it stays at the top.
-  return static_cast<int16_t>(std::min<int32_t>(j - 1, INT16_MAX));
+  out.last = static_cast<int16_t>(std::min<int32_t>(j - 1, INT16_MAX));
+  return out;
 }
 
 }  // namespace vz

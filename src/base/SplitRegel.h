@@ -2,14 +2,23 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace vz {
 
-struct App;
+// The fields of one comma-separated line. Only the first kKeptFields are kept; `last` still
+// counts the rest.
+struct LineFields {
+  static constexpr size_t kKeptFields = 76;
+  std::vector<std::string> fields;
+  int16_t last = -1;  // index of the last field, -1 for none
 
-// Splits a comma-separated line into app.Regel (76 fields). Quotes are removed first and
-// do not group. Returns the index of the last field (fields beyond 75 are counted but
-// dropped), or -1 for no field. The text is consumed.
-int16_t SplitRegel(App& app, std::string& text);
+  // Field `index`, or "" past the kept fields.
+  const std::string& operator[](size_t index) const;
+};
+
+// Splits a comma-separated line. Quotes are removed first and do not group.
+LineFields SplitRegel(std::string_view text);
 
 }  // namespace vz

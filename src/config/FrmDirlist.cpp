@@ -1,13 +1,13 @@
 #include "config/FrmDirlist.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <system_error>
 
 #include "base/App.h"
+#include "base/Ascii.h"
 #include "base/Language.h"
 #include "config/PathChecks.h"
 #include "config/ProgramFolder.h"
@@ -21,11 +21,6 @@ namespace {
 const Text5 kClose{"Sluiten", "Close", "Slieben", "Fin", "Fine"};
 const Text5 kNew{"Nieuw", "New", "Neu", "Nouveau", "Nuovo"};
 const Text5 kBack{"Terug", "Back", "Back", "Back", "Back"};
-
-std::string lowerAscii(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // The folder in the list's own form: no "." or ".." steps, no closing separator but for the root.
 std::string normalFolder(const std::string& folder) {
@@ -46,7 +41,7 @@ std::vector<std::string> subFolders(const std::string& folder, std::error_code& 
     names.push_back(std::move(name));
   }
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    const std::string la = lowerAscii(a), lb = lowerAscii(b);
+    const std::string la = lowerLocale(a), lb = lowerLocale(b);
     return la != lb ? la < lb : a < b;
   });
   return names;

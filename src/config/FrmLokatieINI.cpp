@@ -1,9 +1,9 @@
 #include "config/FrmLokatieINI.h"
 
-#include <cctype>
 #include <exception>
 
 #include "base/App.h"
+#include "base/Ascii.h"
 #include "base/ErrorLog.h"
 #include "base/Language.h"
 #include "config/FrmSubLokatieINI.h"
@@ -30,8 +30,7 @@ struct Texts {
 const Texts kTexts;
 
 bool isYes(const std::string& field) {
-  std::string u = field;
-  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string u = upperLocale(field);
   return u == "YES" || u == "JA";
 }
 

@@ -1,10 +1,10 @@
 #include "config/FrmSubLokatieINI.h"
 
-#include <cctype>
 #include <exception>
 #include <stdexcept>
 
 #include "base/App.h"
+#include "base/Ascii.h"
 #include "base/ErrorLog.h"
 #include "base/Language.h"
 #include "config/PathChecks.h"
@@ -67,13 +67,8 @@ std::vector<std::string> numbers(int from, int to) {
   return out;
 }
 
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 bool isYes(const std::string& field) {
-  const std::string u = upper(field);
+  const std::string u = upperLocale(field);
   return u == "YES" || u == "JA";
 }
 
@@ -277,7 +272,7 @@ bool FrmSubLokatieINI::txtTelefoonnummer_LostFocus() {
 }
 
 void FrmSubLokatieINI::txtExt_LostFocus() {
-  Change(txtExt, upper(txtExt.text));
+  Change(txtExt, upperLocale(txtExt.text));
 }
 
 // The location file cannot hold a comma in any value: the text after it would break the
@@ -401,7 +396,7 @@ bool FrmSubLokatieINI::SetData() {
     r.autostart = yesNo(ChkAutoStart);
     if (opt >= 0)
       r.verbinding = std::to_string(opt);
-    else if (r.verbinding.find_first_not_of(' ') == std::string::npos)
+    else if (isBlank(r.verbinding))
       r.verbinding = "0";
     r.Comport = comport;
     r.locatiecode = txtCode.text;

@@ -80,19 +80,6 @@ std::vector<IniEntry> readIniEntries(const std::string& text) {
   return entries;
 }
 
-std::string upperAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
-std::string trimSpaces(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  const size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
-
 bool splitKeyLine(const std::string& entry, std::string& key, std::string& value, std::string& failure) {
   const size_t eq = entry.find('=');
   if (eq == std::string::npos) {
@@ -104,9 +91,9 @@ bool splitKeyLine(const std::string& entry, std::string& key, std::string& value
     failure = "\"{\" before \"=\"";
     return false;
   }
-  key = trimSpaces(entry.substr(0, eq));
+  key = trimBlanks(entry.substr(0, eq));
   const size_t end = brace == std::string::npos ? entry.size() : brace;
-  value = trimSpaces(entry.substr(eq + 1, end - eq - 1));
+  value = trimBlanks(entry.substr(eq + 1, end - eq - 1));
   return true;
 }
 

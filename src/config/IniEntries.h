@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Ascii.h"  // the readers compare keys with upperAscii
+
 namespace vz {
 
 // One entry of a configuration file and the line it starts on (1-based).
@@ -23,9 +25,6 @@ std::vector<IniEntry> readIniEntries(const std::string& text);
 // "{". Returns false (with `failure` saying why) for an entry without "=" or with "{" before
 // the "=". The key keeps its case.
 bool splitKeyLine(const std::string& entry, std::string& key, std::string& value, std::string& failure);
-
-std::string upperAscii(std::string text);
-std::string trimSpaces(const std::string& text);
 
 // A number text as the configuration files hold it: optional sign, digits with an optional
 // fraction and exponent, no spaces inside. False when the text is not such a number.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include <limits>
 
 #include "base/App.h"
+#include "base/Ascii.h"
 #include "base/ErrorLog.h"
 #include "base/SplitRegel.h"
 #include "config/ProgramFolder.h"
@@ -26,19 +26,6 @@ constexpr int64_t kMin32 = std::numeric_limits<int32_t>::min();
 
 int64_t clamp32(int64_t v) {
   return std::clamp(v, kMin32, kMax32);
-}
-
-std::string trimBlanks(const std::string& s) {
-  const size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  const size_t e = s.find_last_not_of(' ');
-  return s.substr(b, e - b + 1);
-}
-
-std::string upperTrim(const std::string& s) {
-  std::string t = trimBlanks(s);
-  for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return t;
 }
 
 // Reads the file's non-blank lines. False when the file cannot be opened; a read
@@ -72,14 +59,14 @@ void AnalyseFile(App& app, const std::string& folder, const std::string& fileNam
     const auto n = static_cast<int64_t>(lines.size());
 
     if (n > 0) {
-      std::string header = lines[0];
-      const int16_t last = SplitRegel(app, header);
-      if (last >= 1 && upperTrim(app.Regel[1]) == "TREND" && upperTrim(app.Regel[2]) == "MONITOR") {
+      const LineFields header = SplitRegel(lines[0]);
+      if (header.last >= 1 && upperLocale(trimBlanks(header[1])) == "TREND" &&
+          upperLocale(trimBlanks(header[2])) == "MONITOR") {
         for (int64_t k = 4; k < n; ++k) {
-          std::string line = lines[static_cast<size_t>(k)];
-          if (SplitRegel(app, line) < 1) continue;
+          const LineFields line = SplitRegel(lines[static_cast<size_t>(k)]);
+          if (line.last < 1) continue;
           for (int j = 1; j <= channels; ++j) {
-            const std::string& field = app.Regel[static_cast<size_t>(j)];
+            const std::string& field = line[static_cast<size_t>(j)];
             if (field.empty()) continue;
             const auto value = parseWholeNumber(field);
             // A field beyond 32 bits is no count of this logger: it adds nothing.

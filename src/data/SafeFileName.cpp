@@ -1,6 +1,6 @@
 #include "data/SafeFileName.h"
 
-#include <cctype>
+#include "base/Ascii.h"
 
 namespace vz {
 
@@ -8,10 +8,6 @@ namespace {
 bool isControl(char c) {
   const auto u = static_cast<unsigned char>(c);
   return u < 0x20 || u == 0x7F;
-}
-std::string lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
 }
 }  // namespace
 
@@ -38,7 +34,7 @@ bool isSafeFileName(const std::string& name, std::string& reason) {
 
 bool isStorableFileName(const std::string& name, std::string& reason) {
   if (!isSafeFileName(name, reason)) return false;
-  const std::string l = lower(name);
+  const std::string l = lowerLocale(name);
   if (l.starts_with("zazezada.") || l.starts_with(kKeptPrefix) || l.ends_with(".~tmp")) {
     reason = "file name is one of the program's own files: " + printableName(name);
     return false;

@@ -36,12 +36,12 @@ std::string withLineEnds(const std::string& content) {
 bool SaveData(App& app, const std::string& fileName, const std::string& content, const std::string& folder,
               std::string* kept) {
   if (kept) kept->clear();
-  if (fileName.empty() || folder.empty()) return true;
+  if (fileName.empty() || folder.empty()) return false;
   try {
     std::string reason;
     if (!isStorableFileName(fileName, reason)) {
       WriteErrorLog(app, failureText(app, kWhere, "Refused to store a received file: " + reason));
-      return true;
+      return false;
     }
     // The logger's bytes are stored as they came: no code page conversion.
     const std::string bytes = withLineEnds(content);
@@ -49,18 +49,18 @@ bool SaveData(App& app, const std::string& fileName, const std::string& content,
     std::string keptName;
     if (!keepEarlierFile(folder, fileName, bytes, app.host.now(), keptName, ec)) {
       WriteErrorLog(app, failureText(app, kWhere, ec.message()));
-      return true;
+      return false;
     }
     if (kept) *kept = keptName;
     if (!writeBytesAtomic(joinPath(folder, fileName), bytes, ec)) {
       const std::string where = keptName.empty() ? "" : " (the earlier file is kept as " + keptName + ")";
       WriteErrorLog(app, failureText(app, kWhere, ec.message() + where));
-      return true;
+      return false;
     }
-    return false;
+    return true;
   } catch (const std::exception& e) {
     WriteErrorLog(app, failureText(app, kWhere, e.what()));
-    return true;
+    return false;
   }
 }
 

@@ -1,11 +1,11 @@
 #include "delivery/CurlTransferControl.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
 
+#include "base/Ascii.h"
 #include "delivery/DeliveryText.h"
 #include "delivery/LoginSecurity.h"
 
@@ -16,11 +16,6 @@ namespace {
 size_t keepResponse(char* data, size_t size, size_t count, void* userp) {
   static_cast<std::string*>(userp)->append(data, size * count);
   return size * count;
-}
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
 }
 
 }  // namespace
@@ -40,7 +35,7 @@ bool CurlTransferControl::Execute(const std::string& command, std::string& failu
     return false;
   }
   const std::vector<std::string> parts = delivery::splitCommand(command);
-  const std::string verb = parts.empty() ? std::string() : upper(parts.front());
+  const std::string verb = parts.empty() ? std::string() : upperLocale(parts.front());
   if (verb == "CLOSE" && parts.size() == 1) {
     closeConnection();
     return true;

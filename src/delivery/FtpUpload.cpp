@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "base/App.h"
+#include "base/Ascii.h"
 #include "base/ErrorLog.h"
 #include "config/ProgramFolder.h"
 #include "delivery/DeliveryText.h"
@@ -17,10 +18,6 @@
 namespace vz {
 
 namespace {
-
-bool isBlank(const std::string& s) {
-  return s.find_first_not_of(' ') == std::string::npos;
-}
 
 bool startsWithDF(const std::string& s) {
   return s.size() >= 2 && std::toupper(static_cast<unsigned char>(s[0])) == 'D' &&

@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/Ascii.h"
+
 namespace vz::delivery {
 
 namespace {
-
-std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-  return s;
-}
 
 // Four decimal parts of 0..255; the first one 127.
 bool isLoopbackV4(const std::string& text) {
@@ -40,7 +37,7 @@ bool isLoopbackV6(const std::string& text) {
 }  // namespace
 
 bool isLoopbackHost(const std::string& host) {
-  std::string h = lower(host);
+  std::string h = lowerLocale(host);
   if (h.size() > 2 && h.front() == '[' && h.back() == ']') h = h.substr(1, h.size() - 2);
   return h == "localhost" || isLoopbackV4(h) || isLoopbackV6(h);
 }

@@ -1,12 +1,12 @@
 #include "logs/FrmSessionLog.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <system_error>
 
 #include "base/App.h"
+#include "base/Ascii.h"
 #include "base/ErrorLog.h"
 #include "base/Language.h"
 #include "config/PathChecks.h"
@@ -37,14 +37,10 @@ const char* const kLegendEn[4] = {"TS = Total number of sensorsets", "TR = Total
 const char* const kPattern = "SL*.log";
 const char* const kFilter = "(SL*.LOG)|SL*.LOG";
 
-char lower(char c) {
-  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
 bool startsWithNoCase(const std::string& s, const std::string& prefix) {
   if (s.size() < prefix.size()) return false;
   for (size_t i = 0; i < prefix.size(); ++i)
-    if (lower(s[i]) != lower(prefix[i])) return false;
+    if (lowerLocale(s[i]) != lowerLocale(prefix[i])) return false;
   return true;
 }
 
@@ -91,7 +87,7 @@ std::vector<std::string> sessionLogNames(const std::string& folder) {
       names.push_back(name);
   }
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    const auto cmp = [](char x, char y) { return lower(x) < lower(y); };
+    const auto cmp = [](char x, char y) { return lowerLocale(x) < lowerLocale(y); };
     if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), cmp)) return true;
     if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), cmp)) return false;
     return a < b;

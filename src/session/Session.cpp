@@ -1,7 +1,6 @@
 #include "session/Session.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <limits>
 
@@ -82,18 +81,6 @@ int64_t valOf(const std::string& text) {
 
 void increment(TextBox& box) {
   box.text = std::to_string(valOf(box.text) + 1);
-}
-
-std::string trimBlanks(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  const size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
-
-std::string upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
 }
 
 std::string secondsText(int64_t ms) {

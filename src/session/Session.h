@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "base/Ascii.h"  // upperLocale and trimBlanks for the session steps
 #include "platform/DateTime.h"
 
 namespace vz {
@@ -91,8 +92,6 @@ int32_t totalTimeMs(Session& s);  // since FetchStart
 // Helpers on the window's counter texts.
 int64_t valOf(const std::string& text);  // leading whole number of a text, 0 when none
 void increment(TextBox& box);
-std::string trimBlanks(const std::string& text);
-std::string upper(std::string text);
 std::string secondsText(int64_t ms);            // seconds with at most five decimals
 std::string loggerDateText(const DateTime& t);  // dd-MM-yyyy
 std::string loggerTimeText(const DateTime& t);  // hh:mm:s (seconds without a leading zero)

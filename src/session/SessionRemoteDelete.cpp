@@ -15,13 +15,13 @@ bool spared(const std::string& name, const DateTime& today) {
   char bt[16];
   std::snprintf(bt, sizeof bt, "BT%02d%02d", today.month % 100, today.day % 100);
   if (name.find(bt) != std::string::npos) return true;
-  const std::string u = upper(name);
+  const std::string u = upperLocale(name);
   return u.find("EVENT") != std::string::npos || u.find(".BAK") != std::string::npos ||
          u.find(".ORG") != std::string::npos;
 }
 
 bool deleteAsked(const std::string& remotedelete) {
-  const std::string u = upper(trimBlanks(remotedelete));
+  const std::string u = upperLocale(trimBlanks(remotedelete));
   return u == "YES" || u == "JA";
 }
 

@@ -27,21 +27,20 @@ std::string codeOr999(const std::string& code) {
 
 // The local name of a received file, from its first line and its listed name. Data
 // files ("TREND" / "MONITOR") lose their last two characters.
-void decideName(Session& s, const std::string& listed, std::string& content) {
-  App& app = s.app;
-  const std::string listedUpper = upper(listed);
-  if (upper(app.Regel[1]) == "TREND" ||
-      (upper(app.Regel[2]) == "MONITOR" && listedUpper.find("EVENT") == std::string::npos)) {
-    s.StationCode = app.Regel[0];
+void decideName(Session& s, const LineFields& firstLine, const std::string& listed, std::string& content) {
+  const std::string listedUpper = upperLocale(listed);
+  if (upperLocale(firstLine[1]) == "TREND" ||
+      (upperLocale(firstLine[2]) == "MONITOR" && listedUpper.find("EVENT") == std::string::npos)) {
+    s.StationCode = firstLine[0];
     while (s.StationCode.size() < 3) s.StationCode = "0" + s.StationCode;
-    const std::string& date = app.Regel[4];
+    const std::string& date = firstLine[4];
     const bool keepOwn = listedUpper.ends_with("ORG") || s.frm.ChkDef.checked;
     s.FileName =
         keepOwn ? listed : "DF" + mid(date, 0, 2) + mid(date, 3, 2) + mid(date, 6, 2) + "." + s.StationCode;
     content.resize(content.size() >= 2 ? content.size() - 2 : 0);
     return;
   }
-  const std::string trimmed = upper(trimBlanks(listed));
+  const std::string trimmed = upperLocale(trimBlanks(listed));
   if (trimmed == "EVENT.FIL")
     s.FileName = "EVENT." + codeOr999(s.loc.locatiecode);
   else if (trimmed == "EVENT.LOG")
@@ -77,11 +76,11 @@ bool storeUnder(Session& s, const std::string& listed, const std::string& conten
     return false;
   }
   std::string kept;
-  const bool failed = SaveData(s.app, s.FileName, content, s.app.LocationFolder, &kept);
+  const bool saved = SaveData(s.app, s.FileName, content, s.app.LocationFolder, &kept);
   if (!kept.empty())
     s.log("File " + s.FileName + " differs from the stored file; the stored one is kept as " + kept + "!",
           "Bestand " + s.FileName + " wijkt af van het opgeslagen bestand; dat is bewaard als " + kept + "!");
-  if (failed) return false;
+  if (!saved) return false;
   s.storedFrom[s.FileName] = listed;
   return true;
 }
@@ -153,14 +152,15 @@ StoreResult storeFile(Session& s, int row) {
     return StoreResult::Done;
   }
   const size_t lf = s.fileData.find('\n');
-  std::string firstLine = lf == std::string::npos ? std::string() : s.fileData.substr(0, lf + 1);
+  const LineFields firstLine = SplitRegel(
+      lf == std::string::npos ? std::string_view() : std::string_view(s.fileData).substr(0, lf + 1));
   s.StationCode.clear();
-  if (SplitRegel(app, firstLine) == -1) {
+  if (firstLine.last == -1) {
     notSaved(s, row);
   } else {
     std::string content = s.fileData;
     const std::string listed = f.LsvFileList.cell(row, 1);
-    decideName(s, listed, content);
+    decideName(s, firstLine, listed, content);
     if (storeUnder(s, listed, content)) {
       if (stored(s, row) == Next::Close) return StoreResult::Close;
     } else {

@@ -4,24 +4,9 @@
 #include <vector>
 
 #include "base/App.h"
+#include "base/Ascii.h"
 
 namespace vz {
-
-namespace {
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string trimSpaces(const std::string& s) {
-  const size_t first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  const size_t last = s.find_last_not_of(' ');
-  return s.substr(first, last - first + 1);
-}
-
-}  // namespace
 
 CommandLineFlags ParseCommandLine(const std::string& arguments) {
   std::string text = arguments;
@@ -52,7 +37,7 @@ CommandLineFlags ParseCommandLine(const std::string& arguments) {
         break;
       case 'D':
         flags.dirMaskGiven = true;
-        flags.dirMask = field.size() > 3 ? trimSpaces(upper(field.substr(3))) : std::string();
+        flags.dirMask = field.size() > 3 ? trimBlanks(upperLocale(field.substr(3))) : std::string();
         break;
       default:
         break;

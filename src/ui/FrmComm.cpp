@@ -63,6 +63,10 @@ FrmComm::FrmComm(App& app) : m_app(app) {
   for (int port = 1; port <= 16; ++port) CboCom.items.push_back(std::to_string(port));
   txtAccesstime.visible = false;
   lblAccessTime.visible = false;
+  // Times and counters are shown for reading only; the operator types a mask and a path.
+  for (TextBox* box : {&txtAccesstime, &txtTijdS, &txtTijd, &txtSize, &txtPakket, &txtPacket2, &txtPakket1,
+                       &txtTotaaltijd, &txtTypeFile})
+    box->readOnly = true;
 }
 
 void FrmComm::Form_Load() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/App.h"
+#include "base/Ascii.h"
 #include "base/ErrorLog.h"
 #include "base/Language.h"
 #include "config/LocationFile.h"
@@ -20,16 +21,6 @@ namespace {
 constexpr int kMaxFileRows = 500;
 constexpr int kMaxLogRows = 1000;
 constexpr int kMaxIndexRows = 255;
-
-std::string upperText(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
-bool blank(const std::string& text) {
-  return text.find_first_not_of(' ') == std::string::npos;
-}
 
 void hideImportColumn(ListView& list) {
   if (list.columns.size() >= 4) list.columns[3].width = 0;
@@ -119,11 +110,11 @@ void FrmComm::SetLokatieList() {
       else if (loc.verbinding == "3")
         number = loc.IPnummer;
       LsvLokatie.setCell(row, 2, number);
-      const std::string sync = upperText(loc.tijdsync);
+      const std::string sync = upperAscii(loc.tijdsync);
       LsvLokatie.setCell(row, 3, sync == "YES" || sync == "NO" ? loc.tijdsync : " No");
       for (int column = 4; column <= 7; ++column) LsvLokatie.setCell(row, column, "0");
       const std::string& tick = m_app.AutoMode ? loc.autostart : loc.Selecteren;
-      LsvLokatie.setChecked(row, upperText(tick) == "YES");
+      LsvLokatie.setChecked(row, upperAscii(tick) == "YES");
     }
   } catch (const std::exception& e) {
     WriteErrorLog(m_app, failureText(m_app, "FrmComm.SetLokatieList", e.what()));
@@ -196,7 +187,7 @@ void FrmComm::SetTabInfo(int16_t& Told, int16_t& Tnew) {
 
 int16_t FrmComm::GetLSVindex(const std::string& Tekst) {
   try {
-    if (blank(Tekst)) return -1;
+    if (isBlank(Tekst)) return -1;
     const int rows = LsvLokatie.rowCount() < kMaxIndexRows ? LsvLokatie.rowCount() : kMaxIndexRows;
     for (int i = 1; i <= rows; ++i)
       if (LsvLokatie.row(i).text() == Tekst) return static_cast<int16_t>(i);
@@ -245,7 +236,7 @@ void FrmComm::LsvFileList_DblClick() {
     for (char& c : sub)
       if (c == '\\') c = kSep;
     std::string folder = m_app.settings.DataPath;
-    if (!blank(sub)) folder = joinPath(folder, sub);
+    if (!isBlank(sub)) folder = joinPath(folder, sub);
     std::string error;
     if (!viewer.loadFile(joinPath(folder, saved), error)) {
       WriteErrorLog(m_app, failureText(m_app, "FrmComm.LsvFileList.DblClick", error));

@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "base/App.h"
-#include "support/FakeHost.h"
-#include "support/NullLink.h"
-
 namespace vz {
 namespace {
 
@@ -17,17 +13,13 @@ struct SplitCase {
 
 class SplitRegelTest : public testing::TestWithParam<SplitCase> {};
 
-TEST_P(SplitRegelTest, FillsRegelAndConsumesText) {
-  test::FakeHost host;
-  test::NullLink link;
-  App app(host, link);
-  app.Regel[5] = "stale";
-  std::string text = GetParam().line;
-  EXPECT_EQ(SplitRegel(app, text), GetParam().result);
-  EXPECT_TRUE(text.empty());
-  for (size_t i = 0; i < app.Regel.size(); ++i) {
+TEST_P(SplitRegelTest, ReturnsTheFieldsAndTheLastIndex) {
+  const LineFields split = SplitRegel(GetParam().line);
+  EXPECT_EQ(split.last, GetParam().result);
+  EXPECT_EQ(split.fields, GetParam().fields);
+  for (size_t i = 0; i < LineFields::kKeptFields + 2; ++i) {
     const std::string want = i < GetParam().fields.size() ? GetParam().fields[i] : "";
-    EXPECT_EQ(app.Regel[i], want) << "field " << i;
+    EXPECT_EQ(split[i], want) << "field " << i;
   }
 }
 
@@ -40,14 +32,14 @@ INSTANTIATE_TEST_SUITE_P(Lines, SplitRegelTest,
                                          SplitCase{" a , b", 1, {" a ", " b"}}));
 
 TEST(SplitRegel, KeepsSeventySixFieldsAndCountsTheRest) {
-  test::FakeHost host;
-  test::NullLink link;
-  App app(host, link);
   std::string line;
   for (int i = 0; i < 80; ++i) line += (i ? "," : "") + std::to_string(i);
-  EXPECT_EQ(SplitRegel(app, line), 79);
-  EXPECT_EQ(app.Regel[0], "0");
-  EXPECT_EQ(app.Regel[75], "75");
+  const LineFields split = SplitRegel(line);
+  EXPECT_EQ(split.last, 79);
+  EXPECT_EQ(split.fields.size(), 76u);
+  EXPECT_EQ(split[0], "0");
+  EXPECT_EQ(split[75], "75");
+  EXPECT_EQ(split[76], "");
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ TEST_F(SaveDataTest, AppliesTheLineEndRuleAndClosesWithCrLf) {
       {std::string("\xE9\x81\x00z", 4), std::string("\xE9\x81\x00z\r\n", 6)},  // bytes as they came
   };
   for (const auto& c : cases) {
-    EXPECT_FALSE(SaveData(app, "F.DF", c.content, dir.path()));
+    EXPECT_TRUE(SaveData(app, "F.DF", c.content, dir.path()));
     EXPECT_EQ(dir.read("F.DF"), c.stored) << c.content;
   }
   EXPECT_FALSE(dir.exists("veruzudive.log"));
@@ -31,7 +31,7 @@ TEST_F(SaveDataTest, AppliesTheLineEndRuleAndClosesWithCrLf) {
 
 TEST_F(SaveDataTest, ReplacesAnExistingFileAndLeavesNoTemporaryFile) {
   dir.write("sub/X.DF", std::string(5000, 'o') + "\r\n");  // the new text extends it
-  EXPECT_FALSE(SaveData(app, "X.DF", std::string(5000, 'o') + "new", dir.path() + "/sub/"));
+  EXPECT_TRUE(SaveData(app, "X.DF", std::string(5000, 'o') + "new", dir.path() + "/sub/"));
   EXPECT_EQ(dir.read("sub/X.DF"), std::string(5000, 'o') + "new\r\n");
   int files = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.file("sub"))) ++files;
@@ -56,10 +56,10 @@ TEST_F(SaveDataTest, AnotherFileUnderAStoredNameKeepsTheEarlierOneAside) {
     std::filesystem::remove_all(dir.file("f"));
     std::filesystem::create_directories(dir.file("f"));
     std::string kept = "stale";
-    ASSERT_FALSE(SaveData(app, "DF131226.017", c.stored, dir.file("f"), &kept));
+    ASSERT_TRUE(SaveData(app, "DF131226.017", c.stored, dir.file("f"), &kept));
     EXPECT_EQ(kept, "");
     const std::string first = dir.read("f/DF131226.017");
-    ASSERT_FALSE(SaveData(app, "DF131226.017", c.next, dir.file("f"), &kept));
+    ASSERT_TRUE(SaveData(app, "DF131226.017", c.next, dir.file("f"), &kept));
     EXPECT_EQ(dir.read("f/DF131226.017"), c.next + "\r\n");
     if (c.kept) {
       EXPECT_EQ(kept, "kept-DF131226.017-20261213-021500");
@@ -70,20 +70,20 @@ TEST_F(SaveDataTest, AnotherFileUnderAStoredNameKeepsTheEarlierOneAside) {
   }
   // A third version in the same second gets a name of its own.
   std::string kept;
-  ASSERT_FALSE(SaveData(app, "DF131226.017", "other", dir.file("f"), &kept));
+  ASSERT_TRUE(SaveData(app, "DF131226.017", "other", dir.file("f"), &kept));
   EXPECT_EQ(kept, "kept-DF131226.017-20261213-021500-2");
   EXPECT_EQ(dir.read("f/" + kept), "a\r\n");
   EXPECT_EQ(dir.read("f/kept-DF131226.017-20261213-021500"), "a\r\nb\r\n");
 }
 
 TEST_F(SaveDataTest, EmptyNameOrFolderFailsWithoutALogLine) {
-  EXPECT_TRUE(SaveData(app, "", "x", dir.path()));
-  EXPECT_TRUE(SaveData(app, "A", "x", ""));
+  EXPECT_FALSE(SaveData(app, "", "x", dir.path()));
+  EXPECT_FALSE(SaveData(app, "A", "x", ""));
   EXPECT_FALSE(dir.exists("veruzudive.log"));
 }
 
 TEST_F(SaveDataTest, MissingFolderFailsWithTheSystemsReason) {
-  EXPECT_TRUE(SaveData(app, "A.DF", "x", dir.path() + "/nothere"));
+  EXPECT_FALSE(SaveData(app, "A.DF", "x", dir.path() + "/nothere"));
   EXPECT_NE(errorLog().find("MainLogger.SaveData  No such file or directory\r\n"), std::string::npos)
       << errorLog();
 }
@@ -96,7 +96,7 @@ TEST_F(SaveDataTest, RefusesNamesThatWouldLeaveTheFolder) {
       "ZAZEZADA.017", "zazezada.999", "kept-DF010126.017-20260101-000000", "KEPT-x", "DF010126.017.~tmp"};
   for (const auto& name : names) {
     std::filesystem::remove(dir.file("veruzudive.log"));
-    EXPECT_TRUE(SaveData(app, name, "x", dir.file("in"))) << name;
+    EXPECT_FALSE(SaveData(app, name, "x", dir.file("in"))) << name;
     EXPECT_NE(errorLog().find("MainLogger.SaveData  Refused to store a received file: file name"),
               std::string::npos)
         << name;

@@ -1,28 +1,26 @@
 // Feeds arbitrary bytes to the line splitter and checks its result against the fields.
+#include <cstdint>
 #include <cstdlib>
+#include <string>
 
-#include "FuzzSupport.h"
 #include "base/SplitRegel.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vz;
-  static fuzz::QuietHost host;
-  static test::NullLink link;
-  static App app(host, link);
-  std::string text(reinterpret_cast<const char*>(data), size);
+  const std::string text(reinterpret_cast<const char*>(data), size);
   std::string unquoted = text;
   std::erase(unquoted, '"');
   std::erase(unquoted, '\'');
-  const int16_t last = SplitRegel(app, text);
-  if (!text.empty()) std::abort();
+  const LineFields split = SplitRegel(text);
+  const int16_t last = split.last;
   if (unquoted.empty() != (last == -1)) std::abort();
+  if (split.fields.size() > LineFields::kKeptFields) std::abort();
   // Joining the kept fields gives back the start of the unquoted line.
-  if (last >= 0 && last <= 75) {
+  if (last >= 0 && last < static_cast<int16_t>(LineFields::kKeptFields)) {
+    if (split.fields.size() != static_cast<size_t>(last) + 1) std::abort();
     std::string joined;
-    for (int i = 0; i <= last; ++i) joined += (i ? "," : "") + app.Regel[static_cast<size_t>(i)];
+    for (int i = 0; i <= last; ++i) joined += (i ? "," : "") + split[static_cast<size_t>(i)];
     if (unquoted != joined && unquoted != joined + ",") std::abort();
-    for (size_t i = static_cast<size_t>(last) + 1; i < app.Regel.size(); ++i)
-      if (!app.Regel[i].empty()) std::abort();
   }
   return 0;
 }

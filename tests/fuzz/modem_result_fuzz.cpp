@@ -1,12 +1,12 @@
 // What a modem says back, byte for byte, through the whole dialogue: preparing, dialling
 // and the login. Every answer ends in one of the call statuses the connection set-up
 // knows, and the dial count never passes the dials allowed.
-#include <cctype>
 #include <cstdlib>
 #include <set>
 
 #include "FuzzLine.h"
 #include "FuzzSupport.h"
+#include "base/Ascii.h"
 #include "session/link/LinkChannel.h"
 #include "session/link/ModemDialogue.h"
 
@@ -33,8 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string loggerTime;
     if (!known.count(modem.login("pw", loggerTime))) std::abort();
   }
-  std::string result = modem.lastResult();
-  for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string result = upperLocale(modem.lastResult());
   if (status == DialStatus::Connected && result.rfind("CONNECT", 0) != 0) std::abort();
   return 0;
 }

@@ -1,21 +1,18 @@
 #include "LoggerFs.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "base/Ascii.h"
 
 namespace fs = std::filesystem;
 
 namespace vz {
 namespace {
 
-char lower(char c) {
-  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
 bool sameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (lower(a[i]) != lower(b[i])) return false;
+    if (lowerLocale(a[i]) != lowerLocale(b[i])) return false;
   }
   return true;
 }
@@ -23,7 +20,7 @@ bool sameName(std::string_view a, std::string_view b) {
 bool glob(std::string_view p, std::string_view n) {
   size_t pi = 0, ni = 0, star = std::string_view::npos, mark = 0;
   while (ni < n.size()) {
-    if (pi < p.size() && (p[pi] == '?' || lower(p[pi]) == lower(n[ni]))) {
+    if (pi < p.size() && (p[pi] == '?' || lowerLocale(p[pi]) == lowerLocale(n[ni]))) {
       ++pi;
       ++ni;
     } else if (pi < p.size() && p[pi] == '*') {
@@ -110,7 +107,7 @@ std::vector<std::string> listFolder(const fs::path& folder, std::string_view pat
   }
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) { return lower(x) < lower(y); });
+                                        [](char x, char y) { return lowerLocale(x) < lowerLocale(y); });
   });
   return names;
 }

@@ -8,14 +8,10 @@
 
 #include "SimHostile.h"
 #include "SimJournal.h"
+#include "base/Ascii.h"
 
 namespace vz {
 namespace {
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // One accepted TCP connection.
 class TcpPeer : public SimLine {
@@ -407,7 +403,7 @@ void SimModemLine::onBytes(std::string_view bytes) {
 
 void SimModemLine::commandLine(const std::string& line) {
   m_journal.write({{"modem", m_config.path}, {"at", line}});
-  const std::string u = upper(line);
+  const std::string u = upperLocale(line);
   if (u.rfind("AT", 0) != 0) {
     result("ERROR");
     return;

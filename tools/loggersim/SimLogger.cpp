@@ -1,7 +1,6 @@
 #include "SimLogger.h"
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <iterator>
 
@@ -9,17 +8,13 @@
 #include "LoggerFs.h"
 #include "SimHostile.h"
 #include "SimJournal.h"
+#include "base/Ascii.h"
 #include "session/link/Sha256.h"
 
 namespace fs = std::filesystem;
 
 namespace vz {
 namespace {
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 std::string baseName(const std::string& loggerPath) {
   const size_t cut = loggerPath.find_last_of("\\/");
@@ -98,7 +93,7 @@ std::vector<const SimFault*> SimLoggerState::hitCommandFaults(const Frame& comma
     if (f.cmd >= 0 && f.cmd != command.kind) continue;
     if (f.number != INT_MIN && f.number != command.number) continue;
     if (!f.link.empty() && f.link != simLinkName(link)) continue;
-    if (!f.file.empty() && upper(f.file) != upper(file)) continue;
+    if (!f.file.empty() && upperLocale(f.file) != upperLocale(file)) continue;
     ++f.seen;
     if (f.seen <= f.skip) continue;
     if (f.times != 0 && f.hits >= f.times) continue;
@@ -298,7 +293,7 @@ std::string SimSession::fileContent(const fs::path& path, bool& ok) const {
 SimReply SimSession::openFile(const Frame& command) {
   SimReply r;
   std::string name, content;
-  if (!m_eventFile.empty() && upper(baseName(command.text1)) == upper(m_eventFile)) {
+  if (!m_eventFile.empty() && upperLocale(baseName(command.text1)) == upperLocale(m_eventFile)) {
     GenerateOptions options;
     options.station = "1";
     name = m_eventFile;
@@ -358,7 +353,7 @@ SimReply SimSession::packet(const Frame& command) {
 
 SimReply SimSession::remove(const Frame& command) {
   SimReply r;
-  if (!m_eventFile.empty() && upper(baseName(command.text1)) == upper(m_eventFile)) {
+  if (!m_eventFile.empty() && upperLocale(baseName(command.text1)) == upperLocale(m_eventFile)) {
     m_eventFile.clear();
     return ack(LoggerReply::Ack, command.seq, 0, "ACK", {});
   }

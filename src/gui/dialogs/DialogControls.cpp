@@ -5,69 +5,11 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QScreen>
-#include <QSignalBlocker>
 #include <QWidget>
 
 #include <algorithm>
 
-#include "gui/views/QtTwips.h"
-
 namespace vz::dialogs {
-
-void show(QLineEdit* widget, const TextBox& box) {
-  const QSignalBlocker block(widget);
-  const QString text = qs(box.text);
-  // A stored text longer than the typing limit is shown whole, never cut.
-  const int limit = box.maxLength > 0 ? std::max(box.maxLength, static_cast<int>(text.size())) : 32767;
-  if (widget->maxLength() != limit) widget->setMaxLength(limit);
-  if (widget->text() != text) widget->setText(text);
-  const auto echo = box.password ? QLineEdit::Password : QLineEdit::Normal;
-  if (widget->echoMode() != echo) widget->setEchoMode(echo);
-  if (widget->isReadOnly() != box.readOnly) widget->setReadOnly(box.readOnly);
-  if (widget->isEnabled() != box.enabled) widget->setEnabled(box.enabled);
-  if (widget->isVisibleTo(widget->parentWidget()) != box.visible) widget->setVisible(box.visible);
-}
-
-void show(QComboBox* widget, const ComboBox& list) {
-  const QSignalBlocker block(widget);
-  if (widget->count() != static_cast<int>(list.items.size())) {
-    widget->clear();
-    for (const std::string& item : list.items) widget->addItem(qs(item));
-  }
-  // A stored value the list does not offer is shown as the list's grey text.
-  widget->setPlaceholderText(list.listIndex < 0 ? qs(list.text) : QString());
-  if (widget->currentIndex() != list.listIndex) widget->setCurrentIndex(list.listIndex);
-  if (widget->isEnabled() != list.enabled) widget->setEnabled(list.enabled);
-}
-
-void show(QCheckBox* widget, const CheckBox& box) {
-  const QSignalBlocker block(widget);
-  if (widget->text() != qs(box.caption)) widget->setText(qs(box.caption));
-  if (widget->isChecked() != box.checked) widget->setChecked(box.checked);
-  if (widget->isEnabled() != box.enabled) widget->setEnabled(box.enabled);
-}
-
-void show(QRadioButton* widget, const OptionButton& option) {
-  const QSignalBlocker block(widget);
-  if (widget->text() != qs(option.caption)) widget->setText(qs(option.caption));
-  if (widget->isChecked() != option.checked) {
-    // An exclusive button cannot be unticked on its own: "no choice" is a valid state here.
-    widget->setAutoExclusive(false);
-    widget->setChecked(option.checked);
-    widget->setAutoExclusive(true);
-  }
-  if (widget->isEnabled() != option.enabled) widget->setEnabled(option.enabled);
-}
-
-void show(QPushButton* widget, const Button& button) {
-  if (widget->text() != qs(button.caption)) widget->setText(qs(button.caption));
-  if (widget->isEnabled() != button.enabled) widget->setEnabled(button.enabled);
-  if (widget->isVisibleTo(widget->parentWidget()) != button.visible) widget->setVisible(button.visible);
-}
-
-void show(QLabel* widget, const Label& label) {
-  if (widget->text() != qs(label.caption)) widget->setText(qs(label.caption));
-}
 
 uint16_t typedCode(const QKeyEvent& event) {
   const auto mods = event.modifiers();

@@ -1,13 +1,19 @@
 #include "gui/dialogs/FrmConnectInstellingenView.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "config/FrmConnectInstellingen.h"
 #include "gui/dialogs/DialogControls.h"
+#include "gui/views/ControlRendering.h"
 #include "gui/views/QtTwips.h"
 
 namespace vz {
@@ -119,11 +125,11 @@ void FrmConnectInstellingenView::render() {
   const FrmConnectInstellingen& f = m_window;
   if (windowTitle() != qs(f.Caption)) setWindowTitle(qs(f.Caption));
   for (int i = 0; i < 2; ++i) m_tabs->setTabText(i, qs(f.TabCaptions[static_cast<size_t>(i)]));
-  for (const auto& [w, state] : m_texts) dialogs::show(w, *state);
-  for (const auto& [w, state] : m_lists) dialogs::show(w, *state);
-  for (const auto& [w, state] : m_labels) dialogs::show(w, *state);
-  for (const auto& [w, state] : m_buttons) dialogs::show(w, *state);
-  dialogs::show(m_chkAnalyse, f.ChkAnalyse);
+  for (const auto& [w, state] : m_texts) render::show(w, *state);
+  for (const auto& [w, state] : m_lists) render::show(w, *state);
+  for (const auto& [w, state] : m_labels) render::show(w, *state);
+  for (const auto& [w, state] : m_buttons) render::show(w, *state);
+  render::show(m_chkAnalyse, f.ChkAnalyse);
 }
 
 void FrmConnectInstellingenView::run(const std::function<void()>& handler) {

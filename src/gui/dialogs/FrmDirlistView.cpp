@@ -10,6 +10,7 @@
 
 #include "config/FrmDirlist.h"
 #include "gui/dialogs/DialogControls.h"
+#include "gui/views/ControlRendering.h"
 #include "gui/views/QtTwips.h"
 
 namespace vz {
@@ -90,12 +91,12 @@ void FrmDirlistView::reject() {
 void FrmDirlistView::render() {
   const FrmDirlist& f = m_window;
   if (windowTitle() != qs(f.Caption)) setWindowTitle(qs(f.Caption));
-  dialogs::show(m_txtPathNu, f.txtPathNu);
-  dialogs::show(m_drive1, f.Drive1);
-  dialogs::show(m_txtPath, f.txtPath);
-  dialogs::show(m_cmdNieuw, f.CmdNieuw);
-  dialogs::show(m_cmdTerug, f.CmdTerug);
-  dialogs::show(m_cmdSluiten, f.CmdSluiten);
+  render::show(m_txtPathNu, f.txtPathNu);
+  render::show(m_drive1, f.Drive1);
+  render::show(m_txtPath, f.txtPath);
+  render::show(m_cmdNieuw, f.CmdNieuw);
+  render::show(m_cmdTerug, f.CmdTerug);
+  render::show(m_cmdSluiten, f.CmdSluiten);
 
   std::vector<std::string> folders;
   folders.reserve(f.Dir1.entries.size());

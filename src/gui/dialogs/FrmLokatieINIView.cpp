@@ -8,6 +8,7 @@
 
 #include "config/FrmLokatieINI.h"
 #include "gui/dialogs/DialogControls.h"
+#include "gui/views/ControlRendering.h"
 #include "gui/views/QtListViewModel.h"
 #include "gui/views/QtTwips.h"
 
@@ -96,10 +97,10 @@ void FrmLokatieINIView::render() {
   m_rendering = true;
   const FrmLokatieINI& f = m_window;
   if (windowTitle() != qs(f.Caption)) setWindowTitle(qs(f.Caption));
-  dialogs::show(m_cmdNieuw, f.CmdNieuw);
-  dialogs::show(m_cmdVerwijderen, f.CmdVerwijderen);
-  dialogs::show(m_cmdWijzigen, f.CmdWijzigen);
-  dialogs::show(m_cmdSluiten, f.CmdSluiten);
+  render::show(m_cmdNieuw, f.CmdNieuw);
+  render::show(m_cmdVerwijderen, f.CmdVerwijderen);
+  render::show(m_cmdWijzigen, f.CmdWijzigen);
+  render::show(m_cmdSluiten, f.CmdSluiten);
 
   const ListView& list = f.LsvLokatie;
   if (m_model->sync())

@@ -1,16 +1,23 @@
 #include "gui/dialogs/FrmSubLokatieINIView.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "config/FrmSubLokatieINI.h"
 #include "gui/dialogs/DialogControls.h"
+#include "gui/views/ControlRendering.h"
 #include "gui/views/QtTwips.h"
 
 namespace vz {
@@ -168,13 +175,13 @@ void FrmSubLokatieINIView::render() {
   for (int i = 0; i < 3; ++i) m_tabs->setTabText(i, qs(f.TabCaptions[static_cast<size_t>(i)]));
   m_frameDatalogger->setTitle(qs(f.FrameDatalogger.caption));
   m_frameVerbinding->setTitle(qs(f.FrameVerbinding.caption));
-  for (const auto& [w, state] : m_texts) dialogs::show(w, *state);
-  for (const auto& [w, state] : m_lists) dialogs::show(w, *state);
-  for (const auto& [w, state] : m_checks) dialogs::show(w, *state);
-  for (const auto& [w, state] : m_labels) dialogs::show(w, *state);
-  for (size_t i = 0; i < m_opt2.size(); ++i) dialogs::show(m_opt2[i], f.Opt2[i]);
-  dialogs::show(m_cmdOpslaan, f.CmdOpslaan);
-  dialogs::show(m_cmdSluiten, f.CmdSluiten);
+  for (const auto& [w, state] : m_texts) render::show(w, *state);
+  for (const auto& [w, state] : m_lists) render::show(w, *state);
+  for (const auto& [w, state] : m_checks) render::show(w, *state);
+  for (const auto& [w, state] : m_labels) render::show(w, *state);
+  for (size_t i = 0; i < m_opt2.size(); ++i) render::show(m_opt2[i], f.Opt2[i]);
+  render::show(m_cmdOpslaan, f.CmdOpslaan);
+  render::show(m_cmdSluiten, f.CmdSluiten);
 }
 
 void FrmSubLokatieINIView::run(const std::function<void()>& handler) {

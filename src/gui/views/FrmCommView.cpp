@@ -25,6 +25,7 @@
 #include <QTreeView>
 
 #include "base/App.h"
+#include "gui/views/ControlRendering.h"
 #include "gui/views/QtListViewModel.h"
 #include "gui/views/QtTwips.h"
 #include "platform/Host.h"
@@ -49,65 +50,11 @@ QIcon pictureIcon(int picture) {
   return QIcon(QString(":/icons/%1.png").arg(names[picture]));
 }
 
-void setTextIfChanged(QLabel* l, const std::string& s) {
-  const QString t = qs(s);
-  if (l->text() != t) l->setText(t);
-}
-
-void setTextIfChanged(QLineEdit* e, const std::string& s) {
-  const QString t = qs(s);
-  if (e->text() == t) return;
-  e->setText(t);
-  e->setCursorPosition(0);  // a narrow box shows the start of its text
-}
-
-void setTextIfChanged(QAbstractButton* b, const std::string& s) {
-  const QString t = qs(s);
-  if (b->text() != t) b->setText(t);
-}
-
-void setTitleIfChanged(QGroupBox* g, const std::string& s) {
-  const QString t = qs(s);
-  if (g->title() != t) g->setTitle(t);
-}
-
-void setVisibleIfChanged(QWidget* w, bool visible) {
-  if (w->isVisibleTo(w->parentWidget()) != visible) w->setVisible(visible);
-}
-
-void renderBox(QLineEdit* e, const TextBox& box) {
-  setTextIfChanged(e, box.text);
-  if (e->isEnabled() != box.enabled) e->setEnabled(box.enabled);
-  setVisibleIfChanged(e, box.visible);
-  const QString tip = qs(box.toolTip);
-  if (e->toolTip() != tip) e->setToolTip(tip);
-}
-
-void renderButton(QPushButton* b, const Button& state) {
-  setTextIfChanged(b, state.caption);
-  if (b->isEnabled() != state.enabled) b->setEnabled(state.enabled);
-  setVisibleIfChanged(b, state.visible);
-  const QString tip = qs(state.toolTip);
-  if (b->toolTip() != tip) b->setToolTip(tip);
-}
-
 void renderPlain(QPlainTextEdit* e, std::string& shown, const std::string& text, bool showEnd) {
   if (shown == text) return;
   shown = text;
   e->setPlainText(qs(text));
   if (showEnd) e->verticalScrollBar()->setValue(e->verticalScrollBar()->maximum());
-}
-
-void renderCombo(QComboBox* c, std::vector<std::string>& shownItems, const ComboBox& state) {
-  if (shownItems != state.items) {
-    shownItems = state.items;
-    c->clear();
-    for (const auto& item : state.items) c->addItem(qs(item));
-  }
-  const int index = state.listIndex < c->count() ? state.listIndex : -1;
-  if (c->currentIndex() != index) c->setCurrentIndex(index);
-  if (c->isEnabled() != state.enabled) c->setEnabled(state.enabled);
-  setVisibleIfChanged(c, state.visible);
 }
 
 }  // namespace
@@ -627,7 +574,7 @@ void FrmCommView::renderPages() {
   if (page < 0 || page > 2 || (page == 2 && !f.ServicePageVisible)) page = 0;
   if (m_pageTabs->currentIndex() != page) m_pageTabs->setCurrentIndex(page);
   m_pageTabs->resize(m_pageTabs->sizeHint().width(), px(kPageBarHeight + 15));
-  for (int i = 0; i < 3; ++i) setVisibleIfChanged(m_pages[static_cast<size_t>(i)], i == page);
+  for (int i = 0; i < 3; ++i) render::setVisible(m_pages[static_cast<size_t>(i)], i == page);
 
   // Location tabs.
   if (m_shownTabs != f.TabLokatie.tabs) {
@@ -663,67 +610,52 @@ void FrmCommView::renderList(QTreeView* view, QtListViewModel* model, const List
     }
   }
   if (view->isEnabled() != list.enabled) view->setEnabled(list.enabled);
-  setVisibleIfChanged(view, list.visible);
+  render::setVisible(view, list.visible);
 }
 
 void FrmCommView::renderTexts() {
   FrmComm& f = *m_frm;
-  setTitleIfChanged(m_frame3, f.Frame3.caption);
-  setTitleIfChanged(m_frame4, f.Frame4.caption);
-  setTitleIfChanged(m_frame5, f.Frame5.caption);
+  render::show(m_frame3, f.Frame3);
+  render::show(m_frame4, f.Frame4);
+  render::show(m_frame5, f.Frame5);
 
-  QLabel* access = m_labels["lblAccessTime"];
-  setTextIfChanged(access, f.lblAccessTime.caption);
-  setVisibleIfChanged(access, f.lblAccessTime.visible);
-  renderBox(m_boxes["txtAccesstime"], f.txtAccesstime);
+  render::show(m_labels["lblAccessTime"], f.lblAccessTime);
+  render::show(m_boxes["txtAccesstime"], f.txtAccesstime, render::NewTextCursor::Start);
 
-  setTextIfChanged(m_labels["lblLogfile"], f.lblLogfile.caption);
-  renderCombo(m_cboLocation, m_shownLocations, f.CboLocation);
-  for (size_t i = 0; i < m_optLog.size(); ++i) {
-    setTextIfChanged(m_optLog[i], f.OptLog[i].caption);
-    if (m_optLog[i]->isChecked() != f.OptLog[i].checked) {
-      m_optLog[i]->setAutoExclusive(false);
-      m_optLog[i]->setChecked(f.OptLog[i].checked);
-      m_optLog[i]->setAutoExclusive(true);
-    }
-    if (m_optLog[i]->isEnabled() != f.OptLog[i].enabled) m_optLog[i]->setEnabled(f.OptLog[i].enabled);
-  }
+  render::show(m_labels["lblLogfile"], f.lblLogfile);
+  render::show(m_cboLocation, f.CboLocation);
+  for (size_t i = 0; i < m_optLog.size(); ++i) render::show(m_optLog[i], f.OptLog[i]);
   renderPlain(m_txtlog, m_shownLog, f.txtlog.text, true);
 
   renderPlain(m_txtTX, m_shownTX, f.txtTX.text, false);
   renderPlain(m_txtRX, m_shownRX, f.txtRX.text, false);
-  renderButton(m_cmdErrorLog, f.CmdErrorLog);
-  renderBox(m_boxes["txtDirmsk"], f.txtDirmsk);
-  renderBox(m_boxes["txtFilePath"], f.txtFilePath);
+  render::show(m_cmdErrorLog, f.CmdErrorLog);
+  render::show(m_boxes["txtDirmsk"], f.txtDirmsk, render::NewTextCursor::Start);
+  render::show(m_boxes["txtFilePath"], f.txtFilePath, render::NewTextCursor::Start);
 
   const std::pair<const char*, const Label*> labels[] = {
       {"lblTijdS", &f.lblTijdS},           {"lblTijd", &f.lblTijd},        {"lblSize", &f.lblSize},
       {"lblPakket", &f.lblPakket},         {"lblPacket2", &f.lblPacket2},  {"lblPakket1", &f.lblPakket1},
       {"lblTotaaltijd", &f.lblTotaaltijd}, {"lblTypeFile", &f.lblTypeFile}};
-  for (const auto& [name, state] : labels) setTextIfChanged(m_labels[name], state->caption);
+  for (const auto& [name, state] : labels) render::show(m_labels[name], *state);
   const std::pair<const char*, const TextBox*> boxes[] = {
       {"txtTijdS", &f.txtTijdS},           {"txtTijd", &f.txtTijd},        {"txtSize", &f.txtSize},
       {"txtPakket", &f.txtPakket},         {"txtPacket2", &f.txtPacket2},  {"txtPakket1", &f.txtPakket1},
       {"txtTotaaltijd", &f.txtTotaaltijd}, {"txtTypeFile", &f.txtTypeFile}};
-  for (const auto& [name, state] : boxes) renderBox(m_boxes[name], *state);
+  for (const auto& [name, state] : boxes) render::show(m_boxes[name], *state, render::NewTextCursor::Start);
 
   for (auto [box, state, name] : {std::tuple{m_chkHeelJaar, &f.ChkHeelJaar, "ChkHeelJaar"},
                                   std::tuple{m_chkDef, &f.ChkDef, "ChkDef"}}) {
-    setTextIfChanged(m_labels[name], state->caption);
-    if (box->isChecked() != state->checked) box->setChecked(state->checked);
-    if (box->isEnabled() != state->enabled) box->setEnabled(state->enabled);
-    setVisibleIfChanged(box, state->visible);
-    setVisibleIfChanged(m_labels[name], state->visible);
+    render::show(box, *state, m_labels[name]);
   }
-  renderCombo(m_cboCom, m_shownComItems, f.CboCom);
+  render::show(m_cboCom, f.CboCom);
 
-  setTextIfChanged(m_lblKopie, f.lblKopie.caption);
-  setVisibleIfChanged(m_lblKopie, f.lblKopie.visible);
+  render::show(m_lblKopie, f.lblKopie);
   if (m_pg1->minimum() != f.pg1.min || m_pg1->maximum() != f.pg1.max) m_pg1->setRange(f.pg1.min, f.pg1.max);
   if (m_pg1->value() != f.pg1.value) m_pg1->setValue(f.pg1.value);
-  setVisibleIfChanged(m_pg1, f.pg1.visible);
-  renderButton(m_cmdStart, f.CmdStart);
-  renderButton(m_cmdSluiten, f.CmdSluiten);
+  render::setVisible(m_pg1, f.pg1.visible);
+  render::show(m_cmdStart, f.CmdStart);
+  render::show(m_cmdSluiten, f.CmdSluiten);
 }
 
 }  // namespace vz

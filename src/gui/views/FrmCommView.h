@@ -130,7 +130,6 @@ class FrmCommView : public QWidget {
 
   QGroupBox* m_frame5 = nullptr;
   QComboBox* m_cboLocation = nullptr;
-  std::vector<std::string> m_shownLocations;
   std::array<QRadioButton*, 3> m_optLog{};
   QGroupBox* m_frame6 = nullptr;
   QPlainTextEdit* m_txtlog = nullptr;
@@ -148,7 +147,6 @@ class FrmCommView : public QWidget {
   QCheckBox* m_chkHeelJaar = nullptr;
   QCheckBox* m_chkDef = nullptr;
   QComboBox* m_cboCom = nullptr;
-  std::vector<std::string> m_shownComItems;
   QTimer* m_sTimer = nullptr;
 
   QLabel* m_lblKopie = nullptr;

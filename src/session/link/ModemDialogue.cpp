@@ -4,6 +4,7 @@
 #include <cctype>
 #include <chrono>
 
+#include "base/Ascii.h"
 #include "platform/Host.h"
 #include "session/link/Frame.h"
 #include "session/link/LinkChannel.h"
@@ -15,17 +16,12 @@ namespace {
 constexpr double kRedialPause = 5.0;
 constexpr double kEscapeGuard = 1.0;
 
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 bool startsWith(const std::string& s, const std::string& prefix) {
   return s.rfind(prefix, 0) == 0;
 }
 
 bool isFinalResult(const std::string& line) {
-  const std::string u = upper(line);
+  const std::string u = upperLocale(line);
   return u == "OK" || u == "ERROR" || startsWith(u, "CONNECT") || u == "BUSY" || startsWith(u, "NO DIAL") ||
          u == "NO CARRIER" || u == "NO ANSWER" || startsWith(u, "BLACKLISTED") || startsWith(u, "DELAYED");
 }
@@ -48,7 +44,7 @@ std::string cleanDialString(const std::string& number) {
 }
 
 int16_t dialResultStatus(const std::string& resultLine) {
-  const std::string u = upper(resultLine);
+  const std::string u = upperLocale(resultLine);
   if (startsWith(u, "CONNECT")) return DialStatus::Connected;
   if (u == "BUSY") return DialStatus::Busy;
   if (startsWith(u, "NO DIAL")) return DialStatus::NoDialTone;
@@ -95,10 +91,10 @@ int16_t ModemDialogue::prepare(const LineSettings& settings, uint8_t speakerVolu
     if (!m_channel.aborted()) result = command("ATZ", m_answerTimeout);
   }
   if (m_channel.aborted()) return DialStatus::Cancelled;
-  if (upper(result) != "OK") return result.empty() ? DialStatus::NoModem : DialStatus::Failed;
+  if (upperLocale(result) != "OK") return result.empty() ? DialStatus::NoModem : DialStatus::Failed;
   // Verbose results, no echo, busy and dial-tone detection; dropping DTR (closing the
   // port) ends a call.
-  if (upper(command("ATE0V1X4&D2", m_answerTimeout)) != "OK") return DialStatus::Failed;
+  if (upperLocale(command("ATE0V1X4&D2", m_answerTimeout)) != "OK") return DialStatus::Failed;
   command("ATL" + std::to_string(std::min<int>(speakerVolume, 3)), m_answerTimeout);
   if (settings.gsmMode == 'D') command("AT+CBST=71,0,1", m_answerTimeout);
   if (settings.gsmMode == 'A') command("AT+CBST=7,0,1", m_answerTimeout);
@@ -107,7 +103,8 @@ int16_t ModemDialogue::prepare(const LineSettings& settings, uint8_t speakerVolu
     if (c != '\r' && c != '\n') reset.push_back(c);
   }
   while (!reset.empty() && reset.back() == ' ') reset.pop_back();
-  if (!reset.empty()) command(upper(reset.substr(0, 2)) == "AT" ? reset : "AT" + reset, m_answerTimeout);
+  if (!reset.empty())
+    command(upperLocale(reset.substr(0, 2)) == "AT" ? reset : "AT" + reset, m_answerTimeout);
   if (waitSeconds > 0) command("ATS7=" + std::to_string(waitSeconds), m_answerTimeout);
   return m_channel.aborted() ? DialStatus::Cancelled : DialStatus::Connected;
 }
