@@ -143,9 +143,9 @@ void BM_FloorDownload(benchmark::State& state) {
   vz::FrameDecoder decoder;
   std::array<char, 8192> buf;
   uint8_t seq = 0;
-  auto ask = [&](uint8_t command, int32_t number, const std::string& text) {
+  auto ask = [&](vz::LoggerCommand command, int32_t number, const std::string& text) {
     seq = static_cast<uint8_t>(seq == 255 ? 1 : seq + 1);
-    asio::write(socket, asio::buffer(vz::encodeFrame({command, seq, number, text, ""})));
+    asio::write(socket, asio::buffer(vz::encodeFrame({vz::code(command), seq, number, text, ""})));
     vz::Frame reply;
     for (;;) {
       const vz::DecodeEvent e = decoder.next(reply);

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "session/LoggerMessages.h"
+
 namespace vz {
 
 // The logger communication component: one instance carries every exchange with a
@@ -22,7 +24,7 @@ class LoggerLink {
   // 4: called before every open; the third value is 1 for Dutch texts.
   virtual void SetOptions(int32_t value1, uint8_t value2, int32_t languageFlag) = 0;
   // 6: 0 when the command went out.
-  virtual int16_t Send(uint8_t command, int32_t number, const std::string& text1,
+  virtual int16_t Send(LoggerCommand command, int32_t number, const std::string& text1,
                        const std::string& text2) = 0;
   // 7: an empty text yields the current time of day.
   virtual void TimeToMs(const std::string& text, int32_t& ms) = 0;

@@ -46,7 +46,7 @@ Next requestList(Session& s) {
     f.LsvFileList.clearRows();
     const int64_t sent = s.nowMs();
     bool ok = false;
-    if (s.link.Send(10, 0, f.txtDirmsk.text, "") != 0) {
+    if (s.link.Send(LoggerCommand::List, 0, f.txtDirmsk.text, "") != 0) {
       if (s.linkLost()) return Next::Close;
       continue;
     }
@@ -81,7 +81,7 @@ Next fetchListPackets(Session& s) {
   for (int64_t n = 1; n <= packets; ++n) {
     increment(f.txtPacket2);
     const int64_t sent = s.nowMs();
-    if (s.link.Send(6, static_cast<int32_t>(n), "", "") != 0) {
+    if (s.link.Send(LoggerCommand::Packet, static_cast<int32_t>(n), "", "") != 0) {
       if (s.linkLost()) return Next::Close;
       if (errors > 2) {
         s.log("No replay from logger received", "Geen reactie van logger ontvangen");

@@ -35,7 +35,7 @@ Next remoteDelete(Session& s, const std::string& name) {
   app.StepCode = 102;
   const std::string failed =
       s.dutch() ? "Bestand " + name + " niet remote verwijderd!" : "Files " + name + " remote delete failed!";
-  if (s.link.Send(12, 0, name, "") != 0) {
+  if (s.link.Send(LoggerCommand::Delete, 0, name, "") != 0) {
     if (s.linkLost()) return Next::Close;
     s.log(failed, failed);
     return Next::Go;

@@ -26,7 +26,7 @@ bool openFile(Session& s, int row, Next& next) {
   for (int attempt = 1; attempt <= 4; ++attempt) {
     const std::string path = isEventRow(name) ? "\\VRQ\\" + name : s.frm.txtFilePath.text + name;
     s.FileName = name;
-    if (s.link.Send(11, 0, path, "") == 0) return true;
+    if (s.link.Send(LoggerCommand::Open, 0, path, "") == 0) return true;
     if (s.linkLost()) {
       next = Next::Close;
       return false;
@@ -135,7 +135,7 @@ PacketsResult receivePackets(Session& s, int row) {
     const int64_t sent = s.nowMs();
     bool error = false;
     std::string reason = "?";
-    if (s.link.Send(6, static_cast<int32_t>(n), "", "") != 0) {
+    if (s.link.Send(LoggerCommand::Packet, static_cast<int32_t>(n), "", "") != 0) {
       if (s.linkLost()) return PacketsResult::Close;
       error = true;
     } else {

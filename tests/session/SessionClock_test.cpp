@@ -15,8 +15,8 @@ TEST_F(SessionClock, TwoNaksEndTheSessionWithStatusX) {
   EXPECT_TRUE(app.LocationError);
   EXPECT_EQ(locCell(8), "X");
   EXPECT_TRUE(logged("No response on receive time from Datalogger!"));
-  EXPECT_TRUE(sendsOf(10).empty());
-  EXPECT_EQ(sendsOf(1).size(), 2u);
+  EXPECT_TRUE(sendsOf(LoggerCommand::List).empty());
+  EXPECT_EQ(sendsOf(LoggerCommand::ClockRead).size(), 2u);
   EXPECT_EQ(logLines().back(), "Closing line");
   EXPECT_EQ(link.count("CloseLan"), 1);
 }
@@ -38,7 +38,8 @@ TEST_F(SessionClock, ReplyTextsDecideWhatTheTimeBoxShows) {
     EXPECT_EQ(frm().txtTijd.text, c.shown);
     EXPECT_EQ(logged("Time received from Datalogger: " + c.shown), !c.shown.empty());
     EXPECT_FALSE(app.LocationError);
-    EXPECT_EQ(sendsOf(10).size(), 1u) << "a reply without a colon still counts as the clock read";
+    EXPECT_EQ(sendsOf(LoggerCommand::List).size(), 1u)
+        << "a reply without a colon still counts as the clock read";
   }
 }
 
@@ -48,7 +49,7 @@ TEST_F(SessionClock, ABlankReplyIsTriedAgainAfterAPause) {
   link.reply(0, 10, "0", "0");
   run();
   EXPECT_EQ(app.NakCount, 0);
-  EXPECT_EQ(sendsOf(1).size(), 2u);
+  EXPECT_EQ(sendsOf(LoggerCommand::ClockRead).size(), 2u);
   EXPECT_FALSE(app.LocationError);
 }
 
@@ -63,7 +64,7 @@ TEST_F(SessionClock, TimeIsSetWithTheLocationsOffset) {
   link.reply(0, 6, "OK");
   link.reply(0, 10, "0", "0");
   run();
-  const auto sets = sendsOf(2);
+  const auto sets = sendsOf(LoggerCommand::ClockSet);
   ASSERT_EQ(sets.size(), 3u);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(sets[static_cast<size_t>(i)].number, i);
@@ -85,10 +86,10 @@ TEST_F(SessionClock, ThreeFailedSettingsAreLoggedAndTheSessionGoesOn) {
   }
   link.reply(0, 10, "0", "0");
   run();
-  EXPECT_EQ(sendsOf(2).size(), 6u);
+  EXPECT_EQ(sendsOf(LoggerCommand::ClockSet).size(), 6u);
   EXPECT_TRUE(logged("No response on transmit time to Datalogger!"));
   EXPECT_TRUE(app.LocationError);
-  EXPECT_EQ(sendsOf(10).size(), 1u);
+  EXPECT_EQ(sendsOf(LoggerCommand::List).size(), 1u);
   EXPECT_NE(locCell(8), "X");
 }
 
@@ -101,7 +102,7 @@ TEST_F(SessionClock, OnlyTheExactWordYesSetsTheClock) {
     clock();
     link.reply(0, 10, "0", "0");
     run();
-    EXPECT_TRUE(sendsOf(2).empty());
+    EXPECT_TRUE(sendsOf(LoggerCommand::ClockSet).empty());
   }
 }
 
@@ -139,9 +140,9 @@ TEST_F(SessionClock, AnOffsetOfADayOrMoreIsRefusedAndTheClockLeftAlone) {
   clock();
   link.reply(0, 10, "0", "0");
   run();
-  EXPECT_TRUE(sendsOf(2).empty());
+  EXPECT_TRUE(sendsOf(LoggerCommand::ClockSet).empty());
   EXPECT_TRUE(app.LocationError);
-  EXPECT_EQ(sendsOf(10).size(), 1u);
+  EXPECT_EQ(sendsOf(LoggerCommand::List).size(), 1u);
 }
 
 TEST_F(SessionClock, OffsetMessageIsShownOnlyInteractively) {

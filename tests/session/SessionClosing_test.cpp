@@ -35,7 +35,7 @@ TEST_F(SessionClosing, RemoteDeletionSparesTodaysBtFileAndEventBackupAndOriginal
   link.reply(0, 6, "");
   run();
   std::vector<std::string> deleted;
-  for (const auto& c : sendsOf(12)) deleted.push_back(c.text1);
+  for (const auto& c : sendsOf(LoggerCommand::Delete)) deleted.push_back(c.text1);
   EXPECT_EQ(deleted,
             (std::vector<std::string>{"D1210.PTM", "D1208.PTM", "D1207.PTM", "D1206.PTM", "bt1211.PTM"}));
   EXPECT_TRUE(logged("Files D1210.PTM remote deleted!"));
@@ -56,8 +56,8 @@ TEST_F(SessionClosing, TodaysBtNameIsDeletedOnAnotherDay) {
   file("a,b\r\n");
   link.reply(0, 6, "ACK");
   run();
-  ASSERT_EQ(sendsOf(12).size(), 1u);
-  EXPECT_EQ(sendsOf(12)[0].text1, "BT1211.PTM");
+  ASSERT_EQ(sendsOf(LoggerCommand::Delete).size(), 1u);
+  EXPECT_EQ(sendsOf(LoggerCommand::Delete)[0].text1, "BT1211.PTM");
 }
 
 TEST_F(SessionClosing, ARefusedDeleteCommandIsLoggedAndTheSessionGoesOn) {
@@ -148,7 +148,7 @@ TEST_F(SessionClosing, LinkLostInEachPhase) {
     EXPECT_TRUE(app.LocationError);
     EXPECT_EQ(logLines().back(), "Closing line");
     EXPECT_EQ(link.count("CloseLan"), 2) << "by the loss, and again by the closing";
-    EXPECT_EQ(sendsOf(11).size(), c.opens);
+    EXPECT_EQ(sendsOf(LoggerCommand::Open).size(), c.opens);
     EXPECT_EQ(app.StepCode, 14);
   }
 }
@@ -170,10 +170,11 @@ TEST_F(SessionClosing, StopDuringAFileFinishesItAndCloses) {
   file("a,b\r\n");
   file("c,d\r\n");
   host.onProcessEvents = [this] {
-    if (!link.sends().empty() && link.sends().back().command == 11) app.RunBusy = false;
+    if (!link.sends().empty() && link.sends().back().command == code(LoggerCommand::Open))
+      app.RunBusy = false;
   };
   run();
-  EXPECT_EQ(sendsOf(11).size(), 1u);
+  EXPECT_EQ(sendsOf(LoggerCommand::Open).size(), 1u);
   EXPECT_EQ(stored("A.PTM"), "a,b\r\n\r\n");
   EXPECT_FALSE(storedExists("B.PTM"));
   EXPECT_EQ(logLines().back(), "Closing line");
@@ -197,7 +198,7 @@ TEST_F(SessionClosing, FailedConnectStillClosesByTheConnectionType) {
     EXPECT_TRUE(app.LocationError);
     EXPECT_EQ(link.count(c.closeOp), 1);
     EXPECT_EQ(logLines().back(), "Closing line");
-    EXPECT_TRUE(sendsOf(1).empty());
+    EXPECT_TRUE(sendsOf(LoggerCommand::ClockRead).empty());
   }
 }
 

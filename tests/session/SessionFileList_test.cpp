@@ -64,8 +64,8 @@ TEST_F(SessionFileList, MaskFollowsTheLocationUnlessTypedOrGiven) {
     clock();
     link.reply(0, 10, "0", "0");
     run();
-    ASSERT_EQ(sendsOf(10).size(), 1u);
-    EXPECT_EQ(sendsOf(10)[0].text1, c.sentMask);
+    ASSERT_EQ(sendsOf(LoggerCommand::List).size(), 1u);
+    EXPECT_EQ(sendsOf(LoggerCommand::List)[0].text1, c.sentMask);
     EXPECT_EQ(frm().txtFilePath.text, c.filePath);
     EXPECT_EQ(frm().txtTypeFile.text, c.type);
   }
@@ -81,7 +81,7 @@ TEST_F(SessionFileList, AnEmptyListingFetchesOnlyTheEventFilesOfAServiceRun) {
   EXPECT_TRUE(logged("No files found, only Event Files receiving!"));
   EXPECT_TRUE(logged("List with 0 files received!")) << "the event rows come after the count";
   EXPECT_EQ(rowNames(), (std::vector<std::string>{"EVENT.FIL", "EVENT.LOG"}));
-  const auto opens = sendsOf(11);
+  const auto opens = sendsOf(LoggerCommand::Open);
   ASSERT_EQ(opens.size(), 2u);
   EXPECT_EQ(opens[0].text1, "\\VRQ\\EVENT.FIL");
   EXPECT_EQ(opens[1].text1, "\\VRQ\\EVENT.LOG");
@@ -115,19 +115,19 @@ TEST_F(SessionFileList, WholeYearListAsksTheLoggerForNoList) {
   EXPECT_EQ(names.front(), "D0101.DAT");
   EXPECT_EQ(names[30], "D0131.DAT");
   EXPECT_EQ(names.back(), "D1231.DAT");
-  EXPECT_TRUE(sendsOf(10).empty());
+  EXPECT_TRUE(sendsOf(LoggerCommand::List).empty());
   for (const auto& line : logLines())
     EXPECT_EQ(line.rfind("Files calls with format: ", 0), std::string::npos);
   EXPECT_EQ(locCell(4), "372");
-  EXPECT_EQ(sendsOf(11).size(), 1u);
-  EXPECT_EQ(sendsOf(11)[0].text1, "D0101.DAT");
+  EXPECT_EQ(sendsOf(LoggerCommand::Open).size(), 1u);
+  EXPECT_EQ(sendsOf(LoggerCommand::Open)[0].text1, "D0101.DAT");
 }
 
 TEST_F(SessionFileList, NoListHeaderAfterFourAttemptsFailsTheLocation) {
   clock();
   for (int i = 0; i < 4; ++i) link.reply(3, 0, "");
   run();
-  EXPECT_EQ(sendsOf(10).size(), 4u);
+  EXPECT_EQ(sendsOf(LoggerCommand::List).size(), 4u);
   EXPECT_TRUE(logged("No replay from logger receiving list of files"));
   EXPECT_TRUE(app.LocationError);
   EXPECT_EQ(logLines().back(), "Closing line");
@@ -140,12 +140,12 @@ TEST_F(SessionFileList, RefusedListPacketsAreAskedAgainThenFailTheLocation) {
   for (int i = 0; i < 4; ++i) link.reply(0, 21, "NAK", "RANGE");
   run();
   std::vector<int32_t> numbers;
-  for (const auto& c : sendsOf(6)) numbers.push_back(c.number);
+  for (const auto& c : sendsOf(LoggerCommand::Packet)) numbers.push_back(c.number);
   EXPECT_EQ(numbers, (std::vector<int32_t>{1, 2, 2, 2, 2}));
   int naks = 0;
   for (const auto& l : logLines()) naks += l == "Nack from logger received";
   EXPECT_EQ(naks, 3);
-  EXPECT_TRUE(sendsOf(11).empty());
+  EXPECT_TRUE(sendsOf(LoggerCommand::Open).empty());
   // The list is not whole: the location must not read as a success.
   EXPECT_TRUE(app.LocationError);
 }
@@ -186,8 +186,8 @@ TEST_F(SessionFileList, AListBeyondTenThousandFilesFailsTheLocationWithoutFetchi
     EXPECT_TRUE(logged("List of files too long (more than 10000 files), no file fetched!"));
     EXPECT_TRUE(app.LocationError);
     EXPECT_EQ(frm().LsvFileList.rowCount(), 0);
-    EXPECT_TRUE(sendsOf(11).empty());
-    EXPECT_TRUE(sendsOf(12).empty());
+    EXPECT_TRUE(sendsOf(LoggerCommand::Open).empty());
+    EXPECT_TRUE(sendsOf(LoggerCommand::Delete).empty());
   }
 }
 

@@ -101,10 +101,10 @@ class SessionFixture : public ::testing::Test {
   std::string fileCell(int row, int column) { return frm().LsvFileList.cell(row, column); }
   std::string locCell(int column) { return frm().LsvLokatie.cell(1, column); }
   std::string errorLog() const { return readBytes(dir.file("veruzudive.log")); }
-  std::vector<ScriptedLink::Call> sendsOf(int command) {
+  std::vector<ScriptedLink::Call> sendsOf(LoggerCommand command) {
     std::vector<ScriptedLink::Call> out;
     for (const auto& c : link.sends())
-      if (c.command == command) out.push_back(c);
+      if (c.command == code(command)) out.push_back(c);
     return out;
   }
 };

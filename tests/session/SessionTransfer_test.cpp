@@ -14,8 +14,8 @@ class SessionTransfer : public SessionFixture {
     std::vector<int32_t> out;
     bool files = false;
     for (const auto& c : link.sends()) {
-      files = files || c.command == 11;
-      if (files && c.command == 6) out.push_back(c.number);
+      files = files || c.command == code(LoggerCommand::Open);
+      if (files && c.command == code(LoggerCommand::Packet)) out.push_back(c.number);
     }
     return out;
   }
@@ -72,7 +72,7 @@ TEST_F(SessionTransfer, CleanSessionNamesStoresAndCountsEveryFile) {
                                              "File NOTES.TXT saved!",
                                              "Closing line"};
   EXPECT_EQ(logLines(), expected);
-  const auto opens = sendsOf(11);
+  const auto opens = sendsOf(LoggerCommand::Open);
   ASSERT_EQ(opens.size(), 3u);
   EXPECT_EQ(opens[0].text1, "D1210.PTM");
   EXPECT_EQ(link.receivesBeyondScript, 0);
@@ -141,7 +141,7 @@ TEST_F(SessionTransfer, FourErrorsInARowSkipAFileFiveSkipTheNextAndSixEndTheSess
   EXPECT_EQ(fileCell(3, 2), "");
   EXPECT_EQ(locCell(6), "2");
   EXPECT_TRUE(app.LocationError);
-  EXPECT_EQ(sendsOf(11).size(), 3u);
+  EXPECT_EQ(sendsOf(LoggerCommand::Open).size(), 3u);
   EXPECT_EQ(logLines().back(), "Closing line");
 }
 
@@ -156,7 +156,7 @@ TEST_F(SessionTransfer, SizeMismatchFetchesTheFileAgain) {
   link.reply(0, 11, "");
   run();
   EXPECT_EQ(count("File A.PTM not the same size!"), 1);
-  EXPECT_EQ(sendsOf(11).size(), 2u);
+  EXPECT_EQ(sendsOf(LoggerCommand::Open).size(), 2u);
   EXPECT_EQ(stored("A.PTM"), "a,b\r\nc\r\n");
   EXPECT_EQ(locCell(5), "1");
 }
@@ -176,7 +176,7 @@ TEST_F(SessionTransfer, ThreeSizeMismatchesCountTheFileAsFailed) {
   EXPECT_EQ(fileCell(1, 2), "-");
   EXPECT_EQ(locCell(6), "1");
   EXPECT_EQ(stored("B.PTM"), "c,d\r\n\r\n");
-  EXPECT_EQ(sendsOf(11).size(), 4u);
+  EXPECT_EQ(sendsOf(LoggerCommand::Open).size(), 4u);
 }
 
 TEST_F(SessionTransfer, EmptyFileIsReceivedButNotStored) {
@@ -199,7 +199,7 @@ TEST_F(SessionTransfer, HeaderWithCountZeroSkipsWithoutAPacketRequest) {
   link.reply(0, 11, "0", "0");
   for (int i = 0; i < 3; ++i) link.reply(3, 0, "");  // N.PTM: no header at all
   run();
-  EXPECT_EQ(sendsOf(6).size(), 2u) << "only the listing's packets";
+  EXPECT_EQ(sendsOf(LoggerCommand::Packet).size(), 2u) << "only the listing's packets";
   EXPECT_TRUE(logged("File Z.PTM skipped!"));
   EXPECT_TRUE(logged("File N.PTM skipped!"));
   EXPECT_EQ(locCell(6), "2");
@@ -218,7 +218,7 @@ TEST_F(SessionTransfer, LaterPassesFetchOnlyWhatIsMissing) {
   EXPECT_TRUE(logged("Attempt 2"));
   EXPECT_TRUE(logged("Attempt 3"));
   EXPECT_EQ(count("File B.PTM not saved!"), 2);
-  EXPECT_EQ(sendsOf(11).size(), 4u) << "A.PTM is fetched once";
+  EXPECT_EQ(sendsOf(LoggerCommand::Open).size(), 4u) << "A.PTM is fetched once";
   EXPECT_EQ(locCell(5), "2");
   EXPECT_EQ(locCell(6), "0") << "the failure of pass 1 is taken back";
   EXPECT_EQ(stored("B.PTM"), "b,2\r\n\r\n");
@@ -250,7 +250,7 @@ TEST_F(SessionTransfer, TooManyNaksEndTheSession) {
   EXPECT_EQ(app.NakCount, 11);
   EXPECT_TRUE(logged("To much nacks from logger received!"));
   EXPECT_TRUE(app.LocationError);
-  EXPECT_EQ(sendsOf(11).size(), 1u);
+  EXPECT_EQ(sendsOf(LoggerCommand::Open).size(), 1u);
 }
 
 TEST_F(SessionTransfer, ChkDefKeepsTheListedNameButStillDropsTwoCharacters) {
@@ -279,7 +279,7 @@ TEST_F(SessionTransfer, NamesThatWouldLeaveTheFolderAreNotStored) {
   EXPECT_EQ(locCell(6), "7");
   EXPECT_EQ(locCell(5), "0");
   EXPECT_TRUE(app.LocationError);
-  EXPECT_TRUE(sendsOf(12).empty()) << "nothing unstored is deleted on the logger";
+  EXPECT_TRUE(sendsOf(LoggerCommand::Delete).empty()) << "nothing unstored is deleted on the logger";
   EXPECT_NE(errorLog().find("FrmComm.StartConnect  Received file not stored: "), std::string::npos);
   // Nothing was written anywhere: not in the folder, not above it.
   size_t files = 0;
@@ -301,8 +301,8 @@ TEST_F(SessionTransfer, TwoFilesUnderOneNameDoNotOverwriteEachOther) {
   run();
   EXPECT_EQ(stored("DF101226.012"), first.substr(0, first.size() - 2) + "\r\n");
   EXPECT_EQ(fileCell(2, 2), "Failed");
-  ASSERT_EQ(sendsOf(12).size(), 1u);
-  EXPECT_EQ(sendsOf(12)[0].text1, "D1210.PTM") << "the second file stays on the logger";
+  ASSERT_EQ(sendsOf(LoggerCommand::Delete).size(), 1u);
+  EXPECT_EQ(sendsOf(LoggerCommand::Delete)[0].text1, "D1210.PTM") << "the second file stays on the logger";
 }
 
 TEST_F(SessionTransfer, AFailedSaveIsReportedAsAFailure) {
@@ -326,7 +326,8 @@ TEST_F(SessionTransfer, AnImpossibleHeaderFailsTheLocationWithoutAPacketRequest)
   run();
   EXPECT_TRUE(logged("File A.PTM refused: its header announces 2147483647 bytes in 2147483647 packets!"));
   EXPECT_TRUE(packetNumbers().empty());
-  EXPECT_EQ(sendsOf(11).size(), 1u) << "the session closes; the run goes on with the next location";
+  EXPECT_EQ(sendsOf(LoggerCommand::Open).size(), 1u)
+      << "the session closes; the run goes on with the next location";
   EXPECT_EQ(fileCell(1, 2), "-");
   EXPECT_EQ(locCell(6), "1");
   EXPECT_TRUE(app.LocationError);

@@ -87,10 +87,10 @@ void ScriptedLink::SetOptions(int32_t value1, uint8_t value2, int32_t languageFl
   calls.push_back({"SetOptions", value1, value2, std::to_string(languageFlag), {}, 0});
 }
 
-int16_t ScriptedLink::Send(uint8_t command, int32_t number, const std::string& text1,
+int16_t ScriptedLink::Send(LoggerCommand command, int32_t number, const std::string& text1,
                            const std::string& text2) {
-  calls.push_back({"Send", command, number, text1, text2, 0});
-  m_tx = std::to_string(command) + " " + std::to_string(number) + " " + text1;
+  calls.push_back({"Send", code(command), number, text1, text2, 0});
+  m_tx = std::to_string(code(command)) + " " + std::to_string(number) + " " + text1;
   if (!connectedNow()) return -1;
   if (!script.empty() && script.front().kind == Step::Kind::SendResult) {
     const int16_t st = script.front().sendStatus;

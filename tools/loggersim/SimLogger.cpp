@@ -153,8 +153,8 @@ bool SimSession::loginNeeded() const {
 }
 
 std::string SimSession::faultFileName(const Frame& command) const {
-  if (command.kind == LoggerCommand::Packet) return m_transfer.name;
-  if (command.kind == LoggerCommand::Open || command.kind == LoggerCommand::Delete)
+  if (command.kind == code(LoggerCommand::Packet)) return m_transfer.name;
+  if (command.kind == code(LoggerCommand::Open) || command.kind == code(LoggerCommand::Delete))
     return baseName(command.text1);
   return {};
 }
@@ -188,9 +188,9 @@ SimReply SimSession::handle(const Frame& command) {
   SimReply r;
   if (has("nak")) {
     r.frame = nakFrame(command.seq, "FAULT");
-  } else if (command.kind == LoggerCommand::Login) {
+  } else if (command.kind == code(LoggerCommand::Login)) {
     r = login(command, has("wrong_password"));
-  } else if (loginNeeded() && command.kind != LoggerCommand::Challenge) {
+  } else if (loginNeeded() && command.kind != code(LoggerCommand::Challenge)) {
     r.frame = nakFrame(command.seq, "LOGIN");
   } else {
     r = dispatch(command);
@@ -203,7 +203,7 @@ SimReply SimSession::handle(const Frame& command) {
     if (f->action == "disconnect") r.disconnect = true;
     if (f->action == "flood") r.flood = f->bytes;
     if (f->action == "size" && (r.frame.kind == LoggerReply::File || r.frame.kind == LoggerReply::Listing) &&
-        command.kind != LoggerCommand::Packet) {
+        command.kind != code(LoggerCommand::Packet)) {
       r.frame.text1 = std::to_string(std::max<int64_t>(0, std::stoll(r.frame.text1) + f->delta));
     }
   }
@@ -213,7 +213,7 @@ SimReply SimSession::handle(const Frame& command) {
 
 SimReply SimSession::dispatch(const Frame& command) {
   const uint8_t seq = command.seq;
-  switch (command.kind) {
+  switch (static_cast<LoggerCommand>(command.kind)) {
     case LoggerCommand::ClockRead: {
       const DateTime t = m_logger.clockNow();
       return ack(LoggerReply::Ack, seq, 0, formatHhMmSs(t), formatDdMmYyyy(t));

@@ -110,11 +110,11 @@ void AsioLoggerLink::CloseDirect() {
   if (m_kind == Kind::Direct) closeLine();
 }
 
-int16_t AsioLoggerLink::Send(uint8_t command, int32_t number, const std::string& text1,
+int16_t AsioLoggerLink::Send(LoggerCommand command, int32_t number, const std::string& text1,
                              const std::string& text2) {
   if (m_kind == Kind::None) return -1;
   m_refusal.reset();
-  return m_channel.send(Frame{command, 0, number, text1, text2});
+  return m_channel.send(Frame{code(command), 0, number, text1, text2});
 }
 
 void AsioLoggerLink::TimeToMs(const std::string& text, int32_t& ms) {

@@ -5,19 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace vz {
+#include "session/LoggerMessages.h"
 
-// Command kinds the program sends to a logger.
-namespace LoggerCommand {
-constexpr uint8_t ClockRead = 1;
-constexpr uint8_t ClockSet = 2;
-constexpr uint8_t Packet = 6;
-constexpr uint8_t List = 10;
-constexpr uint8_t Open = 11;
-constexpr uint8_t Delete = 12;
-constexpr uint8_t Challenge = 30;
-constexpr uint8_t Login = 31;
-}  // namespace LoggerCommand
+namespace vz {
 
 // Reply kinds a logger sends back.
 namespace LoggerReply {

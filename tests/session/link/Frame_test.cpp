@@ -136,7 +136,7 @@ TEST(FrameDecoder, InnerLengthsMustAddUp) {
 }
 
 TEST(FrameDecoder, RemembersTheNumberOfAFrameRefusedForItsChecksum) {
-  std::string wire = encodeFrame({LoggerCommand::Packet, 42, 3, "", ""});
+  std::string wire = encodeFrame({code(LoggerCommand::Packet), 42, 3, "", ""});
   wire[wire.size() - 3] ^= 0x10;
   FrameDecoder d;
   d.feed(wire);

@@ -50,7 +50,7 @@ struct Fetched {
 
 // Lists (command 10) or opens (command 11) and fetches packets 1 to count + 1, the way the
 // program's session does.
-inline Fetched fetch(LoggerLink& link, uint8_t command, const std::string& text) {
+inline Fetched fetch(LoggerLink& link, LoggerCommand command, const std::string& text) {
   Fetched out;
   uint8_t type = 0;
   int32_t number = 0;
@@ -60,12 +60,12 @@ inline Fetched fetch(LoggerLink& link, uint8_t command, const std::string& text)
   out.headerType = type;
   out.size = data;
   out.count = count;
-  if (type != command || count == "0") return out;
+  if (type != code(command) || count == "0") return out;
   const int packets = std::stoi(count) + 1;
   for (int n = 1; n <= packets; ++n) {
     if ((out.status = link.Send(LoggerCommand::Packet, n, "", "")) != 0) return out;
     if ((out.status = link.Receive(type, number, data, count)) != 0) return out;
-    if (type != command || number != n) {
+    if (type != code(command) || number != n) {
       out.status = 99;
       return out;
     }
@@ -83,8 +83,8 @@ struct Reply {
   std::string count;
 };
 
-inline Reply exchange(LoggerLink& link, uint8_t command, int32_t number = 0, const std::string& text1 = "",
-                      const std::string& text2 = "") {
+inline Reply exchange(LoggerLink& link, LoggerCommand command, int32_t number = 0,
+                      const std::string& text1 = "", const std::string& text2 = "") {
   Reply r;
   if ((r.status = link.Send(command, number, text1, text2)) != 0) return r;
   r.status = link.Receive(r.type, r.number, r.data, r.count);

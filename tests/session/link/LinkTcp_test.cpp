@@ -129,7 +129,7 @@ TEST_F(LinkTcp, RefusesWhatItCannotDo) {
   startSim(loggerConfig("north", root.path()));
   open();
   struct Case {
-    uint8_t cmd;
+    LoggerCommand cmd;
     int32_t number;
     std::string text;
   };
@@ -139,7 +139,7 @@ TEST_F(LinkTcp, RefusesWhatItCannotDo) {
       {LoggerCommand::Open, 0, "\\VRQ_DATA"},
       {LoggerCommand::Packet, 1, ""},  // nothing opened yet
       {LoggerCommand::Delete, 0, "NOPE.PTM"},
-      {99, 0, ""},
+      {static_cast<LoggerCommand>(99), 0, ""},
   };
   for (const auto& c : refused) {
     Reply r = exchange(link, c.cmd, c.number, c.text);
@@ -316,7 +316,7 @@ TEST_F(LinkTcp, FramesWithBadChecksumsAreRefused) {
   asio::io_context io;
   asio::ip::tcp::socket socket(io);
   socket.connect({asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(sim->tcpPort("north"))});
-  std::string bad = encodeFrame({LoggerCommand::Delete, 17, 0, "\\VRQ_DATA\\D1210.PTM", ""});
+  std::string bad = encodeFrame({code(LoggerCommand::Delete), 17, 0, "\\VRQ_DATA\\D1210.PTM", ""});
   bad[10] ^= 0x04;
   asio::write(socket, asio::buffer(bad));
   FrameDecoder decoder;

@@ -45,7 +45,7 @@ TEST_F(SimHostile, FloodFollowsAFrameStartUntilTheLineCloses) {
     asio::io_context io;
     asio::ip::tcp::socket socket(io);
     socket.connect({asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(sim->tcpPort("north"))});
-    asio::write(socket, asio::buffer(encodeFrame(Frame{LoggerCommand::ClockRead, 1, 0, {}, {}})));
+    asio::write(socket, asio::buffer(encodeFrame(Frame{code(LoggerCommand::ClockRead), 1, 0, {}, {}})));
     std::string got(4 << 20, '\0');
     asio::read(socket, asio::buffer(got));
     EXPECT_EQ(got[0], '\x01') << kind;
