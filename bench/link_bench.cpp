@@ -60,12 +60,12 @@ void BM_LinkDownload(benchmark::State& state) {
   }
   for (auto _ : state) {
     // The exchange as the session makes it: open, reply wait, header, then every packet.
-    uint8_t type = 0;
+    vz::ReplyType type = vz::ReplyType::None;
     int32_t number = 0;
     std::string data, count, file;
     link.Send(vz::LoggerCommand::Open, 0, "\\VRQ_DATA\\BIG.PTM", "");
     link.Pause(0.2);
-    if (link.Receive(type, number, data, count) != 0 || type != vz::LoggerReply::File) {
+    if (link.Receive(type, number, data, count) != 0 || type != vz::ReplyType::File) {
       state.SkipWithError("no header");
       return;
     }
@@ -108,7 +108,7 @@ void BM_DroppedLineSeen(benchmark::State& state) {
   for (auto _ : state) {
     int16_t flag = 0, status = 0;
     link.OpenLan("127.0.0.1", std::to_string(sim.tcpPort("drop")), 2.0, flag, 15.0, status);
-    uint8_t type = 0;
+    vz::ReplyType type = vz::ReplyType::None;
     int32_t number = 0;
     std::string data, count;
     link.Send(vz::LoggerCommand::Open, 0, "\\VRQ_DATA\\SMALL.PTM", "");

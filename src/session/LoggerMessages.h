@@ -22,4 +22,17 @@ constexpr uint8_t code(LoggerCommand command) {
   return static_cast<uint8_t>(command);
 }
 
+// What a logger answers; None where no reply came.
+enum class ReplyType : uint8_t {
+  None = 0,
+  Ack = 6,
+  Listing = 10,
+  File = 11,
+  Nak = 21,
+};
+
+constexpr uint8_t code(ReplyType type) {
+  return static_cast<uint8_t>(type);
+}
+
 }  // namespace vz

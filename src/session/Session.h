@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/DateTime.h"
+#include "session/LoggerMessages.h"
 
 namespace vz {
 
@@ -23,7 +24,7 @@ enum class Next { Go, Close };
 // One reply as LoggerLink::Receive hands it over.
 struct Reply {
   int16_t status = 0;
-  uint8_t type = 0;
+  ReplyType type = ReplyType::None;
   int32_t number = 0;
   std::string data;
   std::string count;

@@ -55,7 +55,7 @@ Next requestList(Session& s) {
     if (r.status == 0) {
       f.txtAccesstime.text = secondsText(s.nowMs() - sent);
       increment(f.txtPakket1);
-      if (r.type == 10) {
+      if (r.type == ReplyType::Listing) {
         if (r.count > "0") f.txtPakket.text = std::to_string(valOf(r.count) + 1);
         f.txtSize.text = r.data;
         ok = true;
@@ -96,12 +96,12 @@ Next fetchListPackets(Session& s) {
     } else {
       s.replyWait();
       const Reply r = s.receive();
-      if (r.status == 0 && r.type == 10) {
+      if (r.status == 0 && r.type == ReplyType::Listing) {
         f.txtAccesstime.text = secondsText(s.nowMs() - sent);
         increment(f.txtPakket1);
         parseListPacket(s, r.data);
         if (f.LsvFileList.rowCount() > kMaxListedFiles) return listTooLong(s);
-      } else if (r.type == 21) {
+      } else if (r.type == ReplyType::Nak) {
         if (errors > 2) {
           // The logger keeps refusing: the list is not whole, so neither is the session.
           s.listIncomplete = true;

@@ -60,7 +60,7 @@ HeaderResult readHeader(Session& s, int row) {
   s.link.Pause(s.loc.verbinding == "2" ? 0.3 : 0.2);
   for (int attempt = 1; attempt <= 3; ++attempt) {
     const Reply r = s.receive();
-    if (r.status == 0 && r.type == 11) {
+    if (r.status == 0 && r.type == ReplyType::File) {
       s.app.ErrorCount = 0;
       increment(f.txtPakket1);
       FileHeader header;
@@ -142,7 +142,7 @@ PacketsResult receivePackets(Session& s, int row) {
       s.replyWait();
       const Reply r = s.receive();
       f.txtAccesstime.text = secondsText(s.nowMs() - sent);
-      if (r.status == 0 && r.type == 11) {
+      if (r.status == 0 && r.type == ReplyType::File) {
         increment(f.txtPakket1);
         s.fileData += r.data;
         if (tooMuchData(s, row, size)) return PacketsResult::Close;

@@ -8,8 +8,8 @@ namespace {
 class SessionClock : public SessionFixture {};
 
 TEST_F(SessionClock, TwoNaksEndTheSessionWithStatusX) {
-  link.reply(0, 21, "NAK");
-  link.reply(0, 21, "NAK");
+  link.reply(0, ReplyType::Nak, "NAK");
+  link.reply(0, ReplyType::Nak, "NAK");
   run();
   EXPECT_EQ(app.NakCount, 2);
   EXPECT_TRUE(app.LocationError);
@@ -33,7 +33,7 @@ TEST_F(SessionClock, ReplyTextsDecideWhatTheTimeBoxShows) {
     link.calls.clear();
     frm().txtTijd.text = "";
     clock(c.reply);
-    link.reply(0, 10, "0", "0");  // an empty listing
+    link.reply(0, ReplyType::Listing, "0", "0");  // an empty listing
     run();
     EXPECT_EQ(frm().txtTijd.text, c.shown);
     EXPECT_EQ(logged("Time received from Datalogger: " + c.shown), !c.shown.empty());
@@ -44,9 +44,9 @@ TEST_F(SessionClock, ReplyTextsDecideWhatTheTimeBoxShows) {
 }
 
 TEST_F(SessionClock, ABlankReplyIsTriedAgainAfterAPause) {
-  link.reply(0, 6, "   ");
+  link.reply(0, ReplyType::Ack, "   ");
   clock();
-  link.reply(0, 10, "0", "0");
+  link.reply(0, ReplyType::Listing, "0", "0");
   run();
   EXPECT_EQ(app.NakCount, 0);
   EXPECT_EQ(sendsOf(LoggerCommand::ClockRead).size(), 2u);
@@ -59,10 +59,10 @@ TEST_F(SessionClock, TimeIsSetWithTheLocationsOffset) {
   frm().SetLokatieList();
   host.clock = DateTime{2026, 12, 11, 10, 5, 7, 0};
   clock();
-  link.reply(0, 6, "OK");
-  link.reply(0, 6, "OK");
-  link.reply(0, 6, "OK");
-  link.reply(0, 10, "0", "0");
+  link.reply(0, ReplyType::Ack, "OK");
+  link.reply(0, ReplyType::Ack, "OK");
+  link.reply(0, ReplyType::Ack, "OK");
+  link.reply(0, ReplyType::Listing, "0", "0");
   run();
   const auto sets = sendsOf(LoggerCommand::ClockSet);
   ASSERT_EQ(sets.size(), 3u);
@@ -81,10 +81,10 @@ TEST_F(SessionClock, ThreeFailedSettingsAreLoggedAndTheSessionGoesOn) {
   frm().SetLokatieList();
   clock();
   for (int i = 0; i < 3; ++i) {
-    link.reply(0, 6, "OK");  // number 0 answered ...
-    link.reply(3, 0, "");    // ... number 1 garbled: the attempt ends
+    link.reply(0, ReplyType::Ack, "OK");  // number 0 answered ...
+    link.reply(3, ReplyType::None, "");   // ... number 1 garbled: the attempt ends
   }
-  link.reply(0, 10, "0", "0");
+  link.reply(0, ReplyType::Listing, "0", "0");
   run();
   EXPECT_EQ(sendsOf(LoggerCommand::ClockSet).size(), 6u);
   EXPECT_TRUE(logged("No response on transmit time to Datalogger!"));
@@ -100,7 +100,7 @@ TEST_F(SessionClock, OnlyTheExactWordYesSetsTheClock) {
     frm().SetLokatieList();
     link.calls.clear();
     clock();
-    link.reply(0, 10, "0", "0");
+    link.reply(0, ReplyType::Listing, "0", "0");
     run();
     EXPECT_TRUE(sendsOf(LoggerCommand::ClockSet).empty());
   }
@@ -138,7 +138,7 @@ TEST_F(SessionClock, AnOffsetOfADayOrMoreIsRefusedAndTheClockLeftAlone) {
   EXPECT_NE(errorLog().find("Wrong Timeoffset: 30"), std::string::npos);
 
   clock();
-  link.reply(0, 10, "0", "0");
+  link.reply(0, ReplyType::Listing, "0", "0");
   run();
   EXPECT_TRUE(sendsOf(LoggerCommand::ClockSet).empty());
   EXPECT_TRUE(app.LocationError);

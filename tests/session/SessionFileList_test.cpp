@@ -22,7 +22,7 @@ TEST_F(SessionFileList, LinesSplitOverPacketsAreJoinedAndSpoolerFilesLeftOut) {
   clock();
   // Packets of 8: "ABC.PTM\r" | "\nSPOOLER" | ".X\r\nDEF." | "PTM\r\nGHI" ; the last line has no end.
   std::string content = "ABC.PTM\r\nSPOOLER.X\r\nDEF.PTM\r\nGHI";
-  transfer(10, content, 8);
+  transfer(ReplyType::Listing, content, 8);
   plainFiles(2);
   run();
   EXPECT_EQ(rowNames(), (std::vector<std::string>{"ABC.PTM", "DEF.PTM"}));
@@ -62,7 +62,7 @@ TEST_F(SessionFileList, MaskFollowsTheLocationUnlessTypedOrGiven) {
     frm().txtTypeFile.text = "keep";
     link.calls.clear();
     clock();
-    link.reply(0, 10, "0", "0");
+    link.reply(0, ReplyType::Listing, "0", "0");
     run();
     ASSERT_EQ(sendsOf(LoggerCommand::List).size(), 1u);
     EXPECT_EQ(sendsOf(LoggerCommand::List)[0].text1, c.sentMask);
@@ -74,7 +74,7 @@ TEST_F(SessionFileList, MaskFollowsTheLocationUnlessTypedOrGiven) {
 TEST_F(SessionFileList, AnEmptyListingFetchesOnlyTheEventFilesOfAServiceRun) {
   app.ServiceMode = true;
   clock();
-  link.reply(0, 10, "0", "0");
+  link.reply(0, ReplyType::Listing, "0", "0");
   file("logger event 1\r\nlogger event 2\r\n");
   file("x,y,MONITOR,z\r\nrow\r\n");  // an event log is never a data file
   run();
@@ -125,7 +125,7 @@ TEST_F(SessionFileList, WholeYearListAsksTheLoggerForNoList) {
 
 TEST_F(SessionFileList, NoListHeaderAfterFourAttemptsFailsTheLocation) {
   clock();
-  for (int i = 0; i < 4; ++i) link.reply(3, 0, "");
+  for (int i = 0; i < 4; ++i) link.reply(3, ReplyType::None, "");
   run();
   EXPECT_EQ(sendsOf(LoggerCommand::List).size(), 4u);
   EXPECT_TRUE(logged("No replay from logger receiving list of files"));
@@ -135,9 +135,9 @@ TEST_F(SessionFileList, NoListHeaderAfterFourAttemptsFailsTheLocation) {
 
 TEST_F(SessionFileList, RefusedListPacketsAreAskedAgainThenFailTheLocation) {
   clock();
-  link.reply(0, 10, "40", "3");  // three packets and the closing one
-  link.reply(0, 10, "A.PTM\r\n");
-  for (int i = 0; i < 4; ++i) link.reply(0, 21, "NAK", "RANGE");
+  link.reply(0, ReplyType::Listing, "40", "3");  // three packets and the closing one
+  link.reply(0, ReplyType::Listing, "A.PTM\r\n");
+  for (int i = 0; i < 4; ++i) link.reply(0, ReplyType::Nak, "NAK", "RANGE");
   run();
   std::vector<int32_t> numbers;
   for (const auto& c : sendsOf(LoggerCommand::Packet)) numbers.push_back(c.number);
@@ -152,10 +152,10 @@ TEST_F(SessionFileList, RefusedListPacketsAreAskedAgainThenFailTheLocation) {
 
 TEST_F(SessionFileList, AListPacketThatNeverArrivedIsReported) {
   clock();
-  link.reply(0, 10, "20", "2");
-  link.reply(3, 0, "");  // packet 1 garbled: it is not asked again
-  link.reply(0, 10, "B.PTM\r\n");
-  link.reply(0, 10, "");
+  link.reply(0, ReplyType::Listing, "20", "2");
+  link.reply(3, ReplyType::None, "");  // packet 1 garbled: it is not asked again
+  link.reply(0, ReplyType::Listing, "B.PTM\r\n");
+  link.reply(0, ReplyType::Listing, "");
   file("a,b\r\n");
   run();
   EXPECT_EQ(rowNames(), (std::vector<std::string>{"B.PTM"}));
@@ -180,7 +180,7 @@ TEST_F(SessionFileList, AListBeyondTenThousandFilesFailsTheLocationWithoutFetchi
       for (int i = 0; i < 10001; ++i) names.push_back("F" + std::to_string(100000 + i) + ".PTM");
       listing(names, 1024);
     } else {
-      link.reply(0, 10, c.size, c.count);
+      link.reply(0, ReplyType::Listing, c.size, c.count);
     }
     run();
     EXPECT_TRUE(logged("List of files too long (more than 10000 files), no file fetched!"));

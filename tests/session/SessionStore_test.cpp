@@ -24,7 +24,7 @@ class SessionStore : public SessionFixture {
     listing(names);
     for (const auto& f : files) {
       file(f.second);
-      if (acks) link.reply(0, 6, "ACK");
+      if (acks) link.reply(0, ReplyType::Ack, "ACK");
     }
     run();
   }

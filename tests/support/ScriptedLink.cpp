@@ -15,7 +15,7 @@ ScriptedLink& ScriptedLink::reply(Reply r) {
   return *this;
 }
 
-ScriptedLink& ScriptedLink::reply(int16_t status, uint8_t type, const std::string& data,
+ScriptedLink& ScriptedLink::reply(int16_t status, ReplyType type, const std::string& data,
                                   const std::string& count) {
   return reply(Reply{status, type, 0, data, count});
 }
@@ -112,7 +112,7 @@ std::string ScriptedLink::MsToTime(int32_t ms, bool) {
   return msToTimeText(ms);
 }
 
-int16_t ScriptedLink::Receive(uint8_t& replyType, int32_t& number, std::string& data, std::string& count) {
+int16_t ScriptedLink::Receive(ReplyType& replyType, int32_t& number, std::string& data, std::string& count) {
   calls.push_back({"Receive"});
   Reply r = whenEmpty;
   if (!connectedNow()) {

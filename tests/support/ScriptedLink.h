@@ -20,7 +20,7 @@ class ScriptedLink : public LoggerLink {
  public:
   struct Reply {
     int16_t status = 0;
-    uint8_t type = 0;
+    ReplyType type = ReplyType::None;
     int32_t number = 0;
     std::string data;
     std::string count;
@@ -47,7 +47,7 @@ class ScriptedLink : public LoggerLink {
   // ---- the script ---------------------------------------------------------------
   std::deque<Step> script;
   ScriptedLink& reply(Reply r);
-  ScriptedLink& reply(int16_t status, uint8_t type, const std::string& data = {},
+  ScriptedLink& reply(int16_t status, ReplyType type, const std::string& data = {},
                       const std::string& count = {});
   ScriptedLink& failSend(int16_t status = 1);  // the next Send returns this status
   ScriptedLink& drop();                        // the link is lost from here on
@@ -79,7 +79,7 @@ class ScriptedLink : public LoggerLink {
                const std::string& text2) override;
   void TimeToMs(const std::string& text, int32_t& ms) override;
   std::string MsToTime(int32_t ms, bool flag) override;
-  int16_t Receive(uint8_t& replyType, int32_t& number, std::string& data, std::string& count) override;
+  int16_t Receive(ReplyType& replyType, int32_t& number, std::string& data, std::string& count) override;
   int16_t DialModem(const std::string& number, const std::string& password, uint8_t port,
                     const std::string& lineSettings, uint8_t waitSeconds, uint8_t& redial,
                     std::string& loggerTime, std::string& text, int16_t connectFlag, uint8_t speakerVolume,

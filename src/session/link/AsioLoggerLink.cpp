@@ -129,7 +129,8 @@ std::string AsioLoggerLink::MsToTime(int32_t ms, bool) {
   return msToTimeText(ms);
 }
 
-int16_t AsioLoggerLink::Receive(uint8_t& replyType, int32_t& number, std::string& data, std::string& count) {
+int16_t AsioLoggerLink::Receive(ReplyType& replyType, int32_t& number, std::string& data,
+                                std::string& count) {
   Frame reply;
   // A refusal is the logger's last word on a command: asking again before the next command
   // gets it at once instead of waiting out the reply time for a reply that cannot come.
@@ -140,15 +141,15 @@ int16_t AsioLoggerLink::Receive(uint8_t& replyType, int32_t& number, std::string
     reply = *m_refusal;
   else
     status = m_channel.receive(reply, m_replyTimeout);
-  if (status == ReceiveStatus::Ok && reply.kind == LoggerReply::Nak) m_refusal = reply;
+  if (status == ReceiveStatus::Ok && reply.kind == code(ReplyType::Nak)) m_refusal = reply;
   if (status != ReceiveStatus::Ok) {
-    replyType = 0;
+    replyType = ReplyType::None;
     number = 0;
     data.clear();
     count.clear();
     return status;
   }
-  replyType = reply.kind;
+  replyType = static_cast<ReplyType>(reply.kind);
   number = reply.number;
   data = std::move(reply.text1);
   count = std::move(reply.text2);

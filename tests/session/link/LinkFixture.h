@@ -41,18 +41,18 @@ struct LoggerRoot {
 
 struct Fetched {
   int16_t status = 0;  // first failing status, 0 when every exchange went well
-  uint8_t headerType = 0;
+  ReplyType headerType = ReplyType::None;
   std::string size;
   std::string count;
   std::string data;
   int packets = 0;
 };
 
-// Lists (command 10) or opens (command 11) and fetches packets 1 to count + 1, the way the
-// program's session does.
+// Lists or opens and fetches packets 1 to count + 1, the way the program's session does.
 inline Fetched fetch(LoggerLink& link, LoggerCommand command, const std::string& text) {
   Fetched out;
-  uint8_t type = 0;
+  const ReplyType expected = command == LoggerCommand::List ? ReplyType::Listing : ReplyType::File;
+  ReplyType type = ReplyType::None;
   int32_t number = 0;
   std::string data, count;
   if ((out.status = link.Send(command, 0, text, "")) != 0) return out;
@@ -60,12 +60,12 @@ inline Fetched fetch(LoggerLink& link, LoggerCommand command, const std::string&
   out.headerType = type;
   out.size = data;
   out.count = count;
-  if (type != code(command) || count == "0") return out;
+  if (type != expected || count == "0") return out;
   const int packets = std::stoi(count) + 1;
   for (int n = 1; n <= packets; ++n) {
     if ((out.status = link.Send(LoggerCommand::Packet, n, "", "")) != 0) return out;
     if ((out.status = link.Receive(type, number, data, count)) != 0) return out;
-    if (type != code(command) || number != n) {
+    if (type != expected || number != n) {
       out.status = 99;
       return out;
     }
@@ -77,7 +77,7 @@ inline Fetched fetch(LoggerLink& link, LoggerCommand command, const std::string&
 
 struct Reply {
   int16_t status = 0;
-  uint8_t type = 0;
+  ReplyType type = ReplyType::None;
   int32_t number = 0;
   std::string data;
   std::string count;

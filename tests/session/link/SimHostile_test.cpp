@@ -67,14 +67,14 @@ TEST_F(SimHostile, HeaderAnnouncesWhatItIsToldAndPacketsGoOnPastTheData) {
   AsioLoggerLink link(host);
   open(link);
   const Reply header = exchange(link, LoggerCommand::Open, 0, "\\VRQ_DATA\\BLOB.BIN");
-  EXPECT_EQ(header.type, LoggerReply::File);
+  EXPECT_EQ(header.type, ReplyType::File);
   EXPECT_EQ(header.data, "2147483647");
   EXPECT_EQ(header.count, "2147483647");
   // 5000 bytes: packets 1 to 5 are the file, then full packets that repeat it.
   std::string data;
   for (int n = 1; n <= 7; ++n) {
     const Reply p = exchange(link, LoggerCommand::Packet, n);
-    ASSERT_EQ(p.type, LoggerReply::File) << n;
+    ASSERT_EQ(p.type, ReplyType::File) << n;
     EXPECT_EQ(p.count, std::to_string(2147483648LL - n)) << n;  // packets still to come
     data += p.data;
   }
@@ -139,7 +139,7 @@ TEST_F(SimHostile, ListingNamesTheEventFileWithACountFileInIt) {
   EXPECT_EQ(file.data.rfind("\"1\",\"TREND\",\"MONITOR\"", 0), 0u);
   EXPECT_EQ(lines(file.data).size(), 4u + 96u);
   EXPECT_EQ(exchange(link, LoggerCommand::Delete, 0, "ZAZEZADA.77").data, "ACK");
-  EXPECT_EQ(exchange(link, LoggerCommand::Open, 0, "ZAZEZADA.77").type, LoggerReply::Nak);
+  EXPECT_EQ(exchange(link, LoggerCommand::Open, 0, "ZAZEZADA.77").type, ReplyType::Nak);
 }
 
 }  // namespace
