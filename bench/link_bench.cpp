@@ -60,24 +60,24 @@ void BM_LinkDownload(benchmark::State& state) {
   }
   for (auto _ : state) {
     // The exchange as the session makes it: open, reply wait, header, then every packet.
-    vz::ReplyType type = vz::ReplyType::None;
-    int32_t number = 0;
-    std::string data, count, file;
+    std::string file;
     link.Send(vz::LoggerCommand::Open, 0, "\\VRQ_DATA\\BIG.PTM", "");
     link.Pause(0.2);
-    if (link.Receive(type, number, data, count) != 0 || type != vz::ReplyType::File) {
+    const vz::LoggerReply header = link.Receive();
+    if (header.status != 0 || header.type != vz::ReplyType::File) {
       state.SkipWithError("no header");
       return;
     }
-    const int packets = std::stoi(count) + 1;
+    const int packets = std::stoi(header.count) + 1;
     for (int n = 1; n <= packets; ++n) {
       link.Send(vz::LoggerCommand::Packet, n, "", "");
       link.Pause(0.2);
-      if (link.Receive(type, number, data, count) != 0) {
+      const vz::LoggerReply packet = link.Receive();
+      if (packet.status != 0) {
         state.SkipWithError("packet lost");
         return;
       }
-      file += data;
+      file += packet.data;
     }
     if (file.size() != kFileSize) state.SkipWithError("wrong size");
   }
@@ -108,13 +108,10 @@ void BM_DroppedLineSeen(benchmark::State& state) {
   for (auto _ : state) {
     int16_t flag = 0, status = 0;
     link.OpenLan("127.0.0.1", std::to_string(sim.tcpPort("drop")), 2.0, flag, 15.0, status);
-    vz::ReplyType type = vz::ReplyType::None;
-    int32_t number = 0;
-    std::string data, count;
     link.Send(vz::LoggerCommand::Open, 0, "\\VRQ_DATA\\SMALL.PTM", "");
-    link.Receive(type, number, data, count);
+    link.Receive();
     link.Send(vz::LoggerCommand::Packet, 1, "", "");
-    if (status != 0 || link.Receive(type, number, data, count) != 0) {
+    if (status != 0 || link.Receive().status != 0) {
       state.SkipWithError("no reply before the drop");
       return;
     }

@@ -31,7 +31,7 @@ class LoggerLink {
   // 8: "hh:mm:ss:cc".
   virtual std::string MsToTime(int32_t ms, bool flag) = 0;
   // 9: 0 ok, -1 port closed, 2 packet length error, 3 CRC error.
-  virtual int16_t Receive(ReplyType& replyType, int32_t& number, std::string& data, std::string& count) = 0;
+  virtual LoggerReply Receive() = 0;
   // 10: 0 connected and logged in; 1..12 and -1 as the connection set-up maps them.
   virtual int16_t DialModem(const std::string& number, const std::string& password, uint8_t port,
                             const std::string& lineSettings, uint8_t waitSeconds, uint8_t& redial,

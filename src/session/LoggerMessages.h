@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace vz {
 
@@ -34,5 +35,15 @@ enum class ReplyType : uint8_t {
 constexpr uint8_t code(ReplyType type) {
   return static_cast<uint8_t>(type);
 }
+
+// One reply as the link hands it over. The frame it came in (see link/Frame.h) also
+// carries the exchange's sequence number; this is what the session works with.
+struct LoggerReply {
+  int16_t status = 0;  // of the exchange; the rest is only filled in when it is 0
+  ReplyType type = ReplyType::None;
+  int32_t number = 0;
+  std::string data{};
+  std::string count{};  // for a listing or a file header: the number of data packets
+};
 
 }  // namespace vz

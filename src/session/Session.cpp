@@ -29,9 +29,8 @@ void Session::log(const std::string& english, const std::string& dutchText) {
   ConnectionLog(app, dutch() ? dutchText : english, 1);
 }
 
-Reply Session::receive() {
-  Reply r;
-  r.status = link.Receive(r.type, r.number, r.data, r.count);
+LoggerReply Session::receive() {
+  LoggerReply r = link.Receive();
   app.LastCountText = r.count;
   return r;
 }

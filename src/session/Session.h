@@ -21,15 +21,6 @@ namespace session {
 // Whether the session goes on with its next step or goes to closing.
 enum class Next { Go, Close };
 
-// One reply as LoggerLink::Receive hands it over.
-struct Reply {
-  int16_t status = 0;
-  ReplyType type = ReplyType::None;
-  int32_t number = 0;
-  std::string data;
-  std::string count;
-};
-
 // The state one session's steps share; lives for one call of StartConnect.
 struct Session {
   Session(App& application, int16_t location);
@@ -60,7 +51,7 @@ struct Session {
   // The reply wait of the location's connection type.
   void replyWait();
   // Receives one reply; its count text is kept for the failure report.
-  Reply receive();
+  LoggerReply receive();
   // GetConn; a lost link fails the location. True when the link is lost.
   bool linkLost();
   int64_t nowMs();

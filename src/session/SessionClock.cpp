@@ -24,7 +24,7 @@ Attempt failedExchange(Session& s) {
 Attempt readClockOnce(Session& s) {
   if (s.link.Send(LoggerCommand::ClockRead, 0, "", "") != 0) return failedExchange(s);
   s.replyWait();
-  const Reply r = s.receive();
+  const LoggerReply r = s.receive();
   if (r.status != 0) return failedExchange(s);
   const bool nak = trimBlanks(r.data) == "NAK";
   if (!trimBlanks(r.data).empty() && !nak) {
@@ -64,7 +64,7 @@ Attempt setClockOnce(Session& s, const DateTime& t) {
   const std::string date = loggerDateText(t);
   const std::string time = loggerTimeText(t);
   if (s.link.Send(LoggerCommand::ClockSet, 0, date, time) != 0) return failedExchange(s);
-  const Reply r = s.receive();
+  const LoggerReply r = s.receive();
   if (r.status != 0) return failedExchange(s);
   s.replyWait();
   s.frm.txtTijd.text = r.data;

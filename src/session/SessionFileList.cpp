@@ -51,7 +51,7 @@ Next requestList(Session& s) {
       continue;
     }
     s.replyWait();
-    const Reply r = s.receive();
+    const LoggerReply r = s.receive();
     if (r.status == 0) {
       f.txtAccesstime.text = secondsText(s.nowMs() - sent);
       increment(f.txtPakket1);
@@ -95,7 +95,7 @@ Next fetchListPackets(Session& s) {
         s.listIncomplete = true;
     } else {
       s.replyWait();
-      const Reply r = s.receive();
+      const LoggerReply r = s.receive();
       if (r.status == 0 && r.type == ReplyType::Listing) {
         f.txtAccesstime.text = secondsText(s.nowMs() - sent);
         increment(f.txtPakket1);

@@ -44,7 +44,7 @@ Next remoteDelete(Session& s, const std::string& name) {
   ReplyType type = ReplyType::None;
   for (;;) {
     s.link.Pause(0.1);
-    const Reply r = s.receive();
+    const LoggerReply r = s.receive();
     type = r.type;
     if (type == ReplyType::Ack || type == ReplyType::Nak || r.data == "ACK") break;
     const DateTime now = app.host.now();

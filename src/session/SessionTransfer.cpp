@@ -59,7 +59,7 @@ HeaderResult readHeader(Session& s, int row) {
   FrmComm& f = s.frm;
   s.link.Pause(s.loc.verbinding == "2" ? 0.3 : 0.2);
   for (int attempt = 1; attempt <= 3; ++attempt) {
-    const Reply r = s.receive();
+    const LoggerReply r = s.receive();
     if (r.status == 0 && r.type == ReplyType::File) {
       s.app.ErrorCount = 0;
       increment(f.txtPakket1);
@@ -140,7 +140,7 @@ PacketsResult receivePackets(Session& s, int row) {
       error = true;
     } else {
       s.replyWait();
-      const Reply r = s.receive();
+      const LoggerReply r = s.receive();
       f.txtAccesstime.text = secondsText(s.nowMs() - sent);
       if (r.status == 0 && r.type == ReplyType::File) {
         increment(f.txtPakket1);

@@ -15,7 +15,7 @@ class NullLink : public LoggerLink {
   int16_t Send(LoggerCommand, int32_t, const std::string&, const std::string&) override { return -1; }
   void TimeToMs(const std::string&, int32_t& ms) override { ms = 0; }
   std::string MsToTime(int32_t ms, bool) override { return msToTimeText(ms); }
-  int16_t Receive(ReplyType&, int32_t&, std::string&, std::string&) override { return -1; }
+  LoggerReply Receive() override { return LoggerReply{-1}; }
   int16_t DialModem(const std::string&, const std::string&, uint8_t, const std::string&, uint8_t, uint8_t&,
                     std::string&, std::string&, int16_t, uint8_t, const std::string&) override {
     return 2;

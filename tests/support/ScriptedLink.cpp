@@ -7,7 +7,7 @@
 
 namespace vz::test {
 
-ScriptedLink& ScriptedLink::reply(Reply r) {
+ScriptedLink& ScriptedLink::reply(LoggerReply r) {
   Step s;
   s.kind = Step::Kind::Receive;
   s.reply = std::move(r);
@@ -17,7 +17,7 @@ ScriptedLink& ScriptedLink::reply(Reply r) {
 
 ScriptedLink& ScriptedLink::reply(int16_t status, ReplyType type, const std::string& data,
                                   const std::string& count) {
-  return reply(Reply{status, type, 0, data, count});
+  return reply(LoggerReply{status, type, 0, data, count});
 }
 
 ScriptedLink& ScriptedLink::failSend(int16_t status) {
@@ -112,26 +112,22 @@ std::string ScriptedLink::MsToTime(int32_t ms, bool) {
   return msToTimeText(ms);
 }
 
-int16_t ScriptedLink::Receive(ReplyType& replyType, int32_t& number, std::string& data, std::string& count) {
+LoggerReply ScriptedLink::Receive() {
   calls.push_back({"Receive"});
-  Reply r = whenEmpty;
+  LoggerReply r = whenEmpty;
   if (!connectedNow()) {
-    r = Reply{-1};
+    r = LoggerReply{-1};
   } else if (script.empty()) {
     ++receivesBeyondScript;
   } else if (script.front().kind != Step::Kind::Receive) {
     ++scriptMismatches;
-    r = Reply{-1};
+    r = LoggerReply{-1};
   } else {
     r = script.front().reply;
     script.pop_front();
   }
-  replyType = r.type;
-  number = r.number;
-  data = r.data;
-  count = r.count;
   m_rx = r.data;
-  return r.status;
+  return r;
 }
 
 int16_t ScriptedLink::DialModem(const std::string& number, const std::string& password, uint8_t port,

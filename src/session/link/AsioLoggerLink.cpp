@@ -129,8 +129,7 @@ std::string AsioLoggerLink::MsToTime(int32_t ms, bool) {
   return msToTimeText(ms);
 }
 
-int16_t AsioLoggerLink::Receive(ReplyType& replyType, int32_t& number, std::string& data,
-                                std::string& count) {
+LoggerReply AsioLoggerLink::Receive() {
   Frame reply;
   // A refusal is the logger's last word on a command: asking again before the next command
   // gets it at once instead of waiting out the reply time for a reply that cannot come.
@@ -142,18 +141,9 @@ int16_t AsioLoggerLink::Receive(ReplyType& replyType, int32_t& number, std::stri
   else
     status = m_channel.receive(reply, m_replyTimeout);
   if (status == ReceiveStatus::Ok && reply.kind == code(ReplyType::Nak)) m_refusal = reply;
-  if (status != ReceiveStatus::Ok) {
-    replyType = ReplyType::None;
-    number = 0;
-    data.clear();
-    count.clear();
-    return status;
-  }
-  replyType = static_cast<ReplyType>(reply.kind);
-  number = reply.number;
-  data = std::move(reply.text1);
-  count = std::move(reply.text2);
-  return status;
+  if (status != ReceiveStatus::Ok) return LoggerReply{status};
+  return LoggerReply{status, static_cast<ReplyType>(reply.kind), reply.number, std::move(reply.text1),
+                     std::move(reply.text2)};
 }
 
 int16_t AsioLoggerLink::DialModem(const std::string& number, const std::string& password, uint8_t port,

@@ -34,7 +34,7 @@ class AsioLoggerLink : public LoggerLink {
                const std::string& text2) override;
   void TimeToMs(const std::string& text, int32_t& ms) override;
   std::string MsToTime(int32_t ms, bool flag) override;
-  int16_t Receive(ReplyType& replyType, int32_t& number, std::string& data, std::string& count) override;
+  LoggerReply Receive() override;
   int16_t DialModem(const std::string& number, const std::string& password, uint8_t port,
                     const std::string& lineSettings, uint8_t waitSeconds, uint8_t& redial,
                     std::string& loggerTime, std::string& text, int16_t connectFlag, uint8_t speakerVolume,

@@ -50,7 +50,7 @@ TEST_F(LinkTcp, ReadsAndSetsTheRunningClock) {
     return std::min(d, 86400 - d) <= 3;
   };
   const DateTime pc = systemNow();
-  Reply r = exchange(link, LoggerCommand::ClockRead);
+  LoggerReply r = exchange(link, LoggerCommand::ClockRead);
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(r.type, ReplyType::Ack);
   ASSERT_EQ(r.data.size(), 8u) << r.data;
@@ -59,7 +59,7 @@ TEST_F(LinkTcp, ReadsAndSetsTheRunningClock) {
   // Propose, confirm, set: the three steps the program sends.
   const DateTime target = pc.addDays(-400);
   const std::string date = formatDdMmYyyy(target);
-  Reply step0 = exchange(link, LoggerCommand::ClockSet, 0, date, "09:05:7");
+  LoggerReply step0 = exchange(link, LoggerCommand::ClockSet, 0, date, "09:05:7");
   ASSERT_EQ(step0.status, 0);
   EXPECT_EQ(step0.data, "09:05:07");
   EXPECT_EQ(exchange(link, LoggerCommand::ClockSet, 1, date, "09:05:7").type, ReplyType::Ack);
@@ -142,7 +142,7 @@ TEST_F(LinkTcp, RefusesWhatItCannotDo) {
       {static_cast<LoggerCommand>(99), 0, ""},
   };
   for (const auto& c : refused) {
-    Reply r = exchange(link, c.cmd, c.number, c.text);
+    LoggerReply r = exchange(link, c.cmd, c.number, c.text);
     EXPECT_EQ(r.status, 0) << c.text;
     EXPECT_EQ(r.type, ReplyType::Nak) << int(c.cmd) << " " << c.text;
     EXPECT_EQ(r.data, "NAK");
@@ -157,11 +157,9 @@ TEST_F(LinkTcp, ARefusalStandsUntilTheNextCommand) {
   open();
   ASSERT_EQ(link.Send(LoggerCommand::Open, 0, "\\VRQ_DATA\\MISSING.PTM", ""), 0);
   for (int attempt = 0; attempt < 3; ++attempt) {
-    ReplyType type = ReplyType::None;
-    int32_t number = 0;
-    std::string data, count;
-    EXPECT_EQ(link.Receive(type, number, data, count), 0) << attempt;
-    EXPECT_EQ(type, ReplyType::Nak) << attempt;
+    const LoggerReply r = link.Receive();
+    EXPECT_EQ(r.status, 0) << attempt;
+    EXPECT_EQ(r.type, ReplyType::Nak) << attempt;
   }
   Fetched file = fetch(link, LoggerCommand::Open, "\\VRQ_DATA\\D1210.PTM");
   EXPECT_EQ(file.data, root.dir.read("VRQ_DATA/D1210.PTM"));
@@ -171,7 +169,7 @@ TEST_F(LinkTcp, DeleteRemovesTheFile) {
   startSim(loggerConfig("north", root.path()));
   open();
   fetch(link, LoggerCommand::List, "\\VRQ_DATA\\*.PTM");
-  Reply r = exchange(link, LoggerCommand::Delete, 0, "D1210.PTM");
+  LoggerReply r = exchange(link, LoggerCommand::Delete, 0, "D1210.PTM");
   EXPECT_EQ(r.type, ReplyType::Ack);
   EXPECT_EQ(r.data, "ACK");
   EXPECT_FALSE(root.dir.exists("VRQ_DATA/D1210.PTM"));
@@ -194,7 +192,7 @@ TEST_F(LinkTcp, EachFaultGivesItsStatus) {
   open();
   link.setReplyTimeout(0.4);
 
-  Reply clock = exchange(link, LoggerCommand::ClockRead);
+  LoggerReply clock = exchange(link, LoggerCommand::ClockRead);
   EXPECT_EQ(clock.type, ReplyType::Nak);
   EXPECT_EQ(clock.data, "NAK");
   EXPECT_EQ(exchange(link, LoggerCommand::ClockRead).type, ReplyType::Ack);  // "times" defaults to 1
@@ -211,17 +209,15 @@ TEST_F(LinkTcp, EachFaultGivesItsStatus) {
   EXPECT_EQ(exchange(link, LoggerCommand::Packet, 1).type, ReplyType::Nak);
   EXPECT_EQ(exchange(link, LoggerCommand::Packet, 1).type, ReplyType::File);
 
-  Reply header = exchange(link, LoggerCommand::Open, 0, "\\VRQ_DATA\\D1211.PTM");
+  LoggerReply header = exchange(link, LoggerCommand::Open, 0, "\\VRQ_DATA\\D1211.PTM");
   EXPECT_EQ(header.data, std::to_string(root.dir.read("VRQ_DATA/D1211.PTM").size() + 7));
 
   // A slow reply misses a short wait; the next Receive still gets it.
   EXPECT_EQ(exchange(link, LoggerCommand::Delete, 0, "\\VRQ_DATA\\D1210.PTM").status, 1);
   link.setReplyTimeout(3.0);
-  ReplyType type = ReplyType::None;
-  int32_t number = 0;
-  std::string data, count;
-  EXPECT_EQ(link.Receive(type, number, data, count), 0);
-  EXPECT_EQ(data, "ACK");
+  const LoggerReply late = link.Receive();
+  EXPECT_EQ(late.status, 0);
+  EXPECT_EQ(late.data, "ACK");
 }
 
 TEST_F(LinkTcp, ALateReplyIsNotTakenForTheNextOne) {
@@ -233,7 +229,7 @@ TEST_F(LinkTcp, ALateReplyIsNotTakenForTheNextOne) {
   EXPECT_EQ(exchange(link, LoggerCommand::ClockRead).status, 1);
   link.setReplyTimeout(3.0);
   // The clock reply arrives while the next command waits for its own answer.
-  Reply r = exchange(link, LoggerCommand::Open, 0, "\\VRQ_DATA\\D1210.PTM");
+  LoggerReply r = exchange(link, LoggerCommand::Open, 0, "\\VRQ_DATA\\D1210.PTM");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.type, ReplyType::File);
 }
@@ -251,10 +247,7 @@ TEST_F(LinkTcp, ADroppedConnectionIsSeenWithoutAnExchange) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_FALSE(link.LanConnected());
   EXPECT_EQ(link.Send(LoggerCommand::Packet, 3, "", ""), -1);
-  ReplyType type = ReplyType::None;
-  int32_t number = 0;
-  std::string data, count;
-  EXPECT_EQ(link.Receive(type, number, data, count), -1);
+  EXPECT_EQ(link.Receive().status, -1);
   link.CloseLan(0);
   // The logger takes a new connection.
   open();
@@ -266,7 +259,7 @@ TEST_F(LinkTcp, ASimulatorThatStopsIsALostLine) {
   open();
   EXPECT_EQ(sim->stop(), 0);
   link.setReplyTimeout(2.0);
-  Reply r = exchange(link, LoggerCommand::ClockRead);
+  LoggerReply r = exchange(link, LoggerCommand::ClockRead);
   EXPECT_EQ(r.status, -1);
   EXPECT_FALSE(link.LanConnected());
 }

@@ -66,14 +66,14 @@ TEST_F(SimHostile, HeaderAnnouncesWhatItIsToldAndPacketsGoOnPastTheData) {
   startSim({{{"fault", "header"}, {"size", 2147483647}, {"packets", 2147483647}, {"file", "blob.bin"}}});
   AsioLoggerLink link(host);
   open(link);
-  const Reply header = exchange(link, LoggerCommand::Open, 0, "\\VRQ_DATA\\BLOB.BIN");
+  const LoggerReply header = exchange(link, LoggerCommand::Open, 0, "\\VRQ_DATA\\BLOB.BIN");
   EXPECT_EQ(header.type, ReplyType::File);
   EXPECT_EQ(header.data, "2147483647");
   EXPECT_EQ(header.count, "2147483647");
   // 5000 bytes: packets 1 to 5 are the file, then full packets that repeat it.
   std::string data;
   for (int n = 1; n <= 7; ++n) {
-    const Reply p = exchange(link, LoggerCommand::Packet, n);
+    const LoggerReply p = exchange(link, LoggerCommand::Packet, n);
     ASSERT_EQ(p.type, ReplyType::File) << n;
     EXPECT_EQ(p.count, std::to_string(2147483648LL - n)) << n;  // packets still to come
     data += p.data;
