@@ -55,7 +55,7 @@ std::string showPort(App& app, const LocationRecord& loc) {
 
 // An open that failed: logged, shown unless unattended, the row marked "X".
 bool openFailed(App& app, int16_t nr, const std::string& message) {
-  ConnectionLog(app, message, 1);
+  ConnectionLog(app, message, LogMode::Row);
   if (!app.AutoMode) app.host.messageBox(message, MsgButtons::Ok, MsgIcon::Information);
   app.frm().LsvLokatie.setCell(nr, 8, "X");
   return false;
@@ -118,12 +118,12 @@ bool connectModem(App& app, int16_t nr, const LocationRecord& loc) {
   }
   if (status != 0) return openFailed(app, nr, dialMessage(app, status, port));
   app.frm().txtTijd.text = loggerTime;
-  ConnectionLog(app, say(app, "Time on Datalogger : ", "Tijd van Datalogger : ") + loggerTime, 1);
+  ConnectionLog(app, say(app, "Time on Datalogger : ", "Tijd van Datalogger : ") + loggerTime, LogMode::Row);
   app.frm().LsvLokatie.setCell(nr, 7, std::to_string(redial));
   ConnectionLog(app,
                 say(app, "Connect Modem on Com " + port + " to " + loc.naam + " [" + number + "]",
                     "Connect Modem via Com " + port + " met " + loc.naam + " [" + number + "]"),
-                1);
+                LogMode::Row);
   app.link.Pause(0.5);
   app.LinkClass = 2;
   return true;
@@ -143,7 +143,7 @@ bool connectDirect(App& app, int16_t nr, const LocationRecord& loc) {
   ConnectionLog(app,
                 say(app, "Connect RS232 on Com " + port + " to " + loc.naam,
                     "Connect RS232 via Com " + port + " met " + loc.naam),
-                1);
+                LogMode::Row);
   app.link.Pause(0.2);
   app.LinkClass = 1;
   return true;
@@ -165,7 +165,7 @@ bool connectLan(App& app, int16_t nr, const LocationRecord& loc) {
   ConnectionLog(app,
                 say(app, "Connect LAN with IPnumber " + loc.IPnummer + " to " + loc.naam,
                     "Connect via LAN met IPnummer " + loc.IPnummer + " met " + loc.naam),
-                1);
+                LogMode::Row);
   app.link.Pause(0.2);
   app.LinkClass = 3;
   return true;
@@ -204,7 +204,8 @@ bool GetConn(App& app) {
   }
   if (up) return true;
   if (!app.AutoMode) app.host.messageBox("Verbinding verbroken!", MsgButtons::Ok);
-  ConnectionLog(app, say(app, "Connection closed by logger", "Verbinding verbroken door logger"), 1);
+  ConnectionLog(app, say(app, "Connection closed by logger", "Verbinding verbroken door logger"),
+                LogMode::Row);
   switch (app.LinkClass) {
     case 1:
       app.link.CloseDirect();

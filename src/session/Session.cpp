@@ -26,7 +26,7 @@ bool Session::dutch() const {
 }
 
 void Session::log(const std::string& english, const std::string& dutchText) {
-  ConnectionLog(app, dutch() ? dutchText : english, 1);
+  ConnectionLog(app, dutch() ? dutchText : english, LogMode::Row);
 }
 
 LoggerReply Session::receive() {

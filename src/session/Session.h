@@ -46,7 +46,7 @@ struct Session {
   std::map<std::string, std::string> storedFrom;  // stored name -> listed name, this session
 
   bool dutch() const;
-  // A logged line: ConnectionLog mode 1 in the language of the settings.
+  // A logged row in the connection log, in the language of the settings.
   void log(const std::string& english, const std::string& dutchText);
   // The reply wait of the location's connection type.
   void replyWait();

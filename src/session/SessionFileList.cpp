@@ -136,7 +136,7 @@ void listComplete(Session& s) {
     s.log("List of files not complete!", "Bestandlijst niet compleet!");
     app.LocationError = true;
   }
-  ConnectionLog(app, "", 2);
+  ConnectionLog(app, "", LogMode::EmptyRow);
   if (app.DirMask.empty() && app.ServiceMode) {
     f.LsvFileList.addRow("EVENT.FIL");
     f.LsvFileList.addRow("EVENT.LOG");
