@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "session/LinkStatus.h"
 #include "session/LoggerMessages.h"
 
 namespace vz {
@@ -30,7 +31,8 @@ class LoggerLink {
   virtual void TimeToMs(const std::string& text, int32_t& ms) = 0;
   // 8: "hh:mm:ss:cc".
   virtual std::string MsToTime(int32_t ms, bool flag) = 0;
-  // 9: 0 ok, -1 port closed, 2 packet length error, 3 CRC error.
+  // 9: the reply to the last command sent. Its status: 0 ok, -1 port closed, 1 no reply in
+  //    time, 2 packet length error, 3 CRC error (ReceiveStatus).
   virtual LoggerReply Receive() = 0;
   // 10: 0 connected and logged in; 1..12 and -1 as the connection set-up maps them.
   virtual int16_t DialModem(const std::string& number, const std::string& password, uint8_t port,

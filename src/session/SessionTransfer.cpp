@@ -87,11 +87,11 @@ HeaderResult readHeader(Session& s, int row) {
 
 std::string errorReason(int16_t status) {
   switch (status) {
-    case -1:
+    case ReceiveStatus::Closed:
       return "Port closed";
-    case 2:
+    case ReceiveStatus::Length:
       return "Packetlenght error";
-    case 3:
+    case ReceiveStatus::Crc:
       return "CRC error";
     default:
       return "?";

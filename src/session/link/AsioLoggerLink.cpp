@@ -77,12 +77,12 @@ void AsioLoggerLink::OpenDirect(float port, const std::string& lineSettings, int
                                 int16_t& status) {
   connectFlag = 0;
   if (m_kind != Kind::None) {
-    status = 1;
+    status = OpenStatus::InUse;
     return;
   }
   LineSettings settings;
   if (!parseLineSettings(lineSettings, settings) || !std::isfinite(port) || port < 1 || port > 255) {
-    status = !std::isfinite(port) || port < 1 || port > 255 ? 2 : 3;
+    status = !std::isfinite(port) || port < 1 || port > 255 ? OpenStatus::NotFound : OpenStatus::Failed;
     return;
   }
   auto serial = std::make_unique<SerialTransport>(m_io);
@@ -91,19 +91,19 @@ void AsioLoggerLink::OpenDirect(float port, const std::string& lineSettings, int
     case SerialOpenResult::Ok:
       break;
     case SerialOpenResult::Missing:
-      status = 2;
+      status = OpenStatus::NotFound;
       return;
     case SerialOpenResult::InUse:
-      status = 1;
+      status = OpenStatus::InUse;
       return;
     default:
-      status = 3;
+      status = OpenStatus::Failed;
       return;
   }
   m_channel.attach(std::move(serial));
   m_kind = Kind::Direct;
   connectFlag = 1;
-  status = 0;
+  status = OpenStatus::Open;
 }
 
 void AsioLoggerLink::CloseDirect() {
@@ -209,7 +209,7 @@ void AsioLoggerLink::OpenLan(const std::string& address, const std::string& port
   // value1: connection attempts; value2: seconds each attempt may take.
   connectFlag = 0;
   if (m_kind != Kind::None) {
-    status = 1;
+    status = OpenStatus::InUse;
     return;
   }
   std::string host = address;
@@ -219,7 +219,7 @@ void AsioLoggerLink::OpenLan(const std::string& address, const std::string& port
   if (host.empty() || portText.empty() || portText.size() > 5 ||
       portText.find_first_not_of("0123456789") != std::string::npos || std::stoul(portText) < 1 ||
       std::stoul(portText) > 65535) {
-    status = -1;
+    status = OpenStatus::BadAddress;
     return;
   }
   const int attempts = std::isfinite(value1) ? std::clamp(static_cast<int>(std::lround(value1)), 1, 10) : 1;
@@ -244,7 +244,7 @@ void AsioLoggerLink::OpenLan(const std::string& address, const std::string& port
       m_channel.pump([&] { return resolved; }, 1.0);
     }
     if (!resolved || ec || endpoints.empty()) {
-      status = 2;
+      status = OpenStatus::NotFound;
       return;
     }
   }
@@ -267,10 +267,10 @@ void AsioLoggerLink::OpenLan(const std::string& address, const std::string& port
     m_channel.attach(std::make_unique<TcpTransport>(std::move(socket)));
     m_kind = Kind::Lan;
     connectFlag = 1;
-    status = 0;
+    status = OpenStatus::Open;
     return;
   }
-  status = 3;
+  status = OpenStatus::Failed;
 }
 
 void AsioLoggerLink::CloseLan(int16_t) {
