@@ -60,24 +60,24 @@ void BM_LinkDownload(benchmark::State& state) {
   }
   for (auto _ : state) {
     // The exchange as the session makes it: open, reply wait, header, then every packet.
-    uint8_t type = 0;
-    int32_t number = 0;
-    std::string data, count, file;
+    std::string file;
     link.Send(vz::LoggerCommand::Open, 0, "\\VRQ_DATA\\BIG.PTM", "");
     link.Pause(0.2);
-    if (link.Receive(type, number, data, count) != 0 || type != vz::LoggerReply::File) {
+    const vz::LoggerReply header = link.Receive();
+    if (header.status != 0 || header.type != vz::ReplyType::File) {
       state.SkipWithError("no header");
       return;
     }
-    const int packets = std::stoi(count) + 1;
+    const int packets = std::stoi(header.count) + 1;
     for (int n = 1; n <= packets; ++n) {
       link.Send(vz::LoggerCommand::Packet, n, "", "");
       link.Pause(0.2);
-      if (link.Receive(type, number, data, count) != 0) {
+      const vz::LoggerReply packet = link.Receive();
+      if (packet.status != 0) {
         state.SkipWithError("packet lost");
         return;
       }
-      file += data;
+      file += packet.data;
     }
     if (file.size() != kFileSize) state.SkipWithError("wrong size");
   }
@@ -108,13 +108,10 @@ void BM_DroppedLineSeen(benchmark::State& state) {
   for (auto _ : state) {
     int16_t flag = 0, status = 0;
     link.OpenLan("127.0.0.1", std::to_string(sim.tcpPort("drop")), 2.0, flag, 15.0, status);
-    uint8_t type = 0;
-    int32_t number = 0;
-    std::string data, count;
     link.Send(vz::LoggerCommand::Open, 0, "\\VRQ_DATA\\SMALL.PTM", "");
-    link.Receive(type, number, data, count);
+    link.Receive();
     link.Send(vz::LoggerCommand::Packet, 1, "", "");
-    if (status != 0 || link.Receive(type, number, data, count) != 0) {
+    if (status != 0 || link.Receive().status != 0) {
       state.SkipWithError("no reply before the drop");
       return;
     }
@@ -143,9 +140,9 @@ void BM_FloorDownload(benchmark::State& state) {
   vz::FrameDecoder decoder;
   std::array<char, 8192> buf;
   uint8_t seq = 0;
-  auto ask = [&](uint8_t command, int32_t number, const std::string& text) {
+  auto ask = [&](vz::LoggerCommand command, int32_t number, const std::string& text) {
     seq = static_cast<uint8_t>(seq == 255 ? 1 : seq + 1);
-    asio::write(socket, asio::buffer(vz::encodeFrame({command, seq, number, text, ""})));
+    asio::write(socket, asio::buffer(vz::encodeFrame({vz::code(command), seq, number, text, ""})));
     vz::Frame reply;
     for (;;) {
       const vz::DecodeEvent e = decoder.next(reply);

@@ -64,7 +64,7 @@ bool putFile(App& app, TransferControl& ftp, const std::string& command, const s
              std::string& reason) {
   PutResult result = putOnce(app, ftp, command, reason);
   if (result != PutResult::Failed) return result == PutResult::Uploaded;
-  ConnectionLog(app, what + " failed: " + reason + ", trying again", 1);
+  ConnectionLog(app, what + " failed: " + reason + ", trying again", LogMode::Row);
   app.FtpState = 0;
   std::string failure;
   if (!ftp.Execute("CLOSE", failure)) throw std::runtime_error(failure);
@@ -88,7 +88,7 @@ bool FtpUpload(App& app, int16_t nr) {
     const LocationRecord& loc = app.location(nr);
     form.lblKopie.visible = true;
     if (loc.FTPURL.empty()) {
-      ConnectionLog(app, "No FTP url configured", 1);
+      ConnectionLog(app, "No FTP url configured", LogMode::Row);
       return false;
     }
     if (!control) throw std::runtime_error("No transfer control available");
@@ -145,7 +145,7 @@ bool FtpUpload(App& app, int16_t nr) {
           outcome = false;
           // Without a window the row's mark is lost: the event file and the error log
           // keep which file stayed behind, and why.
-          ConnectionLog(app, what + " failed: " + reason, 1);
+          ConnectionLog(app, what + " failed: " + reason, LogMode::Row);
           WriteErrorLogOnly(app, failureText(app, "FrmComm.FtpUpload", what + ": " + reason));
         }
       } else if (!isBlank(saved)) {
@@ -157,9 +157,9 @@ bool FtpUpload(App& app, int16_t nr) {
     std::string failure;
     if (!ftp.Execute("CLOSE", failure)) throw std::runtime_error(failure);
     if (outcome && files.rowCount() >= 1)
-      ConnectionLog(app, "File(s) send with FTP to " + loc.FTPURL, 1);
+      ConnectionLog(app, "File(s) send with FTP to " + loc.FTPURL, LogMode::Row);
     else
-      ConnectionLog(app, "File(s) send with FTP to " + loc.FTPURL + " failed!", 1);
+      ConnectionLog(app, "File(s) send with FTP to " + loc.FTPURL + " failed!", LogMode::Row);
     ftp.onStateChanged = nullptr;
     ftp.Password.clear();
     app.host.setBusyPointer(false);

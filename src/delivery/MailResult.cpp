@@ -13,11 +13,11 @@ namespace vz {
 void MailResult(App& app, int16_t nr, const std::string& recipient) {
   const SystemSettings& s = app.settings;
   if (s.SmtpServer.empty()) {
-    ConnectionLog(app, "No SMTPserver configured", 1);
+    ConnectionLog(app, "No SMTPserver configured", LogMode::Row);
     return;
   }
   if (s.SmtpFrom.empty()) {
-    ConnectionLog(app, "No replay address configured", 1);
+    ConnectionLog(app, "No replay address configured", LogMode::Row);
     return;
   }
 
@@ -28,7 +28,7 @@ void MailResult(App& app, int16_t nr, const std::string& recipient) {
     const std::string subject = s.SmtpSubject.empty() ? "E-mail from VRQ-Total" : s.SmtpSubject;
     bool MailOk = true;
     smtp.onError = [&app, &MailOk](int number, const std::string& text) {
-      ConnectionLog(app, "E-mail: [" + std::to_string(number) + "] " + text, 1);
+      ConnectionLog(app, "E-mail: [" + std::to_string(number) + "] " + text, LogMode::Row);
       MailOk = false;
     };
     smtp.server = s.SmtpServer;
@@ -44,7 +44,7 @@ void MailResult(App& app, int16_t nr, const std::string& recipient) {
     smtp.onError = nullptr;
     smtp.password.clear();
     if (!taken) throw std::runtime_error(failure);
-    if (MailOk) ConnectionLog(app, "File send to " + recipient, 1);
+    if (MailOk) ConnectionLog(app, "File send to " + recipient, LogMode::Row);
     app.host.setBusyPointer(false);
     app.host.processEvents();
   } catch (const std::exception& e) {

@@ -145,23 +145,23 @@ void appendEventBlock(App& app) {
 }
 }  // namespace
 
-void ConnectionLog(App& app, const std::string& text, int mode) {
+void ConnectionLog(App& app, const std::string& text, LogMode mode) {
   try {
     switch (mode) {
-      case 0:
+      case LogMode::ClockBase:
         takeBase(app);
         break;
-      case 1:
+      case LogMode::Row:
         addRow(app.frm(), app.link.MsToTime(stampMs(app), true), text);
         app.lastMessage = text;
         break;
-      case 2:
+      case LogMode::EmptyRow:
         addRow(app.frm(), "", "");
         break;
-      case 98:
+      case LogMode::Report:
         buildReport(app);
         break;
-      case 99:
+      case LogMode::EventBlock:
         appendEventBlock(app);
         break;
       default:

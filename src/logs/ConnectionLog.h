@@ -6,9 +6,16 @@ namespace vz {
 
 struct App;
 
-// The connection log: 0 new clock base, 1 time-stamped row in LsvLog, 2 empty row,
-// 98 report section into ReportText, 99 block appended to the event file. Other modes
-// do nothing.
-void ConnectionLog(App& app, const std::string& text, int mode);
+// What one ConnectionLog call does. Any other value does nothing.
+enum class LogMode {
+  ClockBase = 0,    // a new clock base for the time stamps
+  Row = 1,          // a time-stamped row in LsvLog
+  EmptyRow = 2,     // an empty row in LsvLog
+  Report = 98,      // the connection log section of ReportText
+  EventBlock = 99,  // a block appended to the location's event file
+};
+
+// The connection log: the rows of LsvLog, the report section and the event file.
+void ConnectionLog(App& app, const std::string& text, LogMode mode);
 
 }  // namespace vz

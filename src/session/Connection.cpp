@@ -55,7 +55,7 @@ std::string showPort(App& app, const LocationRecord& loc) {
 
 // An open that failed: logged, shown unless unattended, the row marked "X".
 bool openFailed(App& app, int16_t nr, const std::string& message) {
-  ConnectionLog(app, message, 1);
+  ConnectionLog(app, message, LogMode::Row);
   if (!app.AutoMode) app.host.messageBox(message, MsgButtons::Ok, MsgIcon::Information);
   app.frm().LsvLokatie.setCell(nr, 8, "X");
   return false;
@@ -63,30 +63,30 @@ bool openFailed(App& app, int16_t nr, const std::string& message) {
 
 std::string dialMessage(const App& app, int16_t status, const std::string& port) {
   switch (status) {
-    case 1:
+    case DialStatus::PortUnavailable:
       return say(app, "Compoort not available", "Com.poort niet aanwezig of bezet");
-    case 2:
+    case DialStatus::NoModem:
       return say(app, "No modem on comport " + port + " found",
                  "Geen modem op comport " + port + " gevonden");
-    case 3:
+    case DialStatus::WrongPassword:
       return say(app, "Not a vailed Password", "Wachtwoord niet juist");
-    case 4:
+    case DialStatus::NoDialTone:
       return say(app, "No dailtone", "Geen Kiestoon aanwezig");
-    case 5:
+    case DialStatus::Busy:
       return say(app, "Phone line bussy", "Lijn bezet");
-    case 6:
+    case DialStatus::Blacklisted:
       return say(app, "Phonenumber blocked in modem.\r\nReset modem!",
                  "Telefoonnummer geblokkeerd in modem.\r\nReset modem!");
-    case 7:
-    case 10:
+    case DialStatus::PortInUse:
+    case DialStatus::PortHeldByLink:
       return say(app, "Comport bussy", "Compoort bezet");
-    case 8:
+    case DialStatus::Cancelled:
       return say(app, "Canceled by hand", "Handmatig gestopt");
-    case 9:
+    case DialStatus::PortMissing:
       return say(app, "Comport not found", "Comport niet aanwezig");
-    case 12:
+    case DialStatus::NoNumber:
       return say(app, "No phonenumber found", "Geen telefoonnummer gevonden");
-    case -1:
+    case DialStatus::Failed:
       return say(app, "Error while Connect to modem", "Fout in Connectmodem");
     default:
       return say(app, "Error while Connect to modem", "Onbekende fout!");
@@ -116,14 +116,14 @@ bool connectModem(App& app, int16_t nr, const LocationRecord& loc) {
         app.link.DialModem(number, loc.paswoord, toByte(port), line, 75, redial, loggerTime, unused,
                            app.ConnectFlag, toByte(app.settings.SpeakerVol), app.settings.BlacklistReset);
   }
-  if (status != 0) return openFailed(app, nr, dialMessage(app, status, port));
+  if (status != DialStatus::Connected) return openFailed(app, nr, dialMessage(app, status, port));
   app.frm().txtTijd.text = loggerTime;
-  ConnectionLog(app, say(app, "Time on Datalogger : ", "Tijd van Datalogger : ") + loggerTime, 1);
+  ConnectionLog(app, say(app, "Time on Datalogger : ", "Tijd van Datalogger : ") + loggerTime, LogMode::Row);
   app.frm().LsvLokatie.setCell(nr, 7, std::to_string(redial));
   ConnectionLog(app,
                 say(app, "Connect Modem on Com " + port + " to " + loc.naam + " [" + number + "]",
                     "Connect Modem via Com " + port + " met " + loc.naam + " [" + number + "]"),
-                1);
+                LogMode::Row);
   app.link.Pause(0.5);
   app.LinkClass = 2;
   return true;
@@ -135,15 +135,16 @@ bool connectDirect(App& app, int16_t nr, const LocationRecord& loc) {
   const std::string port = showPort(app, loc);
   int16_t status = 0;
   app.link.OpenDirect(static_cast<float>(std::stoi(port)), "19200,N,8,1", app.ConnectFlag, status);
-  if (status == 1)
+  if (status == OpenStatus::InUse)
     return openFailed(app, nr, say(app, "Comport bussy with a other application!", "Port al in gebruik"));
-  if (status == 2) return openFailed(app, nr, say(app, "Comport not available!", "Port niet aanwezig"));
-  if (status != 0)
+  if (status == OpenStatus::NotFound)
+    return openFailed(app, nr, say(app, "Comport not available!", "Port niet aanwezig"));
+  if (status != OpenStatus::Open)
     return openFailed(app, nr, say(app, "Error on configuration Comport!", "Fout in configureren Comport"));
   ConnectionLog(app,
                 say(app, "Connect RS232 on Com " + port + " to " + loc.naam,
                     "Connect RS232 via Com " + port + " met " + loc.naam),
-                1);
+                LogMode::Row);
   app.link.Pause(0.2);
   app.LinkClass = 1;
   return true;
@@ -154,18 +155,19 @@ bool connectLan(App& app, int16_t nr, const LocationRecord& loc) {
   app.link.SetOptions(5, 5, languageFlag(app));
   int16_t status = 0;
   app.link.OpenLan(loc.IPnummer, loc.Poortnummer, 2.0, app.ConnectFlag, 15.0, status);
-  if (status == -1)
+  if (status == OpenStatus::BadAddress)
     return openFailed(app, nr, say(app, "Error on configuration Comport!", "Fout in configureren Lanport"));
-  if (status == 1)
+  if (status == OpenStatus::InUse)
     return openFailed(app, nr, say(app, "Comport bussy with a other application!", "Port al in gebruik"));
-  if (status == 2) return openFailed(app, nr, say(app, "Comport not available!", "Port niet aanwezig"));
-  if (status != 0)
+  if (status == OpenStatus::NotFound)
+    return openFailed(app, nr, say(app, "Comport not available!", "Port niet aanwezig"));
+  if (status != OpenStatus::Open)
     return openFailed(
         app, nr, say(app, "No connection with remote host", "Geen verbinding kunnen maken met remote host"));
   ConnectionLog(app,
                 say(app, "Connect LAN with IPnumber " + loc.IPnummer + " to " + loc.naam,
                     "Connect via LAN met IPnummer " + loc.IPnummer + " met " + loc.naam),
-                1);
+                LogMode::Row);
   app.link.Pause(0.2);
   app.LinkClass = 3;
   return true;
@@ -204,7 +206,8 @@ bool GetConn(App& app) {
   }
   if (up) return true;
   if (!app.AutoMode) app.host.messageBox("Verbinding verbroken!", MsgButtons::Ok);
-  ConnectionLog(app, say(app, "Connection closed by logger", "Verbinding verbroken door logger"), 1);
+  ConnectionLog(app, say(app, "Connection closed by logger", "Verbinding verbroken door logger"),
+                LogMode::Row);
   switch (app.LinkClass) {
     case 1:
       app.link.CloseDirect();

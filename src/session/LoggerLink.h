@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "session/LinkStatus.h"
+#include "session/LoggerMessages.h"
+
 namespace vz {
 
 // The logger communication component: one instance carries every exchange with a
@@ -22,15 +25,15 @@ class LoggerLink {
   // 4: called before every open; the third value is 1 for Dutch texts.
   virtual void SetOptions(int32_t value1, uint8_t value2, int32_t languageFlag) = 0;
   // 6: 0 when the command went out.
-  virtual int16_t Send(uint8_t command, int32_t number, const std::string& text1,
+  virtual int16_t Send(LoggerCommand command, int32_t number, const std::string& text1,
                        const std::string& text2) = 0;
   // 7: an empty text yields the current time of day.
   virtual void TimeToMs(const std::string& text, int32_t& ms) = 0;
   // 8: "hh:mm:ss:cc".
   virtual std::string MsToTime(int32_t ms, bool flag) = 0;
-  // 9: 0 ok, -1 port closed, 2 packet length error, 3 CRC error.
-  //    Reply types: 6 ACK, 10 listing, 11 file, 21 NAK.
-  virtual int16_t Receive(uint8_t& replyType, int32_t& number, std::string& data, std::string& count) = 0;
+  // 9: the reply to the last command sent. Its status: 0 ok, -1 port closed, 1 no reply in
+  //    time, 2 packet length error, 3 CRC error (ReceiveStatus).
+  virtual LoggerReply Receive() = 0;
   // 10: 0 connected and logged in; 1..12 and -1 as the connection set-up maps them.
   virtual int16_t DialModem(const std::string& number, const std::string& password, uint8_t port,
                             const std::string& lineSettings, uint8_t waitSeconds, uint8_t& redial,

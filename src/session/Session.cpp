@@ -25,12 +25,11 @@ bool Session::dutch() const {
 }
 
 void Session::log(const std::string& english, const std::string& dutchText) {
-  ConnectionLog(app, dutch() ? dutchText : english, 1);
+  ConnectionLog(app, dutch() ? dutchText : english, LogMode::Row);
 }
 
-Reply Session::receive() {
-  Reply r;
-  r.status = link.Receive(r.type, r.number, r.data, r.count);
+LoggerReply Session::receive() {
+  LoggerReply r = link.Receive();
   app.LastCountText = r.count;
   return r;
 }

@@ -6,6 +6,7 @@
 
 #include "base/Ascii.h"  // upperLocale and trimBlanks for the session steps
 #include "platform/DateTime.h"
+#include "session/LoggerMessages.h"
 
 namespace vz {
 
@@ -20,15 +21,6 @@ namespace session {
 
 // Whether the session goes on with its next step or goes to closing.
 enum class Next { Go, Close };
-
-// One reply as LoggerLink::Receive hands it over.
-struct Reply {
-  int16_t status = 0;
-  uint8_t type = 0;
-  int32_t number = 0;
-  std::string data;
-  std::string count;
-};
 
 // The state one session's steps share; lives for one call of StartConnect.
 struct Session {
@@ -55,12 +47,12 @@ struct Session {
   std::map<std::string, std::string> storedFrom;  // stored name -> listed name, this session
 
   bool dutch() const;
-  // A logged line: ConnectionLog mode 1 in the language of the settings.
+  // A logged row in the connection log, in the language of the settings.
   void log(const std::string& english, const std::string& dutchText);
   // The reply wait of the location's connection type.
   void replyWait();
   // Receives one reply; its count text is kept for the failure report.
-  Reply receive();
+  LoggerReply receive();
   // GetConn; a lost link fails the location. True when the link is lost.
   bool linkLost();
   int64_t nowMs();

@@ -22,9 +22,9 @@ Attempt failedExchange(Session& s) {
 }
 
 Attempt readClockOnce(Session& s) {
-  if (s.link.Send(1, 0, "", "") != 0) return failedExchange(s);
+  if (s.link.Send(LoggerCommand::ClockRead, 0, "", "") != 0) return failedExchange(s);
   s.replyWait();
-  const Reply r = s.receive();
+  const LoggerReply r = s.receive();
   if (r.status != 0) return failedExchange(s);
   const bool nak = trimBlanks(r.data) == "NAK";
   if (!trimBlanks(r.data).empty() && !nak) {
@@ -56,20 +56,20 @@ Next readClock(Session& s) {
 }
 
 bool exchange(Session& s, int32_t number, const std::string& date, const std::string& time) {
-  if (s.link.Send(2, number, date, time) != 0) return false;
+  if (s.link.Send(LoggerCommand::ClockSet, number, date, time) != 0) return false;
   return s.receive().status == 0;
 }
 
 Attempt setClockOnce(Session& s, const DateTime& t) {
   const std::string date = loggerDateText(t);
   const std::string time = loggerTimeText(t);
-  if (s.link.Send(2, 0, date, time) != 0) return failedExchange(s);
-  const Reply r = s.receive();
+  if (s.link.Send(LoggerCommand::ClockSet, 0, date, time) != 0) return failedExchange(s);
+  const LoggerReply r = s.receive();
   if (r.status != 0) return failedExchange(s);
   s.replyWait();
   s.frm.txtTijd.text = r.data;
   if (!exchange(s, 1, date, time)) return Attempt::Again;
-  if (s.link.Send(2, 2, date, time) != 0) return Attempt::Again;
+  if (s.link.Send(LoggerCommand::ClockSet, 2, date, time) != 0) return Attempt::Again;
   s.receive();  // the logger's last answer is not looked at
   s.log("Date/Time set on: " + formatDdMmYyyy(t) + "  " + formatHhMmSs(t),
         "Datum/Tijd gezet op: " + formatDdMmYyyy(t) + "  " + formatHhMmSs(t));

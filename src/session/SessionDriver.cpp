@@ -24,7 +24,7 @@ void sessionFailed(App& app, int16_t nr, const std::string& description) {
     // The location itself may be what failed; the link is then closed by nothing.
   }
   try {
-    ConnectionLog(app, "", 99);
+    ConnectionLog(app, "", LogMode::EventBlock);
     app.LocationError = true;
     app.host.setBusyPointer(false);
     FrmComm& f = app.frm();

@@ -46,16 +46,16 @@ Next requestList(Session& s) {
     f.LsvFileList.clearRows();
     const int64_t sent = s.nowMs();
     bool ok = false;
-    if (s.link.Send(10, 0, f.txtDirmsk.text, "") != 0) {
+    if (s.link.Send(LoggerCommand::List, 0, f.txtDirmsk.text, "") != 0) {
       if (s.linkLost()) return Next::Close;
       continue;
     }
     s.replyWait();
-    const Reply r = s.receive();
+    const LoggerReply r = s.receive();
     if (r.status == 0) {
       f.txtAccesstime.text = secondsText(s.nowMs() - sent);
       increment(f.txtPakket1);
-      if (r.type == 10) {
+      if (r.type == ReplyType::Listing) {
         if (r.count > "0") f.txtPakket.text = std::to_string(valOf(r.count) + 1);
         f.txtSize.text = r.data;
         ok = true;
@@ -81,7 +81,7 @@ Next fetchListPackets(Session& s) {
   for (int64_t n = 1; n <= packets; ++n) {
     increment(f.txtPacket2);
     const int64_t sent = s.nowMs();
-    if (s.link.Send(6, static_cast<int32_t>(n), "", "") != 0) {
+    if (s.link.Send(LoggerCommand::Packet, static_cast<int32_t>(n), "", "") != 0) {
       if (s.linkLost()) return Next::Close;
       if (errors > 2) {
         s.log("No replay from logger received", "Geen reactie van logger ontvangen");
@@ -95,13 +95,13 @@ Next fetchListPackets(Session& s) {
         s.listIncomplete = true;
     } else {
       s.replyWait();
-      const Reply r = s.receive();
-      if (r.status == 0 && r.type == 10) {
+      const LoggerReply r = s.receive();
+      if (r.status == 0 && r.type == ReplyType::Listing) {
         f.txtAccesstime.text = secondsText(s.nowMs() - sent);
         increment(f.txtPakket1);
         parseListPacket(s, r.data);
         if (f.LsvFileList.rowCount() > kMaxListedFiles) return listTooLong(s);
-      } else if (r.type == 21) {
+      } else if (r.type == ReplyType::Nak) {
         if (errors > 2) {
           // The logger keeps refusing: the list is not whole, so neither is the session.
           s.listIncomplete = true;
@@ -136,7 +136,7 @@ void listComplete(Session& s) {
     s.log("List of files not complete!", "Bestandlijst niet compleet!");
     app.LocationError = true;
   }
-  ConnectionLog(app, "", 2);
+  ConnectionLog(app, "", LogMode::EmptyRow);
   if (app.DirMask.empty() && app.ServiceMode) {
     f.LsvFileList.addRow("EVENT.FIL");
     f.LsvFileList.addRow("EVENT.LOG");

@@ -35,22 +35,22 @@ Next remoteDelete(Session& s, const std::string& name) {
   app.StepCode = 102;
   const std::string failed =
       s.dutch() ? "Bestand " + name + " niet remote verwijderd!" : "Files " + name + " remote delete failed!";
-  if (s.link.Send(12, 0, name, "") != 0) {
+  if (s.link.Send(LoggerCommand::Delete, 0, name, "") != 0) {
     if (s.linkLost()) return Next::Close;
     s.log(failed, failed);
     return Next::Go;
   }
   const DateTime sent = app.host.now();
-  uint8_t type = 0;
+  ReplyType type = ReplyType::None;
   for (;;) {
     s.link.Pause(0.1);
-    const Reply r = s.receive();
+    const LoggerReply r = s.receive();
     type = r.type;
-    if (type == 6 || type == 21 || r.data == "ACK") break;
+    if (type == ReplyType::Ack || type == ReplyType::Nak || r.data == "ACK") break;
     const DateTime now = app.host.now();
     if (now.dayNumber() != sent.dayNumber() || now.epochMs() - sent.epochMs() >= 1000) break;
   }
-  if (type == 6 || type == 11) {
+  if (type == ReplyType::Ack || type == ReplyType::File) {
     s.log("Files " + name + " remote deleted!", "Bestand " + name + " remote verwijderd!");
   } else {
     s.log(failed, failed);

@@ -68,7 +68,7 @@ Next setUp(Session& s) {
   f.CmdStart.enabled = false;
   app.LinkClass = 0;
   maskSetUp(s);
-  ConnectionLog(app, "", 0);
+  ConnectionLog(app, "", LogMode::ClockBase);
   withTrailingSep(app.settings.DataPath);
   withTrailingSep(app.settings.BackupDataPath);
   // A session that gets no file list has fetched nothing: the counts of an earlier

@@ -26,7 +26,7 @@ bool openFile(Session& s, int row, Next& next) {
   for (int attempt = 1; attempt <= 4; ++attempt) {
     const std::string path = isEventRow(name) ? "\\VRQ\\" + name : s.frm.txtFilePath.text + name;
     s.FileName = name;
-    if (s.link.Send(11, 0, path, "") == 0) return true;
+    if (s.link.Send(LoggerCommand::Open, 0, path, "") == 0) return true;
     if (s.linkLost()) {
       next = Next::Close;
       return false;
@@ -59,8 +59,8 @@ HeaderResult readHeader(Session& s, int row) {
   FrmComm& f = s.frm;
   s.link.Pause(s.loc.verbinding == "2" ? 0.3 : 0.2);
   for (int attempt = 1; attempt <= 3; ++attempt) {
-    const Reply r = s.receive();
-    if (r.status == 0 && r.type == 11) {
+    const LoggerReply r = s.receive();
+    if (r.status == 0 && r.type == ReplyType::File) {
       s.app.ErrorCount = 0;
       increment(f.txtPakket1);
       FileHeader header;
@@ -87,11 +87,11 @@ HeaderResult readHeader(Session& s, int row) {
 
 std::string errorReason(int16_t status) {
   switch (status) {
-    case -1:
+    case ReceiveStatus::Closed:
       return "Port closed";
-    case 2:
+    case ReceiveStatus::Length:
       return "Packetlenght error";
-    case 3:
+    case ReceiveStatus::Crc:
       return "CRC error";
     default:
       return "?";
@@ -135,14 +135,14 @@ PacketsResult receivePackets(Session& s, int row) {
     const int64_t sent = s.nowMs();
     bool error = false;
     std::string reason = "?";
-    if (s.link.Send(6, static_cast<int32_t>(n), "", "") != 0) {
+    if (s.link.Send(LoggerCommand::Packet, static_cast<int32_t>(n), "", "") != 0) {
       if (s.linkLost()) return PacketsResult::Close;
       error = true;
     } else {
       s.replyWait();
-      const Reply r = s.receive();
+      const LoggerReply r = s.receive();
       f.txtAccesstime.text = secondsText(s.nowMs() - sent);
-      if (r.status == 0 && r.type == 11) {
+      if (r.status == 0 && r.type == ReplyType::File) {
         increment(f.txtPakket1);
         s.fileData += r.data;
         if (tooMuchData(s, row, size)) return PacketsResult::Close;

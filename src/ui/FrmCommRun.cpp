@@ -92,7 +92,7 @@ void FrmComm::StopRun(const std::string& logText) {
   CmdStart.enabled = false;
   app.RunBusy = false;
   m_stopText = logText;
-  ConnectionLog(app, logText, 1);
+  ConnectionLog(app, logText, LogMode::Row);
 }
 
 bool FrmComm::QueryUnload() {
@@ -172,7 +172,7 @@ void FrmComm::CmdStart_Click() {
       } else {
         CatchUpBackups(app);
       }
-      ConnectionLog(app, "", 98);
+      ConnectionLog(app, "", LogMode::Report);
       if (app.settings.Analyse == "1") SetSessionLog(app, "", 98);
 
       const LocationRecord& loc = app.location(nr);
@@ -182,7 +182,7 @@ void FrmComm::CmdStart_Click() {
       if (programEnded()) return;
       if (LsvLokatie.cell(i, kColStatus) != "X" && loc.FTPactive == "1") FtpUpload(app, nr);
       if (programEnded()) return;
-      ConnectionLog(app, "", 99);
+      ConnectionLog(app, "", LogMode::EventBlock);
 
       bool laterChecked = false;
       for (int k = i + 1; k <= rows && k <= LsvLokatie.rowCount(); ++k)

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Frame frame;
   for (DecodeEvent e; (e = decoder.next(frame)) != DecodeEvent::NeedMore;) {
     if (e != DecodeEvent::Frame) continue;
-    if (frame.kind != LoggerReply::File && frame.kind != LoggerReply::Listing) continue;
+    if (frame.kind != code(ReplyType::File) && frame.kind != code(ReplyType::Listing)) continue;
     for (const std::string* text : {&frame.text1, &frame.text2}) {
       const int64_t value = session::valOf(*text);
       if (value > std::numeric_limits<int32_t>::max() || value < -std::numeric_limits<int32_t>::max()) {

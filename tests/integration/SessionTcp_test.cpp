@@ -84,9 +84,9 @@ class SessionTcp : public ::testing::Test {
       CopyBestanden(app);
       frm().LsvLokatie.setCell(1, 8, "V");
     }
-    ConnectionLog(app, "", 98);
+    ConnectionLog(app, "", LogMode::Report);
     SetSessionLog(app, "", 98);
-    ConnectionLog(app, "", 99);
+    ConnectionLog(app, "", LogMode::EventBlock);
   }
 
   std::string dataFile(const std::string& name) const { return readBytes(prog.file("data/brug/" + name)); }

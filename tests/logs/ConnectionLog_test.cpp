@@ -20,12 +20,12 @@ struct ConnectionLogTest : LogsFixture {
 
   void addRows() {
     link.timeOfDayMs = 10 * 3600000;
-    ConnectionLog(app, "", 0);
+    ConnectionLog(app, "", LogMode::ClockBase);
     host.advance(1.234);
-    ConnectionLog(app, "Connected", 1);
-    ConnectionLog(app, "", 2);
+    ConnectionLog(app, "Connected", LogMode::Row);
+    ConnectionLog(app, "", LogMode::EmptyRow);
     host.advance(60);
-    ConnectionLog(app, "Closed", 1);
+    ConnectionLog(app, "Closed", LogMode::Row);
   }
 
   std::string rowsOf(int from) const {
@@ -44,18 +44,18 @@ TEST_F(ConnectionLogTest, RowsCarryTheLinkClockAdvancedByTheHostClock) {
 TEST_F(ConnectionLogTest, StampsRunOnPastMidnightAndNeverFallBelowTheBase) {
   host.clock = {2026, 12, 11, 23, 59, 59, 0};
   link.timeOfDayMs = 86399000;
-  ConnectionLog(app, "", 0);
+  ConnectionLog(app, "", LogMode::ClockBase);
   host.advance(2);
-  ConnectionLog(app, "after midnight", 1);
+  ConnectionLog(app, "after midnight", LogMode::Row);
   host.clock = {2026, 12, 11, 23, 0, 0, 0};  // clock set back before the base
-  ConnectionLog(app, "clock back", 1);
+  ConnectionLog(app, "clock back", LogMode::Row);
   EXPECT_EQ(rowsOf(1), "24:00:01:00|after midnight\n23:59:59:00|clock back\n");
 }
 
 TEST_F(ConnectionLogTest, ReportSectionReplacesTheReportText) {
   addRows();
   app.ReportText = "old";
-  ConnectionLog(app, "", 98);
+  ConnectionLog(app, "", LogMode::Report);
   const std::string english =
       "----------------CONNECTION LOG!----------------\r\n"
       "\r\n"
@@ -70,11 +70,11 @@ TEST_F(ConnectionLogTest, ReportSectionReplacesTheReportText) {
       "Files OK:              2\r\n"
       "Files failed:          1\r\n";
   EXPECT_EQ(app.ReportText, english);
-  ConnectionLog(app, "", 98);
+  ConnectionLog(app, "", LogMode::Report);
   EXPECT_EQ(app.ReportText, english);
 
   app.settings.Language = "NL";
-  ConnectionLog(app, "", 98);
+  ConnectionLog(app, "", LogMode::Report);
   EXPECT_NE(app.ReportText.find("\r\n\r\n"
                                 "Totaal tijd verbonden:  00:01:02:03\r\n"
                                 "Tijd van systeem:         10:30:00\r\n"
@@ -86,7 +86,7 @@ TEST_F(ConnectionLogTest, ReportSectionReplacesTheReportText) {
       << app.ReportText;
 }
 
-// The block mode 99 appends for the given row lines, with the fixture's totals.
+// The event block appended for the given row lines, with the fixture's totals.
 std::string block(const std::string& rowLines) {
   return "Logfile VERuzudive Date: 11-12-2026   V:4.2.9\r\n"
          "\r\n" +
@@ -108,13 +108,13 @@ std::string block(const std::string& rowLines) {
 TEST_F(ConnectionLogTest, EventBlockIsAppended) {
   addRows();
   const std::string expected = block("10:00:01:23   Connected\r\n   \r\n10:01:01:23   Closed\r\n");
-  ConnectionLog(app, "", 99);
-  ConnectionLog(app, "", 99);
+  ConnectionLog(app, "", LogMode::EventBlock);
+  ConnectionLog(app, "", LogMode::EventBlock);
   EXPECT_EQ(dir.read("data/LOC/ZAZEZADA.017"), expected + expected);
 
   app.CurrentCode.clear();
   app.settings.Language = "NL";
-  ConnectionLog(app, "", 99);
+  ConnectionLog(app, "", LogMode::EventBlock);
   EXPECT_EQ(dir.read("data/LOC/ZAZEZADA.999").substr(0, 48),
             "Logfile VERuzudive Datum: 11-12-2026   V:4.2.9\r\n");
   EXPECT_FALSE(dir.exists("veruzudive.log"));
@@ -152,19 +152,19 @@ TEST_F(ConnectionLogTest, EventFileIsCutWhenItReachesTheLimit) {
       {"StaysBelowTheLimit", filler(22000, {0}), 17, 100, std::string::npos},
   };
   link.timeOfDayMs = 10 * 3600000;
-  ConnectionLog(app, "", 0);
+  ConnectionLog(app, "", LogMode::ClockBase);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     frm().LsvLog.clearRows();
     std::string rowLines;
     for (int r = 0; r < c.rows; ++r) {
       const std::string text(c.rowChars, static_cast<char>('a' + r % 26));
-      ConnectionLog(app, text, 1);
+      ConnectionLog(app, text, LogMode::Row);
       rowLines += "10:00:00:00   " + text + "\r\n";
     }
     std::filesystem::remove(dir.file("data/LOC/ZAZEZADA.017"));
     if (!c.old.empty()) dir.write("data/LOC/ZAZEZADA.017", c.old);
-    ConnectionLog(app, "", 99);
+    ConnectionLog(app, "", LogMode::EventBlock);
     const std::string whole = c.old + block(rowLines);
     const std::string expected = c.keepFrom == std::string::npos ? whole : whole.substr(c.keepFrom) + "\r\n";
     EXPECT_EQ(dir.read("data/LOC/ZAZEZADA.017"), expected);
@@ -177,8 +177,8 @@ TEST_F(ConnectionLogTest, AFailedCutLeavesTheFileWhole) {
   const std::string old = filler(24000, {0, 12000});
   dir.write("data/LOC/ZAZEZADA.017", old);
   dir.write("data/LOC/ZAZEZADA.017.~tmp/blocker", "");  // the temporary file cannot be made
-  for (int r = 0; r < 17; ++r) ConnectionLog(app, std::string(100, 'r'), 1);
-  ConnectionLog(app, "", 99);
+  for (int r = 0; r < 17; ++r) ConnectionLog(app, std::string(100, 'r'), LogMode::Row);
+  ConnectionLog(app, "", LogMode::EventBlock);
   const std::string stored = dir.read("data/LOC/ZAZEZADA.017");
   EXPECT_GT(stored.size(), 25001u);
   EXPECT_EQ(stored.substr(0, old.size()), old);
@@ -187,10 +187,10 @@ TEST_F(ConnectionLogTest, AFailedCutLeavesTheFileWhole) {
 
 TEST_F(ConnectionLogTest, FailuresGoToTheErrorLog) {
   app.LocationFolder = dir.path() + "/nothere/";
-  ConnectionLog(app, "", 99);
+  ConnectionLog(app, "", LogMode::EventBlock);
   app.LocationFolder = dir.path() + "/data/LOC/";
   app.CurrentCode = "../../x";
-  ConnectionLog(app, "", 99);
+  ConnectionLog(app, "", LogMode::EventBlock);
   const std::string log = errorLog();
   EXPECT_NE(log.find("  MainLogger.SetLog  No such file or directory\r\n"), std::string::npos) << log;
   EXPECT_NE(log.find("  MainLogger.SetLog  file name holds a path separator: ZAZEZADA.../../x\r\n"),
@@ -203,7 +203,7 @@ TEST_F(ConnectionLogTest, UnknownModesChangeNothing) {
   addRows();
   app.ReportText = "kept";
   const auto revision = frm().LsvLog.revision();
-  for (int mode : {3, -1, 97, 100}) ConnectionLog(app, "text", mode);
+  for (int mode : {3, -1, 97, 100}) ConnectionLog(app, "text", static_cast<LogMode>(mode));
   EXPECT_EQ(frm().LsvLog.revision(), revision);
   EXPECT_EQ(app.ReportText, "kept");
   EXPECT_FALSE(dir.exists("data/LOC/ZAZEZADA.017"));

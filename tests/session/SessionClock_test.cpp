@@ -8,15 +8,15 @@ namespace {
 class SessionClock : public SessionFixture {};
 
 TEST_F(SessionClock, TwoNaksEndTheSessionWithStatusX) {
-  link.reply(0, 21, "NAK");
-  link.reply(0, 21, "NAK");
+  link.reply(0, ReplyType::Nak, "NAK");
+  link.reply(0, ReplyType::Nak, "NAK");
   run();
   EXPECT_EQ(app.NakCount, 2);
   EXPECT_TRUE(app.LocationError);
   EXPECT_EQ(locCell(8), "X");
   EXPECT_TRUE(logged("No response on receive time from Datalogger!"));
-  EXPECT_TRUE(sendsOf(10).empty());
-  EXPECT_EQ(sendsOf(1).size(), 2u);
+  EXPECT_TRUE(sendsOf(LoggerCommand::List).empty());
+  EXPECT_EQ(sendsOf(LoggerCommand::ClockRead).size(), 2u);
   EXPECT_EQ(logLines().back(), "Closing line");
   EXPECT_EQ(link.count("CloseLan"), 1);
 }
@@ -33,22 +33,23 @@ TEST_F(SessionClock, ReplyTextsDecideWhatTheTimeBoxShows) {
     link.calls.clear();
     frm().txtTijd.text = "";
     clock(c.reply);
-    link.reply(0, 10, "0", "0");  // an empty listing
+    link.reply(0, ReplyType::Listing, "0", "0");  // an empty listing
     run();
     EXPECT_EQ(frm().txtTijd.text, c.shown);
     EXPECT_EQ(logged("Time received from Datalogger: " + c.shown), !c.shown.empty());
     EXPECT_FALSE(app.LocationError);
-    EXPECT_EQ(sendsOf(10).size(), 1u) << "a reply without a colon still counts as the clock read";
+    EXPECT_EQ(sendsOf(LoggerCommand::List).size(), 1u)
+        << "a reply without a colon still counts as the clock read";
   }
 }
 
 TEST_F(SessionClock, ABlankReplyIsTriedAgainAfterAPause) {
-  link.reply(0, 6, "   ");
+  link.reply(0, ReplyType::Ack, "   ");
   clock();
-  link.reply(0, 10, "0", "0");
+  link.reply(0, ReplyType::Listing, "0", "0");
   run();
   EXPECT_EQ(app.NakCount, 0);
-  EXPECT_EQ(sendsOf(1).size(), 2u);
+  EXPECT_EQ(sendsOf(LoggerCommand::ClockRead).size(), 2u);
   EXPECT_FALSE(app.LocationError);
 }
 
@@ -58,12 +59,12 @@ TEST_F(SessionClock, TimeIsSetWithTheLocationsOffset) {
   frm().SetLokatieList();
   host.clock = DateTime{2026, 12, 11, 10, 5, 7, 0};
   clock();
-  link.reply(0, 6, "OK");
-  link.reply(0, 6, "OK");
-  link.reply(0, 6, "OK");
-  link.reply(0, 10, "0", "0");
+  link.reply(0, ReplyType::Ack, "OK");
+  link.reply(0, ReplyType::Ack, "OK");
+  link.reply(0, ReplyType::Ack, "OK");
+  link.reply(0, ReplyType::Listing, "0", "0");
   run();
-  const auto sets = sendsOf(2);
+  const auto sets = sendsOf(LoggerCommand::ClockSet);
   ASSERT_EQ(sets.size(), 3u);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(sets[static_cast<size_t>(i)].number, i);
@@ -80,15 +81,15 @@ TEST_F(SessionClock, ThreeFailedSettingsAreLoggedAndTheSessionGoesOn) {
   frm().SetLokatieList();
   clock();
   for (int i = 0; i < 3; ++i) {
-    link.reply(0, 6, "OK");  // number 0 answered ...
-    link.reply(3, 0, "");    // ... number 1 garbled: the attempt ends
+    link.reply(0, ReplyType::Ack, "OK");  // number 0 answered ...
+    link.reply(3, ReplyType::None, "");   // ... number 1 garbled: the attempt ends
   }
-  link.reply(0, 10, "0", "0");
+  link.reply(0, ReplyType::Listing, "0", "0");
   run();
-  EXPECT_EQ(sendsOf(2).size(), 6u);
+  EXPECT_EQ(sendsOf(LoggerCommand::ClockSet).size(), 6u);
   EXPECT_TRUE(logged("No response on transmit time to Datalogger!"));
   EXPECT_TRUE(app.LocationError);
-  EXPECT_EQ(sendsOf(10).size(), 1u);
+  EXPECT_EQ(sendsOf(LoggerCommand::List).size(), 1u);
   EXPECT_NE(locCell(8), "X");
 }
 
@@ -99,9 +100,9 @@ TEST_F(SessionClock, OnlyTheExactWordYesSetsTheClock) {
     frm().SetLokatieList();
     link.calls.clear();
     clock();
-    link.reply(0, 10, "0", "0");
+    link.reply(0, ReplyType::Listing, "0", "0");
     run();
-    EXPECT_TRUE(sendsOf(2).empty());
+    EXPECT_TRUE(sendsOf(LoggerCommand::ClockSet).empty());
   }
 }
 
@@ -137,11 +138,11 @@ TEST_F(SessionClock, AnOffsetOfADayOrMoreIsRefusedAndTheClockLeftAlone) {
   EXPECT_NE(errorLog().find("Wrong Timeoffset: 30"), std::string::npos);
 
   clock();
-  link.reply(0, 10, "0", "0");
+  link.reply(0, ReplyType::Listing, "0", "0");
   run();
-  EXPECT_TRUE(sendsOf(2).empty());
+  EXPECT_TRUE(sendsOf(LoggerCommand::ClockSet).empty());
   EXPECT_TRUE(app.LocationError);
-  EXPECT_EQ(sendsOf(10).size(), 1u);
+  EXPECT_EQ(sendsOf(LoggerCommand::List).size(), 1u);
 }
 
 TEST_F(SessionClock, OffsetMessageIsShownOnlyInteractively) {

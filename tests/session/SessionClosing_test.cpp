@@ -11,7 +11,7 @@ namespace {
 class SessionClosing : public SessionFixture {
  public:
   void noReplyForASecond() {
-    for (int i = 0; i < 10; ++i) link.reply(0, 0, "");
+    for (int i = 0; i < 10; ++i) link.reply(0, ReplyType::None, "");
   }
 };
 
@@ -22,20 +22,20 @@ TEST_F(SessionClosing, RemoteDeletionSparesTodaysBtFileAndEventBackupAndOriginal
                                           "D1208.PTM", "D1207.PTM",  "D1206.PTM", "bt1211.PTM"};
   listing(names);
   file(trend("12", "10-12-26"));
-  link.reply(0, 6, "ACK");  // deleted
+  link.reply(0, ReplyType::Ack, "ACK");  // deleted
   for (int i = 0; i < 4; ++i) file("a,b\r\n");
   file("a,b\r\n");
   noReplyForASecond();  // D1208: no answer within a second
   file("a,b\r\n");
-  for (int i = 0; i < 9; ++i) link.reply(0, 0, "");
-  link.reply(0, 11, "");  // D1207: type 11, the last answer of the second, counts as deleted
+  for (int i = 0; i < 9; ++i) link.reply(0, ReplyType::None, "");
+  link.reply(0, ReplyType::File, "");  // D1207: type 11, the last answer of the second, counts as deleted
   file("a,b\r\n");
-  link.reply(0, 10, "ACK");  // D1206: "ACK" ends the wait but another type is no deletion
+  link.reply(0, ReplyType::Listing, "ACK");  // D1206: "ACK" ends the wait but another type is no deletion
   file("a,b\r\n");
-  link.reply(0, 6, "");
+  link.reply(0, ReplyType::Ack, "");
   run();
   std::vector<std::string> deleted;
-  for (const auto& c : sendsOf(12)) deleted.push_back(c.text1);
+  for (const auto& c : sendsOf(LoggerCommand::Delete)) deleted.push_back(c.text1);
   EXPECT_EQ(deleted,
             (std::vector<std::string>{"D1210.PTM", "D1208.PTM", "D1207.PTM", "D1206.PTM", "bt1211.PTM"}));
   EXPECT_TRUE(logged("Files D1210.PTM remote deleted!"));
@@ -54,10 +54,10 @@ TEST_F(SessionClosing, TodaysBtNameIsDeletedOnAnotherDay) {
   clock();
   listing({"BT1211.PTM"});
   file("a,b\r\n");
-  link.reply(0, 6, "ACK");
+  link.reply(0, ReplyType::Ack, "ACK");
   run();
-  ASSERT_EQ(sendsOf(12).size(), 1u);
-  EXPECT_EQ(sendsOf(12)[0].text1, "BT1211.PTM");
+  ASSERT_EQ(sendsOf(LoggerCommand::Delete).size(), 1u);
+  EXPECT_EQ(sendsOf(LoggerCommand::Delete)[0].text1, "BT1211.PTM");
 }
 
 TEST_F(SessionClosing, ARefusedDeleteCommandIsLoggedAndTheSessionGoesOn) {
@@ -68,7 +68,7 @@ TEST_F(SessionClosing, ARefusedDeleteCommandIsLoggedAndTheSessionGoesOn) {
   file("a,b\r\n");
   link.failSend(1);
   file("c,d\r\n");
-  link.reply(0, 6, "ACK");
+  link.reply(0, ReplyType::Ack, "ACK");
   run();
   EXPECT_TRUE(logged("Bestand A.PTM niet remote verwijderd!"));
   EXPECT_TRUE(logged("Bestand B.PTM remote verwijderd!"));
@@ -93,8 +93,8 @@ TEST_F(SessionClosing, LinkLostInEachPhase) {
       {"list packets",
        [](SessionClosing& t) {
          t.clock();
-         t.link.reply(0, 10, "20", "2");
-         t.link.reply(0, 10, "A.PTM\r\n");
+         t.link.reply(0, ReplyType::Listing, "20", "2");
+         t.link.reply(0, ReplyType::Listing, "A.PTM\r\n");
          t.link.drop();
        },
        0},
@@ -118,8 +118,8 @@ TEST_F(SessionClosing, LinkLostInEachPhase) {
        [](SessionClosing& t) {
          t.clock();
          t.listing({"A.PTM"});
-         t.link.reply(0, 11, "100", "3");
-         t.link.reply(0, 11, "a,b\r\n");
+         t.link.reply(0, ReplyType::File, "100", "3");
+         t.link.reply(0, ReplyType::File, "a,b\r\n");
          t.link.drop();
        },
        1},
@@ -148,7 +148,7 @@ TEST_F(SessionClosing, LinkLostInEachPhase) {
     EXPECT_TRUE(app.LocationError);
     EXPECT_EQ(logLines().back(), "Closing line");
     EXPECT_EQ(link.count("CloseLan"), 2) << "by the loss, and again by the closing";
-    EXPECT_EQ(sendsOf(11).size(), c.opens);
+    EXPECT_EQ(sendsOf(LoggerCommand::Open).size(), c.opens);
     EXPECT_EQ(app.StepCode, 14);
   }
 }
@@ -170,10 +170,11 @@ TEST_F(SessionClosing, StopDuringAFileFinishesItAndCloses) {
   file("a,b\r\n");
   file("c,d\r\n");
   host.onProcessEvents = [this] {
-    if (!link.sends().empty() && link.sends().back().command == 11) app.RunBusy = false;
+    if (!link.sends().empty() && link.sends().back().command == code(LoggerCommand::Open))
+      app.RunBusy = false;
   };
   run();
-  EXPECT_EQ(sendsOf(11).size(), 1u);
+  EXPECT_EQ(sendsOf(LoggerCommand::Open).size(), 1u);
   EXPECT_EQ(stored("A.PTM"), "a,b\r\n\r\n");
   EXPECT_FALSE(storedExists("B.PTM"));
   EXPECT_EQ(logLines().back(), "Closing line");
@@ -197,7 +198,7 @@ TEST_F(SessionClosing, FailedConnectStillClosesByTheConnectionType) {
     EXPECT_TRUE(app.LocationError);
     EXPECT_EQ(link.count(c.closeOp), 1);
     EXPECT_EQ(logLines().back(), "Closing line");
-    EXPECT_TRUE(sendsOf(1).empty());
+    EXPECT_TRUE(sendsOf(LoggerCommand::ClockRead).empty());
   }
 }
 
@@ -218,7 +219,7 @@ TEST_F(SessionClosing, TheSessionLogFolderIsMadeWhenMissing) {
   std::filesystem::remove_all(dir.file("data"));
   loc().subpath = "a\\b\\";
   clock();
-  link.reply(0, 10, "0", "0");
+  link.reply(0, ReplyType::Listing, "0", "0");
   run();
   EXPECT_TRUE(std::filesystem::is_directory(dir.file("data/SesLog")));
   EXPECT_EQ(app.LocationFolder, dir.file("data/a/b/"));

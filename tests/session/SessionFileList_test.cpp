@@ -22,7 +22,7 @@ TEST_F(SessionFileList, LinesSplitOverPacketsAreJoinedAndSpoolerFilesLeftOut) {
   clock();
   // Packets of 8: "ABC.PTM\r" | "\nSPOOLER" | ".X\r\nDEF." | "PTM\r\nGHI" ; the last line has no end.
   std::string content = "ABC.PTM\r\nSPOOLER.X\r\nDEF.PTM\r\nGHI";
-  transfer(10, content, 8);
+  transfer(ReplyType::Listing, content, 8);
   plainFiles(2);
   run();
   EXPECT_EQ(rowNames(), (std::vector<std::string>{"ABC.PTM", "DEF.PTM"}));
@@ -62,10 +62,10 @@ TEST_F(SessionFileList, MaskFollowsTheLocationUnlessTypedOrGiven) {
     frm().txtTypeFile.text = "keep";
     link.calls.clear();
     clock();
-    link.reply(0, 10, "0", "0");
+    link.reply(0, ReplyType::Listing, "0", "0");
     run();
-    ASSERT_EQ(sendsOf(10).size(), 1u);
-    EXPECT_EQ(sendsOf(10)[0].text1, c.sentMask);
+    ASSERT_EQ(sendsOf(LoggerCommand::List).size(), 1u);
+    EXPECT_EQ(sendsOf(LoggerCommand::List)[0].text1, c.sentMask);
     EXPECT_EQ(frm().txtFilePath.text, c.filePath);
     EXPECT_EQ(frm().txtTypeFile.text, c.type);
   }
@@ -74,14 +74,14 @@ TEST_F(SessionFileList, MaskFollowsTheLocationUnlessTypedOrGiven) {
 TEST_F(SessionFileList, AnEmptyListingFetchesOnlyTheEventFilesOfAServiceRun) {
   app.ServiceMode = true;
   clock();
-  link.reply(0, 10, "0", "0");
+  link.reply(0, ReplyType::Listing, "0", "0");
   file("logger event 1\r\nlogger event 2\r\n");
   file("x,y,MONITOR,z\r\nrow\r\n");  // an event log is never a data file
   run();
   EXPECT_TRUE(logged("No files found, only Event Files receiving!"));
   EXPECT_TRUE(logged("List with 0 files received!")) << "the event rows come after the count";
   EXPECT_EQ(rowNames(), (std::vector<std::string>{"EVENT.FIL", "EVENT.LOG"}));
-  const auto opens = sendsOf(11);
+  const auto opens = sendsOf(LoggerCommand::Open);
   ASSERT_EQ(opens.size(), 2u);
   EXPECT_EQ(opens[0].text1, "\\VRQ\\EVENT.FIL");
   EXPECT_EQ(opens[1].text1, "\\VRQ\\EVENT.LOG");
@@ -115,19 +115,19 @@ TEST_F(SessionFileList, WholeYearListAsksTheLoggerForNoList) {
   EXPECT_EQ(names.front(), "D0101.DAT");
   EXPECT_EQ(names[30], "D0131.DAT");
   EXPECT_EQ(names.back(), "D1231.DAT");
-  EXPECT_TRUE(sendsOf(10).empty());
+  EXPECT_TRUE(sendsOf(LoggerCommand::List).empty());
   for (const auto& line : logLines())
     EXPECT_EQ(line.rfind("Files calls with format: ", 0), std::string::npos);
   EXPECT_EQ(locCell(4), "372");
-  EXPECT_EQ(sendsOf(11).size(), 1u);
-  EXPECT_EQ(sendsOf(11)[0].text1, "D0101.DAT");
+  EXPECT_EQ(sendsOf(LoggerCommand::Open).size(), 1u);
+  EXPECT_EQ(sendsOf(LoggerCommand::Open)[0].text1, "D0101.DAT");
 }
 
 TEST_F(SessionFileList, NoListHeaderAfterFourAttemptsFailsTheLocation) {
   clock();
-  for (int i = 0; i < 4; ++i) link.reply(3, 0, "");
+  for (int i = 0; i < 4; ++i) link.reply(3, ReplyType::None, "");
   run();
-  EXPECT_EQ(sendsOf(10).size(), 4u);
+  EXPECT_EQ(sendsOf(LoggerCommand::List).size(), 4u);
   EXPECT_TRUE(logged("No replay from logger receiving list of files"));
   EXPECT_TRUE(app.LocationError);
   EXPECT_EQ(logLines().back(), "Closing line");
@@ -135,27 +135,27 @@ TEST_F(SessionFileList, NoListHeaderAfterFourAttemptsFailsTheLocation) {
 
 TEST_F(SessionFileList, RefusedListPacketsAreAskedAgainThenFailTheLocation) {
   clock();
-  link.reply(0, 10, "40", "3");  // three packets and the closing one
-  link.reply(0, 10, "A.PTM\r\n");
-  for (int i = 0; i < 4; ++i) link.reply(0, 21, "NAK", "RANGE");
+  link.reply(0, ReplyType::Listing, "40", "3");  // three packets and the closing one
+  link.reply(0, ReplyType::Listing, "A.PTM\r\n");
+  for (int i = 0; i < 4; ++i) link.reply(0, ReplyType::Nak, "NAK", "RANGE");
   run();
   std::vector<int32_t> numbers;
-  for (const auto& c : sendsOf(6)) numbers.push_back(c.number);
+  for (const auto& c : sendsOf(LoggerCommand::Packet)) numbers.push_back(c.number);
   EXPECT_EQ(numbers, (std::vector<int32_t>{1, 2, 2, 2, 2}));
   int naks = 0;
   for (const auto& l : logLines()) naks += l == "Nack from logger received";
   EXPECT_EQ(naks, 3);
-  EXPECT_TRUE(sendsOf(11).empty());
+  EXPECT_TRUE(sendsOf(LoggerCommand::Open).empty());
   // The list is not whole: the location must not read as a success.
   EXPECT_TRUE(app.LocationError);
 }
 
 TEST_F(SessionFileList, AListPacketThatNeverArrivedIsReported) {
   clock();
-  link.reply(0, 10, "20", "2");
-  link.reply(3, 0, "");  // packet 1 garbled: it is not asked again
-  link.reply(0, 10, "B.PTM\r\n");
-  link.reply(0, 10, "");
+  link.reply(0, ReplyType::Listing, "20", "2");
+  link.reply(3, ReplyType::None, "");  // packet 1 garbled: it is not asked again
+  link.reply(0, ReplyType::Listing, "B.PTM\r\n");
+  link.reply(0, ReplyType::Listing, "");
   file("a,b\r\n");
   run();
   EXPECT_EQ(rowNames(), (std::vector<std::string>{"B.PTM"}));
@@ -180,14 +180,14 @@ TEST_F(SessionFileList, AListBeyondTenThousandFilesFailsTheLocationWithoutFetchi
       for (int i = 0; i < 10001; ++i) names.push_back("F" + std::to_string(100000 + i) + ".PTM");
       listing(names, 1024);
     } else {
-      link.reply(0, 10, c.size, c.count);
+      link.reply(0, ReplyType::Listing, c.size, c.count);
     }
     run();
     EXPECT_TRUE(logged("List of files too long (more than 10000 files), no file fetched!"));
     EXPECT_TRUE(app.LocationError);
     EXPECT_EQ(frm().LsvFileList.rowCount(), 0);
-    EXPECT_TRUE(sendsOf(11).empty());
-    EXPECT_TRUE(sendsOf(12).empty());
+    EXPECT_TRUE(sendsOf(LoggerCommand::Open).empty());
+    EXPECT_TRUE(sendsOf(LoggerCommand::Delete).empty());
   }
 }
 

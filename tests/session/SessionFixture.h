@@ -61,13 +61,13 @@ class SessionFixture : public ::testing::Test {
   void run() { StartConnect(app, 1); }
 
   // ---- the logger's side -----------------------------------------------------------
-  void clock(const std::string& time = "10:30:05") { link.reply(0, 6, time); }
+  void clock(const std::string& time = "10:30:05") { link.reply(0, ReplyType::Ack, time); }
 
   // A listing or a file as the logger sends it: a header whose count is the number of
   // data packets, then that many packets and one empty closing packet.
-  void transfer(uint8_t type, const std::string& content, size_t packetSize) {
+  void transfer(ReplyType type, const std::string& content, size_t packetSize) {
     const size_t packets =
-        content.empty() ? (type == 11 ? 1 : 0) : (content.size() + packetSize - 1) / packetSize;
+        content.empty() ? (type == ReplyType::File ? 1 : 0) : (content.size() + packetSize - 1) / packetSize;
     link.reply(0, type, std::to_string(content.size()), std::to_string(packets));
     if (packets == 0) return;
     for (size_t n = 0; n <= packets; ++n)
@@ -76,9 +76,11 @@ class SessionFixture : public ::testing::Test {
   void listing(const std::vector<std::string>& names, size_t packetSize = 64) {
     std::string content;
     for (const auto& n : names) content += n + "\r\n";
-    transfer(10, content, packetSize);
+    transfer(ReplyType::Listing, content, packetSize);
   }
-  void file(const std::string& content, size_t packetSize = 64) { transfer(11, content, packetSize); }
+  void file(const std::string& content, size_t packetSize = 64) {
+    transfer(ReplyType::File, content, packetSize);
+  }
 
   // A TREND MONITOR data file of station `code` dated `date` ("dd-mm-yy").
   static std::string trend(const std::string& code, const std::string& date, int rows = 3) {
@@ -101,10 +103,10 @@ class SessionFixture : public ::testing::Test {
   std::string fileCell(int row, int column) { return frm().LsvFileList.cell(row, column); }
   std::string locCell(int column) { return frm().LsvLokatie.cell(1, column); }
   std::string errorLog() const { return readBytes(dir.file("veruzudive.log")); }
-  std::vector<ScriptedLink::Call> sendsOf(int command) {
+  std::vector<ScriptedLink::Call> sendsOf(LoggerCommand command) {
     std::vector<ScriptedLink::Call> out;
     for (const auto& c : link.sends())
-      if (c.command == command) out.push_back(c);
+      if (c.command == code(command)) out.push_back(c);
     return out;
   }
 };

@@ -24,7 +24,7 @@ class SessionStore : public SessionFixture {
     listing(names);
     for (const auto& f : files) {
       file(f.second);
-      if (acks) link.reply(0, 6, "ACK");
+      if (acks) link.reply(0, ReplyType::Ack, "ACK");
     }
     run();
   }
@@ -78,7 +78,7 @@ TEST_F(SessionStore, TheProgramsOwnFileNamesAreRefused) {
           false);
   EXPECT_EQ(stored("ZAZEZADA.012"), "connection log\r\n");
   for (int row = 1; row <= 4; ++row) EXPECT_EQ(fileCell(row, 2), "Failed") << row;
-  EXPECT_TRUE(sendsOf(12).empty()) << "nothing unstored is deleted on the logger";
+  EXPECT_TRUE(sendsOf(LoggerCommand::Delete).empty()) << "nothing unstored is deleted on the logger";
   EXPECT_TRUE(app.LocationError);
   EXPECT_NE(errorLog().find("file name is one of the program's own files: ZAZEZADA.012"), std::string::npos);
 }
@@ -94,7 +94,8 @@ TEST_F(SessionStore, AStoredFileAndItsFolderEntryAreOnDiskBeforeTheLoggerDeletes
       at([](const auto& c) { return c.op == "Sync" && c.text1.ends_with("DF101226.012.~tmp"); });
   const auto folderSync =
       at([this](const auto& c) { return c.op == "Sync" && std::filesystem::equivalent(c.text1, folder()); });
-  const auto remove = at([](const auto& c) { return c.op == "Send" && c.command == 12; });
+  const auto remove =
+      at([](const auto& c) { return c.op == "Send" && c.command == code(LoggerCommand::Delete); });
   ASSERT_LT(remove, static_cast<long>(calls.size())) << "the file was deleted on the logger";
   EXPECT_LT(fileSync, folderSync);
   EXPECT_LT(folderSync, remove);

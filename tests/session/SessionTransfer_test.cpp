@@ -14,8 +14,8 @@ class SessionTransfer : public SessionFixture {
     std::vector<int32_t> out;
     bool files = false;
     for (const auto& c : link.sends()) {
-      files = files || c.command == 11;
-      if (files && c.command == 6) out.push_back(c.number);
+      files = files || c.command == code(LoggerCommand::Open);
+      if (files && c.command == code(LoggerCommand::Packet)) out.push_back(c.number);
     }
     return out;
   }
@@ -72,7 +72,7 @@ TEST_F(SessionTransfer, CleanSessionNamesStoresAndCountsEveryFile) {
                                              "File NOTES.TXT saved!",
                                              "Closing line"};
   EXPECT_EQ(logLines(), expected);
-  const auto opens = sendsOf(11);
+  const auto opens = sendsOf(LoggerCommand::Open);
   ASSERT_EQ(opens.size(), 3u);
   EXPECT_EQ(opens[0].text1, "D1210.PTM");
   EXPECT_EQ(link.receivesBeyondScript, 0);
@@ -90,13 +90,13 @@ TEST_F(SessionTransfer, ChecksumErrorsAreAskedAgainAndLoggedInAServiceRun) {
   clock();
   listing({"A.PTM"});
   const std::string data = "line one\r\nline two\r\nline three\r\n";  // 3 packets of 12
-  link.reply(0, 11, std::to_string(data.size()), "3");
-  link.reply(0, 11, data.substr(0, 12));
-  link.reply(3, 0, "");  // packet 2: CRC error
-  link.reply(0, 11, data.substr(12, 12));
-  link.reply(2, 0, "");  // packet 3: length error
-  link.reply(0, 11, data.substr(24));
-  link.reply(0, 11, "");
+  link.reply(0, ReplyType::File, std::to_string(data.size()), "3");
+  link.reply(0, ReplyType::File, data.substr(0, 12));
+  link.reply(3, ReplyType::None, "");  // packet 2: CRC error
+  link.reply(0, ReplyType::File, data.substr(12, 12));
+  link.reply(2, ReplyType::None, "");  // packet 3: length error
+  link.reply(0, ReplyType::File, data.substr(24));
+  link.reply(0, ReplyType::File, "");
   run();
   EXPECT_EQ(packetNumbers(), (std::vector<int32_t>{1, 2, 2, 3, 3, 4}));
   EXPECT_TRUE(logged("Packed (1) repeat after error! CRC error"));
@@ -109,11 +109,11 @@ TEST_F(SessionTransfer, ChecksumErrorsAreAskedAgainAndLoggedInAServiceRun) {
 TEST_F(SessionTransfer, ErrorsOutsideAServiceRunAreRepeatedSilently) {
   clock();
   listing({"A.PTM"});
-  link.reply(0, 11, "6", "2");
-  link.reply(0, 11, "a,b\r\n");
-  link.reply(0, 21, "NAK");  // a refusal is an error too
-  link.reply(0, 11, "x");
-  link.reply(0, 11, "");
+  link.reply(0, ReplyType::File, "6", "2");
+  link.reply(0, ReplyType::File, "a,b\r\n");
+  link.reply(0, ReplyType::Nak, "NAK");  // a refusal is an error too
+  link.reply(0, ReplyType::File, "x");
+  link.reply(0, ReplyType::File, "");
   run();
   EXPECT_EQ(packetNumbers(), (std::vector<int32_t>{1, 2, 2, 3}));
   for (const auto& l : logLines()) EXPECT_EQ(l.find("repeat after error"), std::string::npos);
@@ -123,12 +123,12 @@ TEST_F(SessionTransfer, ErrorsOutsideAServiceRunAreRepeatedSilently) {
 TEST_F(SessionTransfer, FourErrorsInARowSkipAFileFiveSkipTheNextAndSixEndTheSession) {
   clock();
   listing({"A.PTM", "B.PTM", "C.PTM", "D.PTM"});
-  link.reply(0, 11, "100", "4");
-  for (int i = 0; i < 4; ++i) link.reply(3, 0, "");
-  link.reply(0, 11, "100", "4");
-  link.reply(3, 0, "");
-  link.reply(0, 11, "100", "4");
-  link.reply(3, 0, "");
+  link.reply(0, ReplyType::File, "100", "4");
+  for (int i = 0; i < 4; ++i) link.reply(3, ReplyType::None, "");
+  link.reply(0, ReplyType::File, "100", "4");
+  link.reply(3, ReplyType::None, "");
+  link.reply(0, ReplyType::File, "100", "4");
+  link.reply(3, ReplyType::None, "");
   run();
   // Packet 1 is never asked again; packet 2 is.
   EXPECT_EQ(packetNumbers(), (std::vector<int32_t>{1, 2, 2, 2, 1, 1}));
@@ -141,22 +141,22 @@ TEST_F(SessionTransfer, FourErrorsInARowSkipAFileFiveSkipTheNextAndSixEndTheSess
   EXPECT_EQ(fileCell(3, 2), "");
   EXPECT_EQ(locCell(6), "2");
   EXPECT_TRUE(app.LocationError);
-  EXPECT_EQ(sendsOf(11).size(), 3u);
+  EXPECT_EQ(sendsOf(LoggerCommand::Open).size(), 3u);
   EXPECT_EQ(logLines().back(), "Closing line");
 }
 
 TEST_F(SessionTransfer, SizeMismatchFetchesTheFileAgain) {
   clock();
   listing({"A.PTM"});
-  link.reply(0, 11, "50", "1");  // says 50, sends 6
-  link.reply(0, 11, "a,b\r\nc");
-  link.reply(0, 11, "");
-  link.reply(0, 11, "7", "1");  // one byte off passes
-  link.reply(0, 11, "a,b\r\nc");
-  link.reply(0, 11, "");
+  link.reply(0, ReplyType::File, "50", "1");  // says 50, sends 6
+  link.reply(0, ReplyType::File, "a,b\r\nc");
+  link.reply(0, ReplyType::File, "");
+  link.reply(0, ReplyType::File, "7", "1");  // one byte off passes
+  link.reply(0, ReplyType::File, "a,b\r\nc");
+  link.reply(0, ReplyType::File, "");
   run();
   EXPECT_EQ(count("File A.PTM not the same size!"), 1);
-  EXPECT_EQ(sendsOf(11).size(), 2u);
+  EXPECT_EQ(sendsOf(LoggerCommand::Open).size(), 2u);
   EXPECT_EQ(stored("A.PTM"), "a,b\r\nc\r\n");
   EXPECT_EQ(locCell(5), "1");
 }
@@ -165,9 +165,9 @@ TEST_F(SessionTransfer, ThreeSizeMismatchesCountTheFileAsFailed) {
   clock();
   listing({"A.PTM", "B.PTM"});
   for (int i = 0; i < 3; ++i) {
-    link.reply(0, 11, "50", "1");
-    link.reply(0, 11, "a,b\r\n");
-    link.reply(0, 11, "");
+    link.reply(0, ReplyType::File, "50", "1");
+    link.reply(0, ReplyType::File, "a,b\r\n");
+    link.reply(0, ReplyType::File, "");
   }
   file("c,d\r\n");
   run();
@@ -176,7 +176,7 @@ TEST_F(SessionTransfer, ThreeSizeMismatchesCountTheFileAsFailed) {
   EXPECT_EQ(fileCell(1, 2), "-");
   EXPECT_EQ(locCell(6), "1");
   EXPECT_EQ(stored("B.PTM"), "c,d\r\n\r\n");
-  EXPECT_EQ(sendsOf(11).size(), 4u);
+  EXPECT_EQ(sendsOf(LoggerCommand::Open).size(), 4u);
 }
 
 TEST_F(SessionTransfer, EmptyFileIsReceivedButNotStored) {
@@ -196,10 +196,10 @@ TEST_F(SessionTransfer, EmptyFileIsReceivedButNotStored) {
 TEST_F(SessionTransfer, HeaderWithCountZeroSkipsWithoutAPacketRequest) {
   clock();
   listing({"Z.PTM", "N.PTM"});
-  link.reply(0, 11, "0", "0");
-  for (int i = 0; i < 3; ++i) link.reply(3, 0, "");  // N.PTM: no header at all
+  link.reply(0, ReplyType::File, "0", "0");
+  for (int i = 0; i < 3; ++i) link.reply(3, ReplyType::None, "");  // N.PTM: no header at all
   run();
-  EXPECT_EQ(sendsOf(6).size(), 2u) << "only the listing's packets";
+  EXPECT_EQ(sendsOf(LoggerCommand::Packet).size(), 2u) << "only the listing's packets";
   EXPECT_TRUE(logged("File Z.PTM skipped!"));
   EXPECT_TRUE(logged("File N.PTM skipped!"));
   EXPECT_EQ(locCell(6), "2");
@@ -218,7 +218,7 @@ TEST_F(SessionTransfer, LaterPassesFetchOnlyWhatIsMissing) {
   EXPECT_TRUE(logged("Attempt 2"));
   EXPECT_TRUE(logged("Attempt 3"));
   EXPECT_EQ(count("File B.PTM not saved!"), 2);
-  EXPECT_EQ(sendsOf(11).size(), 4u) << "A.PTM is fetched once";
+  EXPECT_EQ(sendsOf(LoggerCommand::Open).size(), 4u) << "A.PTM is fetched once";
   EXPECT_EQ(locCell(5), "2");
   EXPECT_EQ(locCell(6), "0") << "the failure of pass 1 is taken back";
   EXPECT_EQ(stored("B.PTM"), "b,2\r\n\r\n");
@@ -240,17 +240,17 @@ TEST_F(SessionTransfer, TooManyNaksEndTheSession) {
   clock();
   listing({"A.PTM", "B.PTM"});
   // Eleven errors, never four in a row, in a file that is then not saved.
-  link.reply(0, 11, "110", "12");
+  link.reply(0, ReplyType::File, "110", "12");
   for (int i = 0; i < 11; ++i) {
-    link.reply(3, 0, "");
-    link.reply(0, 11, "zzzzzzzzzz");
+    link.reply(3, ReplyType::None, "");
+    link.reply(0, ReplyType::File, "zzzzzzzzzz");
   }
-  link.reply(0, 11, "");
+  link.reply(0, ReplyType::File, "");
   run();
   EXPECT_EQ(app.NakCount, 11);
   EXPECT_TRUE(logged("To much nacks from logger received!"));
   EXPECT_TRUE(app.LocationError);
-  EXPECT_EQ(sendsOf(11).size(), 1u);
+  EXPECT_EQ(sendsOf(LoggerCommand::Open).size(), 1u);
 }
 
 TEST_F(SessionTransfer, ChkDefKeepsTheListedNameButStillDropsTwoCharacters) {
@@ -279,7 +279,7 @@ TEST_F(SessionTransfer, NamesThatWouldLeaveTheFolderAreNotStored) {
   EXPECT_EQ(locCell(6), "7");
   EXPECT_EQ(locCell(5), "0");
   EXPECT_TRUE(app.LocationError);
-  EXPECT_TRUE(sendsOf(12).empty()) << "nothing unstored is deleted on the logger";
+  EXPECT_TRUE(sendsOf(LoggerCommand::Delete).empty()) << "nothing unstored is deleted on the logger";
   EXPECT_NE(errorLog().find("FrmComm.StartConnect  Received file not stored: "), std::string::npos);
   // Nothing was written anywhere: not in the folder, not above it.
   size_t files = 0;
@@ -296,13 +296,13 @@ TEST_F(SessionTransfer, TwoFilesUnderOneNameDoNotOverwriteEachOther) {
   listing({"D1210.PTM", "D1210B.PTM"});
   const std::string first = trend("12", "10-12-26", 2);
   file(first);
-  link.reply(0, 6, "ACK");
+  link.reply(0, ReplyType::Ack, "ACK");
   file(trend("12", "10-12-26", 5));
   run();
   EXPECT_EQ(stored("DF101226.012"), first.substr(0, first.size() - 2) + "\r\n");
   EXPECT_EQ(fileCell(2, 2), "Failed");
-  ASSERT_EQ(sendsOf(12).size(), 1u);
-  EXPECT_EQ(sendsOf(12)[0].text1, "D1210.PTM") << "the second file stays on the logger";
+  ASSERT_EQ(sendsOf(LoggerCommand::Delete).size(), 1u);
+  EXPECT_EQ(sendsOf(LoggerCommand::Delete)[0].text1, "D1210.PTM") << "the second file stays on the logger";
 }
 
 TEST_F(SessionTransfer, AFailedSaveIsReportedAsAFailure) {
@@ -321,12 +321,13 @@ TEST_F(SessionTransfer, AFailedSaveIsReportedAsAFailure) {
 TEST_F(SessionTransfer, AnImpossibleHeaderFailsTheLocationWithoutAPacketRequest) {
   clock();
   listing({"A.PTM", "B.PTM"});
-  link.reply(0, 11, "2147483647", "2147483647");
+  link.reply(0, ReplyType::File, "2147483647", "2147483647");
   file("a,b\r\n");
   run();
   EXPECT_TRUE(logged("File A.PTM refused: its header announces 2147483647 bytes in 2147483647 packets!"));
   EXPECT_TRUE(packetNumbers().empty());
-  EXPECT_EQ(sendsOf(11).size(), 1u) << "the session closes; the run goes on with the next location";
+  EXPECT_EQ(sendsOf(LoggerCommand::Open).size(), 1u)
+      << "the session closes; the run goes on with the next location";
   EXPECT_EQ(fileCell(1, 2), "-");
   EXPECT_EQ(locCell(6), "1");
   EXPECT_TRUE(app.LocationError);
@@ -336,8 +337,8 @@ TEST_F(SessionTransfer, AnImpossibleHeaderFailsTheLocationWithoutAPacketRequest)
 TEST_F(SessionTransfer, DataBeyondTheAnnouncedSizeStopsTheFile) {
   clock();
   listing({"A.PTM"});
-  link.reply(0, 11, "10", "5");
-  for (int i = 0; i < 6; ++i) link.reply(0, 11, "a,b\r\n1234");
+  link.reply(0, ReplyType::File, "10", "5");
+  for (int i = 0; i < 6; ++i) link.reply(0, ReplyType::File, "a,b\r\n1234");
   run();
   EXPECT_TRUE(logged("File A.PTM stopped: more data than the 10 bytes announced!"));
   EXPECT_EQ(packetNumbers(), (std::vector<int32_t>{1, 2}));
@@ -350,8 +351,8 @@ TEST_F(SessionTransfer, AFileSlowerThanItsSizeAllowsIsStopped) {
   clock();
   listing({"A.PTM"});
   // One byte a packet, each after the reply wait of 0.2 s: 400 s for a file allowed 140 s.
-  link.reply(0, 11, "2000", "2000");
-  for (int i = 0; i <= 2000; ++i) link.reply(0, 11, i < 2000 ? "x" : "");
+  link.reply(0, ReplyType::File, "2000", "2000");
+  for (int i = 0; i <= 2000; ++i) link.reply(0, ReplyType::File, i < 2000 ? "x" : "");
   run();
   EXPECT_TRUE(logged("File A.PTM stopped: not received within 140 seconds!"));
   EXPECT_GT(packetNumbers().size(), 500u);

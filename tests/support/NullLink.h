@@ -12,10 +12,10 @@ class NullLink : public LoggerLink {
   void OpenDirect(float, const std::string&, int16_t&, int16_t& status) override { status = 2; }
   void CloseDirect() override {}
   void SetOptions(int32_t, uint8_t, int32_t) override {}
-  int16_t Send(uint8_t, int32_t, const std::string&, const std::string&) override { return -1; }
+  int16_t Send(LoggerCommand, int32_t, const std::string&, const std::string&) override { return -1; }
   void TimeToMs(const std::string&, int32_t& ms) override { ms = 0; }
   std::string MsToTime(int32_t ms, bool) override { return msToTimeText(ms); }
-  int16_t Receive(uint8_t&, int32_t&, std::string&, std::string&) override { return -1; }
+  LoggerReply Receive() override { return LoggerReply{-1}; }
   int16_t DialModem(const std::string&, const std::string&, uint8_t, const std::string&, uint8_t, uint8_t&,
                     std::string&, std::string&, int16_t, uint8_t, const std::string&) override {
     return 2;

@@ -7,7 +7,7 @@
 
 namespace vz::test {
 
-ScriptedLink& ScriptedLink::reply(Reply r) {
+ScriptedLink& ScriptedLink::reply(LoggerReply r) {
   Step s;
   s.kind = Step::Kind::Receive;
   s.reply = std::move(r);
@@ -15,9 +15,9 @@ ScriptedLink& ScriptedLink::reply(Reply r) {
   return *this;
 }
 
-ScriptedLink& ScriptedLink::reply(int16_t status, uint8_t type, const std::string& data,
+ScriptedLink& ScriptedLink::reply(int16_t status, ReplyType type, const std::string& data,
                                   const std::string& count) {
-  return reply(Reply{status, type, 0, data, count});
+  return reply(LoggerReply{status, type, 0, data, count});
 }
 
 ScriptedLink& ScriptedLink::failSend(int16_t status) {
@@ -87,10 +87,10 @@ void ScriptedLink::SetOptions(int32_t value1, uint8_t value2, int32_t languageFl
   calls.push_back({"SetOptions", value1, value2, std::to_string(languageFlag), {}, 0});
 }
 
-int16_t ScriptedLink::Send(uint8_t command, int32_t number, const std::string& text1,
+int16_t ScriptedLink::Send(LoggerCommand command, int32_t number, const std::string& text1,
                            const std::string& text2) {
-  calls.push_back({"Send", command, number, text1, text2, 0});
-  m_tx = std::to_string(command) + " " + std::to_string(number) + " " + text1;
+  calls.push_back({"Send", code(command), number, text1, text2, 0});
+  m_tx = std::to_string(code(command)) + " " + std::to_string(number) + " " + text1;
   if (!connectedNow()) return -1;
   if (!script.empty() && script.front().kind == Step::Kind::SendResult) {
     const int16_t st = script.front().sendStatus;
@@ -112,26 +112,22 @@ std::string ScriptedLink::MsToTime(int32_t ms, bool) {
   return msToTimeText(ms);
 }
 
-int16_t ScriptedLink::Receive(uint8_t& replyType, int32_t& number, std::string& data, std::string& count) {
+LoggerReply ScriptedLink::Receive() {
   calls.push_back({"Receive"});
-  Reply r = whenEmpty;
+  LoggerReply r = whenEmpty;
   if (!connectedNow()) {
-    r = Reply{-1};
+    r = LoggerReply{-1};
   } else if (script.empty()) {
     ++receivesBeyondScript;
   } else if (script.front().kind != Step::Kind::Receive) {
     ++scriptMismatches;
-    r = Reply{-1};
+    r = LoggerReply{-1};
   } else {
     r = script.front().reply;
     script.pop_front();
   }
-  replyType = r.type;
-  number = r.number;
-  data = r.data;
-  count = r.count;
   m_rx = r.data;
-  return r.status;
+  return r;
 }
 
 int16_t ScriptedLink::DialModem(const std::string& number, const std::string& password, uint8_t port,

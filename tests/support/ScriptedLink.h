@@ -18,19 +18,11 @@ namespace vz::test {
 // scripted reply. A `drop` step makes the link report itself lost from then on.
 class ScriptedLink : public LoggerLink {
  public:
-  struct Reply {
-    int16_t status = 0;
-    uint8_t type = 0;
-    int32_t number = 0;
-    std::string data;
-    std::string count;
-  };
-
   struct Step {
     enum class Kind { SendResult, Receive, Drop };
     Kind kind = Kind::Receive;
     int16_t sendStatus = 0;
-    Reply reply;
+    LoggerReply reply;
   };
 
   struct Call {
@@ -46,8 +38,8 @@ class ScriptedLink : public LoggerLink {
 
   // ---- the script ---------------------------------------------------------------
   std::deque<Step> script;
-  ScriptedLink& reply(Reply r);
-  ScriptedLink& reply(int16_t status, uint8_t type, const std::string& data = {},
+  ScriptedLink& reply(LoggerReply r);
+  ScriptedLink& reply(int16_t status, ReplyType type, const std::string& data = {},
                       const std::string& count = {});
   ScriptedLink& failSend(int16_t status = 1);  // the next Send returns this status
   ScriptedLink& drop();                        // the link is lost from here on
@@ -58,7 +50,7 @@ class ScriptedLink : public LoggerLink {
   uint8_t redialOut = 1;
   std::string dialLoggerTime = "10:30:00";
   bool connected = true;
-  Reply whenEmpty{-1};  // the answer once the script has run out
+  LoggerReply whenEmpty{-1};  // the answer once the script has run out
 
   // ---- what happened ------------------------------------------------------------
   std::vector<Call> calls;
@@ -75,10 +67,11 @@ class ScriptedLink : public LoggerLink {
                   int16_t& status) override;
   void CloseDirect() override;
   void SetOptions(int32_t value1, uint8_t value2, int32_t languageFlag) override;
-  int16_t Send(uint8_t command, int32_t number, const std::string& text1, const std::string& text2) override;
+  int16_t Send(LoggerCommand command, int32_t number, const std::string& text1,
+               const std::string& text2) override;
   void TimeToMs(const std::string& text, int32_t& ms) override;
   std::string MsToTime(int32_t ms, bool flag) override;
-  int16_t Receive(uint8_t& replyType, int32_t& number, std::string& data, std::string& count) override;
+  LoggerReply Receive() override;
   int16_t DialModem(const std::string& number, const std::string& password, uint8_t port,
                     const std::string& lineSettings, uint8_t waitSeconds, uint8_t& redial,
                     std::string& loggerTime, std::string& text, int16_t connectFlag, uint8_t speakerVolume,

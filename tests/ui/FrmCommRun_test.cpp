@@ -92,19 +92,19 @@ class RunControl : public ::testing::Test {
 
   // What the logger of a served location answers.
   void goodSession(const std::string& station) {
-    runLink.reply(0, 6, "10:30:05");
+    runLink.reply(0, ReplyType::Ack, "10:30:05");
     std::string list = "D1210.PTM\r\n";
-    runLink.reply(0, 10, std::to_string(list.size()), "1");
-    runLink.reply(0, 10, list);
-    runLink.reply(0, 10, "");
+    runLink.reply(0, ReplyType::Listing, std::to_string(list.size()), "1");
+    runLink.reply(0, ReplyType::Listing, list);
+    runLink.reply(0, ReplyType::Listing, "");
     const std::string data = SessionFixture::trend(station, "10-12-26");
-    runLink.reply(0, 11, std::to_string(data.size()), "1");
-    runLink.reply(0, 11, data);
-    runLink.reply(0, 11, "");
+    runLink.reply(0, ReplyType::File, std::to_string(data.size()), "1");
+    runLink.reply(0, ReplyType::File, data);
+    runLink.reply(0, ReplyType::File, "");
   }
   void failedSession() {
-    runLink.reply(0, 21, "NAK");
-    runLink.reply(0, 21, "NAK");
+    runLink.reply(0, ReplyType::Nak, "NAK");
+    runLink.reply(0, ReplyType::Nak, "NAK");
   }
 
   std::vector<RunHost::Wait> pauses() const {

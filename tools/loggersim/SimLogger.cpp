@@ -33,16 +33,16 @@ bool sameSecret(const std::string& a, const std::string& b) {
   return diff == 0;
 }
 
-SimReply ack(uint8_t kind, uint8_t seq, int32_t number, std::string data, std::string count) {
+SimReply ack(ReplyType kind, uint8_t seq, int32_t number, std::string data, std::string count) {
   SimReply r;
-  r.frame = Frame{kind, seq, number, std::move(data), std::move(count)};
+  r.frame = Frame{code(kind), seq, number, std::move(data), std::move(count)};
   return r;
 }
 
 }  // namespace
 
 Frame nakFrame(uint8_t seq, const std::string& reason) {
-  return Frame{LoggerReply::Nak, seq, 0, "NAK", reason};
+  return Frame{code(ReplyType::Nak), seq, 0, "NAK", reason};
 }
 
 bool parseClockTexts(const std::string& date, const std::string& time, DateTime& out) {
@@ -148,8 +148,8 @@ bool SimSession::loginNeeded() const {
 }
 
 std::string SimSession::faultFileName(const Frame& command) const {
-  if (command.kind == LoggerCommand::Packet) return m_transfer.name;
-  if (command.kind == LoggerCommand::Open || command.kind == LoggerCommand::Delete)
+  if (command.kind == code(LoggerCommand::Packet)) return m_transfer.name;
+  if (command.kind == code(LoggerCommand::Open) || command.kind == code(LoggerCommand::Delete))
     return baseName(command.text1);
   return {};
 }
@@ -183,9 +183,9 @@ SimReply SimSession::handle(const Frame& command) {
   SimReply r;
   if (has("nak")) {
     r.frame = nakFrame(command.seq, "FAULT");
-  } else if (command.kind == LoggerCommand::Login) {
+  } else if (command.kind == code(LoggerCommand::Login)) {
     r = login(command, has("wrong_password"));
-  } else if (loginNeeded() && command.kind != LoggerCommand::Challenge) {
+  } else if (loginNeeded() && command.kind != code(LoggerCommand::Challenge)) {
     r.frame = nakFrame(command.seq, "LOGIN");
   } else {
     r = dispatch(command);
@@ -197,8 +197,9 @@ SimReply SimSession::handle(const Frame& command) {
     if (f->action == "slow") r.delayMs += f->delayMs;
     if (f->action == "disconnect") r.disconnect = true;
     if (f->action == "flood") r.flood = f->bytes;
-    if (f->action == "size" && (r.frame.kind == LoggerReply::File || r.frame.kind == LoggerReply::Listing) &&
-        command.kind != LoggerCommand::Packet) {
+    if (f->action == "size" &&
+        (r.frame.kind == code(ReplyType::File) || r.frame.kind == code(ReplyType::Listing)) &&
+        command.kind != code(LoggerCommand::Packet)) {
       r.frame.text1 = std::to_string(std::max<int64_t>(0, std::stoll(r.frame.text1) + f->delta));
     }
   }
@@ -208,10 +209,10 @@ SimReply SimSession::handle(const Frame& command) {
 
 SimReply SimSession::dispatch(const Frame& command) {
   const uint8_t seq = command.seq;
-  switch (command.kind) {
+  switch (static_cast<LoggerCommand>(command.kind)) {
     case LoggerCommand::ClockRead: {
       const DateTime t = m_logger.clockNow();
-      return ack(LoggerReply::Ack, seq, 0, formatHhMmSs(t), formatDdMmYyyy(t));
+      return ack(ReplyType::Ack, seq, 0, formatHhMmSs(t), formatDdMmYyyy(t));
     }
     case LoggerCommand::ClockSet:
       return clockSet(command);
@@ -225,7 +226,7 @@ SimReply SimSession::dispatch(const Frame& command) {
       return remove(command);
     case LoggerCommand::Challenge:
       m_challenge = m_logger.newChallenge();
-      return ack(LoggerReply::Ack, seq, 0, m_challenge, {});
+      return ack(ReplyType::Ack, seq, 0, m_challenge, {});
     default: {
       SimReply r;
       r.frame = nakFrame(seq, "UNKNOWN");
@@ -245,18 +246,18 @@ SimReply SimSession::clockSet(const Frame& command) {
   if (command.number == 0) {
     m_stagedDate = command.text1;
     m_stagedTime = command.text2;
-    return ack(LoggerReply::Ack, command.seq, 0, formatHhMmSs(t), formatDdMmYyyy(t));
+    return ack(ReplyType::Ack, command.seq, 0, formatHhMmSs(t), formatDdMmYyyy(t));
   }
   if ((command.number != 1 && command.number != 2) || command.text1 != m_stagedDate ||
       command.text2 != m_stagedTime) {
     r.frame = nakFrame(command.seq, "STEP");
     return r;
   }
-  if (command.number == 1) return ack(LoggerReply::Ack, command.seq, 1, "ACK", {});
+  if (command.number == 1) return ack(ReplyType::Ack, command.seq, 1, "ACK", {});
   m_logger.setClock(t);
   m_stagedDate.clear();
   m_stagedTime.clear();
-  return ack(LoggerReply::Ack, command.seq, 2, formatHhMmSs(t), formatDdMmYyyy(t));
+  return ack(ReplyType::Ack, command.seq, 2, formatHhMmSs(t), formatDdMmYyyy(t));
 }
 
 SimReply SimSession::listing(const Frame& command) {
@@ -275,11 +276,11 @@ SimReply SimSession::listing(const Frame& command) {
     content += m_eventFile + "\r\n";
   }
   if (const SimFault* f = hit("listing_length")) content = listingOfLength(content, f->entries, pattern);
-  m_transfer = Transfer{LoggerReply::Listing, "", std::move(content), m_logger.packetSize(m_link), 0, 0};
+  m_transfer = Transfer{ReplyType::Listing, "", std::move(content), m_logger.packetSize(m_link), 0, 0};
   const auto size = static_cast<int64_t>(m_transfer.content.size());
   m_transfer.dataPackets = (size + m_transfer.packetSize - 1) / m_transfer.packetSize;
   m_transfer.announcedPackets = m_transfer.dataPackets;
-  return ack(LoggerReply::Listing, command.seq, 0, std::to_string(size),
+  return ack(ReplyType::Listing, command.seq, 0, std::to_string(size),
              std::to_string(m_transfer.dataPackets));
 }
 
@@ -315,7 +316,7 @@ SimReply SimSession::openFile(const Frame& command) {
     // Each connection finds the file written anew: other counts under the same first line.
     if (hit("changes")) content = shiftedCounts(content, m_connection);
   }
-  m_transfer = Transfer{LoggerReply::File, name, std::move(content), m_logger.packetSize(m_link), 0, 0};
+  m_transfer = Transfer{ReplyType::File, name, std::move(content), m_logger.packetSize(m_link), 0, 0};
   int64_t size = static_cast<int64_t>(m_transfer.content.size());
   // At least one data packet, so an empty file is fetched (and found empty) too.
   m_transfer.dataPackets = std::max<int64_t>(1, (size + m_transfer.packetSize - 1) / m_transfer.packetSize);
@@ -324,13 +325,13 @@ SimReply SimSession::openFile(const Frame& command) {
     if (f->size >= 0) size = f->size;
     if (f->packets >= 0) m_transfer.announcedPackets = f->packets;
   }
-  return ack(LoggerReply::File, command.seq, 0, std::to_string(size),
+  return ack(ReplyType::File, command.seq, 0, std::to_string(size),
              std::to_string(m_transfer.announcedPackets));
 }
 
 SimReply SimSession::packet(const Frame& command) {
   SimReply r;
-  if (m_transfer.kind == 0) {
+  if (m_transfer.kind == ReplyType::None) {
     r.frame = nakFrame(command.seq, "NOTRANSFER");
     return r;
   }
@@ -355,7 +356,7 @@ SimReply SimSession::remove(const Frame& command) {
   SimReply r;
   if (!m_eventFile.empty() && upperLocale(baseName(command.text1)) == upperLocale(m_eventFile)) {
     m_eventFile.clear();
-    return ack(LoggerReply::Ack, command.seq, 0, "ACK", {});
+    return ack(ReplyType::Ack, command.seq, 0, "ACK", {});
   }
   const auto path = resolveLoggerPath(m_logger.root(), m_listFolder, command.text1);
   std::error_code ec;
@@ -365,7 +366,7 @@ SimReply SimSession::remove(const Frame& command) {
     r.frame = nakFrame(command.seq, "NOTFOUND");
     return r;
   }
-  return ack(LoggerReply::Ack, command.seq, 0, "ACK", {});
+  return ack(ReplyType::Ack, command.seq, 0, "ACK", {});
 }
 
 SimReply SimSession::login(const Frame& command, bool refuse) {
@@ -380,7 +381,7 @@ SimReply SimSession::login(const Frame& command, bool refuse) {
     r.frame = nakFrame(command.seq, "PASSWORD");
     return r;
   }
-  return ack(LoggerReply::Ack, command.seq, 0, "ACK", {});
+  return ack(ReplyType::Ack, command.seq, 0, "ACK", {});
 }
 
 }  // namespace vz

@@ -83,7 +83,7 @@ class SimSession {
   std::string fileContent(const std::filesystem::path& path, bool& ok) const;
 
   struct Transfer {
-    uint8_t kind = 0;  // 0 none, 10 listing, 11 file
+    ReplyType kind = ReplyType::None;  // None, Listing or File
     std::string name;
     std::string content;
     int packetSize = 1;

@@ -77,12 +77,12 @@ void AsioLoggerLink::OpenDirect(float port, const std::string& lineSettings, int
                                 int16_t& status) {
   connectFlag = 0;
   if (m_kind != Kind::None) {
-    status = 1;
+    status = OpenStatus::InUse;
     return;
   }
   LineSettings settings;
   if (!parseLineSettings(lineSettings, settings) || !std::isfinite(port) || port < 1 || port > 255) {
-    status = !std::isfinite(port) || port < 1 || port > 255 ? 2 : 3;
+    status = !std::isfinite(port) || port < 1 || port > 255 ? OpenStatus::NotFound : OpenStatus::Failed;
     return;
   }
   auto serial = std::make_unique<SerialTransport>(m_io);
@@ -91,30 +91,30 @@ void AsioLoggerLink::OpenDirect(float port, const std::string& lineSettings, int
     case SerialOpenResult::Ok:
       break;
     case SerialOpenResult::Missing:
-      status = 2;
+      status = OpenStatus::NotFound;
       return;
     case SerialOpenResult::InUse:
-      status = 1;
+      status = OpenStatus::InUse;
       return;
     default:
-      status = 3;
+      status = OpenStatus::Failed;
       return;
   }
   m_channel.attach(std::move(serial));
   m_kind = Kind::Direct;
   connectFlag = 1;
-  status = 0;
+  status = OpenStatus::Open;
 }
 
 void AsioLoggerLink::CloseDirect() {
   if (m_kind == Kind::Direct) closeLine();
 }
 
-int16_t AsioLoggerLink::Send(uint8_t command, int32_t number, const std::string& text1,
+int16_t AsioLoggerLink::Send(LoggerCommand command, int32_t number, const std::string& text1,
                              const std::string& text2) {
   if (m_kind == Kind::None) return -1;
   m_refusal.reset();
-  return m_channel.send(Frame{command, 0, number, text1, text2});
+  return m_channel.send(Frame{code(command), 0, number, text1, text2});
 }
 
 void AsioLoggerLink::TimeToMs(const std::string& text, int32_t& ms) {
@@ -129,7 +129,7 @@ std::string AsioLoggerLink::MsToTime(int32_t ms, bool) {
   return msToTimeText(ms);
 }
 
-int16_t AsioLoggerLink::Receive(uint8_t& replyType, int32_t& number, std::string& data, std::string& count) {
+LoggerReply AsioLoggerLink::Receive() {
   Frame reply;
   // A refusal is the logger's last word on a command: asking again before the next command
   // gets it at once instead of waiting out the reply time for a reply that cannot come.
@@ -140,19 +140,10 @@ int16_t AsioLoggerLink::Receive(uint8_t& replyType, int32_t& number, std::string
     reply = *m_refusal;
   else
     status = m_channel.receive(reply, m_replyTimeout);
-  if (status == ReceiveStatus::Ok && reply.kind == LoggerReply::Nak) m_refusal = reply;
-  if (status != ReceiveStatus::Ok) {
-    replyType = 0;
-    number = 0;
-    data.clear();
-    count.clear();
-    return status;
-  }
-  replyType = reply.kind;
-  number = reply.number;
-  data = std::move(reply.text1);
-  count = std::move(reply.text2);
-  return status;
+  if (status == ReceiveStatus::Ok && reply.kind == code(ReplyType::Nak)) m_refusal = reply;
+  if (status != ReceiveStatus::Ok) return LoggerReply{status};
+  return LoggerReply{status, static_cast<ReplyType>(reply.kind), reply.number, std::move(reply.text1),
+                     std::move(reply.text2)};
 }
 
 int16_t AsioLoggerLink::DialModem(const std::string& number, const std::string& password, uint8_t port,
@@ -218,7 +209,7 @@ void AsioLoggerLink::OpenLan(const std::string& address, const std::string& port
   // value1: connection attempts; value2: seconds each attempt may take.
   connectFlag = 0;
   if (m_kind != Kind::None) {
-    status = 1;
+    status = OpenStatus::InUse;
     return;
   }
   std::string host = address;
@@ -228,7 +219,7 @@ void AsioLoggerLink::OpenLan(const std::string& address, const std::string& port
   if (host.empty() || portText.empty() || portText.size() > 5 ||
       portText.find_first_not_of("0123456789") != std::string::npos || std::stoul(portText) < 1 ||
       std::stoul(portText) > 65535) {
-    status = -1;
+    status = OpenStatus::BadAddress;
     return;
   }
   const int attempts = std::isfinite(value1) ? std::clamp(static_cast<int>(std::lround(value1)), 1, 10) : 1;
@@ -253,7 +244,7 @@ void AsioLoggerLink::OpenLan(const std::string& address, const std::string& port
       m_channel.pump([&] { return resolved; }, 1.0);
     }
     if (!resolved || ec || endpoints.empty()) {
-      status = 2;
+      status = OpenStatus::NotFound;
       return;
     }
   }
@@ -276,10 +267,10 @@ void AsioLoggerLink::OpenLan(const std::string& address, const std::string& port
     m_channel.attach(std::make_unique<TcpTransport>(std::move(socket)));
     m_kind = Kind::Lan;
     connectFlag = 1;
-    status = 0;
+    status = OpenStatus::Open;
     return;
   }
-  status = 3;
+  status = OpenStatus::Failed;
 }
 
 void AsioLoggerLink::CloseLan(int16_t) {

@@ -30,10 +30,11 @@ class AsioLoggerLink : public LoggerLink {
                   int16_t& status) override;
   void CloseDirect() override;
   void SetOptions(int32_t value1, uint8_t value2, int32_t languageFlag) override;
-  int16_t Send(uint8_t command, int32_t number, const std::string& text1, const std::string& text2) override;
+  int16_t Send(LoggerCommand command, int32_t number, const std::string& text1,
+               const std::string& text2) override;
   void TimeToMs(const std::string& text, int32_t& ms) override;
   std::string MsToTime(int32_t ms, bool flag) override;
-  int16_t Receive(uint8_t& replyType, int32_t& number, std::string& data, std::string& count) override;
+  LoggerReply Receive() override;
   int16_t DialModem(const std::string& number, const std::string& password, uint8_t port,
                     const std::string& lineSettings, uint8_t waitSeconds, uint8_t& redial,
                     std::string& loggerTime, std::string& text, int16_t connectFlag, uint8_t speakerVolume,

@@ -5,29 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "session/LoggerMessages.h"
+
 namespace vz {
 
-// Command kinds the program sends to a logger.
-namespace LoggerCommand {
-constexpr uint8_t ClockRead = 1;
-constexpr uint8_t ClockSet = 2;
-constexpr uint8_t Packet = 6;
-constexpr uint8_t List = 10;
-constexpr uint8_t Open = 11;
-constexpr uint8_t Delete = 12;
-constexpr uint8_t Challenge = 30;
-constexpr uint8_t Login = 31;
-}  // namespace LoggerCommand
-
-// Reply kinds a logger sends back.
-namespace LoggerReply {
-constexpr uint8_t Ack = 6;
-constexpr uint8_t Listing = 10;
-constexpr uint8_t File = 11;
-constexpr uint8_t Nak = 21;
-}  // namespace LoggerReply
-
-// One frame on the line, command or reply. For a reply, text1 is the data and text2 the
+// One frame on the line, command or reply; its kind is the byte as it travels, since
+// a frame may carry a kind neither side knows. For a reply, text1 is the data and text2 the
 // count text. The sequence number ties a reply to its command.
 struct Frame {
   uint8_t kind = 0;

@@ -10,21 +10,13 @@
 
 #include <asio/io_context.hpp>
 
+#include "session/LinkStatus.h"
 #include "session/link/Frame.h"
 #include "session/link/Transport.h"
 
 namespace vz {
 
 class Host;
-
-// Statuses of a frame exchange, as the link's Receive hands them on.
-namespace ReceiveStatus {
-constexpr int16_t Ok = 0;
-constexpr int16_t Closed = -1;
-constexpr int16_t NoReply = 1;
-constexpr int16_t Length = 2;
-constexpr int16_t Crc = 3;
-}  // namespace ReceiveStatus
 
 // The stop-and-wait protocol over one transport: numbered command frames out, the
 // matching reply frame in. Every wait runs the io_context in short slices and lets the

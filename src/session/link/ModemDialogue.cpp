@@ -149,25 +149,25 @@ int16_t ModemDialogue::login(const std::string& password, std::string& loggerTim
   Frame reply;
   std::string challenge;
   for (int attempt = 0; attempt < 3 && challenge.empty(); ++attempt) {
-    if (m_channel.send(Frame{LoggerCommand::Challenge, 0, 0, {}, {}}) != 0) return DialStatus::Failed;
+    if (m_channel.send(Frame{code(LoggerCommand::Challenge), 0, 0, {}, {}}) != 0) return DialStatus::Failed;
     const int16_t st = m_channel.receive(reply, m_replyTimeout);
     if (st == ReceiveStatus::Closed) return DialStatus::NoConnection;
-    if (st == ReceiveStatus::Ok && reply.kind == LoggerReply::Ack && !reply.text1.empty())
+    if (st == ReceiveStatus::Ok && reply.kind == code(ReplyType::Ack) && !reply.text1.empty())
       challenge = reply.text1;
   }
   if (challenge.empty()) return DialStatus::Failed;
 
   bool loggedIn = false;
   for (int attempt = 0; attempt < 3 && !loggedIn; ++attempt) {
-    if (m_channel.send(Frame{LoggerCommand::Login, 0, 0, loginDigest(password, challenge), {}}) != 0) {
+    if (m_channel.send(Frame{code(LoggerCommand::Login), 0, 0, loginDigest(password, challenge), {}}) != 0) {
       return DialStatus::Failed;
     }
     const int16_t st = m_channel.receive(reply, m_replyTimeout);
     if (st == ReceiveStatus::Closed) return DialStatus::NoConnection;
     if (st != ReceiveStatus::Ok) continue;
-    if (reply.kind == LoggerReply::Ack) loggedIn = true;
+    if (reply.kind == code(ReplyType::Ack)) loggedIn = true;
     // A refusal of a damaged frame is worth another try; any other refusal is the password.
-    else if (reply.kind == LoggerReply::Nak && reply.text2 != "CRC" && reply.text2 != "LEN") {
+    else if (reply.kind == code(ReplyType::Nak) && reply.text2 != "CRC" && reply.text2 != "LEN") {
       return DialStatus::WrongPassword;
     }
   }
@@ -175,8 +175,8 @@ int16_t ModemDialogue::login(const std::string& password, std::string& loggerTim
 
   loggerTime.clear();
   for (int attempt = 0; attempt < 2 && loggerTime.empty(); ++attempt) {
-    if (m_channel.send(Frame{LoggerCommand::ClockRead, 0, 0, {}, {}}) != 0) break;
-    if (m_channel.receive(reply, m_replyTimeout) == ReceiveStatus::Ok && reply.kind == LoggerReply::Ack &&
+    if (m_channel.send(Frame{code(LoggerCommand::ClockRead), 0, 0, {}, {}}) != 0) break;
+    if (m_channel.receive(reply, m_replyTimeout) == ReceiveStatus::Ok && reply.kind == code(ReplyType::Ack) &&
         reply.text1 != "NAK") {
       loggerTime = reply.text1;
     }

@@ -3,30 +3,13 @@
 #include <cstdint>
 #include <string>
 
+#include "session/LinkStatus.h"
 #include "session/link/AsioTransports.h"
 
 namespace vz {
 
 class Host;
 class LinkChannel;
-
-// Status codes of a modem call, as the program's connection set-up reads them.
-namespace DialStatus {
-constexpr int16_t Connected = 0;
-constexpr int16_t PortUnavailable = 1;
-constexpr int16_t NoModem = 2;
-constexpr int16_t WrongPassword = 3;
-constexpr int16_t NoDialTone = 4;
-constexpr int16_t Busy = 5;
-constexpr int16_t Blacklisted = 6;
-constexpr int16_t PortInUse = 7;
-constexpr int16_t Cancelled = 8;
-constexpr int16_t PortMissing = 9;
-constexpr int16_t PortHeldByLink = 10;
-constexpr int16_t NoConnection = 11;
-constexpr int16_t NoNumber = 12;
-constexpr int16_t Failed = -1;
-}  // namespace DialStatus
 
 // The Hayes dialogue with a modem on an open serial line, and the logger login once the
 // call stands. Every wait lets the window process its events.

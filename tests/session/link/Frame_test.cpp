@@ -73,9 +73,9 @@ TEST(FrameCodec, RoundTripsAnyBytesAndRefusesOversizedTexts) {
   std::string binary;
   for (int i = 0; i < 256; ++i) binary.push_back(static_cast<char>(i));
   const std::vector<Frame> frames = {
-      {LoggerReply::File, 255, 2147483647, binary, "\x01\x03"},
-      {LoggerReply::Nak, 0, -2147483647 - 1, "NAK", "CRC"},
-      {LoggerReply::Listing, 9, 3, std::string(kMaxPayload - kMinPayload, 'x'), ""},
+      {code(ReplyType::File), 255, 2147483647, binary, "\x01\x03"},
+      {code(ReplyType::Nak), 0, -2147483647 - 1, "NAK", "CRC"},
+      {code(ReplyType::Listing), 9, 3, std::string(kMaxPayload - kMinPayload, 'x'), ""},
   };
   std::string stream;
   for (const auto& f : frames) stream += encodeFrame(f);
@@ -84,11 +84,11 @@ TEST(FrameCodec, RoundTripsAnyBytesAndRefusesOversizedTexts) {
     EXPECT_EQ(d.frames, frames) << "chunk " << chunk;
     EXPECT_EQ(d.noise, "");
   }
-  EXPECT_EQ(encodeFrame({LoggerReply::File, 1, 1, std::string(kMaxPayload - kMinPayload, 'x'), "1"}), "");
+  EXPECT_EQ(encodeFrame({code(ReplyType::File), 1, 1, std::string(kMaxPayload - kMinPayload, 'x'), "1"}), "");
 }
 
 TEST(FrameDecoder, FindsGoodFramesBehindDamage) {
-  const Frame good{LoggerReply::File, 4, 2, "data", "1"};
+  const Frame good{code(ReplyType::File), 4, 2, "data", "1"};
   const std::string wire = encodeFrame(good);
   std::string flipped = wire;
   flipped[12] ^= 0x01;  // a payload bit
@@ -136,7 +136,7 @@ TEST(FrameDecoder, InnerLengthsMustAddUp) {
 }
 
 TEST(FrameDecoder, RemembersTheNumberOfAFrameRefusedForItsChecksum) {
-  std::string wire = encodeFrame({LoggerCommand::Packet, 42, 3, "", ""});
+  std::string wire = encodeFrame({code(LoggerCommand::Packet), 42, 3, "", ""});
   wire[wire.size() - 3] ^= 0x10;
   FrameDecoder d;
   d.feed(wire);

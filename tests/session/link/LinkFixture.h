@@ -41,54 +41,43 @@ struct LoggerRoot {
 
 struct Fetched {
   int16_t status = 0;  // first failing status, 0 when every exchange went well
-  uint8_t headerType = 0;
+  ReplyType headerType = ReplyType::None;
   std::string size;
   std::string count;
   std::string data;
   int packets = 0;
 };
 
-// Lists (command 10) or opens (command 11) and fetches packets 1 to count + 1, the way the
-// program's session does.
-inline Fetched fetch(LoggerLink& link, uint8_t command, const std::string& text) {
+// Lists or opens and fetches packets 1 to count + 1, the way the program's session does.
+inline Fetched fetch(LoggerLink& link, LoggerCommand command, const std::string& text) {
   Fetched out;
-  uint8_t type = 0;
-  int32_t number = 0;
-  std::string data, count;
+  const ReplyType expected = command == LoggerCommand::List ? ReplyType::Listing : ReplyType::File;
   if ((out.status = link.Send(command, 0, text, "")) != 0) return out;
-  if ((out.status = link.Receive(type, number, data, count)) != 0) return out;
-  out.headerType = type;
-  out.size = data;
-  out.count = count;
-  if (type != command || count == "0") return out;
-  const int packets = std::stoi(count) + 1;
+  const LoggerReply header = link.Receive();
+  if ((out.status = header.status) != 0) return out;
+  out.headerType = header.type;
+  out.size = header.data;
+  out.count = header.count;
+  if (header.type != expected || header.count == "0") return out;
+  const int packets = std::stoi(header.count) + 1;
   for (int n = 1; n <= packets; ++n) {
     if ((out.status = link.Send(LoggerCommand::Packet, n, "", "")) != 0) return out;
-    if ((out.status = link.Receive(type, number, data, count)) != 0) return out;
-    if (type != command || number != n) {
+    const LoggerReply packet = link.Receive();
+    if ((out.status = packet.status) != 0) return out;
+    if (packet.type != expected || packet.number != n) {
       out.status = 99;
       return out;
     }
-    out.data += data;
+    out.data += packet.data;
     ++out.packets;
   }
   return out;
 }
 
-struct Reply {
-  int16_t status = 0;
-  uint8_t type = 0;
-  int32_t number = 0;
-  std::string data;
-  std::string count;
-};
-
-inline Reply exchange(LoggerLink& link, uint8_t command, int32_t number = 0, const std::string& text1 = "",
-                      const std::string& text2 = "") {
-  Reply r;
-  if ((r.status = link.Send(command, number, text1, text2)) != 0) return r;
-  r.status = link.Receive(r.type, r.number, r.data, r.count);
-  return r;
+inline LoggerReply exchange(LoggerLink& link, LoggerCommand command, int32_t number = 0,
+                            const std::string& text1 = "", const std::string& text2 = "") {
+  const int16_t sent = link.Send(command, number, text1, text2);
+  return sent != 0 ? LoggerReply{sent} : link.Receive();
 }
 
 inline nlohmann::json loggerConfig(const std::string& name, const std::string& root) {

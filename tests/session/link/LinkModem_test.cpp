@@ -86,9 +86,9 @@ TEST_F(LinkModem, CallsLogsInAndFetchesAFile) {
   }
   const auto cmds = sim->commands("north");
   ASSERT_GE(cmds.size(), 3u);
-  EXPECT_EQ(cmds[0]["cmd"], LoggerCommand::Challenge);
-  EXPECT_EQ(cmds[1]["cmd"], LoggerCommand::Login);
-  EXPECT_EQ(cmds[2]["cmd"], LoggerCommand::ClockRead);
+  EXPECT_EQ(cmds[0]["cmd"], code(LoggerCommand::Challenge));
+  EXPECT_EQ(cmds[1]["cmd"], code(LoggerCommand::Login));
+  EXPECT_EQ(cmds[2]["cmd"], code(LoggerCommand::ClockRead));
 
   // The modem takes the next call.
   EXPECT_EQ(dial().status, 0);

@@ -46,7 +46,7 @@ TEST_F(LinkSerial, FetchesFilesByteForByte) {
   EXPECT_TRUE(blob.data == root.binary);
   Fetched list = fetch(link, LoggerCommand::List, "\\VRQ\\EVENT.*");
   EXPECT_EQ(list.data, "EVENT.FIL\r\nEVENT.LOG\r\n");
-  EXPECT_EQ(exchange(link, LoggerCommand::ClockRead).type, LoggerReply::Ack);
+  EXPECT_EQ(exchange(link, LoggerCommand::ClockRead).type, ReplyType::Ack);
 
   // Closed and opened again: the line still answers.
   link.CloseDirect();
@@ -94,7 +94,7 @@ TEST_F(LinkSerial, FaultsAndADroppedLine) {
   link.CloseDirect();
   // A fresh line waits at the same path.
   ASSERT_EQ(open(link), 0);
-  EXPECT_EQ(exchange(link, LoggerCommand::ClockRead).type, LoggerReply::Ack);
+  EXPECT_EQ(exchange(link, LoggerCommand::ClockRead).type, ReplyType::Ack);
 }
 
 }  // namespace

@@ -50,28 +50,28 @@ TEST_F(LinkTcp, ReadsAndSetsTheRunningClock) {
     return std::min(d, 86400 - d) <= 3;
   };
   const DateTime pc = systemNow();
-  Reply r = exchange(link, LoggerCommand::ClockRead);
+  LoggerReply r = exchange(link, LoggerCommand::ClockRead);
   ASSERT_EQ(r.status, 0);
-  EXPECT_EQ(r.type, LoggerReply::Ack);
+  EXPECT_EQ(r.type, ReplyType::Ack);
   ASSERT_EQ(r.data.size(), 8u) << r.data;
   EXPECT_TRUE(near(secondsOf(r.data), static_cast<int>(pc.secondsSinceMidnight()) + 7200)) << r.data;
 
   // Propose, confirm, set: the three steps the program sends.
   const DateTime target = pc.addDays(-400);
   const std::string date = formatDdMmYyyy(target);
-  Reply step0 = exchange(link, LoggerCommand::ClockSet, 0, date, "09:05:7");
+  LoggerReply step0 = exchange(link, LoggerCommand::ClockSet, 0, date, "09:05:7");
   ASSERT_EQ(step0.status, 0);
   EXPECT_EQ(step0.data, "09:05:07");
-  EXPECT_EQ(exchange(link, LoggerCommand::ClockSet, 1, date, "09:05:7").type, LoggerReply::Ack);
-  EXPECT_EQ(exchange(link, LoggerCommand::ClockSet, 2, date, "09:05:7").type, LoggerReply::Ack);
+  EXPECT_EQ(exchange(link, LoggerCommand::ClockSet, 1, date, "09:05:7").type, ReplyType::Ack);
+  EXPECT_EQ(exchange(link, LoggerCommand::ClockSet, 2, date, "09:05:7").type, ReplyType::Ack);
   r = exchange(link, LoggerCommand::ClockRead);
   EXPECT_TRUE(near(secondsOf(r.data), 9 * 3600 + 5 * 60 + 7)) << r.data;
   EXPECT_EQ(r.count, date);
 
   // A step that does not follow its proposal, and a time that is none, are refused.
-  EXPECT_EQ(exchange(link, LoggerCommand::ClockSet, 2, date, "10:00:00").type, LoggerReply::Nak);
-  EXPECT_EQ(exchange(link, LoggerCommand::ClockSet, 0, "31-02-2026", "10:00:00").type, LoggerReply::Nak);
-  EXPECT_EQ(exchange(link, LoggerCommand::ClockSet, 0, date, "24:00:00").type, LoggerReply::Nak);
+  EXPECT_EQ(exchange(link, LoggerCommand::ClockSet, 2, date, "10:00:00").type, ReplyType::Nak);
+  EXPECT_EQ(exchange(link, LoggerCommand::ClockSet, 0, "31-02-2026", "10:00:00").type, ReplyType::Nak);
+  EXPECT_EQ(exchange(link, LoggerCommand::ClockSet, 0, date, "24:00:00").type, ReplyType::Nak);
 
   const auto cmds = sim->commands("north");
   ASSERT_GE(cmds.size(), 5u);
@@ -89,7 +89,7 @@ TEST_F(LinkTcp, ListsByMaskAndFetchesFilesByteForByte) {
 
   Fetched list = fetch(link, LoggerCommand::List, "\\vrq_data\\*.ptm");
   ASSERT_EQ(list.status, 0);
-  EXPECT_EQ(list.headerType, LoggerReply::Listing);
+  EXPECT_EQ(list.headerType, ReplyType::Listing);
   EXPECT_EQ(list.data, "D1210.PTM\r\nD1211.PTM\r\nEMPTY.PTM\r\n");
   EXPECT_EQ(list.size, std::to_string(list.data.size()));
   EXPECT_EQ(list.count, "1");
@@ -102,7 +102,7 @@ TEST_F(LinkTcp, ListsByMaskAndFetchesFilesByteForByte) {
   // 5000 bytes in packets of 1024: five data packets and the empty end packet.
   Fetched blob = fetch(link, LoggerCommand::Open, "\\VRQ_DATA\\blob.bin");
   ASSERT_EQ(blob.status, 0);
-  EXPECT_EQ(blob.headerType, LoggerReply::File);
+  EXPECT_EQ(blob.headerType, ReplyType::File);
   EXPECT_EQ(blob.size, "5000");
   EXPECT_EQ(blob.count, "5");
   EXPECT_EQ(blob.packets, 6);
@@ -129,7 +129,7 @@ TEST_F(LinkTcp, RefusesWhatItCannotDo) {
   startSim(loggerConfig("north", root.path()));
   open();
   struct Case {
-    uint8_t cmd;
+    LoggerCommand cmd;
     int32_t number;
     std::string text;
   };
@@ -139,17 +139,17 @@ TEST_F(LinkTcp, RefusesWhatItCannotDo) {
       {LoggerCommand::Open, 0, "\\VRQ_DATA"},
       {LoggerCommand::Packet, 1, ""},  // nothing opened yet
       {LoggerCommand::Delete, 0, "NOPE.PTM"},
-      {99, 0, ""},
+      {static_cast<LoggerCommand>(99), 0, ""},
   };
   for (const auto& c : refused) {
-    Reply r = exchange(link, c.cmd, c.number, c.text);
+    LoggerReply r = exchange(link, c.cmd, c.number, c.text);
     EXPECT_EQ(r.status, 0) << c.text;
-    EXPECT_EQ(r.type, LoggerReply::Nak) << int(c.cmd) << " " << c.text;
+    EXPECT_EQ(r.type, ReplyType::Nak) << int(c.cmd) << " " << c.text;
     EXPECT_EQ(r.data, "NAK");
   }
   fetch(link, LoggerCommand::Open, "\\VRQ_DATA\\D1210.PTM");
-  EXPECT_EQ(exchange(link, LoggerCommand::Packet, 3).type, LoggerReply::Nak);
-  EXPECT_EQ(exchange(link, LoggerCommand::Packet, 0).type, LoggerReply::Nak);
+  EXPECT_EQ(exchange(link, LoggerCommand::Packet, 3).type, ReplyType::Nak);
+  EXPECT_EQ(exchange(link, LoggerCommand::Packet, 0).type, ReplyType::Nak);
 }
 
 TEST_F(LinkTcp, ARefusalStandsUntilTheNextCommand) {
@@ -157,11 +157,9 @@ TEST_F(LinkTcp, ARefusalStandsUntilTheNextCommand) {
   open();
   ASSERT_EQ(link.Send(LoggerCommand::Open, 0, "\\VRQ_DATA\\MISSING.PTM", ""), 0);
   for (int attempt = 0; attempt < 3; ++attempt) {
-    uint8_t type = 0;
-    int32_t number = 0;
-    std::string data, count;
-    EXPECT_EQ(link.Receive(type, number, data, count), 0) << attempt;
-    EXPECT_EQ(type, LoggerReply::Nak) << attempt;
+    const LoggerReply r = link.Receive();
+    EXPECT_EQ(r.status, 0) << attempt;
+    EXPECT_EQ(r.type, ReplyType::Nak) << attempt;
   }
   Fetched file = fetch(link, LoggerCommand::Open, "\\VRQ_DATA\\D1210.PTM");
   EXPECT_EQ(file.data, root.dir.read("VRQ_DATA/D1210.PTM"));
@@ -171,12 +169,12 @@ TEST_F(LinkTcp, DeleteRemovesTheFile) {
   startSim(loggerConfig("north", root.path()));
   open();
   fetch(link, LoggerCommand::List, "\\VRQ_DATA\\*.PTM");
-  Reply r = exchange(link, LoggerCommand::Delete, 0, "D1210.PTM");
-  EXPECT_EQ(r.type, LoggerReply::Ack);
+  LoggerReply r = exchange(link, LoggerCommand::Delete, 0, "D1210.PTM");
+  EXPECT_EQ(r.type, ReplyType::Ack);
   EXPECT_EQ(r.data, "ACK");
   EXPECT_FALSE(root.dir.exists("VRQ_DATA/D1210.PTM"));
   EXPECT_TRUE(root.dir.exists("VRQ_DATA/D1211.PTM"));
-  EXPECT_EQ(exchange(link, LoggerCommand::Delete, 0, "D1210.PTM").type, LoggerReply::Nak);
+  EXPECT_EQ(exchange(link, LoggerCommand::Delete, 0, "D1210.PTM").type, ReplyType::Nak);
 }
 
 TEST_F(LinkTcp, EachFaultGivesItsStatus) {
@@ -194,12 +192,12 @@ TEST_F(LinkTcp, EachFaultGivesItsStatus) {
   open();
   link.setReplyTimeout(0.4);
 
-  Reply clock = exchange(link, LoggerCommand::ClockRead);
-  EXPECT_EQ(clock.type, LoggerReply::Nak);
+  LoggerReply clock = exchange(link, LoggerCommand::ClockRead);
+  EXPECT_EQ(clock.type, ReplyType::Nak);
   EXPECT_EQ(clock.data, "NAK");
-  EXPECT_EQ(exchange(link, LoggerCommand::ClockRead).type, LoggerReply::Ack);  // "times" defaults to 1
+  EXPECT_EQ(exchange(link, LoggerCommand::ClockRead).type, ReplyType::Ack);  // "times" defaults to 1
 
-  ASSERT_EQ(exchange(link, LoggerCommand::Open, 0, "\\VRQ_DATA\\BLOB.BIN").type, LoggerReply::File);
+  ASSERT_EQ(exchange(link, LoggerCommand::Open, 0, "\\VRQ_DATA\\BLOB.BIN").type, ReplyType::File);
   EXPECT_EQ(exchange(link, LoggerCommand::Packet, 1).status, 0);
   EXPECT_EQ(exchange(link, LoggerCommand::Packet, 2).status, 3);
   EXPECT_EQ(exchange(link, LoggerCommand::Packet, 3).status, 2);
@@ -207,21 +205,19 @@ TEST_F(LinkTcp, EachFaultGivesItsStatus) {
   // The same packets asked again come through: every fault hit once.
   for (int n : {2, 3, 4}) EXPECT_EQ(exchange(link, LoggerCommand::Packet, n).status, 0) << n;
   // skip 1, times 2: the second and third asking of packet 1 are refused.
-  EXPECT_EQ(exchange(link, LoggerCommand::Packet, 1).type, LoggerReply::Nak);
-  EXPECT_EQ(exchange(link, LoggerCommand::Packet, 1).type, LoggerReply::Nak);
-  EXPECT_EQ(exchange(link, LoggerCommand::Packet, 1).type, LoggerReply::File);
+  EXPECT_EQ(exchange(link, LoggerCommand::Packet, 1).type, ReplyType::Nak);
+  EXPECT_EQ(exchange(link, LoggerCommand::Packet, 1).type, ReplyType::Nak);
+  EXPECT_EQ(exchange(link, LoggerCommand::Packet, 1).type, ReplyType::File);
 
-  Reply header = exchange(link, LoggerCommand::Open, 0, "\\VRQ_DATA\\D1211.PTM");
+  LoggerReply header = exchange(link, LoggerCommand::Open, 0, "\\VRQ_DATA\\D1211.PTM");
   EXPECT_EQ(header.data, std::to_string(root.dir.read("VRQ_DATA/D1211.PTM").size() + 7));
 
   // A slow reply misses a short wait; the next Receive still gets it.
   EXPECT_EQ(exchange(link, LoggerCommand::Delete, 0, "\\VRQ_DATA\\D1210.PTM").status, 1);
   link.setReplyTimeout(3.0);
-  uint8_t type = 0;
-  int32_t number = 0;
-  std::string data, count;
-  EXPECT_EQ(link.Receive(type, number, data, count), 0);
-  EXPECT_EQ(data, "ACK");
+  const LoggerReply late = link.Receive();
+  EXPECT_EQ(late.status, 0);
+  EXPECT_EQ(late.data, "ACK");
 }
 
 TEST_F(LinkTcp, ALateReplyIsNotTakenForTheNextOne) {
@@ -233,9 +229,9 @@ TEST_F(LinkTcp, ALateReplyIsNotTakenForTheNextOne) {
   EXPECT_EQ(exchange(link, LoggerCommand::ClockRead).status, 1);
   link.setReplyTimeout(3.0);
   // The clock reply arrives while the next command waits for its own answer.
-  Reply r = exchange(link, LoggerCommand::Open, 0, "\\VRQ_DATA\\D1210.PTM");
+  LoggerReply r = exchange(link, LoggerCommand::Open, 0, "\\VRQ_DATA\\D1210.PTM");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.type, LoggerReply::File);
+  EXPECT_EQ(r.type, ReplyType::File);
 }
 
 TEST_F(LinkTcp, ADroppedConnectionIsSeenWithoutAnExchange) {
@@ -251,14 +247,11 @@ TEST_F(LinkTcp, ADroppedConnectionIsSeenWithoutAnExchange) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_FALSE(link.LanConnected());
   EXPECT_EQ(link.Send(LoggerCommand::Packet, 3, "", ""), -1);
-  uint8_t type = 0;
-  int32_t number = 0;
-  std::string data, count;
-  EXPECT_EQ(link.Receive(type, number, data, count), -1);
+  EXPECT_EQ(link.Receive().status, -1);
   link.CloseLan(0);
   // The logger takes a new connection.
   open();
-  EXPECT_EQ(exchange(link, LoggerCommand::ClockRead).type, LoggerReply::Ack);
+  EXPECT_EQ(exchange(link, LoggerCommand::ClockRead).type, ReplyType::Ack);
 }
 
 TEST_F(LinkTcp, ASimulatorThatStopsIsALostLine) {
@@ -266,7 +259,7 @@ TEST_F(LinkTcp, ASimulatorThatStopsIsALostLine) {
   open();
   EXPECT_EQ(sim->stop(), 0);
   link.setReplyTimeout(2.0);
-  Reply r = exchange(link, LoggerCommand::ClockRead);
+  LoggerReply r = exchange(link, LoggerCommand::ClockRead);
   EXPECT_EQ(r.status, -1);
   EXPECT_FALSE(link.LanConnected());
 }
@@ -316,7 +309,7 @@ TEST_F(LinkTcp, FramesWithBadChecksumsAreRefused) {
   asio::io_context io;
   asio::ip::tcp::socket socket(io);
   socket.connect({asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(sim->tcpPort("north"))});
-  std::string bad = encodeFrame({LoggerCommand::Delete, 17, 0, "\\VRQ_DATA\\D1210.PTM", ""});
+  std::string bad = encodeFrame({code(LoggerCommand::Delete), 17, 0, "\\VRQ_DATA\\D1210.PTM", ""});
   bad[10] ^= 0x04;
   asio::write(socket, asio::buffer(bad));
   FrameDecoder decoder;
@@ -327,7 +320,7 @@ TEST_F(LinkTcp, FramesWithBadChecksumsAreRefused) {
     decoder.feed(std::string_view(buf.data(), n));
     if (decoder.next(reply) == DecodeEvent::Frame) break;
   }
-  EXPECT_EQ(reply.kind, LoggerReply::Nak);
+  EXPECT_EQ(reply.kind, code(ReplyType::Nak));
   EXPECT_EQ(reply.seq, 17);
   EXPECT_EQ(reply.text1, "NAK");
   EXPECT_EQ(reply.text2, "CRC");

@@ -45,7 +45,7 @@ TEST_F(SimHostile, FloodFollowsAFrameStartUntilTheLineCloses) {
     asio::io_context io;
     asio::ip::tcp::socket socket(io);
     socket.connect({asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(sim->tcpPort("north"))});
-    asio::write(socket, asio::buffer(encodeFrame(Frame{LoggerCommand::ClockRead, 1, 0, {}, {}})));
+    asio::write(socket, asio::buffer(encodeFrame(Frame{code(LoggerCommand::ClockRead), 1, 0, {}, {}})));
     std::string got(4 << 20, '\0');
     asio::read(socket, asio::buffer(got));
     EXPECT_EQ(got[0], '\x01') << kind;
@@ -66,15 +66,15 @@ TEST_F(SimHostile, HeaderAnnouncesWhatItIsToldAndPacketsGoOnPastTheData) {
   startSim({{{"fault", "header"}, {"size", 2147483647}, {"packets", 2147483647}, {"file", "blob.bin"}}});
   AsioLoggerLink link(host);
   open(link);
-  const Reply header = exchange(link, LoggerCommand::Open, 0, "\\VRQ_DATA\\BLOB.BIN");
-  EXPECT_EQ(header.type, LoggerReply::File);
+  const LoggerReply header = exchange(link, LoggerCommand::Open, 0, "\\VRQ_DATA\\BLOB.BIN");
+  EXPECT_EQ(header.type, ReplyType::File);
   EXPECT_EQ(header.data, "2147483647");
   EXPECT_EQ(header.count, "2147483647");
   // 5000 bytes: packets 1 to 5 are the file, then full packets that repeat it.
   std::string data;
   for (int n = 1; n <= 7; ++n) {
-    const Reply p = exchange(link, LoggerCommand::Packet, n);
-    ASSERT_EQ(p.type, LoggerReply::File) << n;
+    const LoggerReply p = exchange(link, LoggerCommand::Packet, n);
+    ASSERT_EQ(p.type, ReplyType::File) << n;
     EXPECT_EQ(p.count, std::to_string(2147483648LL - n)) << n;  // packets still to come
     data += p.data;
   }
@@ -139,7 +139,7 @@ TEST_F(SimHostile, ListingNamesTheEventFileWithACountFileInIt) {
   EXPECT_EQ(file.data.rfind("\"1\",\"TREND\",\"MONITOR\"", 0), 0u);
   EXPECT_EQ(lines(file.data).size(), 4u + 96u);
   EXPECT_EQ(exchange(link, LoggerCommand::Delete, 0, "ZAZEZADA.77").data, "ACK");
-  EXPECT_EQ(exchange(link, LoggerCommand::Open, 0, "ZAZEZADA.77").type, LoggerReply::Nak);
+  EXPECT_EQ(exchange(link, LoggerCommand::Open, 0, "ZAZEZADA.77").type, ReplyType::Nak);
 }
 
 }  // namespace
