@@ -235,6 +235,37 @@ TEST_F(PhoneIni, OddBytesSurviveARoundTrip) {
   EXPECT_EQ(dir.read("DODuveda.ini"), file);
 }
 
+// A complete file in the written form comes back byte for byte, whatever its flags
+// hold: the program's own spellings, and values it would never write itself.
+TEST_F(PhoneIni, ReadThenWrittenGivesTheSameBytes) {
+  auto flags = [](const std::string& sync, const std::string& del, const std::string& type,
+                  const std::string& mail, const std::string& ftp) {
+    return "\r\n[Locatie]\r\nnaam=N\r\nlocatiecode=C\r\ntelefoonnummer=020\r\nIPnummer=10.0.0.9\r\n"
+           "Poortnummer=5000\r\nComport=16\r\ntijdsync=" +
+           sync + "\r\npaswoord=pw\r\nremotedelete=" + del + "\r\nautostart=" + sync +
+           "\r\nverbinding=" + type +
+           "\r\nsubpath=s\r\nBackupFolder=/b\r\nFile_ext=DAT\r\nSelecteren=" + del +
+           "\r\nSensorSets=32\r\nEmail1=a@b.nl\r\nEmail2=\r\nEmailState1=" + mail +
+           "\r\nEmailState2=" + mail + "\r\nFTPactive=" + ftp +
+           "\r\nFTPURL=ftp.b.nl/in\r\nFTPUSER=u\r\nFTPPWD=p\r\nFTPDELETE=" + ftp + "\r\nTIMEOFFSET=-12\r\n";
+  };
+  const std::string files[] = {
+      kHeader,
+      kHeader + flags("Yes", "No", "0", "0", "0") + flags("No", "Yes", "1", "1", "1"),
+      kHeader + flags("Yes", "Yes", "2", "1", "0") + flags("No", "No", "3", "0", "1") +
+          flags("No", "No", "4", "0", "0"),
+      kHeader + flags("yes", "YES", "7", "2", "") + flags("", "maybe", "", "", "x") +
+          flags("NO", "ja", "5", "-", "01"),
+  };
+  for (const std::string& file : files) {
+    ASSERT_TRUE(read(file));
+    EXPECT_FALSE(app.phoneIniReadFailed) << file;
+    std::filesystem::remove(dir.file("DODuveda.ini"));
+    ASSERT_TRUE(WriteINI(app));
+    EXPECT_EQ(dir.read("DODuveda.ini"), file);
+  }
+}
+
 TEST_F(PhoneIni, WrongHeaderReturnsFalseAndNothingIsWritten) {
   const std::string file = "[Phonelist]\r\n[Locatie]\r\nnaam=A\r\n";
   EXPECT_FALSE(read(file));
