@@ -1,6 +1,5 @@
 #include "config/FrmLokatieINI.h"
 
-#include <cctype>
 #include <exception>
 
 #include "config/FrmSubLokatieINI.h"
@@ -28,12 +27,6 @@ struct Texts {
   Text5 caption{"Lokaties", "Location", "Ablageort", "Location", "Location"};
 };
 const Texts kTexts;
-
-bool isYes(const std::string& field) {
-  std::string u = field;
-  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return u == "YES" || u == "JA";
-}
 
 }  // namespace
 
@@ -76,11 +69,11 @@ void FrmLokatieINI::SetLokatieList() {
       const int row = LsvLokatie.addRow(r.naam);
       if (r.naam.empty()) continue;
       LsvLokatie.setCell(row, 2,
-                         r.verbinding == "3"   ? r.IPnummer
-                         : r.verbinding == "1" ? std::string("Direct")
-                                               : r.telefoonnummer);
+                         r.verbinding == LinkType::Lan      ? r.IPnummer
+                         : r.verbinding == LinkType::Direct ? std::string("Direct")
+                                                            : r.telefoonnummer);
       LsvLokatie.setCell(row, 3, isYes(r.tijdsync) ? "Yes" : "No");
-      LsvLokatie.setCell(row, 4, isYes(r.remotedelete) ? r.remotedelete : "No");
+      LsvLokatie.setCell(row, 4, isYes(r.remotedelete) ? r.remotedelete.text() : "No");
       LsvLokatie.setCell(row, 5, isYes(r.autostart) ? "Yes" : "No");
     }
     if (selected >= 1 && selected <= LsvLokatie.rowCount()) LsvLokatie.select(selected);

@@ -60,6 +60,10 @@ bool storeKey(Read& record, const KeySpec<Read, Written>& spec, const std::strin
                                [&](int16_t Read::*field) {
                                  return storeInt16(upperAscii(spec.key), value, record.*field, context);
                                },
+                               [&]<typename Code>(Choice<Code> Read::*field) {
+                                 record.*field = Choice<Code>::parse(value);
+                                 return true;
+                               },
                                [&](bool (*store)(Read&, const std::string&, KeyReadContext&)) {
                                  return store(record, value, context);
                                }},
@@ -70,11 +74,13 @@ template <typename Read, typename Written>
 std::string keyLines(const Written& record, std::span<const KeySpec<Read, Written>> table) {
   std::string out;
   for (const auto& spec : table) {
-    const std::string value =
-        std::visit(Overloaded{[&](std::string Written::*field) { return record.*field; },
-                              [&](int16_t Written::*field) { return std::to_string(record.*field); },
-                              [&](bool Written::*field) { return std::string(record.*field ? "1" : "0"); }},
-                   spec.written);
+    const std::string value = std::visit(
+        Overloaded{[&](std::string Written::*field) { return record.*field; },
+                   [&](int16_t Written::*field) { return std::to_string(record.*field); },
+                   [&](bool Written::*field) { return std::string(record.*field ? "1" : "0"); },
+                   [&](Choice<YesNo> Written::*field) { return writtenText(record.*field); },
+                   [&]<typename Code>(Choice<Code> Written::*field) { return (record.*field).text(); }},
+        spec.written);
     out += std::string(spec.key) + "=" + singleLine(value) + "\r\n";
   }
   return out;

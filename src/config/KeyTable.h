@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "config/Choice.h"
 #include "config/IniEntries.h"
 
 namespace vz {
@@ -26,12 +27,15 @@ struct KeyReadContext {
 // The field one key fills when read. A key whose value needs more than a plain store names
 // a function of its own, which returns false with the context's failure set.
 template <typename Record>
-using ReadField = std::variant<std::string Record::*, int16_t Record::*,
+using ReadField = std::variant<std::string Record::*, int16_t Record::*, Choice<LinkType> Record::*,
+                               Choice<OnOff> Record::*, Choice<MailWhen> Record::*, Choice<YesNo> Record::*,
                                bool (*)(Record&, const std::string&, KeyReadContext&)>;
 
 // The field a key's value is written from.
 template <typename Record>
-using WrittenField = std::variant<std::string Record::*, int16_t Record::*, bool Record::*>;
+using WrittenField =
+    std::variant<std::string Record::*, int16_t Record::*, bool Record::*, Choice<LinkType> Record::*,
+                 Choice<OnOff> Record::*, Choice<MailWhen> Record::*, Choice<YesNo> Record::*>;
 
 // Which missing-key marker a key clears when it is read.
 enum class KeyMarker : uint8_t { None, Lan, Newer };

@@ -204,16 +204,10 @@ std::string damagedName(App& app) {
   }
 }
 
-// Older lists hold the Dutch words; the writer puts them in English.
-std::string englishYesNo(const std::string& field) {
-  if (field == "Ja") return "Yes";
-  if (field == "Nee") return "No";
-  return field;
-}
-
+// The record as the file holds it after a write: the Dutch words in English.
 LocationRecord asWritten(LocationRecord r) {
-  for (std::string* field : {&r.tijdsync, &r.remotedelete, &r.autostart, &r.Selecteren})
-    *field = englishYesNo(*field);
+  for (Choice<YesNo>* flag : {&r.tijdsync, &r.remotedelete, &r.autostart, &r.Selecteren})
+    *flag = Choice<YesNo>::parse(writtenText(*flag));
   return r;
 }
 
@@ -222,7 +216,7 @@ std::string locationsText(const App& app) {
   for (int nr = 1; nr <= std::min<int>(app.LocationCount, kLocationSlots); ++nr) {
     const LocationRecord& r = app.Locations.at(static_cast<size_t>(nr));
     if (r.naam.empty()) continue;
-    out += "\r\n[Locatie]\r\n" + keyLines<LocationRecord, LocationRecord>(asWritten(r), kKeys);
+    out += "\r\n[Locatie]\r\n" + keyLines<LocationRecord, LocationRecord>(r, kKeys);
   }
   return out;
 }

@@ -39,7 +39,7 @@ bool storeRepeatCounts(SystemSettings& s, const std::string& value, KeyReadConte
 }
 
 bool storeAnalyse(SystemSettings& s, const std::string& value, KeyReadContext&) {
-  s.Analyse = value.empty() ? "0" : value;
+  s.Analyse = value.empty() ? Choice<OnOff>(OnOff::Off) : Choice<OnOff>::parse(value);
   return true;
 }
 

@@ -74,8 +74,8 @@ TEST_F(PhoneIni, OldFileGetsDefaultsAndIsUpgraded) {
   const LocationRecord& r = app.location(1);
   EXPECT_EQ(r.naam, "Old");
   EXPECT_EQ(r.Comport, 3);
-  EXPECT_EQ(r.EmailState1, "0");
-  EXPECT_EQ(r.FTPDELETE, "0");
+  EXPECT_EQ(r.EmailState1.text(), "0");
+  EXPECT_EQ(r.FTPDELETE.text(), "0");
   EXPECT_EQ(r.ChannelMask, std::string(65, '1'));
   EXPECT_EQ(dir.read("DODuveda.bak"), old);
   const std::string now = dir.read("DODuveda.ini");
@@ -84,8 +84,8 @@ TEST_F(PhoneIni, OldFileGetsDefaultsAndIsUpgraded) {
   EXPECT_NE(now.find("\r\nSelecteren=Yes\r\n"), std::string::npos);
   EXPECT_NE(now.find("\r\nTIMEOFFSET=0\r\n"), std::string::npos);
   // The table follows the file.
-  EXPECT_EQ(r.tijdsync, "Yes");
-  EXPECT_EQ(r.autostart, "ja");
+  EXPECT_EQ(r.tijdsync.text(), "Yes");
+  EXPECT_EQ(r.autostart.text(), "ja");
 }
 
 TEST_F(PhoneIni, EitherMarkerAloneTriggersTheUpgrade) {
