@@ -266,6 +266,20 @@ TEST_F(PhoneIni, ReadThenWrittenGivesTheSameBytes) {
   }
 }
 
+TEST_F(PhoneIni, WritingLeavesTheTableAsItWas) {
+  std::string file = kHeader + fullLocation("North");
+  file.replace(file.find("tijdsync=Yes"), 12, "tijdsync=Ja");
+  file.replace(file.find("remotedelete=No"), 15, "remotedelete=Nee");
+  ASSERT_TRUE(read(file));
+  ASSERT_FALSE(dir.exists("DODuveda.bak")) << "a complete file is not rewritten on reading";
+  const auto before = app.Locations;
+  ASSERT_TRUE(WriteINI(app));
+  EXPECT_TRUE(app.Locations == before);
+  const std::string now = dir.read("DODuveda.ini");
+  EXPECT_NE(now.find("\r\ntijdsync=Yes\r\n"), std::string::npos) << now;
+  EXPECT_NE(now.find("\r\nremotedelete=No\r\n"), std::string::npos) << now;
+}
+
 TEST_F(PhoneIni, WrongHeaderReturnsFalseAndNothingIsWritten) {
   const std::string file = "[Phonelist]\r\n[Locatie]\r\nnaam=A\r\n";
   EXPECT_FALSE(read(file));
