@@ -93,11 +93,11 @@ bool session(vz::Host& host, const std::string& folder) {
   vz::LocationRecord& l = app.location(1);
   l.naam = "Bench";
   l.locatiecode = "012";
-  l.verbinding = "3";
+  l.verbinding = vz::LinkType::Lan;
   l.IPnummer = "127.0.0.1";
   l.Poortnummer = std::to_string(logger().sim->tcpPort("bench"));
   l.subpath = "bench";
-  l.tijdsync = "No";
+  l.tijdsync = vz::YesNo::No;
   app.LocationCount = 1;
   app.mainWindow = std::make_unique<vz::FrmComm>(app);
   app.frm().SetLokatieList();

@@ -116,7 +116,7 @@ void FrmConnectInstellingen::VulVelden() {
     Change(txtPrifix, s.Prifix);
     fill(CboRedial, lblRedial, s.Redial.empty() ? "1" : s.Redial);
     fill(CboAantalHerhaal, lblAantalHerhaal, s.AantalHerhaal == 0 ? "1" : std::to_string(s.AantalHerhaal));
-    ChkAnalyse.checked = s.Analyse == "1";
+    ChkAnalyse.checked = s.Analyse == OnOff::On;
     fill(CboSpeaker, lblSpeaker, s.SpeakerVol);
     Change(txtBlacklist, s.BlacklistReset);
     Change(txtsmtp, s.SmtpServer);

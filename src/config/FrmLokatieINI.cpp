@@ -29,11 +29,6 @@ struct Texts {
 };
 const Texts kTexts;
 
-bool isYes(const std::string& field) {
-  const std::string u = upperLocale(field);
-  return u == "YES" || u == "JA";
-}
-
 }  // namespace
 
 FrmLokatieINI::FrmLokatieINI(App& app) : m_app(app) {}
@@ -75,11 +70,11 @@ void FrmLokatieINI::SetLokatieList() {
       const int row = LsvLokatie.addRow(r.naam);
       if (r.naam.empty()) continue;
       LsvLokatie.setCell(row, 2,
-                         r.verbinding == "3"   ? r.IPnummer
-                         : r.verbinding == "1" ? std::string("Direct")
-                                               : r.telefoonnummer);
+                         r.verbinding == LinkType::Lan      ? r.IPnummer
+                         : r.verbinding == LinkType::Direct ? std::string("Direct")
+                                                            : r.telefoonnummer);
       LsvLokatie.setCell(row, 3, isYes(r.tijdsync) ? "Yes" : "No");
-      LsvLokatie.setCell(row, 4, isYes(r.remotedelete) ? r.remotedelete : "No");
+      LsvLokatie.setCell(row, 4, isYes(r.remotedelete) ? r.remotedelete.text() : "No");
       LsvLokatie.setCell(row, 5, isYes(r.autostart) ? "Yes" : "No");
     }
     if (selected >= 1 && selected <= LsvLokatie.rowCount()) LsvLokatie.select(selected);

@@ -67,11 +67,6 @@ std::vector<std::string> numbers(int from, int to) {
   return out;
 }
 
-bool isYes(const std::string& field) {
-  const std::string u = upperLocale(field);
-  return u == "YES" || u == "JA";
-}
-
 // Puts a stored value into a pick list. A value the list does not offer stays as the list's
 // text without a choice, so saving without a new pick keeps it; false tells the caller.
 bool choose(ComboBox& list, const std::string& value) {
@@ -200,16 +195,16 @@ void FrmSubLokatieINI::Form_Activate() {
     ChkRemoteDelete.checked = isYes(r.remotedelete);
     ChkAutoStart.checked = isYes(r.autostart);
     ChkSelect.checked = isYes(r.Selecteren);
-    if (r.verbinding.size() == 1 && r.verbinding[0] >= '0' && r.verbinding[0] <= '4')
-      Opt2_Click(r.verbinding[0] - '0');
+    // The options stand in the order of the link types.
+    if (r.verbinding != LinkType::Other) Opt2_Click(static_cast<int>(r.verbinding.code()));
     fill(CboComport, std::to_string(r.Comport), "Comport");
     fill(CboAantalS, r.SensorSets.empty() ? "1" : r.SensorSets, "SensorSets");
-    ChkFout1.checked = r.EmailState1 == "1";
-    ChkFout2.checked = r.EmailState2 == "1";
+    ChkFout1.checked = r.EmailState1 == MailWhen::OnError;
+    ChkFout2.checked = r.EmailState2 == MailWhen::OnError;
     Change(txtEmail1, r.Email1);
     Change(txtEmail2, r.Email2);
-    ChkFTP.checked = r.FTPactive == "1";
-    ChkDelete.checked = r.FTPDELETE == "1";
+    ChkFTP.checked = r.FTPactive == OnOff::On;
+    ChkDelete.checked = r.FTPDELETE == OnOff::On;
     Change(txtFTPURL, r.FTPURL);
     Change(txtFTPuser, r.FTPUSER);
     Change(txtFTPpwd, r.FTPPWD);
@@ -385,7 +380,7 @@ bool FrmSubLokatieINI::SetData() {
       m_app.LocationCount = static_cast<int16_t>(slot);
     }
     LocationRecord& r = m_app.location(slot);
-    auto yesNo = [](const CheckBox& b) { return std::string(b.checked ? "Yes" : "No"); };
+    auto yesNo = [](const CheckBox& b) { return Choice<YesNo>(b.checked ? YesNo::Yes : YesNo::No); };
     r.naam = txtLokatie.text;
     r.telefoonnummer = txtTelefoonnummer.text;
     r.IPnummer = txtIPnummer.text;
@@ -395,25 +390,25 @@ bool FrmSubLokatieINI::SetData() {
     r.remotedelete = yesNo(ChkRemoteDelete);
     r.autostart = yesNo(ChkAutoStart);
     if (opt >= 0)
-      r.verbinding = std::to_string(opt);
-    else if (isBlank(r.verbinding))
-      r.verbinding = "0";
+      r.verbinding = static_cast<LinkType>(opt);
+    else if (isBlank(r.verbinding.text()))
+      r.verbinding = LinkType::AnalogueModem;
     r.Comport = comport;
     r.locatiecode = txtCode.text;
     r.subpath = txtSubPath.text;
     r.File_ext = txtExt.text;
     r.Selecteren = yesNo(ChkSelect);
     r.SensorSets = CboAantalS.text;
-    r.EmailState1 = ChkFout1.checked ? "1" : "0";
+    r.EmailState1 = ChkFout1.checked ? MailWhen::OnError : MailWhen::Always;
     r.Email1 = txtEmail1.text;
-    r.EmailState2 = ChkFout2.checked ? "1" : "0";
+    r.EmailState2 = ChkFout2.checked ? MailWhen::OnError : MailWhen::Always;
     r.Email2 = txtEmail2.text;
     r.BackupFolder = txtBackupPath.text;
-    r.FTPactive = ChkFTP.checked ? "1" : "0";
+    r.FTPactive = ChkFTP.checked ? OnOff::On : OnOff::Off;
     r.FTPURL = txtFTPURL.text;
     r.FTPUSER = txtFTPuser.text;
     r.FTPPWD = txtFTPpwd.text;
-    r.FTPDELETE = ChkDelete.checked ? "1" : "0";
+    r.FTPDELETE = ChkDelete.checked ? OnOff::On : OnOff::Off;
     r.TIMEOFFSET = timeOffset;
     Gewijzigd = false;
     return true;

@@ -12,6 +12,7 @@
 #include "base/App.h"
 #include "base/ErrorLog.h"
 #include "config/IniEntries.h"
+#include "config/KeyTable.h"
 #include "config/ProgramFolder.h"
 #include "config/TextFile.h"
 #include "platform/Host.h"
@@ -22,103 +23,47 @@ namespace {
 constexpr const char* kIniName = "DODuveda.ini";
 constexpr const char* kBakName = "DODuveda.bak";
 
-std::string lineFailure(const IniEntry& entry, const std::string& what) {
-  return std::string(kIniName) + " line " + std::to_string(entry.line) + ": " + what;
+using L = LocationRecord;
+
+// The keys of a location in the written order. Reading an old list that lacks the LAN
+// keys or the newer keys rewrites it at once, so every key is in the file.
+const KeySpec<LocationRecord> kKeys[] = {
+    sameField("naam", &L::naam),
+    sameField("locatiecode", &L::locatiecode),
+    sameField("telefoonnummer", &L::telefoonnummer),
+    sameField("IPnummer", &L::IPnummer, KeyMarker::Lan),
+    sameField("Poortnummer", &L::Poortnummer, KeyMarker::Lan),
+    sameField("Comport", &L::Comport),
+    sameField("tijdsync", &L::tijdsync),
+    sameField("paswoord", &L::paswoord),
+    sameField("remotedelete", &L::remotedelete),
+    sameField("autostart", &L::autostart),
+    sameField("verbinding", &L::verbinding),
+    sameField("subpath", &L::subpath),
+    sameField("BackupFolder", &L::BackupFolder),
+    sameField("File_ext", &L::File_ext),
+    sameField("Selecteren", &L::Selecteren),
+    sameField("SensorSets", &L::SensorSets),
+    sameField("Email1", &L::Email1, KeyMarker::Newer),
+    sameField("Email2", &L::Email2),
+    sameField("EmailState1", &L::EmailState1),
+    sameField("EmailState2", &L::EmailState2),
+    sameField("FTPactive", &L::FTPactive),
+    sameField("FTPURL", &L::FTPURL),
+    sameField("FTPUSER", &L::FTPUSER),
+    sameField("FTPPWD", &L::FTPPWD),
+    sameField("FTPDELETE", &L::FTPDELETE, KeyMarker::Newer),
+    sameField("TIMEOFFSET", &L::TIMEOFFSET, KeyMarker::Newer),
+};
+
+int keyIndex(const std::string& upperKey) {
+  return findKey<LocationRecord, LocationRecord>(kKeys, upperKey);
 }
 
 struct Markers {
   bool noLanKey = true;
   bool noNewKey = true;
 };
-
-bool toInt16(const IniEntry& entry, const std::string& key, const std::string& value, int16_t& out,
-             std::string& failure) {
-  double number = 0;
-  if (!parseNumber(value, number)) {
-    failure = lineFailure(entry, key + " value \"" + value + "\" is not a number");
-    return false;
-  }
-  if (!roundToInt16(number, out)) {
-    failure = lineFailure(entry, key + " value \"" + value + "\" is out of range");
-    return false;
-  }
-  return true;
-}
-
-bool storeField(LocationRecord& r, const IniEntry& entry, const std::string& key, const std::string& value,
-                Markers& markers, std::string& failure) {
-  const std::string k = upperAscii(key);
-  if (k == "NAAM")
-    r.naam = value;
-  else if (k == "LOCATIECODE")
-    r.locatiecode = value;
-  else if (k == "TELEFOONNUMMER")
-    r.telefoonnummer = value;
-  else if (k == "IPNUMMER")
-    r.IPnummer = value, markers.noLanKey = false;
-  else if (k == "POORTNUMMER")
-    r.Poortnummer = value, markers.noLanKey = false;
-  else if (k == "COMPORT")
-    return toInt16(entry, "COMPORT", value, r.Comport, failure);
-  else if (k == "TIJDSYNC")
-    r.tijdsync = value;
-  else if (k == "PASWOORD")
-    r.paswoord = value;
-  else if (k == "REMOTEDELETE")
-    r.remotedelete = value;
-  else if (k == "AUTOSTART")
-    r.autostart = value;
-  else if (k == "VERBINDING")
-    r.verbinding = value;
-  else if (k == "SUBPATH")
-    r.subpath = value;
-  else if (k == "BACKUPFOLDER")
-    r.BackupFolder = value;
-  else if (k == "FILE_EXT")
-    r.File_ext = value;
-  else if (k == "SELECTEREN")
-    r.Selecteren = value;
-  else if (k == "SENSORSETS")
-    r.SensorSets = value;
-  else if (k == "EMAIL1")
-    r.Email1 = value, markers.noNewKey = false;
-  else if (k == "EMAILSTATE1")
-    r.EmailState1 = value;
-  else if (k == "EMAIL2")
-    r.Email2 = value;
-  else if (k == "EMAILSTATE2")
-    r.EmailState2 = value;
-  else if (k == "FTPACTIVE")
-    r.FTPactive = value;
-  else if (k == "FTPURL")
-    r.FTPURL = value;
-  else if (k == "FTPUSER")
-    r.FTPUSER = value;
-  else if (k == "FTPPWD")
-    r.FTPPWD = value;
-  else if (k == "FTPDELETE")
-    r.FTPDELETE = value, markers.noNewKey = false;
-  else if (k == "TIMEOFFSET") {
-    markers.noNewKey = false;
-    return toInt16(entry, "TIMEOFFSET", value, r.TIMEOFFSET, failure);
-  }
-  return true;
-}
-
-enum class ReadResult { Ok, BadHeader, Failed };
-
-// The keys every location of a written file holds, in the written order.
-constexpr const char* kWrittenKeys[] = {
-    "NAAM",       "LOCATIECODE",  "TELEFOONNUMMER", "IPNUMMER",   "POORTNUMMER", "COMPORT",      "TIJDSYNC",
-    "PASWOORD",   "REMOTEDELETE", "AUTOSTART",      "VERBINDING", "SUBPATH",     "BACKUPFOLDER", "FILE_EXT",
-    "SELECTEREN", "SENSORSETS",   "EMAIL1",         "EMAIL2",     "EMAILSTATE1", "EMAILSTATE2",  "FTPACTIVE",
-    "FTPURL",     "FTPUSER",      "FTPPWD",         "FTPDELETE",  "TIMEOFFSET"};
-
-int keyIndex(const std::string& upperKey) {
-  for (size_t k = 0; k < std::size(kWrittenKeys); ++k)
-    if (upperKey == kWrittenKeys[k]) return static_cast<int>(k);
-  return -1;
-}
 
 // A file cut off (a crash, a full disk, a copy broken off) ends in the middle of its last
 // location: that location holds the first keys of a whole one, in the same order, and
@@ -135,8 +80,8 @@ struct CutCheck {
     last.clear();
     lastHasSection = true;
   }
-  void key(const std::string& upperKey) {
-    if (const int k = keyIndex(upperKey); k >= 0) last.push_back(k);
+  void key(int k) {
+    if (k >= 0) last.push_back(k);
   }
   static bool stopsShortOf(const std::vector<int>& part, const std::vector<int>& whole) {
     return part.size() < whole.size() && std::equal(part.begin(), part.end(), whole.begin());
@@ -144,7 +89,7 @@ struct CutCheck {
   bool cutOff(int32_t sections, bool lineEnded) const {
     if (!lastHasSection) return false;
     if (sections >= 2 && stopsShortOf(last, previous)) return true;
-    std::vector<int> written(std::size(kWrittenKeys));
+    std::vector<int> written(std::size(kKeys));
     for (size_t k = 0; k < written.size(); ++k) written[k] = static_cast<int>(k);
     return !lineEnded && stopsShortOf(last, written);
   }
@@ -154,74 +99,95 @@ bool endsWithLineEnd(const std::string& text) {
   return !text.empty() && (text.back() == '\n' || text.back() == '\r');
 }
 
-// The cut-off location is left out: its last value may itself be cut short (a sub-folder
-// or an address that names another place).
-ReadResult cutOffLocation(App& app, int32_t sections, const IniEntry& lastEntry, std::string& failure) {
-  const std::string name = app.location(sections).naam;
-  app.location(sections) = LocationRecord{};
-  app.LocationCount = static_cast<int16_t>(sections - 1);
-  failure = lineFailure(lastEntry, "the file ends in the middle of location " + std::to_string(sections) +
-                                       (name.empty() ? std::string() : " (" + name + ")") +
-                                       "; that location is not loaded");
-  return ReadResult::Failed;
-}
+class LocationLines : public IniLineHandler {
+ public:
+  LocationLines(App& app, size_t entryCount, bool lineEnded)
+      : m_app(app), m_entryCount(entryCount), m_lineEnded(lineEnded) {}
 
-ReadResult readLocations(App& app, Markers& markers, std::string& failure) {
+  // Location sections seen so far. It may pass the 512 slots; LocationCount never does,
+  // and the first key line of a location beyond the last slot ends the reading, so the
+  // first 512 locations stay loaded and a 513th section without keys changes nothing.
+  int32_t sections = 0;
+  Markers markers;
+  CutCheck cut;
+
+  void section(const IniEntry& entry) override {
+    if (upperAscii(entry.text).find("[LOCATIE]") == std::string::npos) return;
+    ++sections;
+    m_app.LocationCount = static_cast<int16_t>(std::min<int32_t>(sections, kLocationSlots));
+    cut.newSection();
+  }
+
+  bool badLine(size_t index, const std::string& why, KeyReadContext& context) override {
+    const bool lastLineCut = index + 1 == m_entryCount && !m_lineEnded;
+    if (lastLineCut && sections >= 1 && sections <= kLocationSlots) {
+      cutOffLocation(*context.entry, context);
+      return false;
+    }
+    return IniLineHandler::badLine(index, why, context);
+  }
+
+  bool keyLine(const std::string& key, const std::string& value, KeyReadContext& context) override {
+    if (sections == 0) {
+      context.failure = context.lineFailure("key line before the first [Locatie]");
+      return false;
+    }
+    if (sections > kLocationSlots) {
+      context.failure = context.lineFailure("more than " + std::to_string(kLocationSlots) + " locations");
+      return false;
+    }
+    const int k = keyIndex(key);
+    if (k >= 0) {
+      if (!storeKey(m_app.location(sections), kKeys[k], value, context)) return false;
+      if (kKeys[k].marker == KeyMarker::Lan) markers.noLanKey = false;
+      if (kKeys[k].marker == KeyMarker::Newer) markers.noNewKey = false;
+    }
+    cut.key(k);
+    return true;
+  }
+
+  // The cut-off location is left out: its last value may itself be cut short (a sub-folder
+  // or an address that names another place).
+  void cutOffLocation(const IniEntry& lastEntry, KeyReadContext& context) {
+    const std::string name = m_app.location(sections).naam;
+    m_app.location(sections) = LocationRecord{};
+    m_app.LocationCount = static_cast<int16_t>(sections - 1);
+    context.failure = context.lineFailure(
+        lastEntry, "the file ends in the middle of location " + std::to_string(sections) +
+                       (name.empty() ? std::string() : " (" + name + ")") + "; that location is not loaded");
+  }
+
+ private:
+  App& m_app;
+  size_t m_entryCount;
+  bool m_lineEnded;
+};
+
+IniRead readLocations(App& app, Markers& markers, std::string& failure) {
   std::string text;
   std::error_code ec;
   if (!readTextFile(joinPath(app.programFolder, kIniName), text, ec)) {
     app.phoneIniMissing = ec == std::errc::no_such_file_or_directory;
     failure = std::string(kIniName) + ": " + ec.message();
-    return ReadResult::Failed;
+    return IniRead::Failed;
   }
   const std::vector<IniEntry> entries = readIniEntries(text);
-  // Location sections seen so far. It may pass the 512 slots; LocationCount never does,
-  // and the first key line of a location beyond the last slot ends the reading, so the
-  // first 512 locations stay loaded and a 513th section without keys changes nothing.
-  int32_t sections = 0;
-  CutCheck cut;
+  KeyReadContext context;
+  context.fileName = kIniName;
   const bool lineEnded = endsWithLineEnd(text);
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const IniEntry& entry = entries[i];
-    if (i == 0) {
-      if (upperAscii(entry.text).find("VERUZUDIVE") == std::string::npos) return ReadResult::BadHeader;
-      continue;
-    }
-    if (entry.text.find_first_of("[]") != std::string::npos) {
-      if (upperAscii(entry.text).find("[LOCATIE]") != std::string::npos) {
-        ++sections;
-        app.LocationCount = static_cast<int16_t>(std::min<int32_t>(sections, kLocationSlots));
-        cut.newSection();
-      }
-      continue;
-    }
-    if (entry.text.empty()) continue;
-    std::string line = entry.text;
-    std::erase(line, '\t');
-    std::string key;
-    std::string value;
-    std::string why;
-    if (!splitKeyLine(line, key, value, why)) {
-      const bool lastLineCut = i + 1 == entries.size() && !lineEnded;
-      if (lastLineCut && sections >= 1 && sections <= kLocationSlots)
-        return cutOffLocation(app, sections, entry, failure);
-      failure = lineFailure(entry, why);
-      return ReadResult::Failed;
-    }
-    if (sections == 0) {
-      failure = lineFailure(entry, "key line before the first [Locatie]");
-      return ReadResult::Failed;
-    }
-    if (sections > kLocationSlots) {
-      failure = lineFailure(entry, "more than " + std::to_string(kLocationSlots) + " locations");
-      return ReadResult::Failed;
-    }
-    if (!storeField(app.location(sections), entry, key, value, markers, failure)) return ReadResult::Failed;
-    cut.key(upperAscii(key));
+  LocationLines lines(app, entries.size(), lineEnded);
+  IniLayout layout;
+  layout.sectionNeedsBothBrackets = false;
+  layout.skipsEmptyEntries = true;
+  IniRead result = readKeyLines(entries, layout, lines, context);
+  if (result == IniRead::Ok && lines.sections <= kLocationSlots &&
+      lines.cut.cutOff(lines.sections, lineEnded)) {
+    lines.cutOffLocation(entries.back(), context);
+    result = IniRead::Failed;
   }
-  if (sections <= kLocationSlots && cut.cutOff(sections, lineEnded))
-    return cutOffLocation(app, sections, entries.back(), failure);
-  return ReadResult::Ok;
+  markers = lines.markers;
+  failure = context.failure;
+  return result;
 }
 
 // "DODuveda.<yyyymmdd-hhmmss>.damaged", with a number added when that name is taken.
@@ -238,49 +204,19 @@ std::string damagedName(App& app) {
   }
 }
 
-std::string yesNo(std::string& field) {
-  if (field == "Ja")
-    field = "Yes";
-  else if (field == "Nee")
-    field = "No";
-  return field;
+// The record as the file holds it after a write: the Dutch words in English.
+LocationRecord asWritten(LocationRecord r) {
+  for (Choice<YesNo>* flag : {&r.tijdsync, &r.remotedelete, &r.autostart, &r.Selecteren})
+    *flag = Choice<YesNo>::parse(writtenText(*flag));
+  return r;
 }
 
-std::string locationsText(App& app) {
+std::string locationsText(const App& app) {
   std::string out = "[VERuzudive Phonelist]\r\n\r\n";
-  auto line = [&out](const char* keyAndEq, const std::string& value) {
-    out += keyAndEq + singleLine(value) + "\r\n";
-  };
   for (int nr = 1; nr <= std::min<int>(app.LocationCount, kLocationSlots); ++nr) {
-    LocationRecord& r = app.location(nr);
+    const LocationRecord& r = app.Locations.at(static_cast<size_t>(nr));
     if (r.naam.empty()) continue;
-    out += "\r\n[Locatie]\r\n";
-    line("naam=", r.naam);
-    line("locatiecode=", r.locatiecode);
-    line("telefoonnummer=", r.telefoonnummer);
-    line("IPnummer=", r.IPnummer);
-    line("Poortnummer=", r.Poortnummer);
-    line("Comport=", std::to_string(r.Comport));
-    line("tijdsync=", yesNo(r.tijdsync));
-    line("paswoord=", r.paswoord);
-    line("remotedelete=", yesNo(r.remotedelete));
-    line("autostart=", yesNo(r.autostart));
-    line("verbinding=", r.verbinding);
-    line("subpath=", r.subpath);
-    line("BackupFolder=", r.BackupFolder);
-    line("File_ext=", r.File_ext);
-    line("Selecteren=", yesNo(r.Selecteren));
-    line("SensorSets=", r.SensorSets);
-    line("Email1=", r.Email1);
-    line("Email2=", r.Email2);
-    line("EmailState1=", r.EmailState1);
-    line("EmailState2=", r.EmailState2);
-    line("FTPactive=", r.FTPactive);
-    line("FTPURL=", r.FTPURL);
-    line("FTPUSER=", r.FTPUSER);
-    line("FTPPWD=", r.FTPPWD);
-    line("FTPDELETE=", r.FTPDELETE);
-    line("TIMEOFFSET=", std::to_string(r.TIMEOFFSET));
+    out += "\r\n[Locatie]\r\n" + keyLines<LocationRecord, LocationRecord>(r, kKeys);
   }
   return out;
 }
@@ -297,24 +233,29 @@ bool ReadPhoneINI(App& app) {
   app.phoneIniMissing = false;
   Markers markers;
   std::string failure;
-  ReadResult result = ReadResult::Failed;
+  IniRead result = IniRead::Failed;
   try {
     result = readLocations(app, markers, failure);
   } catch (const std::exception& e) {
     failure = std::string(kIniName) + ": " + e.what();
   }
-  if (result == ReadResult::BadHeader) {
+  if (result == IniRead::BadHeader) {
     // Nothing was read; a later write must not replace the file unseen.
     app.phoneIniReadFailed = true;
     return false;
   }
-  if (result == ReadResult::Failed) {
+  if (result == IniRead::Failed) {
     app.phoneIniReadFailed = true;
     app.phoneIniFailure = failure;
     WriteErrorLogOnly(app, failureText(app, "MainLogger.ReadPhoneINI", failure));
     return true;
   }
-  if (markers.noLanKey || markers.noNewKey) WriteINI(app);
+  if (markers.noLanKey || markers.noNewKey) {
+    WriteINI(app);
+    // The table follows the file it was just rewritten into.
+    for (int nr = 1; nr <= app.LocationCount; ++nr)
+      if (!app.location(nr).naam.empty()) app.location(nr) = asWritten(app.location(nr));
+  }
   return true;
 }
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "config/Choice.h"
+
 namespace vz {
 
 // One logger site from "DODuveda.ini". An empty `naam` marks a deleted slot.
@@ -10,29 +12,29 @@ struct LocationRecord {
   std::string naam;
   std::string locatiecode;
   std::string telefoonnummer;
-  std::string tijdsync;
+  Choice<YesNo> tijdsync;
   std::string paswoord;
-  std::string remotedelete;
-  std::string autostart;
-  std::string verbinding;
+  Choice<YesNo> remotedelete;
+  Choice<YesNo> autostart;
+  Choice<LinkType> verbinding;
   std::string subpath;
   std::string File_ext;
-  std::string Selecteren;
+  Choice<YesNo> Selecteren;
   std::string SensorSets;
   std::string AnalyseMin;  // not in the file
   std::string IPnummer;
   std::string Poortnummer;
   std::string Email1;
   std::string Email2;
-  std::string EmailState1 = "0";
-  std::string EmailState2 = "0";
+  Choice<MailWhen> EmailState1 = MailWhen::Always;
+  Choice<MailWhen> EmailState2 = MailWhen::Always;
   std::string ChannelMask = std::string(65, '1');  // not in the file
   int16_t Comport = 1;
-  std::string FTPactive = "0";
+  Choice<OnOff> FTPactive = OnOff::Off;
   std::string FTPURL;
   std::string FTPUSER;
   std::string FTPPWD;
-  std::string FTPDELETE = "0";
+  Choice<OnOff> FTPDELETE = OnOff::Off;
   int16_t TIMEOFFSET = 0;
   std::string BackupFolder;
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "config/Choice.h"
+
 namespace vz {
 
 // Machine-wide settings read from "VERuzudive.ini". Field names are the program's own.
@@ -13,7 +15,7 @@ struct SystemSettings {
   std::string Prifix;
   int16_t AantalHerhaal = 0;
   std::string Language;
-  std::string Analyse;
+  Choice<OnOff> Analyse;
   std::string SpeakerVol;
   std::string BlacklistReset;
   std::string SmtpServer;

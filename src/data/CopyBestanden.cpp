@@ -53,7 +53,7 @@ void CatchUpBackups(App& app) {
 void CopyBestanden(App& app) {
   int step = 0;
   int i = 0;
-  const bool analyse = app.settings.Analyse == "1";
+  const bool analyse = app.settings.Analyse == OnOff::On;
   const bool validLocation =
       app.CurrentLocation >= 1 && app.CurrentLocation < static_cast<int>(app.Locations.size());
   const std::string naam = validLocation ? app.location(app.CurrentLocation).naam : std::string();

@@ -138,7 +138,7 @@ bool FtpUpload(App& app, int16_t nr) {
         }
         if (uploaded) {
           files.setCell(j, 9, "V");
-          if (loc.FTPDELETE == "1") deleteUploaded(app, local);
+          if (loc.FTPDELETE == OnOff::On) deleteUploaded(app, local);
         } else {
           files.setCell(j, 9, "X");
           form.lblKopie.caption = what + " failed!";

@@ -117,7 +117,7 @@ void writeSessionLogFile(App& app) {
 
 void SetSessionLog(App& app, const std::string& text, int mode) {
   // Without the analysis switch there is no session log at all.
-  if (app.settings.Analyse != "1") return;
+  if (app.settings.Analyse != OnOff::On) return;
   try {
     switch (mode) {
       case 0:

@@ -94,7 +94,7 @@ std::string dialMessage(const App& app, int16_t status, const std::string& port)
 }
 
 bool connectModem(App& app, int16_t nr, const LocationRecord& loc) {
-  const bool analogue = loc.verbinding == "0";
+  const bool analogue = loc.verbinding == LinkType::AnalogueModem;
   if (analogue)
     app.link.SetOptions(5, 5, languageFlag(app));
   else
@@ -111,7 +111,7 @@ bool connectModem(App& app, int16_t nr, const LocationRecord& loc) {
     status = app.link.DialModem(number, loc.paswoord, toByte(port), "19200,N,8,1", 60, redial, loggerTime,
                                 unused, 0, 0, std::string());
   } else {
-    const std::string line = loc.verbinding == "2" ? "A,9600,N,8,1" : "D,9600,N,8,1";
+    const std::string line = loc.verbinding == LinkType::GsmAnalogue ? "A,9600,N,8,1" : "D,9600,N,8,1";
     status =
         app.link.DialModem(number, loc.paswoord, toByte(port), line, 75, redial, loggerTime, unused,
                            app.ConnectFlag, toByte(app.settings.SpeakerVol), app.settings.BlacklistReset);
@@ -178,10 +178,18 @@ bool connectLan(App& app, int16_t nr, const LocationRecord& loc) {
 bool ConnectToLogger(App& app, int16_t nr) {
   try {
     const LocationRecord& loc = app.location(nr);
-    const std::string& v = loc.verbinding;
-    if (v == "0" || v == "2" || v == "4") return connectModem(app, nr, loc);
-    if (v == "1") return connectDirect(app, nr, loc);
-    if (v == "3") return connectLan(app, nr, loc);
+    switch (loc.verbinding.code()) {
+      case LinkType::AnalogueModem:
+      case LinkType::GsmAnalogue:
+      case LinkType::GsmDigital:
+        return connectModem(app, nr, loc);
+      case LinkType::Direct:
+        return connectDirect(app, nr, loc);
+      case LinkType::Lan:
+        return connectLan(app, nr, loc);
+      case LinkType::Other:
+        break;
+    }
     // An unknown type opens nothing; the first failed exchange then finds no link.
     return true;
   } catch (const std::exception&) {

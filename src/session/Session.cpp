@@ -35,13 +35,21 @@ LoggerReply Session::receive() {
 }
 
 void Session::replyWait() {
-  const std::string& v = loc.verbinding;
-  if (v == "0" || v == "3")
-    link.Pause(0.2);
-  else if (v == "1")
-    link.Pause(0.05);
-  else if (v == "2" || v == "4")
-    link.Pause(0.3);
+  switch (loc.verbinding.code()) {
+    case LinkType::AnalogueModem:
+    case LinkType::Lan:
+      link.Pause(0.2);
+      break;
+    case LinkType::Direct:
+      link.Pause(0.05);
+      break;
+    case LinkType::GsmAnalogue:
+    case LinkType::GsmDigital:
+      link.Pause(0.3);
+      break;
+    case LinkType::Other:
+      break;
+  }
 }
 
 bool Session::linkLost() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/Ascii.h"  // upperLocale and trimBlanks for the session steps
+#include "config/Choice.h"
 #include "platform/DateTime.h"
 #include "session/LoggerMessages.h"
 
@@ -68,7 +69,7 @@ Next clockPhase(Session& s);     // clock read, time setting, window before the 
 Next fileList(Session& s);       // whole-year list or the logger's listing
 Next transferFiles(Session& s);  // the file loop with its passes
 void closing(Session& s);
-void closeLinkByType(App& app, const std::string& verbinding);
+void closeLinkByType(App& app, LinkType type);
 
 // Steps shared between the phases.
 void maskSetUp(Session& s);

@@ -21,13 +21,22 @@ int16_t count16(const std::string& text) {
 
 }  // namespace
 
-void closeLinkByType(App& app, const std::string& verbinding) {
-  if (verbinding == "0" || verbinding == "2" || verbinding == "4")
-    app.link.HangUp();
-  else if (verbinding == "1")
-    app.link.CloseDirect();
-  else if (verbinding == "3")
-    app.link.CloseLan(0);
+void closeLinkByType(App& app, LinkType type) {
+  switch (type) {
+    case LinkType::AnalogueModem:
+    case LinkType::GsmAnalogue:
+    case LinkType::GsmDigital:
+      app.link.HangUp();
+      break;
+    case LinkType::Direct:
+      app.link.CloseDirect();
+      break;
+    case LinkType::Lan:
+      app.link.CloseLan(0);
+      break;
+    case LinkType::Other:
+      break;
+  }
 }
 
 void closing(Session& s) {
@@ -38,7 +47,7 @@ void closing(Session& s) {
   f.CmdStart.enabled = false;
   f.Toolbar1.enabled = true;
   f.pg1.visible = false;
-  closeLinkByType(app, s.loc.verbinding);
+  closeLinkByType(app, s.loc.verbinding.code());
   app.StepCode = 13;
   // A session that never reached its file phase was connected for no time at all.
   f.txtTotaaltijd.text = app.FetchStart < 0 ? "00:00:00:00" : s.link.MsToTime(totalTimeMs(s), true);

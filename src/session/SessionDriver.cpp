@@ -19,7 +19,7 @@ namespace {
 void sessionFailed(App& app, int16_t nr, const std::string& description) {
   const int16_t step = app.StepCode;
   try {
-    session::closeLinkByType(app, app.location(nr).verbinding);
+    session::closeLinkByType(app, app.location(nr).verbinding.code());
   } catch (const std::exception&) {
     // The location itself may be what failed; the link is then closed by nothing.
   }

@@ -20,18 +20,12 @@ bool spared(const std::string& name, const DateTime& today) {
          u.find(".ORG") != std::string::npos;
 }
 
-bool deleteAsked(const std::string& remotedelete) {
-  const std::string u = upperLocale(trimBlanks(remotedelete));
-  return u == "YES" || u == "JA";
-}
-
 }  // namespace
 
 Next remoteDelete(Session& s, const std::string& name) {
   App& app = s.app;
   app.StepCode = 2;
-  if (spared(name, app.host.now()) || trimBlanks(name).empty() || !deleteAsked(s.loc.remotedelete))
-    return Next::Go;
+  if (spared(name, app.host.now()) || trimBlanks(name).empty() || !isYes(s.loc.remotedelete)) return Next::Go;
   app.StepCode = 102;
   const std::string failed =
       s.dutch() ? "Bestand " + name + " niet remote verwijderd!" : "Files " + name + " remote delete failed!";

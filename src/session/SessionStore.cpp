@@ -146,7 +146,7 @@ StoreResult storeFile(Session& s, int row) {
     f.LsvFileList.setCell(row, 3, "V");
     fillFileRow(s, row);
     s.log("File " + s.FileName + " empty!", "Bestand " + s.FileName + " leeg!");
-    if (app.settings.Analyse == "1")
+    if (app.settings.Analyse == OnOff::On)
       SetSessionLog(
           app, "2  " + s.loc.naam + "  " + s.FileName + (s.dutch() ? " bestand leeg!" : " file empty!"), 1);
     return StoreResult::Done;

@@ -57,7 +57,7 @@ enum class HeaderResult { Got, Missing, Refused, Lost };
 // Reads the file header: size and packet count.
 HeaderResult readHeader(Session& s, int row) {
   FrmComm& f = s.frm;
-  s.link.Pause(s.loc.verbinding == "2" ? 0.3 : 0.2);
+  s.link.Pause(s.loc.verbinding == LinkType::GsmAnalogue ? 0.3 : 0.2);
   for (int attempt = 1; attempt <= 3; ++attempt) {
     const LoggerReply r = s.receive();
     if (r.status == 0 && r.type == ReplyType::File) {

@@ -92,7 +92,7 @@ void FrmComm::Form_Load() {
     for (size_t i = 0; i < OptLog.size(); ++i) OptLog[i].checked = (i == 0);
     GetLog();
 
-    if (app.settings.Analyse == "0")
+    if (app.settings.Analyse == OnOff::Off)
       if (ToolButton* sessionLog = Toolbar1.find("SessionLog")) sessionLog->visible = false;
 
     if (!LaadLokatieGegevens() || app.host.ending()) return;

@@ -103,18 +103,25 @@ void FrmComm::SetLokatieList() {
       const LocationRecord& loc = m_app.location(i);
       const int row = LsvLokatie.addRow(loc.naam + " (" + loc.locatiecode + ")");
       std::string number;
-      if (loc.verbinding == "1")
-        number = "Direct";
-      else if (loc.verbinding == "0" || loc.verbinding == "2" || loc.verbinding == "4")
-        number = loc.telefoonnummer;
-      else if (loc.verbinding == "3")
-        number = loc.IPnummer;
+      switch (loc.verbinding.code()) {
+        case LinkType::Direct:
+          number = "Direct";
+          break;
+        case LinkType::AnalogueModem:
+        case LinkType::GsmAnalogue:
+        case LinkType::GsmDigital:
+          number = loc.telefoonnummer;
+          break;
+        case LinkType::Lan:
+          number = loc.IPnummer;
+          break;
+        case LinkType::Other:
+          break;
+      }
       LsvLokatie.setCell(row, 2, number);
-      const std::string sync = upperAscii(loc.tijdsync);
-      LsvLokatie.setCell(row, 3, sync == "YES" || sync == "NO" ? loc.tijdsync : " No");
+      LsvLokatie.setCell(row, 3, isEnglish(loc.tijdsync) ? loc.tijdsync.text() : " No");
       for (int column = 4; column <= 7; ++column) LsvLokatie.setCell(row, column, "0");
-      const std::string& tick = m_app.AutoMode ? loc.autostart : loc.Selecteren;
-      LsvLokatie.setChecked(row, upperAscii(tick) == "YES");
+      LsvLokatie.setChecked(row, isEnglishYes(m_app.AutoMode ? loc.autostart : loc.Selecteren));
     }
   } catch (const std::exception& e) {
     WriteErrorLog(m_app, failureText(m_app, "FrmComm.SetLokatieList", e.what()));

@@ -34,8 +34,8 @@ constexpr int kColCalls = 7;   // "# Calls"
 constexpr int kColStatus = 8;  // "-": "X" failed, "V" done
 constexpr double kPauseSeconds = 5.0;
 
-bool sendsMail(const std::string& address, const std::string& state, bool locationError) {
-  return !address.empty() && (state == "0" || (state == "1" && locationError));
+bool sendsMail(const std::string& address, const Choice<MailWhen>& when, bool locationError) {
+  return !address.empty() && (when == MailWhen::Always || (when == MailWhen::OnError && locationError));
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ void FrmComm::Form_Activate() {
   App& app = m_app;
   if (app.host.ending()) return;
   RestartPending = false;
-  app.settings.Analyse = "1";
+  app.settings.Analyse = OnOff::On;
 
   if (app.AutoMode) {
     sTimerEnabled = false;
@@ -128,7 +128,7 @@ void FrmComm::CmdStart_Click() {
     txtSize.text = "0";
     LsvLog.clearRows();
     app.ReportStartEntry = 1;
-    if (app.settings.Analyse == "1") SetSessionLog(app, "", 0);
+    if (app.settings.Analyse == OnOff::On) SetSessionLog(app, "", 0);
 
     app.RunBusy = true;
     TabLokatie.enabled = false;
@@ -173,14 +173,14 @@ void FrmComm::CmdStart_Click() {
         CatchUpBackups(app);
       }
       ConnectionLog(app, "", LogMode::Report);
-      if (app.settings.Analyse == "1") SetSessionLog(app, "", 98);
+      if (app.settings.Analyse == OnOff::On) SetSessionLog(app, "", 98);
 
       const LocationRecord& loc = app.location(nr);
       if (sendsMail(loc.Email1, loc.EmailState1, app.LocationError)) MailResult(app, nr, loc.Email1);
       if (programEnded()) return;
       if (sendsMail(loc.Email2, loc.EmailState2, app.LocationError)) MailResult(app, nr, loc.Email2);
       if (programEnded()) return;
-      if (LsvLokatie.cell(i, kColStatus) != "X" && loc.FTPactive == "1") FtpUpload(app, nr);
+      if (LsvLokatie.cell(i, kColStatus) != "X" && loc.FTPactive == OnOff::On) FtpUpload(app, nr);
       if (programEnded()) return;
       ConnectionLog(app, "", LogMode::EventBlock);
 
@@ -208,7 +208,7 @@ void FrmComm::CmdStart_Click() {
       app.host.messageBox(kNoRow.in(language), MsgButtons::Ok);
       FocusLsvLokatie = true;
     }
-    if (app.settings.Analyse == "1") SetSessionLog(app, "", 99);
+    if (app.settings.Analyse == OnOff::On) SetSessionLog(app, "", 99);
     CmdStart.caption = "Start";
     app.RunBusy = false;
     CmdErrorLog.enabled = true;

@@ -21,7 +21,7 @@ class SettingsDialog : public test::DialogFixture {
     s.Prifix = "0W";
     s.AantalHerhaal = 2;
     s.Language = "UK";
-    s.Analyse = "1";
+    s.Analyse = OnOff::On;
     s.SpeakerVol = "2";
     s.BlacklistReset = "AT%TCB";
     s.SmtpServer = "mail.example.org";

@@ -218,7 +218,7 @@ TEST_F(LocationsDialog, NewLocationIsTheLastRowAndCloseStoresIt) {
   dlg.CmdSluiten_Click();
   EXPECT_NE(dir.read("DODuveda.ini").find("\r\nnaam=Dunes\r\n"), std::string::npos);
   EXPECT_EQ(app.LocationCount, 4);
-  EXPECT_EQ(app.location(4).verbinding, "4");
+  EXPECT_EQ(app.location(4).verbinding.text(), "4");
 }
 
 TEST_F(LocationsDialog, ChangeOpensTheSelectedSlot) {

@@ -18,27 +18,27 @@ class LocationDialog : public test::DialogFixture {
     r.naam = "North";
     r.locatiecode = "NO1";
     r.telefoonnummer = "0201234567";
-    r.tijdsync = "Ja";
+    r.tijdsync = YesNo::Ja;
     r.paswoord = "pw";
-    r.remotedelete = "yes";
-    r.autostart = "No";
-    r.verbinding = "3";
+    r.remotedelete = Choice<YesNo>::parse("yes");
+    r.autostart = YesNo::No;
+    r.verbinding = LinkType::Lan;
     r.subpath = "north";
     r.File_ext = "DAT";
-    r.Selecteren = "YES";
+    r.Selecteren = Choice<YesNo>::parse("YES");
     r.SensorSets = "";
     r.IPnummer = "10.0.0.5";
     r.Poortnummer = "5000";
     r.Email1 = "a@example.org";
     r.Email2 = "b@example.org";
-    r.EmailState1 = "1";
-    r.EmailState2 = "0";
+    r.EmailState1 = MailWhen::OnError;
+    r.EmailState2 = MailWhen::Always;
     r.Comport = 4;
-    r.FTPactive = "1";
+    r.FTPactive = OnOff::On;
     r.FTPURL = "ftp.example.org/in";
     r.FTPUSER = "up";
     r.FTPPWD = "ftpsecret";
-    r.FTPDELETE = "1";
+    r.FTPDELETE = OnOff::On;
     r.TIMEOFFSET = -2;
     r.BackupFolder = "/backup/north";
     app.location(1).naam = "First";
@@ -368,14 +368,14 @@ TEST_F(LocationDialog, SaveOfANewLanLocation) {
   ASSERT_EQ(app.LocationCount, 3);
   const LocationRecord& r = app.location(3);
   EXPECT_EQ(r.naam, "Harbour");
-  EXPECT_EQ(r.verbinding, "3");
+  EXPECT_EQ(r.verbinding.text(), "3");
   EXPECT_EQ(r.Comport, 1);
   EXPECT_EQ(r.TIMEOFFSET, 0);
   EXPECT_EQ(r.IPnummer, "192.168.1.20");
   EXPECT_EQ(r.Poortnummer, "5001");
-  EXPECT_EQ(r.tijdsync, "No");
+  EXPECT_EQ(r.tijdsync.text(), "No");
   EXPECT_EQ(r.SensorSets, "");
-  EXPECT_EQ(r.FTPactive, "0");
+  EXPECT_EQ(r.FTPactive.text(), "0");
   EXPECT_EQ(app.location(2).naam, "North") << "the other slots are untouched";
 }
 
@@ -400,19 +400,19 @@ TEST_F(LocationDialog, SetDataStoresEveryField) {
   EXPECT_EQ(app.LocationCount, 2);
   EXPECT_EQ(r.naam, "North 2");
   EXPECT_EQ(r.locatiecode, "NO2");
-  EXPECT_EQ(r.verbinding, "2");
+  EXPECT_EQ(r.verbinding.text(), "2");
   EXPECT_EQ(r.telefoonnummer, "0031W20");
-  EXPECT_EQ(r.tijdsync, "No");
-  EXPECT_EQ(r.remotedelete, "Yes") << "yes is stored as Yes";
-  EXPECT_EQ(r.autostart, "Yes");
-  EXPECT_EQ(r.Selecteren, "No");
+  EXPECT_EQ(r.tijdsync.text(), "No");
+  EXPECT_EQ(r.remotedelete.text(), "Yes") << "yes is stored as Yes";
+  EXPECT_EQ(r.autostart.text(), "Yes");
+  EXPECT_EQ(r.Selecteren.text(), "No");
   EXPECT_EQ(r.Comport, 8);
   EXPECT_EQ(r.SensorSets, "12");
-  EXPECT_EQ(r.EmailState1, "1");
-  EXPECT_EQ(r.EmailState2, "1");
+  EXPECT_EQ(r.EmailState1.text(), "1");
+  EXPECT_EQ(r.EmailState2.text(), "1");
   EXPECT_EQ(r.Email2, "c@example.org");
-  EXPECT_EQ(r.FTPactive, "1");
-  EXPECT_EQ(r.FTPDELETE, "0");
+  EXPECT_EQ(r.FTPactive.text(), "1");
+  EXPECT_EQ(r.FTPDELETE.text(), "0");
   EXPECT_EQ(r.FTPPWD, "newsecret");
   EXPECT_EQ(r.TIMEOFFSET, 13);
   EXPECT_EQ(r.subpath, "north");
@@ -428,14 +428,14 @@ TEST_F(LocationDialog, ConnectionTypeWithoutAChoice) {
   // With no option chosen the stored type stays, and an empty one becomes modem.
   const Case cases[] = {{"", "0"}, {"  ", "0"}, {"7", "7"}};
   for (const Case& c : cases) {
-    app.location(1).verbinding = c.stored;
+    app.location(1).verbinding = Choice<LinkType>::parse(c.stored);
     FrmSubLokatieINI d(app);
     d.txtID.text = "1";
     d.Form_Load();
     d.Form_Activate();
     ASSERT_EQ(d.selectedOption(), -1);
     ASSERT_TRUE(d.SetData());
-    EXPECT_EQ(app.location(1).verbinding, c.expected) << "'" << c.stored << "'";
+    EXPECT_EQ(app.location(1).verbinding.text(), c.expected) << "'" << c.stored << "'";
   }
 }
 

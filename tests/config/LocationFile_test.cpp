@@ -74,8 +74,8 @@ TEST_F(PhoneIni, OldFileGetsDefaultsAndIsUpgraded) {
   const LocationRecord& r = app.location(1);
   EXPECT_EQ(r.naam, "Old");
   EXPECT_EQ(r.Comport, 3);
-  EXPECT_EQ(r.EmailState1, "0");
-  EXPECT_EQ(r.FTPDELETE, "0");
+  EXPECT_EQ(r.EmailState1.text(), "0");
+  EXPECT_EQ(r.FTPDELETE.text(), "0");
   EXPECT_EQ(r.ChannelMask, std::string(65, '1'));
   EXPECT_EQ(dir.read("DODuveda.bak"), old);
   const std::string now = dir.read("DODuveda.ini");
@@ -84,8 +84,8 @@ TEST_F(PhoneIni, OldFileGetsDefaultsAndIsUpgraded) {
   EXPECT_NE(now.find("\r\nSelecteren=Yes\r\n"), std::string::npos);
   EXPECT_NE(now.find("\r\nTIMEOFFSET=0\r\n"), std::string::npos);
   // The table follows the file.
-  EXPECT_EQ(r.tijdsync, "Yes");
-  EXPECT_EQ(r.autostart, "ja");
+  EXPECT_EQ(r.tijdsync.text(), "Yes");
+  EXPECT_EQ(r.autostart.text(), "ja");
 }
 
 TEST_F(PhoneIni, EitherMarkerAloneTriggersTheUpgrade) {
@@ -233,6 +233,51 @@ TEST_F(PhoneIni, OddBytesSurviveARoundTrip) {
   EXPECT_EQ(app.location(1).naam, std::string("A\xC2\x81\xC3\xA9\xE2\x82\xAC\0z", 10));
   WriteINI(app);
   EXPECT_EQ(dir.read("DODuveda.ini"), file);
+}
+
+// A complete file in the written form comes back byte for byte, whatever its flags
+// hold: the program's own spellings, and values it would never write itself.
+TEST_F(PhoneIni, ReadThenWrittenGivesTheSameBytes) {
+  auto flags = [](const std::string& sync, const std::string& del, const std::string& type,
+                  const std::string& mail, const std::string& ftp) {
+    return "\r\n[Locatie]\r\nnaam=N\r\nlocatiecode=C\r\ntelefoonnummer=020\r\nIPnummer=10.0.0.9\r\n"
+           "Poortnummer=5000\r\nComport=16\r\ntijdsync=" +
+           sync + "\r\npaswoord=pw\r\nremotedelete=" + del + "\r\nautostart=" + sync +
+           "\r\nverbinding=" + type +
+           "\r\nsubpath=s\r\nBackupFolder=/b\r\nFile_ext=DAT\r\nSelecteren=" + del +
+           "\r\nSensorSets=32\r\nEmail1=a@b.nl\r\nEmail2=\r\nEmailState1=" + mail +
+           "\r\nEmailState2=" + mail + "\r\nFTPactive=" + ftp +
+           "\r\nFTPURL=ftp.b.nl/in\r\nFTPUSER=u\r\nFTPPWD=p\r\nFTPDELETE=" + ftp + "\r\nTIMEOFFSET=-12\r\n";
+  };
+  const std::string files[] = {
+      kHeader,
+      kHeader + flags("Yes", "No", "0", "0", "0") + flags("No", "Yes", "1", "1", "1"),
+      kHeader + flags("Yes", "Yes", "2", "1", "0") + flags("No", "No", "3", "0", "1") +
+          flags("No", "No", "4", "0", "0"),
+      kHeader + flags("yes", "YES", "7", "2", "") + flags("", "maybe", "", "", "x") +
+          flags("NO", "ja", "5", "-", "01"),
+  };
+  for (const std::string& file : files) {
+    ASSERT_TRUE(read(file));
+    EXPECT_FALSE(app.phoneIniReadFailed) << file;
+    std::filesystem::remove(dir.file("DODuveda.ini"));
+    ASSERT_TRUE(WriteINI(app));
+    EXPECT_EQ(dir.read("DODuveda.ini"), file);
+  }
+}
+
+TEST_F(PhoneIni, WritingLeavesTheTableAsItWas) {
+  std::string file = kHeader + fullLocation("North");
+  file.replace(file.find("tijdsync=Yes"), 12, "tijdsync=Ja");
+  file.replace(file.find("remotedelete=No"), 15, "remotedelete=Nee");
+  ASSERT_TRUE(read(file));
+  ASSERT_FALSE(dir.exists("DODuveda.bak")) << "a complete file is not rewritten on reading";
+  const auto before = app.Locations;
+  ASSERT_TRUE(WriteINI(app));
+  EXPECT_TRUE(app.Locations == before);
+  const std::string now = dir.read("DODuveda.ini");
+  EXPECT_NE(now.find("\r\ntijdsync=Yes\r\n"), std::string::npos) << now;
+  EXPECT_NE(now.find("\r\nremotedelete=No\r\n"), std::string::npos) << now;
 }
 
 TEST_F(PhoneIni, WrongHeaderReturnsFalseAndNothingIsWritten) {

@@ -37,7 +37,7 @@ TEST_P(ReadConnectIniCases, ReadsTheFile) {
     SCOPED_TRACE(autoMode ? "automatic" : "interactive");
     app.AutoMode = autoMode;
     app.settings = SystemSettings{};
-    app.settings.Analyse = "previous";
+    app.settings.Analyse = Choice<OnOff>::parse("previous");
     host.boxes.clear();
     std::filesystem::remove(dir.file("veruzudive.log"));
     EXPECT_TRUE(read(GetParam().file));
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_EQ(s.BackupDataPath, "/b/");
                    EXPECT_EQ(s.Redial, "0");
                    EXPECT_EQ(s.SpeakerVol, "0");
-                   EXPECT_EQ(s.Analyse, "previous");
+                   EXPECT_EQ(s.Analyse.text(), "previous");
                  }},
         ReadCase{"EveryKey",
                  "x veruzudive y\r\n" + kPaths +
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_EQ(s.Prifix, "0W");
                    EXPECT_EQ(s.AantalHerhaal, 255);
                    EXPECT_EQ(s.Language, "DL");
-                   EXPECT_EQ(s.Analyse, "1");
+                   EXPECT_EQ(s.Analyse.text(), "1");
                    EXPECT_EQ(s.SpeakerVol, "2");
                    EXPECT_EQ(s.BlacklistReset, "AT%D");
                    EXPECT_EQ(s.SmtpServer, "mail.x");
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  [](const SystemSettings& s) {
                    EXPECT_EQ(s.Language, "FR");
-                   EXPECT_EQ(s.Analyse, "0");
+                   EXPECT_EQ(s.Analyse.text(), "0");
                  }},
         ReadCase{"TabsAreRemoved", kHeader + "DATAPATH=/da\tta\r\nBACKUPDATAPATH=/b\r\n", false,
                  [](const SystemSettings& s) { EXPECT_EQ(s.DataPath, "/data/"); }},
@@ -234,7 +234,7 @@ TEST_F(WriteConnectIni, WritesFifteenLinesAfterTheBakCopyForTheOwnerOnly) {
   EXPECT_EQ(app.settings.DataPath, "/data/");
   EXPECT_EQ(app.settings.SmtpServer, "mail.example");
   EXPECT_EQ(app.settings.SmtpSubject, "Counts \xE2\x82\xAC");
-  EXPECT_EQ(app.settings.Analyse, "1");
+  EXPECT_EQ(app.settings.Analyse.text(), "1");
 }
 
 TEST_F(WriteConnectIni, LineBreaksInAValueCannotAddLines) {

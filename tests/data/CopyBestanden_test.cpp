@@ -76,7 +76,7 @@ TEST_F(CopyBestandenTest, AnalysesThenCopiesDataFilesOnly) {
 }
 
 TEST_F(CopyBestandenTest, WithoutAnalysisCopiesAndWritesNoEntry) {
-  app.settings.Analyse = "0";
+  app.settings.Analyse = OnOff::Off;
   addFile("17DF0101.001", "V", kData);
   CopyBestanden(app);
   EXPECT_TRUE(app.SessionLogEntries.empty());
@@ -97,7 +97,7 @@ TEST_F(CopyBestandenTest, TextsFollowTheLanguage) {
       {"IT", "Lime ora che copiano!", "Lima A.DF ora copiando"},
       {"XX", "Files now copying!", "File A.DF now copying"},
   };
-  app.settings.Analyse = "0";
+  app.settings.Analyse = OnOff::Off;
   addFile("A.DF", "V", "a");
   for (const auto& c : cases) {
     app.settings.Language = c.language;

@@ -25,7 +25,7 @@ struct DataFixture : ::testing::Test {
     app.mainWindow = std::make_unique<FrmComm>(app);
     app.programFolder = dir.path();
     app.settings.Language = "UK";
-    app.settings.Analyse = "1";
+    app.settings.Analyse = OnOff::On;
     app.settings.DataPath = dir.path() + "/data/";
     app.location(1).naam = "Bridge";
     app.location(1).locatiecode = "017";

@@ -42,7 +42,7 @@ class FtpUploadTest : public ::testing::Test {
     app.LocationFolder = local.path() + "/";
     app.programFolder = prog.path();
     app.location(1).naam = "Loc A";
-    app.location(1).FTPactive = "1";
+    app.location(1).FTPactive = OnOff::On;
     app.location(1).FTPUSER = "up";
     app.location(1).FTPPWD = kPassword;
     // The waits run on the virtual clock; a few real milliseconds per event round let
@@ -168,7 +168,7 @@ TEST_F(FtpUploadTest, DeletesTheLocalFileOnlyAfterAConfirmedUpload) {
   test::FtpServer server({U{"up", kPassword}});
   ASSERT_TRUE(server.ok()) << server.error();
   app.location(1).FTPURL = server.address() + "/data";
-  app.location(1).FTPDELETE = "1";
+  app.location(1).FTPDELETE = OnOff::On;
   addRows({{"D1.DAT", "DF230511.012", "V"}});
   EXPECT_TRUE(FtpUpload(app, 1));
   EXPECT_FALSE(local.exists("DF230511.012"));
@@ -210,7 +210,7 @@ TEST_F(FtpUploadTest, FailuresMarkTheRowsAndTheRunGoesOn) {
     app.location(1).FTPURL = c.address + "/data";
     app.location(1).FTPUSER = c.user;
     app.location(1).FTPPWD = c.password;
-    app.location(1).FTPDELETE = "1";
+    app.location(1).FTPDELETE = OnOff::On;
 
     EXPECT_FALSE(FtpUpload(app, 1));
 

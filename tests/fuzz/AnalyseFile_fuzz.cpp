@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static test::NullLink link;
   App app(host, link);
   app.programFolder = fuzz::fuzzFolder();
-  app.settings.Analyse = "1";
+  app.settings.Analyse = OnOff::On;
   fuzz::writeFile(app.programFolder + "/DF.PTM", data + 2, size - 2);
   AnalyseFile(app, app.programFolder, "DF.PTM", static_cast<int16_t>(data[0] % 40),
               static_cast<int16_t>(data[1]), 0);

@@ -67,7 +67,7 @@ class RunDelivery : public ::testing::Test {
     s.BackupDataPath = prog.file("backup") + "/";
     s.Language = "UK";
     s.AantalHerhaal = 1;
-    s.Analyse = "1";
+    s.Analyse = OnOff::On;
     s.SmtpFrom = "vrq@example.nl";
     s.SmtpSubject = "Telling";
     s.SmtpId = "vz";
@@ -104,15 +104,15 @@ class RunDelivery : public ::testing::Test {
       LocationRecord& r = app.location(++i);
       r.naam = l.name;
       r.locatiecode = l.code;
-      r.verbinding = "3";
+      r.verbinding = LinkType::Lan;
       r.IPnummer = "127.0.0.1";
       r.Poortnummer = std::to_string(sim->tcpPort(l.name));
       r.subpath = l.name;
-      r.tijdsync = "No";
+      r.tijdsync = YesNo::No;
       r.File_ext = "*";
       r.SensorSets = "1";
-      r.autostart = "YES";
-      r.Selecteren = "YES";
+      r.autostart = Choice<YesNo>::parse("YES");
+      r.Selecteren = Choice<YesNo>::parse("YES");
     }
     app.LocationCount = static_cast<int16_t>(list.size());
     app.mainWindow = std::make_unique<FrmComm>(app);
@@ -149,25 +149,25 @@ TEST_F(RunDelivery, AutomaticRunMailsAndUploadsByEachLocationsRules) {
        {"Sluis", "014", {{"D1209.PTM", kZeroChannel}}}});
   auto& brug = app.location(1);
   brug.Email1 = "brug-errors@example.nl";
-  brug.EmailState1 = "1";
+  brug.EmailState1 = MailWhen::OnError;
   brug.Email2 = "brug-all@example.nl";
-  brug.EmailState2 = "0";
-  brug.FTPactive = "1";
+  brug.EmailState2 = MailWhen::Always;
+  brug.FTPactive = OnOff::On;
   brug.FTPURL = ftpServer.address() + "/brug/in";
   brug.FTPUSER = "up";
   brug.FTPPWD = kFtpPassword;
-  brug.FTPDELETE = "1";
+  brug.FTPDELETE = OnOff::On;
   auto& dijk = app.location(2);
   dijk.Email1 = "dijk-errors@example.nl";
-  dijk.EmailState1 = "1";
-  dijk.FTPactive = "1";
+  dijk.EmailState1 = MailWhen::OnError;
+  dijk.FTPactive = OnOff::On;
   dijk.FTPURL = ftpServer.address() + "/dijk";
   dijk.FTPUSER = "up";
   dijk.FTPPWD = kFtpPassword;
   auto& sluis = app.location(3);
   sluis.Email2 = "sluis-errors@example.nl";
-  sluis.EmailState2 = "1";
-  sluis.FTPactive = "1";
+  sluis.EmailState2 = MailWhen::OnError;
+  sluis.FTPactive = OnOff::On;
   sluis.FTPURL = ftpServer.address();
   sluis.FTPUSER = "up";
   sluis.FTPPWD = kFtpPassword;
@@ -258,11 +258,11 @@ TEST_F(RunDelivery, FailingServersAreLoggedAndTheRunGoesOn) {
   for (int i = 1; i <= 2; ++i) {
     auto& l = app.location(i);
     l.Email1 = "ops@example.nl";
-    l.EmailState1 = "0";
-    l.FTPactive = "1";
+    l.EmailState1 = MailWhen::Always;
+    l.FTPactive = OnOff::On;
     l.FTPUSER = i == 1 ? "up" : "reader";
     l.FTPPWD = kFtpPassword;
-    l.FTPDELETE = "1";
+    l.FTPDELETE = OnOff::On;
   }
   app.location(1).FTPURL = downAddress + "/in";
   app.location(2).FTPURL = ftpServer.address() + "/in";

@@ -35,16 +35,16 @@ class SessionTcp : public ::testing::Test {
     app.settings.BackupDataPath = prog.file("backup");
     app.settings.Language = "UK";
     app.settings.AantalHerhaal = 1;
-    app.settings.Analyse = "1";
+    app.settings.Analyse = OnOff::On;
     app.AutoMode = true;
     std::filesystem::create_directories(prog.file("data"));
     LocationRecord& l = app.location(1);
     l.naam = "Brug";
     l.locatiecode = "012";
-    l.verbinding = "3";
+    l.verbinding = LinkType::Lan;
     l.IPnummer = "127.0.0.1";
     l.subpath = "brug";
-    l.tijdsync = "No";
+    l.tijdsync = YesNo::No;
     l.File_ext = "*";
     app.LocationCount = 1;
     app.mainWindow = std::make_unique<FrmComm>(app);
@@ -225,7 +225,7 @@ TEST_F(SessionTcp, WholeYearListFetchesDailyFilesByName) {
 }
 
 TEST_F(SessionTcp, RemoteDeletionLeavesTheSparedFilesOnTheLogger) {
-  loc().remotedelete = "YES";
+  loc().remotedelete = Choice<YesNo>::parse("YES");
   put("D1210.PTM", kD1210);
   put("BT1211.PTM", "a,1\r\n");
   put("X.BAK", "a,2\r\n");
@@ -272,7 +272,7 @@ TEST_F(SessionTcp, AHeaderOrADataStreamBeyondBeliefFailsTheLocationAndEndsTheSes
 }
 
 TEST_F(SessionTcp, ALaterFileUnderAStoredNameKeepsTheEarlierOneHereAndInTheBackup) {
-  loc().remotedelete = "YES";
+  loc().remotedelete = Choice<YesNo>::parse("YES");
   put("D1210.PTM", kD1210);
   start();
   serve();
@@ -307,7 +307,7 @@ TEST_F(SessionTcp, ALaterFileUnderAStoredNameKeepsTheEarlierOneHereAndInTheBacku
 }
 
 TEST_F(SessionTcp, ALoggerFileNamedLikeTheEventFileLeavesTheConnectionLogAlone) {
-  loc().remotedelete = "YES";
+  loc().remotedelete = Choice<YesNo>::parse("YES");
   put("ZAZEZADA.012", "a,hostile\r\n");
   put("D1210.PTM", kD1210);
   start();
@@ -322,7 +322,7 @@ TEST_F(SessionTcp, ALoggerFileNamedLikeTheEventFileLeavesTheConnectionLogAlone) 
 }
 
 TEST_F(SessionTcp, FilesStoredByAnInterruptedLocationReachTheBackupInTheNextRun) {
-  loc().remotedelete = "YES";
+  loc().remotedelete = Choice<YesNo>::parse("YES");
   put("D1210.PTM", kD1210);
   put("D1209.PTM", kD1209);
   start();
@@ -441,7 +441,7 @@ TEST_F(SessionTcp, ALostLineInEachPhaseIsReportedOnceAndClosed) {
     put("A.PTM", "a,1\r\n");
     put("B.PTM", "b,2\r\n");
     std::filesystem::remove_all(prog.file("data/brug"));
-    loc().remotedelete = std::string(c.phase) == "delete" ? "YES" : "";
+    loc().remotedelete = Choice<YesNo>::parse(std::string(c.phase) == "delete" ? "YES" : "");
     start(json::array({c.fault}));
     serve();
     EXPECT_EQ(logged("Connection closed by logger"), 1);

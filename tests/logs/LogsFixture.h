@@ -32,7 +32,7 @@ struct LogsFixture : ::testing::Test {
     app.programFolder = dir.path();
     app.version = Version{4, 2, 9};
     app.settings.Language = "UK";
-    app.settings.Analyse = "1";
+    app.settings.Analyse = OnOff::On;
     app.settings.DataPath = dir.path() + "/data/";
     app.location(1).naam = "Bridge";
     app.location(1).locatiecode = "017";

@@ -106,7 +106,7 @@ TEST_F(SessionLogTest, ARunInTheSameSecondTakesTheNextFreeSecondAndAnEmptyRunWri
 }
 
 TEST_F(SessionLogTest, WithoutTheAnalysisSwitchNothingIsKept) {
-  app.settings.Analyse = "0";
+  app.settings.Analyse = OnOff::Off;
   addEntries({"0   Start session: Bridge"});
   SetSessionLog(app, "", 98);
   SetSessionLog(app, "", 99);

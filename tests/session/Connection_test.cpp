@@ -36,7 +36,7 @@ TEST_F(Connection, ModemTypesDialWithTheirOwnSettings) {
        {Case{"0", "5/5", "19200,N,8,1", 60, "0|0|"}, Case{"2", "10/8", "A,9600,N,8,1", 75, "1|2|AT%TCB"},
         Case{"4", "10/8", "D,9600,N,8,1", 75, "1|2|AT%TCB"}}) {
     SCOPED_TRACE(c.type);
-    loc().verbinding = c.type;
+    loc().verbinding = Choice<LinkType>::parse(c.type);
     link.calls.clear();
     link.redialOut = 2;
     frm().LsvLog.clearRows();
@@ -84,7 +84,7 @@ TEST_F(Connection, DialFailuresAreLoggedShownAndMarked) {
       {12, "No phonenumber found", "Geen telefoonnummer gevonden"},
       {-1, "Error while Connect to modem", "Fout in Connectmodem"},
   };
-  loc().verbinding = "0";
+  loc().verbinding = LinkType::AnalogueModem;
   loc().Comport = 0;  // port 1 is used and shown
   app.AutoMode = false;
   for (const std::string language : {"UK", "NL", "FR"}) {
@@ -110,7 +110,7 @@ TEST_F(Connection, DialFailuresAreLoggedShownAndMarked) {
 }
 
 TEST_F(Connection, UnattendedFailuresShowNoBox) {
-  loc().verbinding = "3";
+  loc().verbinding = LinkType::Lan;
   link.openStatus = 7;
   EXPECT_FALSE(ConnectToLogger(app, 1));
   EXPECT_TRUE(host.boxes.empty());
@@ -138,7 +138,7 @@ TEST_F(Connection, DirectAndLanOpenMessages) {
     app.settings.Language = language;
     for (const Case& c : cases) {
       SCOPED_TRACE(language + " " + c.type + " " + std::to_string(c.status));
-      loc().verbinding = c.type;
+      loc().verbinding = Choice<LinkType>::parse(c.type);
       link.openStatus = c.status;
       frm().LsvLog.clearRows();
       EXPECT_FALSE(ConnectToLogger(app, 1));
@@ -150,7 +150,7 @@ TEST_F(Connection, DirectAndLanOpenMessages) {
 
 TEST_F(Connection, DirectAndLanOpens) {
   app.settings.Language = "NL";
-  loc().verbinding = "1";
+  loc().verbinding = LinkType::Direct;
   link.openStatus = 0;
   ASSERT_TRUE(ConnectToLogger(app, 1));
   EXPECT_EQ(only("OpenDirect").command, 3);
@@ -161,7 +161,7 @@ TEST_F(Connection, DirectAndLanOpens) {
   EXPECT_DOUBLE_EQ(link.pausedSeconds(), 0.2);
 
   app.settings.Language = "DL";
-  loc().verbinding = "3";
+  loc().verbinding = LinkType::Lan;
   link.calls.clear();
   ASSERT_TRUE(ConnectToLogger(app, 1));
   const auto& open = only("OpenLan");
@@ -174,7 +174,7 @@ TEST_F(Connection, DirectAndLanOpens) {
 }
 
 TEST_F(Connection, UnusableSettingsFailQuietly) {
-  loc().verbinding = "2";
+  loc().verbinding = LinkType::GsmAnalogue;
   app.AutoMode = false;
   for (const std::string redial : {"", "abc", "256", "-1"}) {
     app.settings.Redial = redial;
@@ -189,7 +189,7 @@ TEST_F(Connection, UnusableSettingsFailQuietly) {
 }
 
 TEST_F(Connection, UnknownTypeOpensNothingAndTheFirstExchangeFindsNoLink) {
-  loc().verbinding = "7";
+  loc().verbinding = Choice<LinkType>::parse("7");
   EXPECT_TRUE(ConnectToLogger(app, 1));
   EXPECT_EQ(app.LinkClass, 0);
   EXPECT_FALSE(GetConn(app));

@@ -54,7 +54,7 @@ TEST_F(SessionClock, ABlankReplyIsTriedAgainAfterAPause) {
 }
 
 TEST_F(SessionClock, TimeIsSetWithTheLocationsOffset) {
-  loc().tijdsync = "Yes";
+  loc().tijdsync = YesNo::Yes;
   loc().TIMEOFFSET = -1;
   frm().SetLokatieList();
   host.clock = DateTime{2026, 12, 11, 10, 5, 7, 0};
@@ -77,7 +77,7 @@ TEST_F(SessionClock, TimeIsSetWithTheLocationsOffset) {
 }
 
 TEST_F(SessionClock, ThreeFailedSettingsAreLoggedAndTheSessionGoesOn) {
-  loc().tijdsync = "Yes";
+  loc().tijdsync = YesNo::Yes;
   frm().SetLokatieList();
   clock();
   for (int i = 0; i < 3; ++i) {
@@ -96,7 +96,7 @@ TEST_F(SessionClock, ThreeFailedSettingsAreLoggedAndTheSessionGoesOn) {
 TEST_F(SessionClock, OnlyTheExactWordYesSetsTheClock) {
   for (const std::string sync : {"YES", "No", "Nee", ""}) {
     SCOPED_TRACE(sync);
-    loc().tijdsync = sync;
+    loc().tijdsync = Choice<YesNo>::parse(sync);
     frm().SetLokatieList();
     link.calls.clear();
     clock();
@@ -130,7 +130,7 @@ TEST_F(SessionClock, OffsetNowMovesTheDateWhenTheHourLeavesTheDay) {
 }
 
 TEST_F(SessionClock, AnOffsetOfADayOrMoreIsRefusedAndTheClockLeftAlone) {
-  loc().tijdsync = "Yes";
+  loc().tijdsync = YesNo::Yes;
   loc().TIMEOFFSET = 30;
   frm().SetLokatieList();
   DateTime t;

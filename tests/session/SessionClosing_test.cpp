@@ -16,7 +16,7 @@ class SessionClosing : public SessionFixture {
 };
 
 TEST_F(SessionClosing, RemoteDeletionSparesTodaysBtFileAndEventBackupAndOriginals) {
-  loc().remotedelete = "ja";
+  loc().remotedelete = Choice<YesNo>::parse("ja");
   clock();
   const std::vector<std::string> names = {"D1210.PTM", "BT1211.PTM", "x.event",   "D1209.bak", "A.Org",
                                           "D1208.PTM", "D1207.PTM",  "D1206.PTM", "bt1211.PTM"};
@@ -50,7 +50,7 @@ TEST_F(SessionClosing, RemoteDeletionSparesTodaysBtFileAndEventBackupAndOriginal
 
 TEST_F(SessionClosing, TodaysBtNameIsDeletedOnAnotherDay) {
   host.clock = DateTime{2026, 12, 12, 9, 0, 0, 0};
-  loc().remotedelete = "Yes";
+  loc().remotedelete = YesNo::Yes;
   clock();
   listing({"BT1211.PTM"});
   file("a,b\r\n");
@@ -61,7 +61,7 @@ TEST_F(SessionClosing, TodaysBtNameIsDeletedOnAnotherDay) {
 }
 
 TEST_F(SessionClosing, ARefusedDeleteCommandIsLoggedAndTheSessionGoesOn) {
-  loc().remotedelete = "YES";
+  loc().remotedelete = Choice<YesNo>::parse("YES");
   app.settings.Language = "NL";
   clock();
   listing({"A.PTM", "B.PTM"});
@@ -125,7 +125,7 @@ TEST_F(SessionClosing, LinkLostInEachPhase) {
        1},
       {"remote delete",
        [](SessionClosing& t) {
-         t.loc().remotedelete = "YES";
+         t.loc().remotedelete = Choice<YesNo>::parse("YES");
          t.clock();
          t.listing({"A.PTM", "B.PTM"});
          t.file("a,b\r\n");
@@ -139,7 +139,7 @@ TEST_F(SessionClosing, LinkLostInEachPhase) {
     link.calls.clear();
     link.connected = true;
     app.LocationError = false;
-    loc().remotedelete = "";
+    loc().remotedelete = Choice<YesNo>::parse("");
     c.script(*this);
     run();
     int lost = 0;
@@ -155,7 +155,7 @@ TEST_F(SessionClosing, LinkLostInEachPhase) {
 
 TEST_F(SessionClosing, LostModemLinkIsShownAndHungUpInteractively) {
   app.AutoMode = false;
-  loc().verbinding = "4";
+  loc().verbinding = LinkType::GsmDigital;
   loc().telefoonnummer = "0612345678";
   clock();
   link.drop();
@@ -189,7 +189,7 @@ TEST_F(SessionClosing, FailedConnectStillClosesByTheConnectionType) {
   for (const Case& c : {Case{"0", "HangUp"}, Case{"2", "HangUp"}, Case{"4", "HangUp"},
                         Case{"1", "CloseDirect"}, Case{"3", "CloseLan"}}) {
     SCOPED_TRACE(c.type);
-    loc().verbinding = c.type;
+    loc().verbinding = Choice<LinkType>::parse(c.type);
     link.calls.clear();
     link.dialStatus = 5;
     link.openStatus = 2;

@@ -32,7 +32,7 @@ class SessionFixture : public ::testing::Test {
     app.settings.BackupDataPath = dir.file("backup");
     app.settings.Language = "UK";
     app.settings.AantalHerhaal = 1;
-    app.settings.Analyse = "1";
+    app.settings.Analyse = OnOff::On;
     app.settings.Redial = "3";
     app.settings.SpeakerVol = "2";
     app.AutoMode = true;
@@ -40,11 +40,11 @@ class SessionFixture : public ::testing::Test {
     LocationRecord& l = app.location(1);
     l.naam = "Brug";
     l.locatiecode = "012";
-    l.verbinding = "3";
+    l.verbinding = LinkType::Lan;
     l.IPnummer = "127.0.0.1";
     l.Poortnummer = "5000";
     l.subpath = "brug";
-    l.tijdsync = "No";
+    l.tijdsync = YesNo::No;
     l.File_ext = "PTM";
     app.LocationCount = 1;
     app.mainWindow = std::make_unique<FrmComm>(app);

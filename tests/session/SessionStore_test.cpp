@@ -41,7 +41,7 @@ class SessionStore : public SessionFixture {
 };
 
 TEST_F(SessionStore, ALaterFileUnderAStoredNameKeepsTheEarlierOneUnlessItExtendsIt) {
-  loc().remotedelete = "YES";
+  loc().remotedelete = Choice<YesNo>::parse("YES");
   const std::string same = trend("12", "01-12-26");
   const std::string partial = trend("12", "02-12-26", 2);
   std::string other = trend("12", "03-12-26");
@@ -68,7 +68,7 @@ TEST_F(SessionStore, ALaterFileUnderAStoredNameKeepsTheEarlierOneUnlessItExtends
 }
 
 TEST_F(SessionStore, TheProgramsOwnFileNamesAreRefused) {
-  loc().remotedelete = "YES";
+  loc().remotedelete = Choice<YesNo>::parse("YES");
   std::filesystem::create_directories(folder());
   writeBytes(folder() + "ZAZEZADA.012", "connection log\r\n");
   session({{"ZAZEZADA.012", "a,b\r\n"},
@@ -84,7 +84,7 @@ TEST_F(SessionStore, TheProgramsOwnFileNamesAreRefused) {
 }
 
 TEST_F(SessionStore, AStoredFileAndItsFolderEntryAreOnDiskBeforeTheLoggerDeletesIt) {
-  loc().remotedelete = "YES";
+  loc().remotedelete = Choice<YesNo>::parse("YES");
   setSyncObserver([this](const std::string& path) { link.calls.push_back({"Sync", 0, 0, path}); });
   session({{"D1210.PTM", trend("12", "10-12-26")}});
 

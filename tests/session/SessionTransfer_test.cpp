@@ -264,7 +264,7 @@ TEST_F(SessionTransfer, ChkDefKeepsTheListedNameButStillDropsTwoCharacters) {
 }
 
 TEST_F(SessionTransfer, NamesThatWouldLeaveTheFolderAreNotStored) {
-  loc().remotedelete = "YES";
+  loc().remotedelete = Choice<YesNo>::parse("YES");
   clock();
   listing({"..\\up.txt", "a/b.txt", ".hidden", "C:x.txt", "\x01\x02X", "D1210.PTM", "D1211.PTM"});
   for (int i = 0; i < 5; ++i) file("a,b\r\n");
@@ -291,7 +291,7 @@ TEST_F(SessionTransfer, NamesThatWouldLeaveTheFolderAreNotStored) {
 }
 
 TEST_F(SessionTransfer, TwoFilesUnderOneNameDoNotOverwriteEachOther) {
-  loc().remotedelete = "YES";
+  loc().remotedelete = Choice<YesNo>::parse("YES");
   clock();
   listing({"D1210.PTM", "D1210B.PTM"});
   const std::string first = trend("12", "10-12-26", 2);

@@ -64,12 +64,12 @@ TEST_F(FrmCommLists, LocationRowsShowNameNumberSyncAndTicks) {
   };
   for (const Case& c : cases) {
     LocationRecord& l = add("Loc" + std::to_string(app.LocationCount + 1), "C" + c.verbinding);
-    l.verbinding = c.verbinding;
+    l.verbinding = Choice<LinkType>::parse(c.verbinding);
     l.telefoonnummer = "0201234567";
     l.IPnummer = "10.0.0.9";
-    l.tijdsync = c.tijdsync;
-    l.Selecteren = c.selecteren;
-    l.autostart = c.autostart;
+    l.tijdsync = Choice<YesNo>::parse(c.tijdsync);
+    l.Selecteren = Choice<YesNo>::parse(c.selecteren);
+    l.autostart = Choice<YesNo>::parse(c.autostart);
   }
   for (const bool automatic : {false, true}) {
     app.AutoMode = automatic;

@@ -56,7 +56,7 @@ class RunControl : public ::testing::Test {
     s.BackupDataPath = dir.file("backup") + "/";
     s.Language = "UK";
     s.AantalHerhaal = 1;
-    s.Analyse = "1";
+    s.Analyse = OnOff::On;
     s.Redial = "3";
     s.SpeakerVol = "2";
     s.SmtpServer = "mail.example.nl";
@@ -66,14 +66,14 @@ class RunControl : public ::testing::Test {
       LocationRecord& l = runApp.location(i);
       l.naam = names[i - 1];
       l.locatiecode = "01" + std::to_string(i + 1);
-      l.verbinding = "3";
+      l.verbinding = LinkType::Lan;
       l.IPnummer = "127.0.0.1";
       l.Poortnummer = "5000";
       l.subpath = names[i - 1];
-      l.tijdsync = "No";
+      l.tijdsync = YesNo::No;
       l.File_ext = "PTM";
       l.SensorSets = "1";
-      l.Selecteren = "No";
+      l.Selecteren = YesNo::No;
     }
     runApp.LocationCount = 3;
     runApp.mainWindow = std::make_unique<FrmComm>(runApp);
@@ -130,16 +130,16 @@ class RunControl : public ::testing::Test {
 TEST_F(RunControl, ServesTheTickedRowsWithMailsAndUploadsByTheirRules) {
   tick({1, 3});
   at(1).Email1 = "only-errors@example.nl";
-  at(1).EmailState1 = "1";
+  at(1).EmailState1 = MailWhen::OnError;
   at(1).Email2 = "always@example.nl";
-  at(1).EmailState2 = "0";
-  at(1).FTPactive = "1";
+  at(1).EmailState2 = MailWhen::Always;
+  at(1).FTPactive = OnOff::On;
   at(1).FTPURL = "ftp.example.nl/in";
   at(3).Email1 = "errors-3@example.nl";
-  at(3).EmailState1 = "1";
+  at(3).EmailState1 = MailWhen::OnError;
   at(3).Email2 = "never@example.nl";
-  at(3).EmailState2 = "2";
-  at(3).FTPactive = "1";
+  at(3).EmailState2 = Choice<MailWhen>::parse("2");
+  at(3).FTPactive = OnOff::On;
   at(3).FTPURL = "ftp.example.nl/in";
   goodSession("12");
   failedSession();
@@ -341,10 +341,10 @@ TEST_F(RunControl, CloseRequest) {
 TEST_F(RunControl, InteractiveActivationChecksFoldersAndSetsTheServiceFacilities) {
   for (bool service : {false, true}) {
     runApp.ServiceMode = service;
-    runApp.settings.Analyse = "0";
+    runApp.settings.Analyse = OnOff::Off;
     f().RestartPending = true;
     f().Form_Activate();
-    EXPECT_EQ(runApp.settings.Analyse, "1");
+    EXPECT_EQ(runApp.settings.Analyse.text(), "1");
     EXPECT_FALSE(f().RestartPending);
     EXPECT_EQ(f().sTimerEnabled, service);
     EXPECT_EQ(f().lblAccessTime.visible, service);
@@ -407,7 +407,7 @@ TEST_F(RunControl, ActivationWithAFolderThatCannotBeUsedEndsTheProgram) {
 
 TEST_F(RunControl, AutomaticActivationRunsTheAutostartRowsAndEndsTheProgram) {
   runApp.AutoMode = true;
-  at(2).autostart = "yes";
+  at(2).autostart = Choice<YesNo>::parse("yes");
   f().SetLokatieList();
   f().sTimerEnabled = true;
   failedSession();
@@ -451,7 +451,7 @@ TEST_F(RunControl, AutomaticRunExitStatusAndStandardErrorTellWhatHappened) {
     a.settings = runApp.settings;
     a.AutoMode = true;
     for (int i = 1; i <= 2; ++i) a.location(i) = runApp.location(i);
-    a.location(1).autostart = a.location(2).autostart = "Yes";
+    a.location(1).autostart = a.location(2).autostart = YesNo::Yes;
     a.LocationCount = 2;
     a.mainWindow = std::make_unique<FrmComm>(a);
     a.frm().SetLokatieList();
@@ -492,7 +492,7 @@ TEST_F(RunControl, ASecondRunOnTheSameProgramFolderIsRefused) {
             "Another run is busy in this program folder! (process " + std::to_string(::getpid()) + ")");
 
   runApp.AutoMode = true;
-  at(1).autostart = "Yes";
+  at(1).autostart = YesNo::Yes;
   f().SetLokatieList();
   f().Form_Activate();
   EXPECT_EQ(runHost.exitCode, 4);

@@ -26,7 +26,7 @@ class SettingsView : public test::DialogFixture {
     app.settings.Redial = "2";
     app.settings.AantalHerhaal = 1;
     app.settings.SpeakerVol = "1";
-    app.settings.Analyse = "1";
+    app.settings.Analyse = OnOff::On;
     app.settings.SmtpWw = "secret";
     dir.write("VERuzudive.ini", "[VERuzudive Instellingen]\r\n");
     dlg.Form_Load();

@@ -131,7 +131,7 @@ TEST_F(LocationsView, NewOpensTheSettingsWindowModally) {
   QTest::mouseClick(child<QPushButton>(view, "CmdNieuw"), Qt::LeftButton);
   ASSERT_EQ(app.LocationCount, 3);
   EXPECT_EQ(app.location(3).naam, "Dunes");
-  EXPECT_EQ(app.location(3).verbinding, "0");
+  EXPECT_EQ(app.location(3).verbinding.text(), "0");
   auto* list = child<QTreeView>(view, "LsvLokatie");
   EXPECT_EQ(list->model()->rowCount(), 3);
   EXPECT_EQ(list->model()->index(2, 0).data().toString(), "Dunes");

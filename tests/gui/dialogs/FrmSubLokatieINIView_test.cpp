@@ -27,7 +27,7 @@ class LocationView : public test::DialogFixture {
     app.settings.DataPath = "/data/";
     app.LocationCount = 1;
     app.location(1).naam = "North";
-    app.location(1).verbinding = "0";
+    app.location(1).verbinding = LinkType::AnalogueModem;
     app.location(1).File_ext = "DAT";
     app.location(1).telefoonnummer = "0201";
     app.location(1).FTPPWD = "ftpsecret";
@@ -113,7 +113,7 @@ TEST_F(LocationView, SaveStoresAndCloses) {
   EXPECT_EQ(accepted.count(), 1);
   ASSERT_EQ(app.LocationCount, 2);
   EXPECT_EQ(app.location(2).naam, "Dunes");
-  EXPECT_EQ(app.location(2).verbinding, "1");
+  EXPECT_EQ(app.location(2).verbinding.text(), "1");
   EXPECT_EQ(app.location(2).Comport, 3);
 }
 

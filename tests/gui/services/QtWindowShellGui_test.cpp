@@ -75,7 +75,7 @@ TEST_F(QtStartup, MainShowsTheWindowAndItsFirstActivationRunsFromTheEventLoop) {
   app.frm().lblAccessTime.visible = true;  // activation decides this
   QTest::qWait(50);
   EXPECT_FALSE(app.frm().lblAccessTime.visible);
-  EXPECT_EQ(app.settings.Analyse, "1");  // forced by the activation
+  EXPECT_EQ(app.settings.Analyse.text(), "1");  // forced by the activation
   EXPECT_FALSE(host.ending());
 }
 
