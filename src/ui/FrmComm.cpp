@@ -63,6 +63,12 @@ FrmComm::FrmComm(App& app) : m_app(app) {
   for (int port = 1; port <= 16; ++port) CboCom.items.push_back(std::to_string(port));
   txtAccesstime.visible = false;
   lblAccessTime.visible = false;
+  app.reloadLocations = [this] { LaadLokatieGegevens(); };
+}
+
+FrmComm::~FrmComm() {
+  // A window that is gone reloads nothing; the next window sets its own reload.
+  m_app.reloadLocations = nullptr;
 }
 
 void FrmComm::Form_Load() {
@@ -71,6 +77,7 @@ void FrmComm::Form_Load() {
     ShownTab = 1;
     ChkDef.checked = false;
     txtDirmsk.text.clear();
+    takeRunOptions();
     ServicePageVisible = app.ServiceMode;
     if (!ServicePageVisible && SSTab1 == 2) SSTab1 = 0;
 
@@ -96,7 +103,8 @@ void FrmComm::Form_Load() {
     SetTabs();
 
     Caption = "VERuzudive";
-    pg1.value = 0;
+    app.run.progress.value = 0;
+    showRun();
     app.host.processEvents();
   } catch (const std::exception& e) {
     WriteErrorLog(app, failureText(app, "FrmComm.Form.Load", e.what()));
