@@ -105,7 +105,7 @@ struct App {
   std::vector<std::string> failedLocations;  // "name: reason" per location that failed
 
   // ---- start-up -----------------------------------------------------------------
-  std::string commandLine;                               // the argument text after the program's name
+  std::string commandLine;       // the argument text after the program's name
   WindowShell* shell = nullptr;  // shows the splash and the main window
   // Reads the location list again and shows it; set by the main window while it is open.
   std::function<void()> reloadLocations;

@@ -1,11 +1,18 @@
 #include "run/RunModel.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace vz {
 
+void RunModel::listLocations(int count) {
+  tallies.assign(count < 0 ? 1 : static_cast<size_t>(count) + 1, LocationTally{});
+}
+
 LocationTally& RunModel::tally(int nr) {
-  const size_t at = nr < 0 ? 0 : static_cast<size_t>(nr);
-  if (at >= tallies.size()) tallies.resize(at + 1);
-  return tallies[at];
+  if (nr < 1 || static_cast<size_t>(nr) >= tallies.size())
+    throw std::out_of_range("location " + std::to_string(nr) + " is not listed");
+  return tallies[static_cast<size_t>(nr)];
 }
 
 const LocationTally* RunModel::findTally(int nr) const {

@@ -158,7 +158,8 @@ void listComplete(Session& s) {
 }  // namespace
 
 void parseListPacket(Session& s, std::string data) {
-  for (auto& name : listingNames(s.listCarry, std::move(data))) s.run.current.files.push_back({.listed = std::move(name)});
+  for (auto& name : listingNames(s.listCarry, std::move(data)))
+    s.run.current.files.push_back({.listed = std::move(name)});
 }
 
 Next fileList(Session& s) {

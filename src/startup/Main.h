@@ -25,6 +25,7 @@ class WindowShell {
 
   // The main window start-up made last; nullptr before the first.
   FrmComm* mainWindow() const { return m_window.get(); }
+  FrmComm* retiredMainWindow() const { return m_retired.get(); }
   // A new main window. The one it replaces is kept until the next call: the handler
   // that closed it may still be running.
   FrmComm& makeMainWindow(App& app);

@@ -67,8 +67,7 @@ void StopBySignal(App& app, const std::string& name) {
   app.stopSignal = name;
   if (app.run.busy) {
     const std::string& language = app.settings.Language;
-    StopRun(app,
-        nlOrEn(language, "Gestopt door signaal " + name + "!", "Stopped by signal " + name + "!"));
+    StopRun(app, nlOrEn(language, "Gestopt door signaal " + name + "!", "Stopped by signal " + name + "!"));
     return;
   }
   // Nothing is running: an automatic run ends before its locations, a window simply closes.

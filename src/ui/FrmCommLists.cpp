@@ -109,7 +109,7 @@ void FrmComm::SetLokatieList() {
   try {
     LsvLokatie.clearRows();
     // New rows count from nothing.
-    m_app.run.tallies.assign(static_cast<size_t>(m_app.LocationCount) + 1, LocationTally{});
+    m_app.run.listLocations(m_app.LocationCount);
     for (int i = 1; i <= m_app.LocationCount; ++i) {
       const LocationRecord& loc = m_app.location(i);
       const int row = LsvLokatie.addRow(loc.naam + " (" + loc.locatiecode + ")");

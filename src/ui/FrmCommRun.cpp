@@ -243,7 +243,8 @@ void FrmComm::noteOutcome(int row, int16_t nr) {
 void FrmComm::noteNotCalled(int fromRow, int rows) {
   App& app = m_app;
   for (int k = fromRow; k <= rows && k <= LsvLokatie.rowCount(); ++k) {
-    if (LsvLokatie.checked(k)) noteFailedLocation(app, app.location(k).naam, "not called: " + app.run.stopText);
+    if (LsvLokatie.checked(k))
+      noteFailedLocation(app, app.location(k).naam, "not called: " + app.run.stopText);
   }
 }
 

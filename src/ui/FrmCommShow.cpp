@@ -113,7 +113,8 @@ void FrmComm::showRun() {
   CmdStart.enabled = run.startAllowed;
   CmdSluiten.enabled = run.closeAllowed;
   Toolbar1.enabled = run.toolbarAllowed;
-  if (m_inRun) CmdStart.caption = (run.stopText.empty() ? kRunStarted : kStopPressed).in(m_app.settings.Language);
+  if (m_inRun)
+    CmdStart.caption = (run.stopText.empty() ? kRunStarted : kStopPressed).in(m_app.settings.Language);
 
   ChkHeelJaar.checked = run.options.wholeYear;
   ChkDef.checked = run.options.keepListedNames;

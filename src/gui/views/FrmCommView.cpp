@@ -440,16 +440,18 @@ void FrmCommView::buildServicePage(QWidget* page) {
   };
   m_chkHeelJaar = rightCheck("ChkHeelJaar", 5250, 375);
   m_chkDef = rightCheck("ChkDef", 5640, 345);
-  connect(m_chkHeelJaar, &QCheckBox::clicked, this,
-          [this](bool on) { forward([on](FrmComm& f) {
-            f.ChkHeelJaar.checked = on;
-            f.takeRunOptions();
-          }); });
-  connect(m_chkDef, &QCheckBox::clicked, this,
-          [this](bool on) { forward([on](FrmComm& f) {
-            f.ChkDef.checked = on;
-            f.takeRunOptions();
-          }); });
+  connect(m_chkHeelJaar, &QCheckBox::clicked, this, [this](bool on) {
+    forward([on](FrmComm& f) {
+      f.ChkHeelJaar.checked = on;
+      f.takeRunOptions();
+    });
+  });
+  connect(m_chkDef, &QCheckBox::clicked, this, [this](bool on) {
+    forward([on](FrmComm& f) {
+      f.ChkDef.checked = on;
+      f.takeRunOptions();
+    });
+  });
 
   makeLabel(m_frame2, "", "Comm:", 90, 6120);
   m_cboCom = new QComboBox(m_frame2);
