@@ -9,11 +9,10 @@
 #include "support/FakeHost.h"
 #include "support/NullLink.h"
 #include "support/TempDir.h"
-#include "ui/FrmComm.h"
 
 namespace vz::test {
 
-// An application with its main window, the program folder in a fresh temporary folder,
+// An application with the program folder in a fresh temporary folder,
 // a location 1 with its data folder "data/LOC/" and the analysis switched on.
 struct DataFixture : ::testing::Test {
   FakeHost host;
@@ -22,7 +21,6 @@ struct DataFixture : ::testing::Test {
   App app{host, link};
 
   DataFixture() {
-    app.mainWindow = std::make_unique<FrmComm>(app);
     app.programFolder = dir.path();
     app.settings.Language = "UK";
     app.settings.Analyse = "1";
@@ -30,7 +28,7 @@ struct DataFixture : ::testing::Test {
     app.location(1).naam = "Bridge";
     app.location(1).locatiecode = "017";
     app.location(1).subpath = "LOC";
-    app.CurrentLocation = 1;
+    app.run.location = 1;
     app.LocationFolder = dir.path() + "/data/LOC/";
     app.AutoMode = true;
   }

@@ -9,7 +9,6 @@
 #include "support/FakeHost.h"
 #include "support/NullLink.h"
 #include "support/TempDir.h"
-#include "ui/FrmComm.h"
 
 namespace vz::test {
 
@@ -19,7 +18,7 @@ struct ClockLink : NullLink {
   void TimeToMs(const std::string&, int32_t& ms) override { ms = timeOfDayMs; }
 };
 
-// An application with its main window and its program folder in a fresh temporary
+// An application with its program folder in a fresh temporary
 // folder; location 1 ("Bridge", code "017") keeps its files in "data/LOC/".
 struct LogsFixture : ::testing::Test {
   FakeHost host;
@@ -28,7 +27,6 @@ struct LogsFixture : ::testing::Test {
   App app{host, link};
 
   LogsFixture() {
-    app.mainWindow = std::make_unique<FrmComm>(app);
     app.programFolder = dir.path();
     app.version = Version{4, 2, 9};
     app.settings.Language = "UK";
@@ -37,13 +35,12 @@ struct LogsFixture : ::testing::Test {
     app.location(1).naam = "Bridge";
     app.location(1).locatiecode = "017";
     app.location(1).subpath = "LOC";
-    app.CurrentLocation = 1;
+    app.run.location = 1;
     app.CurrentCode = "017";
     app.LocationFolder = dir.path() + "/data/LOC/";
     app.AutoMode = true;
   }
 
-  FrmComm& frm() { return app.frm(); }
   std::string errorLog() const { return dir.read("veruzudive.log"); }
 };
 

@@ -10,9 +10,9 @@
 #include "base/App.h"
 #include "session/SessionDriver.h"
 #include "support/FakeHost.h"
+#include "support/RunCells.h"
 #include "support/ScriptedLink.h"
 #include "support/TempDir.h"
-#include "ui/FrmComm.h"
 
 namespace vz::test {
 
@@ -36,7 +36,7 @@ class SessionFixture : public ::testing::Test {
     app.settings.Redial = "3";
     app.settings.SpeakerVol = "2";
     app.AutoMode = true;
-    app.RunBusy = true;
+    app.run.busy = true;
     LocationRecord& l = app.location(1);
     l.naam = "Brug";
     l.locatiecode = "012";
@@ -47,12 +47,9 @@ class SessionFixture : public ::testing::Test {
     l.tijdsync = "No";
     l.File_ext = "PTM";
     app.LocationCount = 1;
-    app.mainWindow = std::make_unique<FrmComm>(app);
-    app.frm().SetLokatieList();
-    app.frm().SetTabs();
+    app.run.listLocations(1);
   }
 
-  FrmComm& frm() { return app.frm(); }
   LocationRecord& loc() { return app.location(1); }
   std::string folder() const { return dir.file("data") + "/brug/"; }
   std::string stored(const std::string& name) const { return readBytes(folder() + name); }
@@ -88,18 +85,14 @@ class SessionFixture : public ::testing::Test {
   }
 
   // ---- what the session left -------------------------------------------------------
-  std::vector<std::string> logLines() {
-    std::vector<std::string> out;
-    for (const auto& r : frm().LsvLog.rows()) out.push_back(r.cell(2));
-    return out;
-  }
+  std::vector<std::string> logLines() { return logTexts(app.run); }
   bool logged(const std::string& text) {
     for (const auto& l : logLines())
       if (l == text) return true;
     return false;
   }
-  std::string fileCell(int row, int column) { return frm().LsvFileList.cell(row, column); }
-  std::string locCell(int column) { return frm().LsvLokatie.cell(1, column); }
+  std::string fileCell(int row, int column) { return vz::test::fileCell(app.run, row, column); }
+  std::string locCell(int column) { return tallyCell(app.run, 1, column); }
   std::string errorLog() const { return readBytes(dir.file("veruzudive.log")); }
   std::vector<ScriptedLink::Call> sendsOf(int command) {
     std::vector<ScriptedLink::Call> out;
