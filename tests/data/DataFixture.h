@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/App.h"
+#include "support/AppFixture.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"
 #include "support/TempDir.h"
@@ -21,16 +22,8 @@ struct DataFixture : ::testing::Test {
   App app{host, link};
 
   DataFixture() {
-    app.programFolder = dir.path();
-    app.settings.Language = "UK";
-    app.settings.Analyse = "1";
-    app.settings.DataPath = dir.path() + "/data/";
-    app.location(1).naam = "Bridge";
-    app.location(1).locatiecode = "017";
-    app.location(1).subpath = "LOC";
-    app.run.location = 1;
+    prepareApp(app, dir, {.naam = "Bridge", .code = "017", .subpath = "LOC"});
     app.LocationFolder = dir.path() + "/data/LOC/";
-    app.AutoMode = true;
   }
 
   std::string errorLog() const { return dir.read("veruzudive.log"); }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/App.h"
+#include "support/AppFixture.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"
 #include "support/TempDir.h"
@@ -27,18 +28,10 @@ struct LogsFixture : ::testing::Test {
   App app{host, link};
 
   LogsFixture() {
-    app.programFolder = dir.path();
+    prepareApp(app, dir, {.naam = "Bridge", .code = "017", .subpath = "LOC"});
     app.version = Version{4, 2, 9};
-    app.settings.Language = "UK";
-    app.settings.Analyse = "1";
-    app.settings.DataPath = dir.path() + "/data/";
-    app.location(1).naam = "Bridge";
-    app.location(1).locatiecode = "017";
-    app.location(1).subpath = "LOC";
-    app.run.location = 1;
     app.CurrentCode = "017";
     app.LocationFolder = dir.path() + "/data/LOC/";
-    app.AutoMode = true;
   }
 
   std::string errorLog() const { return dir.read("veruzudive.log"); }

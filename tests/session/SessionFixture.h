@@ -9,6 +9,7 @@
 
 #include "base/App.h"
 #include "session/SessionDriver.h"
+#include "support/AppFixture.h"
 #include "support/FakeHost.h"
 #include "support/RunCells.h"
 #include "support/ScriptedLink.h"
@@ -26,24 +27,17 @@ class SessionFixture : public ::testing::Test {
   App app{host, link};
 
   SessionFixture() {
-    app.programFolder = dir.path();
+    prepareApp(app, dir, {.dataFolder = "data", .naam = "Brug", .code = "012", .subpath = "brug"});
     std::filesystem::create_directories(dir.file("data"));
-    app.settings.DataPath = dir.file("data");
     app.settings.BackupDataPath = dir.file("backup");
-    app.settings.Language = "UK";
     app.settings.AantalHerhaal = 1;
-    app.settings.Analyse = "1";
     app.settings.Redial = "3";
     app.settings.SpeakerVol = "2";
-    app.AutoMode = true;
     app.run.busy = true;
     LocationRecord& l = app.location(1);
-    l.naam = "Brug";
-    l.locatiecode = "012";
     l.verbinding = "3";
     l.IPnummer = "127.0.0.1";
     l.Poortnummer = "5000";
-    l.subpath = "brug";
     l.tijdsync = "No";
     l.File_ext = "PTM";
     app.LocationCount = 1;
