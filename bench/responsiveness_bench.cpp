@@ -184,17 +184,17 @@ void BM_LongestGapDuringARun(benchmark::State& state) {
     app.ftp = &ftpControl;
     app.programFolder = home.path();
     vz::ReadConnectINI(app);
-    app.mainWindow = std::make_unique<vz::FrmComm>(app);
-    app.frm().Form_Load();
-    app.frm().Form_Activate();
+    vz::FrmComm window(app);
+    window.Form_Load();
+    window.Form_Activate();
 
     host.reset();
     const auto start = Clock::now();
-    app.frm().CmdStart_Click();
+    window.CmdStart_Click();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
 
     int done = 0;
-    for (int r = 1; r <= app.frm().LsvLokatie.rowCount(); ++r) done += app.frm().LsvLokatie.cell(r, 8) == "V";
+    for (int r = 1; r <= window.LsvLokatie.rowCount(); ++r) done += window.LsvLokatie.cell(r, 8) == "V";
     state.counters["longest_gap_ms"] = host.longestGapMs();
     state.counters["run_s"] = seconds;
     state.counters["event_points"] = static_cast<double>(host.marks());

@@ -19,7 +19,6 @@
 #include "support/FakeHost.h"
 #include "support/SimulatorProcess.h"
 #include "support/TempDir.h"
-#include "ui/FrmComm.h"
 
 namespace {
 
@@ -88,7 +87,7 @@ bool session(vz::Host& host, const std::string& folder) {
   app.settings.Language = "UK";
   app.settings.AantalHerhaal = 1;
   app.AutoMode = true;
-  app.RunBusy = true;
+  app.run.busy = true;
   std::filesystem::create_directories(app.settings.DataPath);
   vz::LocationRecord& l = app.location(1);
   l.naam = "Bench";
@@ -99,9 +98,7 @@ bool session(vz::Host& host, const std::string& folder) {
   l.subpath = "bench";
   l.tijdsync = vz::YesNo::No;
   app.LocationCount = 1;
-  app.mainWindow = std::make_unique<vz::FrmComm>(app);
-  app.frm().SetLokatieList();
-  app.frm().SetTabs();
+  app.run.listLocations(1);
   vz::StartConnect(app, 1);
   return !app.LocationError && app.FilesOk == kFiles;
 }

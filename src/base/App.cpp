@@ -1,7 +1,5 @@
 #include "base/App.h"
 
-#include "ui/FrmComm.h"
-
 namespace vz {
 
 std::string Version::text() const {

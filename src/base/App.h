@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "config/LocationRecord.h"
 #include "config/SystemSettings.h"
 #include "platform/RunLock.h"
+#include "run/RunModel.h"
 
 namespace vz {
 
@@ -17,7 +19,6 @@ class LoggerLink;
 class MailControl;
 class TransferControl;
 class Printer;
-class FrmComm;
 class WindowShell;
 
 struct Version {
@@ -63,7 +64,9 @@ struct App {
   std::string DirMask;
   bool MaskTyped = false;
   int16_t ConnectFlag = 0;
-  bool RunBusy = false;
+
+  // ---- the run in progress: what the window, the event file and the report show
+  RunModel run;
 
   // ---- error mechanism --------------------------------------------------------
   std::string lastError;  // what ErrorText reports
@@ -71,7 +74,6 @@ struct App {
   // ---- link and session state -------------------------------------------------
   uint8_t LinkClass = 0;
   bool ModemLink = false;
-  int16_t CurrentLocation = 0;
   std::string lastMessage;  // the newest line of the connection log, error log or an alarm
   ErrorFlag LocationError{lastMessage};
   std::string CurrentCode;
@@ -94,10 +96,6 @@ struct App {
   double logBaseTime = 0.0;
   int64_t logBaseClockMs = -1;  // host clock (DateTime::epochMs) at the clock base; -1: none yet
 
-  // ---- main window ------------------------------------------------------------
-  std::unique_ptr<FrmComm> mainWindow;
-  FrmComm& frm() { return *mainWindow; }
-
   // ---- run outcome: what the exit status and standard error tell a scheduler --------
   RunLock runLock;                           // held while a run is busy
   bool runRefused = false;                   // another run held the program folder
@@ -105,9 +103,10 @@ struct App {
   std::vector<std::string> failedLocations;  // "name: reason" per location that failed
 
   // ---- start-up -----------------------------------------------------------------
-  std::string commandLine;                               // the argument text after the program's name
-  WindowShell* shell = nullptr;                          // shows the splash and the main window
-  std::vector<std::unique_ptr<FrmComm>> retiredWindows;  // closed by a restart
+  std::string commandLine;       // the argument text after the program's name
+  WindowShell* shell = nullptr;  // shows the splash and the main window
+  // Reads the location list again and shows it; set by the main window while it is open.
+  std::function<void()> reloadLocations;
 };
 
 }  // namespace vz

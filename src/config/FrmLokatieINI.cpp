@@ -8,7 +8,6 @@
 #include "base/Language.h"
 #include "config/FrmSubLokatieINI.h"
 #include "config/LocationFile.h"
-#include "ui/FrmComm.h"
 
 namespace vz {
 
@@ -162,8 +161,8 @@ void FrmLokatieINI::CmdSluiten_Click() {
                           MsgButtons::Ok, MsgIcon::Error);
     return;
   }
-  if (m_app.mainWindow)
-    m_app.frm().LaadLokatieGegevens();
+  if (m_app.reloadLocations)
+    m_app.reloadLocations();
   else
     ReadPhoneINI(m_app);
   Closed = true;

@@ -3,6 +3,7 @@
 #include <set>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include "base/App.h"
 #include "base/ErrorLog.h"
@@ -14,7 +15,6 @@
 #include "data/WholeNumber.h"
 #include "logs/SessionLog.h"
 #include "platform/Host.h"
-#include "ui/FrmComm.h"
 
 namespace vz {
 
@@ -44,9 +44,9 @@ std::string backupFolderOf(App& app, const LocationRecord& loc) {
 }  // namespace
 
 void CatchUpBackups(App& app) {
-  if (app.CurrentLocation < 1 || app.CurrentLocation >= static_cast<int>(app.Locations.size())) return;
+  if (app.run.location < 1 || app.run.location >= static_cast<int>(app.Locations.size())) return;
   if (app.LocationFolder.empty()) return;
-  const std::string backup = backupFolderOf(app, app.location(app.CurrentLocation));
+  const std::string backup = backupFolderOf(app, app.location(app.run.location));
   if (!backup.empty()) catchUpBackups(app, app.LocationFolder, backup, {});
 }
 
@@ -55,12 +55,12 @@ void CopyBestanden(App& app) {
   int i = 0;
   const bool analyse = app.settings.Analyse == OnOff::On;
   const bool validLocation =
-      app.CurrentLocation >= 1 && app.CurrentLocation < static_cast<int>(app.Locations.size());
-  const std::string naam = validLocation ? app.location(app.CurrentLocation).naam : std::string();
-  FrmComm& frm = app.frm();
+      app.run.location >= 1 && app.run.location < static_cast<int>(app.Locations.size());
+  const std::string naam = validLocation ? app.location(app.run.location).naam : std::string();
+  RunModel& run = app.run;
   try {
     if (!validLocation) throw std::runtime_error("no current location");
-    LocationRecord& loc = app.location(app.CurrentLocation);
+    LocationRecord& loc = app.location(app.run.location);
 
     const std::string backup = backupFolderOf(app, loc);
     if (backup.empty()) {
@@ -70,8 +70,8 @@ void CopyBestanden(App& app) {
       return;
     }
 
-    ListView& files = frm.LsvFileList;
-    const int rows = files.rowCount();
+    const std::vector<FileRow>& files = run.current.files;
+    const int rows = static_cast<int>(files.size());
     std::set<std::string> copied;
     if (rows == 0) {
       if (!app.LocationFolder.empty()) catchUpBackups(app, app.LocationFolder, backup, copied);
@@ -81,14 +81,14 @@ void CopyBestanden(App& app) {
 
     const std::string& language = app.settings.Language;
     app.host.setBusyPointer(true);
-    frm.lblKopie.caption = kTitle.in(language);
+    run.statusLine = kTitle.in(language);
     const std::string prefix = kPrefix.in(language);
     const std::string suffix = kSuffix.in(language);
-    frm.pg1.min = 0;
-    frm.pg1.value = 0;
-    frm.pg1.max = rows;
-    frm.pg1.visible = true;
-    frm.lblKopie.visible = true;
+    run.progress.min = 0;
+    run.progress.value = 0;
+    run.progress.max = rows;
+    run.progress.visible = true;
+    run.statusVisible = true;
     app.host.processEvents();
     step = 1;
 
@@ -96,10 +96,12 @@ void CopyBestanden(App& app) {
 
     step = 2;
     for (i = 1; i <= rows; ++i) {
-      const std::string name = files.cell(i, 2);
-      if (files.cell(i, 3) != "V" || name == "-") continue;
+      // A copy: the rows may change while events are processed.
+      const FileRow file = files.at(static_cast<size_t>(i - 1));
+      const std::string& name = file.stored;
+      if (file.mark != "V" || name == "-") continue;
 
-      frm.lblKopie.caption = prefix + name + suffix;
+      run.statusLine = prefix + name + suffix;
       app.host.processEvents();
 
       if (name.find("DF") != std::string::npos) {
@@ -109,21 +111,21 @@ void CopyBestanden(App& app) {
           if (loc.SensorSets.empty()) loc.SensorSets = "1";
           if (loc.AnalyseMin.empty()) loc.AnalyseMin = "50";
           AnalyseFile(app, app.LocationFolder, name, wholeNumber16(loc.SensorSets, "SensorSets"),
-                      wholeNumber16(loc.AnalyseMin, "AnalyseMin"), app.CurrentLocation);
+                      wholeNumber16(loc.AnalyseMin, "AnalyseMin"), app.run.location);
         }
         std::error_code ec;
         if (!backupCopy(app, app.LocationFolder, backup, name, ec)) throw std::runtime_error(ec.message());
         copied.insert(name);
       }
 
-      frm.pg1.value = i;
+      run.progress.value = i;
       app.host.processEvents();
     }
 
     catchUpBackups(app, app.LocationFolder, backup, copied);
     app.host.wait(2.0);
-    frm.pg1.visible = false;
-    frm.lblKopie.visible = false;
+    run.progress.visible = false;
+    run.statusVisible = false;
 
     if (analyse) {
       SetSessionLog(app, "0   Close session: " + naam, 1);
@@ -133,8 +135,8 @@ void CopyBestanden(App& app) {
     app.host.setBusyPointer(false);
   } catch (const std::exception& e) {
     if (analyse) SetSessionLog(app, "0   Close session:" + naam + " with errors", 1);
-    frm.pg1.visible = false;
-    frm.lblKopie.visible = false;
+    run.progress.visible = false;
+    run.statusVisible = false;
     app.host.setBusyPointer(false);
     WriteErrorLog(app, failureText(app, kWhere,
                                    "[Regel: " + std::to_string(i) + "|Code: " + std::to_string(step) + "] " +

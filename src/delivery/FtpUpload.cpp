@@ -13,7 +13,6 @@
 #include "logs/ConnectionLog.h"
 #include "platform/Host.h"
 #include "platform/TransferControl.h"
-#include "ui/FrmComm.h"
 
 namespace vz {
 
@@ -84,9 +83,9 @@ bool FtpUpload(App& app, int16_t nr) {
   bool outcome = true;
   TransferControl* control = app.ftp;
   try {
-    FrmComm& form = app.frm();
+    RunModel& run = app.run;
     const LocationRecord& loc = app.location(nr);
-    form.lblKopie.visible = true;
+    run.statusVisible = true;
     if (loc.FTPURL.empty()) {
       ConnectionLog(app, "No FTP url configured", LogMode::Row);
       return false;
@@ -108,7 +107,7 @@ bool FtpUpload(App& app, int16_t nr) {
     ftp.URL = host;
     ftp.UserName = loc.FTPUSER;
     ftp.Password = loc.FTPPWD;
-    ftp.onStateChanged = [&app, &ftp, &form](int state) {
+    ftp.onStateChanged = [&app, &ftp, &run](int state) {
       app.FtpState = static_cast<int16_t>(state);
       if (state != TransferControl::kStateResponseCompleted) return;
       while (true) {
@@ -116,18 +115,19 @@ bool FtpUpload(App& app, int16_t nr) {
         app.host.processEvents();
         if (piece.empty()) break;
       }
-      form.lblKopie.caption = " FTP upload completed with all data ";
+      run.statusLine = " FTP upload completed with all data ";
     };
     app.host.setBusyPointer(true);
 
-    ListView& files = form.LsvFileList;
-    const int rows = files.rowCount();
-    for (int j = 1; j <= rows && j <= files.rowCount(); ++j) {
-      files.select(j);
-      const std::string saved = files.cell(j, 2);
-      if (startsWithDF(saved) && files.cell(j, 3) == "V") {
+    std::vector<FileRow>& files = run.current.files;
+    const int rows = static_cast<int>(files.size());
+    for (int j = 1; j <= rows && j <= static_cast<int>(files.size()); ++j) {
+      run.selectedFile = j;
+      auto row = [&files, j]() -> FileRow& { return files.at(static_cast<size_t>(j - 1)); };
+      const std::string saved = row().stored;
+      if (startsWithDF(saved) && row().mark == "V") {
         const std::string what = "Upload " + saved + " to " + loc.FTPURL;
-        form.lblKopie.caption = what;
+        run.statusLine = what;
         bool uploaded = false;
         std::string reason = "the name is not a plain file name";
         const std::string local = joinPath(app.LocationFolder, saved);
@@ -137,11 +137,11 @@ bool FtpUpload(App& app, int16_t nr) {
           uploaded = putFile(app, ftp, command, what, reason);
         }
         if (uploaded) {
-          files.setCell(j, 9, "V");
+          row().uploaded = "V";
           if (loc.FTPDELETE == OnOff::On) deleteUploaded(app, local);
         } else {
-          files.setCell(j, 9, "X");
-          form.lblKopie.caption = what + " failed!";
+          row().uploaded = "X";
+          run.statusLine = what + " failed!";
           outcome = false;
           // Without a window the row's mark is lost: the event file and the error log
           // keep which file stayed behind, and why.
@@ -149,14 +149,14 @@ bool FtpUpload(App& app, int16_t nr) {
           WriteErrorLogOnly(app, failureText(app, "FrmComm.FtpUpload", what + ": " + reason));
         }
       } else if (!isBlank(saved)) {
-        files.setCell(j, 9, "-");
+        row().uploaded = "-";
       }
       app.FtpState = 0;
     }
 
     std::string failure;
     if (!ftp.Execute("CLOSE", failure)) throw std::runtime_error(failure);
-    if (outcome && files.rowCount() >= 1)
+    if (outcome && !files.empty())
       ConnectionLog(app, "File(s) send with FTP to " + loc.FTPURL, LogMode::Row);
     else
       ConnectionLog(app, "File(s) send with FTP to " + loc.FTPURL + " failed!", LogMode::Row);

@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
   app.exeName = exeNameOf(argc > 0 ? argv[0] : nullptr);
   app.commandLine = vz::ArgumentText(args);
   // Links are opened only inside a run, so Stop also breaks off a long dial ("Canceled by hand").
-  link.setCancelCheck([&app] { return !app.RunBusy; });
+  link.setCancelCheck([&app] { return !app.run.busy; });
 
   const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
   host.setUnattended([&app, offscreen] { return offscreen && app.AutoMode; },

@@ -18,7 +18,6 @@
 #include "data/SafeFileName.h"
 #include "platform/Host.h"
 #include "session/LoggerLink.h"
-#include "ui/FrmComm.h"
 
 namespace vz {
 
@@ -47,10 +46,10 @@ const TotalLabels& labels(const App& app) {
   return isDutch(app.settings.Language) ? kDutch : kEnglish;
 }
 
-// The rows of LsvLog as lines: time stamp, three blanks, description.
-std::string rowLines(FrmComm& frm) {
+// The log entries as lines: time stamp, three blanks, description.
+std::string entryLines(const RunModel& run) {
   std::string out;
-  for (const ListRow& row : frm.LsvLog.rows()) out += row.cell(1) + "   " + row.cell(2) + "\r\n";
+  for (const LogEntry& e : run.current.log) out += e.stamp + "   " + e.text + "\r\n";
   return out;
 }
 
@@ -74,20 +73,19 @@ int32_t stampMs(App& app) {
   return static_cast<int32_t>(std::min<int64_t>(ms, std::numeric_limits<int32_t>::max()));
 }
 
-void addRow(FrmComm& frm, const std::string& stamp, const std::string& text) {
-  const int row = frm.LsvLog.addRow(stamp);
-  frm.LsvLog.setCell(row, 2, text);
+void addEntry(App& app, const std::string& stamp, const std::string& text) {
+  app.run.current.log.push_back({stamp, text});
 }
 
 void buildReport(App& app) {
-  FrmComm& frm = app.frm();
+  const SessionTexts& t = app.run.texts;
   const TotalLabels& l = labels(app);
   std::string r = "----------------CONNECTION LOG!----------------\r\n\r\n";
-  r += rowLines(frm);
+  r += entryLines(app.run);
   r += "\r\n";
-  r += l.connectionTime + frm.txtTotaaltijd.text + "\r\n";
-  r += l.systemTime + frm.txtTijdS.text + "\r\n";
-  r += l.loggerTime + frm.txtTijd.text + "\r\n";
+  r += l.connectionTime + t.totalTime + "\r\n";
+  r += l.systemTime + t.systemTime + "\r\n";
+  r += l.loggerTime + t.loggerTime + "\r\n";
   r += l.files + std::to_string(app.FilesTotal) + "\r\n";
   r += l.filesOk + std::to_string(app.FilesOk) + "\r\n";
   r += l.filesFailed + std::to_string(app.FilesFailed) + "\r\n";
@@ -95,16 +93,16 @@ void buildReport(App& app) {
 }
 
 std::string eventBlock(App& app) {
-  FrmComm& frm = app.frm();
+  const SessionTexts& t = app.run.texts;
   const TotalLabels& l = labels(app);
   const std::string date = formatDdMmYyyy(app.host.now());
   std::string b = nlOrEn(app.settings.Language, "Logfile VERuzudive Datum: ", "Logfile VERuzudive Date: ") +
                   date + "   V:" + app.version.text() + "\r\n\r\n";
-  b += rowLines(frm);
+  b += entryLines(app.run);
   b += "\r\n";
-  b += l.connectionTime + frm.txtTotaaltijd.text + "\r\n\r\n";
-  b += l.systemTime + frm.txtTijdS.text + "\r\n";
-  b += l.loggerTime + frm.txtTijd.text + "\r\n\r\n";
+  b += l.connectionTime + t.totalTime + "\r\n\r\n";
+  b += l.systemTime + t.systemTime + "\r\n";
+  b += l.loggerTime + t.loggerTime + "\r\n\r\n";
   b += l.files + std::to_string(app.FilesTotal) + "\r\n";
   b += l.filesOk + std::to_string(app.FilesOk) + "\r\n";
   b += l.filesFailed + std::to_string(app.FilesFailed) + "\r\n";
@@ -152,11 +150,11 @@ void ConnectionLog(App& app, const std::string& text, LogMode mode) {
         takeBase(app);
         break;
       case LogMode::Row:
-        addRow(app.frm(), app.link.MsToTime(stampMs(app), true), text);
+        addEntry(app, app.link.MsToTime(stampMs(app), true), text);
         app.lastMessage = text;
         break;
       case LogMode::EmptyRow:
-        addRow(app.frm(), "", "");
+        addEntry(app, "", "");
         break;
       case LogMode::Report:
         buildReport(app);

@@ -8,7 +8,6 @@
 #include "logs/ConnectionLog.h"
 #include "platform/Host.h"
 #include "session/LoggerLink.h"
-#include "ui/FrmComm.h"
 
 namespace vz {
 
@@ -43,21 +42,19 @@ uint8_t toByte(const std::string& text) {
   return static_cast<uint8_t>(r);
 }
 
-// CboCom shows the location's port, port 1 for a port of 0.
+// The run shows the location's port, port 1 for a port of 0.
 std::string showPort(App& app, const LocationRecord& loc) {
   const int port = loc.Comport == 0 ? 1 : loc.Comport;
   if (port < 0 || port > 255) throw std::out_of_range("port " + std::to_string(port));
-  ComboBox& box = app.frm().CboCom;
-  box.text = std::to_string(port);
-  box.listIndex = port <= static_cast<int>(box.items.size()) ? port - 1 : -1;
-  return box.text;
+  app.run.options.port = std::to_string(port);
+  return app.run.options.port;
 }
 
 // An open that failed: logged, shown unless unattended, the row marked "X".
 bool openFailed(App& app, int16_t nr, const std::string& message) {
   ConnectionLog(app, message, LogMode::Row);
   if (!app.AutoMode) app.host.messageBox(message, MsgButtons::Ok, MsgIcon::Information);
-  app.frm().LsvLokatie.setCell(nr, 8, "X");
+  app.run.tally(nr).mark = LocationMark::Failed;
   return false;
 }
 
@@ -102,7 +99,7 @@ bool connectModem(App& app, int16_t nr, const LocationRecord& loc) {
   app.ModemLink = true;
   const std::string port = showPort(app, loc);
   const std::string number = app.settings.Prifix + loc.telefoonnummer;
-  app.frm().CmdStart.enabled = false;
+  app.run.startAllowed = false;
   uint8_t redial = toByte(app.settings.Redial);
   std::string loggerTime;
   std::string unused;
@@ -117,9 +114,9 @@ bool connectModem(App& app, int16_t nr, const LocationRecord& loc) {
                            app.ConnectFlag, toByte(app.settings.SpeakerVol), app.settings.BlacklistReset);
   }
   if (status != DialStatus::Connected) return openFailed(app, nr, dialMessage(app, status, port));
-  app.frm().txtTijd.text = loggerTime;
+  app.run.texts.loggerTime = loggerTime;
   ConnectionLog(app, say(app, "Time on Datalogger : ", "Tijd van Datalogger : ") + loggerTime, LogMode::Row);
-  app.frm().LsvLokatie.setCell(nr, 7, std::to_string(redial));
+  app.run.tally(nr).calls = redial;
   ConnectionLog(app,
                 say(app, "Connect Modem on Com " + port + " to " + loc.naam + " [" + number + "]",
                     "Connect Modem via Com " + port + " met " + loc.naam + " [" + number + "]"),

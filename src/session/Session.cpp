@@ -9,13 +9,12 @@
 #include "platform/Host.h"
 #include "session/Connection.h"
 #include "session/LoggerLink.h"
-#include "ui/FrmComm.h"
 
 namespace vz::session {
 
 Session::Session(App& application, int16_t location)
     : app(application),
-      frm(application.frm()),
+      run(application.run),
       link(application.link),
       nr(location),
       loc(application.location(location)) {}
@@ -62,12 +61,12 @@ int64_t Session::nowMs() {
   return app.host.now().epochMs();
 }
 
-void Session::setLocationCell(int column, const std::string& value) {
-  frm.LsvLokatie.setCell(nr, column, value);
+FileRow& Session::fileRow(int row) {
+  return run.current.files.at(static_cast<size_t>(row - 1));
 }
 
-const std::string& Session::locationCell(int column) {
-  return frm.LsvLokatie.cell(nr, column);
+int Session::fileCount() const {
+  return static_cast<int>(run.current.files.size());
 }
 
 int64_t valOf(const std::string& text) {
@@ -84,10 +83,6 @@ int64_t valOf(const std::string& text) {
     }
   }
   return negative ? -value : value;
-}
-
-void increment(TextBox& box) {
-  box.text = std::to_string(valOf(box.text) + 1);
 }
 
 std::string secondsText(int64_t ms) {

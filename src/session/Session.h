@@ -13,9 +13,9 @@ namespace vz {
 
 struct App;
 struct LocationRecord;
-class FrmComm;
 class LoggerLink;
-struct TextBox;
+struct FileRow;
+struct RunModel;
 
 // The steps of one session, shared by the files that carry out its phases.
 namespace session {
@@ -28,7 +28,7 @@ struct Session {
   Session(App& application, int16_t location);
 
   App& app;
-  FrmComm& frm;
+  RunModel& run;
   LoggerLink& link;
   int16_t nr;
   LocationRecord& loc;
@@ -57,9 +57,9 @@ struct Session {
   // GetConn; a lost link fails the location. True when the link is lost.
   bool linkLost();
   int64_t nowMs();
-  // Cell of the location's row in LsvLokatie (1-based columns).
-  void setLocationCell(int column, const std::string& value);
-  const std::string& locationCell(int column);
+  // Row of the listing, numbered from 1.
+  FileRow& fileRow(int row);
+  int fileCount() const;
 };
 
 // Phases, in session order. Each returns Close when the session is to go to closing.
@@ -82,9 +82,7 @@ void countFailed(Session& s);  // "Failed" + 1, in the first pass only
 void fileSkipped(Session& s, int row, bool markReceived);
 int32_t totalTimeMs(Session& s);  // since FetchStart
 
-// Helpers on the window's counter texts.
-int64_t valOf(const std::string& text);  // leading whole number of a text, 0 when none
-void increment(TextBox& box);
+int64_t valOf(const std::string& text);         // leading whole number of a text, 0 when none
 std::string secondsText(int64_t ms);            // seconds with at most five decimals
 std::string loggerDateText(const DateTime& t);  // dd-MM-yyyy
 std::string loggerTimeText(const DateTime& t);  // hh:mm:s (seconds without a leading zero)

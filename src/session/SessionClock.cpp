@@ -6,7 +6,6 @@
 #include "session/LoggerLink.h"
 #include "session/Session.h"
 #include "session/SessionDriver.h"
-#include "ui/FrmComm.h"
 
 namespace vz {
 
@@ -31,9 +30,9 @@ Attempt readClockOnce(Session& s) {
     const size_t colon = r.data.find(':');
     if (colon != std::string::npos) {
       const size_t from = colon >= 2 ? colon - 2 : 0;
-      s.frm.txtTijd.text = r.data.substr(from, 8);
-      s.log("Time received from Datalogger: " + s.frm.txtTijd.text,
-            "Tijd ontvangen van Datalogger: " + s.frm.txtTijd.text);
+      s.run.texts.loggerTime = r.data.substr(from, 8);
+      s.log("Time received from Datalogger: " + s.run.texts.loggerTime,
+            "Tijd ontvangen van Datalogger: " + s.run.texts.loggerTime);
     }
     return Attempt::Done;
   }
@@ -50,7 +49,7 @@ Next readClock(Session& s) {
     if (a == Attempt::Close) return Next::Close;
   }
   s.log("No response on receive time from Datalogger!", "Geen response op opvragen tijd van Datalogger!");
-  s.setLocationCell(8, "X");
+  s.run.tally(s.nr).mark = LocationMark::Failed;
   s.app.LocationError = true;
   return Next::Close;
 }
@@ -67,7 +66,7 @@ Attempt setClockOnce(Session& s, const DateTime& t) {
   const LoggerReply r = s.receive();
   if (r.status != 0) return failedExchange(s);
   s.replyWait();
-  s.frm.txtTijd.text = r.data;
+  s.run.texts.loggerTime = r.data;
   if (!exchange(s, 1, date, time)) return Attempt::Again;
   if (s.link.Send(LoggerCommand::ClockSet, 2, date, time) != 0) return Attempt::Again;
   s.receive();  // the logger's last answer is not looked at
@@ -98,11 +97,12 @@ Next setClock(Session& s) {
 
 Next clockPhase(Session& s) {
   if (readClock(s) == Next::Close) return Next::Close;
-  if (s.locationCell(3) == "Yes" && setClock(s) == Next::Close) return Next::Close;
+  // The location row shows the flag as the file spells it; only "Yes" itself sets the clock.
+  if (s.loc.tijdsync.text() == "Yes" && setClock(s) == Next::Close) return Next::Close;
   s.link.Pause(0.2);
-  s.frm.pg1.value = 0;
-  s.frm.pg1.visible = true;
-  s.frm.txtAccesstime.text = "-";
+  s.run.progress.value = 0;
+  s.run.progress.visible = true;
+  s.run.texts.accessTime = "-";
   return Next::Go;
 }
 

@@ -6,14 +6,12 @@
 #include "platform/Host.h"
 #include "session/LoggerLink.h"
 #include "session/Session.h"
-#include "ui/FrmComm.h"
 
 namespace vz::session {
 
 namespace {
 
-int16_t count16(const std::string& text) {
-  const int64_t v = valOf(text);
+int16_t count16(int64_t v) {
   if (v > std::numeric_limits<int16_t>::max()) return std::numeric_limits<int16_t>::max();
   if (v < std::numeric_limits<int16_t>::min()) return std::numeric_limits<int16_t>::min();
   return static_cast<int16_t>(v);
@@ -41,22 +39,23 @@ void closeLinkByType(App& app, LinkType type) {
 
 void closing(Session& s) {
   App& app = s.app;
-  FrmComm& f = s.frm;
+  RunModel& run = s.run;
   app.StepCode = 12;
-  f.CmdSluiten.enabled = true;
-  f.CmdStart.enabled = false;
-  f.Toolbar1.enabled = true;
-  f.pg1.visible = false;
+  run.closeAllowed = true;
+  run.startAllowed = false;
+  run.toolbarAllowed = true;
+  run.progress.visible = false;
   closeLinkByType(app, s.loc.verbinding.code());
   app.StepCode = 13;
   // A session that never reached its file phase was connected for no time at all.
-  f.txtTotaaltijd.text = app.FetchStart < 0 ? "00:00:00:00" : s.link.MsToTime(totalTimeMs(s), true);
-  app.FilesTotal = count16(s.locationCell(4));
-  app.FilesOk = count16(s.locationCell(5));
-  app.FilesFailed = count16(s.locationCell(6));
+  run.texts.totalTime = app.FetchStart < 0 ? "00:00:00:00" : s.link.MsToTime(totalTimeMs(s), true);
+  const LocationTally& tally = run.tally(s.nr);
+  app.FilesTotal = count16(tally.files);
+  app.FilesOk = count16(tally.stored);
+  app.FilesFailed = count16(tally.failed);
   s.log("Closing line", "Einde ontvangst");
-  f.pg1.value = 0;
-  f.CmdStart.enabled = true;
+  run.progress.value = 0;
+  run.startAllowed = true;
   app.host.setBusyPointer(false);
   app.StepCode = 14;
 }

@@ -8,7 +8,6 @@
 #include "logs/ConnectionLog.h"
 #include "platform/Host.h"
 #include "session/Session.h"
-#include "ui/FrmComm.h"
 
 namespace vz {
 
@@ -27,11 +26,10 @@ void sessionFailed(App& app, int16_t nr, const std::string& description) {
     ConnectionLog(app, "", LogMode::EventBlock);
     app.LocationError = true;
     app.host.setBusyPointer(false);
-    FrmComm& f = app.frm();
-    f.CmdSluiten.enabled = true;
-    f.CmdStart.enabled = true;
-    f.Toolbar1.enabled = true;
-    f.pg1.visible = false;
+    app.run.closeAllowed = true;
+    app.run.startAllowed = true;
+    app.run.toolbarAllowed = true;
+    app.run.progress.visible = false;
   } catch (const std::exception&) {
   }
   WriteErrorLog(
@@ -47,7 +45,7 @@ void StartConnect(App& app, int16_t nr) {
   // Until this session has its folder, a failure must not write into an earlier one's.
   app.LocationFolder.clear();
   try {
-    app.CurrentLocation = nr;
+    app.run.location = nr;
     session::Session s(app, nr);
     using session::Next;
     if (session::setUp(s) == Next::Go && session::connect(s) == Next::Go &&

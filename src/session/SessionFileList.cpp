@@ -9,7 +9,6 @@
 #include "session/ListingNames.h"
 #include "session/LoggerLink.h"
 #include "session/Session.h"
-#include "ui/FrmComm.h"
 
 namespace vz::session {
 
@@ -24,7 +23,8 @@ Next listTooLong(Session& s) {
   const std::string most = std::to_string(kMaxListedFiles);
   s.log("List of files too long (more than " + most + " files), no file fetched!",
         "Bestandlijst te lang (meer dan " + most + " bestanden), geen bestand opgehaald!");
-  s.frm.LsvFileList.clearRows();
+  s.run.current.files.clear();
+  s.run.selectedFile = 0;
   s.app.LocationError = true;
   return Next::Close;
 }
@@ -34,30 +34,31 @@ void wholeYearList(Session& s) {
   for (int month = 1; month <= 12; ++month) {
     for (int day = 1; day <= 31; ++day) {
       std::snprintf(name, sizeof name, "D%02d%02d.", month, day);
-      s.frm.LsvFileList.addRow(name + s.frm.txtTypeFile.text);
+      s.run.current.files.push_back({.listed = name + s.run.texts.fileType});
     }
   }
 }
 
 // Sends the list request until the logger answers with the listing header.
 Next requestList(Session& s) {
-  FrmComm& f = s.frm;
+  RunModel& run = s.run;
   for (int attempt = 1; attempt <= 4; ++attempt) {
-    f.LsvFileList.clearRows();
+    run.current.files.clear();
+    run.selectedFile = 0;
     const int64_t sent = s.nowMs();
     bool ok = false;
-    if (s.link.Send(LoggerCommand::List, 0, f.txtDirmsk.text, "") != 0) {
+    if (s.link.Send(LoggerCommand::List, 0, run.options.mask, "") != 0) {
       if (s.linkLost()) return Next::Close;
       continue;
     }
     s.replyWait();
     const LoggerReply r = s.receive();
     if (r.status == 0) {
-      f.txtAccesstime.text = secondsText(s.nowMs() - sent);
-      increment(f.txtPakket1);
+      run.texts.accessTime = secondsText(s.nowMs() - sent);
+      ++run.counters.packetsReceived;
       if (r.type == ReplyType::Listing) {
-        if (r.count > "0") f.txtPakket.text = std::to_string(valOf(r.count) + 1);
-        f.txtSize.text = r.data;
+        if (r.count > "0") run.counters.packetsTotal = valOf(r.count) + 1;
+        run.counters.fileSize = valOf(r.data);
         ok = true;
       }
     }
@@ -70,16 +71,16 @@ Next requestList(Session& s) {
 }
 
 Next fetchListPackets(Session& s) {
-  FrmComm& f = s.frm;
-  const int64_t packets = valOf(f.txtPakket.text);
+  RunModel& run = s.run;
+  const int64_t packets = run.counters.packetsTotal;
   // Every packet but the closing one carries at least a byte of the listing.
-  const int64_t size = valOf(f.txtSize.text);
+  const int64_t size = run.counters.fileSize;
   if (size > kMaxListingBytes || packets - 1 > std::max<int64_t>(size, 1)) return listTooLong(s);
-  f.pg1.max = static_cast<int>(packets);
-  f.pg1.value = 0;
+  run.progress.max = static_cast<int>(packets);
+  run.progress.value = 0;
   int errors = 0;
   for (int64_t n = 1; n <= packets; ++n) {
-    increment(f.txtPacket2);
+    ++run.counters.packetsSent;
     const int64_t sent = s.nowMs();
     if (s.link.Send(LoggerCommand::Packet, static_cast<int32_t>(n), "", "") != 0) {
       if (s.linkLost()) return Next::Close;
@@ -97,10 +98,10 @@ Next fetchListPackets(Session& s) {
       s.replyWait();
       const LoggerReply r = s.receive();
       if (r.status == 0 && r.type == ReplyType::Listing) {
-        f.txtAccesstime.text = secondsText(s.nowMs() - sent);
-        increment(f.txtPakket1);
+        run.texts.accessTime = secondsText(s.nowMs() - sent);
+        ++run.counters.packetsReceived;
         parseListPacket(s, r.data);
-        if (f.LsvFileList.rowCount() > kMaxListedFiles) return listTooLong(s);
+        if (s.fileCount() > kMaxListedFiles) return listTooLong(s);
       } else if (r.type == ReplyType::Nak) {
         if (errors > 2) {
           // The logger keeps refusing: the list is not whole, so neither is the session.
@@ -119,7 +120,7 @@ Next fetchListPackets(Session& s) {
       }
       if (s.linkLost()) return Next::Close;
     }
-    f.pg1.value = static_cast<int>(n);
+    run.progress.value = static_cast<int>(n);
     s.app.host.processEvents();
   }
   return Next::Go;
@@ -127,8 +128,8 @@ Next fetchListPackets(Session& s) {
 
 void listComplete(Session& s) {
   App& app = s.app;
-  FrmComm& f = s.frm;
-  const std::string rows = std::to_string(f.LsvFileList.rowCount());
+  RunModel& run = s.run;
+  const std::string rows = std::to_string(s.fileCount());
   s.log("List with " + rows + " files received!", "Lijst met " + rows + " bestanden opgehaald!");
   s.log("Files saved on " + app.LocationFolder, "Bestanden worden opgeslagen in " + app.LocationFolder);
   if (s.listIncomplete) {
@@ -138,41 +139,40 @@ void listComplete(Session& s) {
   }
   ConnectionLog(app, "", LogMode::EmptyRow);
   if (app.DirMask.empty() && app.ServiceMode) {
-    f.LsvFileList.addRow("EVENT.FIL");
-    f.LsvFileList.addRow("EVENT.LOG");
+    run.current.files.push_back({.listed = "EVENT.FIL"});
+    run.current.files.push_back({.listed = "EVENT.LOG"});
   }
   app.host.processEvents();
   s.link.Pause(0.3);
-  f.txtTotaaltijd.text = "00:00:00:00";
+  run.texts.totalTime = "00:00:00:00";
   app.FetchStart = static_cast<int32_t>(std::lround(app.host.now().secondsSinceMidnight()));
-  f.CmdStart.enabled = true;
+  run.startAllowed = true;
   app.host.setBusyPointer(false);
-  s.setLocationCell(4, std::to_string(f.LsvFileList.rowCount()));
-  s.setLocationCell(5, "0");
-  s.setLocationCell(6, "0");
-  s.setLocationCell(8, "");
+  LocationTally& tally = run.tally(s.nr);
+  tally.files = s.fileCount();
+  tally.stored = 0;
+  tally.failed = 0;
+  tally.mark = LocationMark::Open;
 }
 
 }  // namespace
 
 void parseListPacket(Session& s, std::string data) {
-  for (auto& name : listingNames(s.listCarry, std::move(data))) s.frm.LsvFileList.addRow(name);
+  for (auto& name : listingNames(s.listCarry, std::move(data)))
+    s.run.current.files.push_back({.listed = std::move(name)});
 }
 
 Next fileList(Session& s) {
-  FrmComm& f = s.frm;
+  RunModel& run = s.run;
   s.listCarry.clear();
   s.listIncomplete = false;
-  if (!f.ChkHeelJaar.checked) {
-    s.log("Files calls with format: " + f.txtDirmsk.text,
-          "Bestanden opvragen met masker: " + f.txtDirmsk.text);
-    f.txtPakket.text = "0";
-    f.txtSize.text = "0";
-    f.txtPacket2.text = "1";
-    f.txtPakket1.text = "0";
+  if (!run.options.wholeYear) {
+    s.log("Files calls with format: " + run.options.mask,
+          "Bestanden opvragen met masker: " + run.options.mask);
+    run.counters = {.packetsTotal = 0, .packetsSent = 1, .packetsReceived = 0, .fileSize = 0};
     if (requestList(s) == Next::Close) return Next::Close;
-    f.txtPakket1.text = "0";
-    if (f.txtPakket.text == "0") {
+    run.counters.packetsReceived = 0;
+    if (run.counters.packetsTotal == 0) {
       s.log("No files found, only Event Files receiving!",
             "Geen bestanden gevonden, alleen Event Files worden opgehaald!");
     } else if (fetchListPackets(s) == Next::Close) {

@@ -9,7 +9,6 @@
 #include "session/Connection.h"
 #include "session/LoggerLink.h"
 #include "session/Session.h"
-#include "ui/FrmComm.h"
 
 namespace vz::session {
 
@@ -35,7 +34,7 @@ std::string locationFolder(const App& app, const LocationRecord& loc) {
 bool folderMissing(Session& s, const std::string& folder) {
   std::string f = folder;
   if (!MakePath(f)) return false;
-  s.setLocationCell(8, "X");
+  s.run.tally(s.nr).mark = LocationMark::Failed;
   WriteErrorLog(s.app, "FrmComm.StartConnect  " + folder + " not found!");
   s.app.LocationError = true;
   return true;
@@ -44,28 +43,28 @@ bool folderMissing(Session& s, const std::string& folder) {
 }  // namespace
 
 void maskSetUp(Session& s) {
-  FrmComm& f = s.frm;
+  RunOptions& o = s.run.options;
   if (!s.app.MaskTyped) {
-    f.txtDirmsk.text.clear();
-    f.txtFilePath.text.clear();
+    o.mask.clear();
+    o.filePath.clear();
   }
   if (!s.app.DirMask.empty()) {
-    f.txtDirmsk.text = s.app.DirMask;
+    o.mask = s.app.DirMask;
     const size_t last = s.app.DirMask.rfind('\\');
-    if (last != std::string::npos) f.txtFilePath.text = s.app.DirMask.substr(0, last + 1);
+    if (last != std::string::npos) o.filePath = s.app.DirMask.substr(0, last + 1);
     return;
   }
   const std::string ext = s.loc.File_ext.empty() ? "PTM" : s.loc.File_ext;
-  if (f.txtDirmsk.text.empty()) f.txtDirmsk.text = std::string("\\vrq_data\\*.").append(ext);
-  f.txtTypeFile.text = ext;
+  if (o.mask.empty()) o.mask = std::string("\\vrq_data\\*.").append(ext);
+  s.run.texts.fileType = ext;
 }
 
 Next setUp(Session& s) {
   App& app = s.app;
-  FrmComm& f = s.frm;
-  f.txtAccesstime.text = std::string(1, '-');
-  f.lblKopie.caption.clear();
-  f.CmdStart.enabled = false;
+  RunModel& run = s.run;
+  run.texts.accessTime = std::string(1, '-');
+  run.statusLine.clear();
+  run.startAllowed = false;
   app.LinkClass = 0;
   maskSetUp(s);
   ConnectionLog(app, "", LogMode::ClockBase);
@@ -73,9 +72,10 @@ Next setUp(Session& s) {
   withTrailingSep(app.settings.BackupDataPath);
   // A session that gets no file list has fetched nothing: the counts of an earlier
   // session must not stand in this session's report.
-  s.setLocationCell(4, "0");
-  s.setLocationCell(5, "0");
-  s.setLocationCell(6, "0");
+  LocationTally& tally = run.tally(s.nr);
+  tally.files = 0;
+  tally.stored = 0;
+  tally.failed = 0;
 
   app.LocationFolder = locationFolder(app, s.loc);
   // The data folder also holds the event files and is the copy step's source; the
@@ -83,10 +83,11 @@ Next setUp(Session& s) {
   if (folderMissing(s, app.LocationFolder)) return Next::Close;
   if (folderMissing(s, app.settings.DataPath + "SesLog" + kSep)) return Next::Close;
 
-  f.CmdSluiten.enabled = false;
-  f.Toolbar1.enabled = false;
-  f.LsvFileList.clearRows();
-  f.LsvLog.clearRows();
+  run.closeAllowed = false;
+  run.toolbarAllowed = false;
+  run.current.files.clear();
+  run.current.log.clear();
+  run.selectedFile = 0;
   app.NakCount = 0;
   app.ErrorCount = 0;
   app.CurrentCode = s.loc.locatiecode;
@@ -100,7 +101,7 @@ Next connect(Session& s) {
     s.app.LocationError = true;
     return Next::Close;
   }
-  s.frm.txtTijdS.text = formatHhMmSs(s.app.host.now());
+  s.run.texts.systemTime = formatHhMmSs(s.app.host.now());
   return Next::Go;
 }
 

@@ -11,7 +11,6 @@
 #include "platform/Host.h"
 #include "session/LoggerLink.h"
 #include "session/Session.h"
-#include "ui/FrmComm.h"
 
 namespace vz::session {
 
@@ -34,7 +33,7 @@ void decideName(Session& s, const LineFields& firstLine, const std::string& list
     s.StationCode = firstLine[0];
     while (s.StationCode.size() < 3) s.StationCode = "0" + s.StationCode;
     const std::string& date = firstLine[4];
-    const bool keepOwn = listedUpper.ends_with("ORG") || s.frm.ChkDef.checked;
+    const bool keepOwn = listedUpper.ends_with("ORG") || s.run.options.keepListedNames;
     s.FileName =
         keepOwn ? listed : "DF" + mid(date, 0, 2) + mid(date, 3, 2) + mid(date, 6, 2) + "." + s.StationCode;
     content.resize(content.size() >= 2 ? content.size() - 2 : 0);
@@ -50,8 +49,8 @@ void decideName(Session& s, const LineFields& firstLine, const std::string& list
 }
 
 void notSaved(Session& s, int row) {
-  s.frm.LsvFileList.setCell(row, 2, s.dutch() ? "Mislukt" : "Failed");
-  s.frm.LsvFileList.setCell(row, 3, "-");
+  s.fileRow(row).stored = s.dutch() ? "Mislukt" : "Failed";
+  s.fileRow(row).mark = "-";
   s.log("File " + s.FileName + " not saved!", "Bestand " + s.FileName + " niet opgeslagen!");
   countFailed(s);
 }
@@ -87,17 +86,14 @@ bool storeUnder(Session& s, const std::string& listed, const std::string& conten
 
 Next stored(Session& s, int row) {
   App& app = s.app;
-  FrmComm& f = s.frm;
   app.StepCode = 1;
-  f.LsvFileList.setCell(row, 2, s.FileName);
-  f.LsvFileList.setCell(row, 3, "V");
-  s.setLocationCell(5, std::to_string(valOf(s.locationCell(5)) + 1));
-  if (s.PassNo > 0) {
-    const int64_t failed = valOf(s.locationCell(6));
-    if (failed > 0) s.setLocationCell(6, std::to_string(failed - 1));
-  }
+  s.fileRow(row).stored = s.FileName;
+  s.fileRow(row).mark = "V";
+  LocationTally& tally = s.run.tally(s.nr);
+  ++tally.stored;
+  if (s.PassNo > 0 && tally.failed > 0) --tally.failed;
   s.log("File " + s.FileName + " saved!", "Bestand " + s.FileName + " opgeslagen!");
-  if (remoteDelete(s, f.LsvFileList.cell(row, 1)) == Next::Close) return Next::Close;
+  if (remoteDelete(s, s.fileRow(row).listed) == Next::Close) return Next::Close;
   if (app.ModemLink) s.link.Pause(0.5);
   app.StepCode = 3;
   app.NakCount = 0;
@@ -109,26 +105,26 @@ Next stored(Session& s, int row) {
 
 void fillFileRow(Session& s, int row) {
   App& app = s.app;
-  FrmComm& f = s.frm;
+  const SessionCounters& counters = s.run.counters;
   const int64_t elapsed = s.nowMs() - s.fileStartMs;
   const auto ms =
       static_cast<int32_t>(elapsed < 0 ? 0 : std::min<int64_t>(elapsed, std::numeric_limits<int32_t>::max()));
   app.StepCode = 4;
-  f.LsvFileList.setCell(row, 5, s.link.MsToTime(ms, true));
+  FileRow& file = s.fileRow(row);
+  file.time = s.link.MsToTime(ms, true);
   app.StepCode = 5;
-  f.LsvFileList.setCell(row, 6, f.txtSize.text);
+  file.size = std::to_string(counters.fileSize);
   app.StepCode = 6;
-  f.LsvFileList.setCell(row, 7, f.txtPacket2.text);
+  file.packetsSent = std::to_string(counters.packetsSent);
   app.StepCode = 7;
-  f.LsvFileList.setCell(row, 8, f.txtPakket1.text);
+  file.packetsReceived = std::to_string(counters.packetsReceived);
   app.StepCode = 8;
   app.host.processEvents();
 }
 
 StoreResult storeFile(Session& s, int row) {
   App& app = s.app;
-  FrmComm& f = s.frm;
-  const int64_t size = valOf(f.txtSize.text);
+  const int64_t size = s.run.counters.fileSize;
   if (std::llabs(static_cast<int64_t>(s.fileData.size()) - size) >= 2) {
     s.log("File " + s.FileName + " not the same size!", "Bestand " + s.FileName + " niet de zelfde grote ");
     if (s.SizeRetries < 2) {
@@ -142,8 +138,8 @@ StoreResult storeFile(Session& s, int row) {
   }
   s.SizeRetries = 0;
   if (s.fileData.empty()) {
-    f.LsvFileList.setCell(row, 2, "-");
-    f.LsvFileList.setCell(row, 3, "V");
+    s.fileRow(row).stored = "-";
+    s.fileRow(row).mark = "V";
     fillFileRow(s, row);
     s.log("File " + s.FileName + " empty!", "Bestand " + s.FileName + " leeg!");
     if (app.settings.Analyse == OnOff::On)
@@ -159,7 +155,7 @@ StoreResult storeFile(Session& s, int row) {
     notSaved(s, row);
   } else {
     std::string content = s.fileData;
-    const std::string listed = f.LsvFileList.cell(row, 1);
+    const std::string listed = s.fileRow(row).listed;
     decideName(s, firstLine, listed, content);
     if (storeUnder(s, listed, content)) {
       if (stored(s, row) == Next::Close) return StoreResult::Close;

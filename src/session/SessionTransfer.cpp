@@ -7,7 +7,6 @@
 #include "session/FileHeader.h"
 #include "session/LoggerLink.h"
 #include "session/Session.h"
-#include "ui/FrmComm.h"
 
 namespace vz::session {
 
@@ -22,9 +21,9 @@ bool isEventRow(const std::string& name) {
 
 // Opens the file on the logger; false when four sends failed with the link up.
 bool openFile(Session& s, int row, Next& next) {
-  const std::string name = s.frm.LsvFileList.cell(row, 1);
+  const std::string name = s.fileRow(row).listed;
   for (int attempt = 1; attempt <= 4; ++attempt) {
-    const std::string path = isEventRow(name) ? "\\VRQ\\" + name : s.frm.txtFilePath.text + name;
+    const std::string path = isEventRow(name) ? "\\VRQ\\" + name : s.run.options.filePath + name;
     s.FileName = name;
     if (s.link.Send(LoggerCommand::Open, 0, path, "") == 0) return true;
     if (s.linkLost()) {
@@ -44,28 +43,28 @@ std::string shown(const std::string& text) {
 // closes, so the run goes on with the next location.
 void stopFile(Session& s, int row, const std::string& english, const std::string& dutch) {
   s.log(english, dutch);
-  s.frm.LsvFileList.setCell(row, 2, "-");
-  s.frm.LsvFileList.setCell(row, 3, "-");
+  s.fileRow(row).stored = "-";
+  s.fileRow(row).mark = "-";
   fillFileRow(s, row);
   countFailed(s);
   s.app.LocationError = true;
-  s.frm.pg1.value = 0;
+  s.run.progress.value = 0;
 }
 
 enum class HeaderResult { Got, Missing, Refused, Lost };
 
 // Reads the file header: size and packet count.
 HeaderResult readHeader(Session& s, int row) {
-  FrmComm& f = s.frm;
+  RunModel& run = s.run;
   s.link.Pause(s.loc.verbinding == LinkType::GsmAnalogue ? 0.3 : 0.2);
   for (int attempt = 1; attempt <= 3; ++attempt) {
     const LoggerReply r = s.receive();
     if (r.status == 0 && r.type == ReplyType::File) {
       s.app.ErrorCount = 0;
-      increment(f.txtPakket1);
+      ++run.counters.packetsReceived;
       FileHeader header;
       if (checkFileHeader(r.data, r.count, header) != HeaderFault::None) {
-        const std::string name = f.LsvFileList.cell(row, 1);
+        const std::string name = s.fileRow(row).listed;
         const std::string size = shown(r.data);
         const std::string count = shown(r.count);
         stopFile(
@@ -74,10 +73,10 @@ HeaderResult readHeader(Session& s, int row) {
             "Bestand " + name + " geweigerd: de kop meldt " + size + " bytes in " + count + " pakketten!");
         return HeaderResult::Refused;
       }
-      if (header.packets != 0) f.txtPakket.text = std::to_string(header.packets + 1);
-      f.txtSize.text = r.data;
-      f.LsvFileList.setCell(row, 6, r.data);
-      f.LsvFileList.setCell(row, 7, f.txtPakket.text);
+      if (header.packets != 0) run.counters.packetsTotal = header.packets + 1;
+      run.counters.fileSize = header.size;
+      s.fileRow(row).size = r.data;
+      s.fileRow(row).packetsSent = std::to_string(run.counters.packetsTotal);
       return HeaderResult::Got;
     }
     if (s.linkLost()) return HeaderResult::Lost;
@@ -104,7 +103,7 @@ enum class PacketsResult { Done, Skipped, Close };
 // file without end.
 bool tooMuchData(Session& s, int row, int64_t size) {
   if (static_cast<int64_t>(s.fileData.size()) <= size + 1) return false;
-  const std::string name = s.frm.LsvFileList.cell(row, 1);
+  const std::string name = s.fileRow(row).listed;
   const std::string bytes = std::to_string(size);
   stopFile(s, row, "File " + name + " stopped: more data than the " + bytes + " bytes announced!",
            "Bestand " + name + " gestopt: meer gegevens dan de gemelde " + bytes + " bytes!");
@@ -114,7 +113,7 @@ bool tooMuchData(Session& s, int row, int64_t size) {
 bool tooSlow(Session& s, int row, int64_t size) {
   const int64_t limit = fileTimeLimitMs(size);
   if (s.nowMs() - s.fileStartMs <= limit) return false;
-  const std::string name = s.frm.LsvFileList.cell(row, 1);
+  const std::string name = s.fileRow(row).listed;
   const std::string seconds = std::to_string(limit / 1000);
   stopFile(s, row, "File " + name + " stopped: not received within " + seconds + " seconds!",
            "Bestand " + name + " gestopt: niet ontvangen binnen " + seconds + " seconden!");
@@ -122,16 +121,16 @@ bool tooSlow(Session& s, int row, int64_t size) {
 }
 
 PacketsResult receivePackets(Session& s, int row) {
-  FrmComm& f = s.frm;
+  RunModel& run = s.run;
   App& app = s.app;
-  const int64_t packets = valOf(f.txtPakket.text);
-  const int64_t size = valOf(f.txtSize.text);
-  f.pg1.max = static_cast<int>(packets);
-  f.pg1.value = 0;
+  const int64_t packets = run.counters.packetsTotal;
+  const int64_t size = run.counters.fileSize;
+  run.progress.max = static_cast<int>(packets);
+  run.progress.value = 0;
   s.fileData.clear();
   for (int64_t n = 1; n <= packets; ++n) {
     if (tooSlow(s, row, size)) return PacketsResult::Close;
-    increment(f.txtPacket2);
+    ++run.counters.packetsSent;
     const int64_t sent = s.nowMs();
     bool error = false;
     std::string reason = "?";
@@ -141,9 +140,9 @@ PacketsResult receivePackets(Session& s, int row) {
     } else {
       s.replyWait();
       const LoggerReply r = s.receive();
-      f.txtAccesstime.text = secondsText(s.nowMs() - sent);
+      run.texts.accessTime = secondsText(s.nowMs() - sent);
       if (r.status == 0 && r.type == ReplyType::File) {
-        increment(f.txtPakket1);
+        ++run.counters.packetsReceived;
         s.fileData += r.data;
         if (tooMuchData(s, row, size)) return PacketsResult::Close;
         s.AbortRun = 0;
@@ -165,7 +164,7 @@ PacketsResult receivePackets(Session& s, int row) {
       ++app.NakCount;
       if (s.SkipRun > 2) {
         fileSkipped(s, row, true);
-        f.pg1.value = 0;
+        run.progress.value = 0;
         return PacketsResult::Skipped;
       }
       ++s.SkipRun;
@@ -179,20 +178,17 @@ PacketsResult receivePackets(Session& s, int row) {
         s.link.Pause(0.5);
       }
     }
-    f.pg1.value = static_cast<int>(n);
+    run.progress.value = static_cast<int>(n);
   }
   return PacketsResult::Done;
 }
 
 RowResult fetchRow(Session& s, int row) {
-  FrmComm& f = s.frm;
-  const std::string name = f.LsvFileList.cell(row, 1);
+  RunModel& run = s.run;
+  const std::string name = s.fileRow(row).listed;
   s.fileStartMs = s.nowMs();
   s.log("Start receive " + name, "Ophalen bestand " + name);
-  f.txtPakket.text = "0";
-  f.txtPacket2.text = "1";
-  f.txtPakket1.text = "0";
-  f.txtSize.text = "0";
+  run.counters = {.packetsTotal = 0, .packetsSent = 1, .packetsReceived = 0, .fileSize = 0};
   s.app.host.processEvents();
 
   Next next = Next::Go;
@@ -205,10 +201,10 @@ RowResult fetchRow(Session& s, int row) {
   }
   const HeaderResult header = readHeader(s, row);
   if (header == HeaderResult::Lost || header == HeaderResult::Refused) return RowResult::Close;
-  if (f.txtPakket.text == "0") {
+  if (run.counters.packetsTotal == 0) {
     fileSkipped(s, row, false);
     if (header == HeaderResult::Missing) s.app.LocationError = true;
-    f.pg1.value = 0;
+    run.progress.value = 0;
     return RowResult::Next;
   }
   switch (receivePackets(s, row)) {
@@ -241,7 +237,7 @@ int32_t sinceFetchStart(Session& s) {
 Next perFileCheck(Session& s) {
   App& app = s.app;
   app.StepCode = 9;
-  if (!app.RunBusy) return Next::Close;
+  if (!app.run.busy) return Next::Close;
   bool over = true;
   if (app.NakCount >= 11)
     s.log("To much nacks from logger received!", "Nack van logger ontvangen!");
@@ -256,21 +252,21 @@ Next perFileCheck(Session& s) {
     return Next::Close;
   }
   app.StepCode = 10;
-  s.frm.txtTotaaltijd.text = s.link.MsToTime(sinceFetchStart(s), true);
+  s.run.texts.totalTime = s.link.MsToTime(sinceFetchStart(s), true);
   return Next::Go;
 }
 
 }  // namespace
 
 void countFailed(Session& s) {
-  if (s.PassNo == 0) s.setLocationCell(6, std::to_string(valOf(s.locationCell(6)) + 1));
+  if (s.PassNo == 0) ++s.run.tally(s.nr).failed;
 }
 
 void fileSkipped(Session& s, int row, bool markReceived) {
-  const std::string name = s.frm.LsvFileList.cell(row, 1);
+  const std::string name = s.fileRow(row).listed;
   s.log("File " + name + " skipped!", "Bestand " + name + " overgeslagen!");
-  s.frm.LsvFileList.setCell(row, 2, "-");
-  if (markReceived) s.frm.LsvFileList.setCell(row, 3, "-");
+  s.fileRow(row).stored = "-";
+  if (markReceived) s.fileRow(row).mark = "-";
   fillFileRow(s, row);
   countFailed(s);
 }
@@ -281,18 +277,18 @@ int32_t totalTimeMs(Session& s) {
 
 Next transferFiles(Session& s) {
   App& app = s.app;
-  FrmComm& f = s.frm;
+  RunModel& run = s.run;
   s.PassNo = 0;
   s.PassErrors = 0;
   s.AbortRun = 0;
   s.SkipRun = 0;
   s.SizeRetries = 0;
   for (;;) {
-    const int rows = f.LsvFileList.rowCount();
-    for (int row = 1; row <= rows && row <= f.LsvFileList.rowCount();) {
-      f.LsvFileList.select(row);
-      f.txtAccesstime.text = "-";
-      if (s.PassNo > 0 && f.LsvFileList.cell(row, 3) == "V") {
+    const int rows = s.fileCount();
+    for (int row = 1; row <= rows && row <= s.fileCount();) {
+      run.selectedFile = row;
+      run.texts.accessTime = "-";
+      if (s.PassNo > 0 && s.fileRow(row).mark == "V") {
         ++row;
         continue;
       }
@@ -302,7 +298,8 @@ Next transferFiles(Session& s) {
       if (r == RowResult::Next) ++row;
     }
     app.StepCode = 11;
-    if (s.PassNo + 1 < app.settings.AantalHerhaal && s.locationCell(5) != s.locationCell(4)) {
+    const LocationTally& tally = run.tally(s.nr);
+    if (s.PassNo + 1 < app.settings.AantalHerhaal && tally.stored != tally.files) {
       ++s.PassNo;
       s.log("Attempt " + std::to_string(s.PassNo + 1), "Poging " + std::to_string(s.PassNo + 1));
       app.ErrorCount = 0;

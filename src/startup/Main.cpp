@@ -34,6 +34,17 @@ void closeSplash(App& app, FrmSplash& splash) {
 
 }  // namespace
 
+WindowShell::WindowShell() = default;
+
+WindowShell::~WindowShell() = default;
+
+FrmComm& WindowShell::makeMainWindow(App& app) {
+  m_retired.reset();
+  m_retired = std::move(m_window);
+  m_window = std::make_unique<FrmComm>(app);
+  return *m_window;
+}
+
 void Main(App& app) {
   FrmSplash splash;
   try {
@@ -70,15 +81,12 @@ void Main(App& app) {
   startupWait(app);
   closeSplash(app, splash);
 
-  // A restart replaces the window whose toolbar handler is still on the stack; it is
-  // kept until the next start-up, when nothing of it can be running any more.
-  app.retiredWindows.clear();
-  if (app.mainWindow) app.retiredWindows.push_back(std::move(app.mainWindow));
-  app.mainWindow = std::make_unique<FrmComm>(app);
-  FrmComm& frm = *app.mainWindow;
+  // The shell owns the window; without one there is nothing to show it on.
+  if (!app.shell) return;
+  FrmComm& frm = app.shell->makeMainWindow(app);
   frm.Form_Load();
   if (app.host.ending() || frm.Unloaded) return;
-  if (app.shell) app.shell->showMainWindow(frm);
+  app.shell->showMainWindow(frm);
   // The same command as the toolbar's, so a save restarts the program with the new settings.
   if (first == FirstStart::Made) frm.Toolbar1_ButtonClick("Instellingen");
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 namespace vz {
 
 struct App;
@@ -7,10 +9,11 @@ class FrmComm;
 class FrmSplash;
 
 // The windowing side of start-up: the splash shown without waiting and the main window
-// shown not modal. The Qt program gives its views; tests record the calls.
+// shown not modal. The Qt program gives its views; tests record the calls. The shell
+// owns the main window's state.
 class WindowShell {
  public:
-  virtual ~WindowShell() = default;
+  virtual ~WindowShell();
 
   virtual void showSplash(FrmSplash& splash) = 0;
   virtual void closeSplash(FrmSplash& splash) = 0;
@@ -20,10 +23,19 @@ class WindowShell {
   // next start-up, because the handler that closes it is still running.
   virtual void closeMainWindow(FrmComm& window) = 0;
 
+  // The main window start-up made last; nullptr before the first.
+  FrmComm* mainWindow() const { return m_window.get(); }
+  FrmComm* retiredMainWindow() const { return m_retired.get(); }
+  // A new main window. The one it replaces is kept until the next call: the handler
+  // that closed it may still be running.
+  FrmComm& makeMainWindow(App& app);
+
  protected:
-  WindowShell() = default;
-  WindowShell(const WindowShell&) = default;
-  WindowShell& operator=(const WindowShell&) = default;
+  WindowShell();
+
+ private:
+  std::unique_ptr<FrmComm> m_window;
+  std::unique_ptr<FrmComm> m_retired;
 };
 
 // The start-up sequence: splash, run flags from app.commandLine, system settings, the

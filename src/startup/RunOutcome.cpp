@@ -6,7 +6,7 @@
 #include "base/ErrorLog.h"
 #include "base/Language.h"
 #include "platform/Host.h"
-#include "ui/FrmComm.h"
+#include "session/StopRun.h"
 
 namespace vz {
 
@@ -65,10 +65,9 @@ int runExitStatus(const App& app) {
 void StopBySignal(App& app, const std::string& name) {
   if (app.host.ending()) return;
   app.stopSignal = name;
-  if (app.RunBusy && app.mainWindow) {
+  if (app.run.busy) {
     const std::string& language = app.settings.Language;
-    app.frm().StopRun(
-        nlOrEn(language, "Gestopt door signaal " + name + "!", "Stopped by signal " + name + "!"));
+    StopRun(app, nlOrEn(language, "Gestopt door signaal " + name + "!", "Stopped by signal " + name + "!"));
     return;
   }
   // Nothing is running: an automatic run ends before its locations, a window simply closes.

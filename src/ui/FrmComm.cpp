@@ -67,6 +67,12 @@ FrmComm::FrmComm(App& app) : m_app(app) {
   for (TextBox* box : {&txtAccesstime, &txtTijdS, &txtTijd, &txtSize, &txtPakket, &txtPacket2, &txtPakket1,
                        &txtTotaaltijd, &txtTypeFile})
     box->readOnly = true;
+  app.reloadLocations = [this] { LaadLokatieGegevens(); };
+}
+
+FrmComm::~FrmComm() {
+  // A window that is gone reloads nothing; the next window sets its own reload.
+  m_app.reloadLocations = nullptr;
 }
 
 void FrmComm::Form_Load() {
@@ -75,6 +81,7 @@ void FrmComm::Form_Load() {
     ShownTab = 1;
     ChkDef.checked = false;
     txtDirmsk.text.clear();
+    takeRunOptions();
     ServicePageVisible = app.ServiceMode;
     if (!ServicePageVisible && SSTab1 == 2) SSTab1 = 0;
 
@@ -100,7 +107,8 @@ void FrmComm::Form_Load() {
     SetTabs();
 
     Caption = "VERuzudive";
-    pg1.value = 0;
+    app.run.progress.value = 0;
+    showRun();
     app.host.processEvents();
   } catch (const std::exception& e) {
     WriteErrorLog(app, failureText(app, "FrmComm.Form.Load", e.what()));

@@ -5,22 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "run/LocationProgress.h"
+#include "run/SessionCounters.h"
 #include "ui/ControlState.h"
 
 namespace vz {
 
 struct App;
 
-// Buffered rows of one location while another location's tab is on display.
-struct LocationRows {
-  std::vector<std::array<std::string, 8>> fileRows;  // cells 1..8 of LsvFileList rows
-  std::vector<std::array<std::string, 2>> logRows;   // time stamp, description
-};
-
 // The main window as plain data: every control's state and the window's behaviour.
 // The Qt view (FrmCommView) renders this state and forwards user events to the
 // handlers. Behaviour is split by concern over several source files:
 //   FrmComm.cpp          construction, load, close
+//   FrmCommShow.cpp      the run model into the controls, the operator's options back
 //   FrmCommTexts.cpp     InitScherm and the five-language text tables
 //   FrmCommLists.cpp     location rows, tabs, per-location buffers, double clicks
 //   FrmCommRun.cpp       Start/Stop, activation, close request, mask boxes
@@ -28,6 +25,9 @@ struct LocationRows {
 class FrmComm {
  public:
   explicit FrmComm(App& app);
+  ~FrmComm();
+  FrmComm(const FrmComm&) = delete;
+  FrmComm& operator=(const FrmComm&) = delete;
 
   // ---- controls -------------------------------------------------------------
   std::string Caption = "VERuzudive";
@@ -90,11 +90,18 @@ class FrmComm {
   bool Unloaded = false;
   bool FocusLsvLokatie = false;  // the view gives LsvLokatie the focus, then clears it
   int TaalPicture = 2;
-  std::vector<LocationRows> Buffers;  // index 1..N; rows allocated when first stored
+  // Progress of the locations not on display, index 1..N; the one on display is the run's.
+  std::vector<LocationProgress> Buffers;
 
   // ---- FrmComm.cpp ------------------------------------------------------------
   void Form_Load();
   void CmdSluiten_Click();
+
+  // ---- FrmCommShow.cpp --------------------------------------------------------
+  // Copies the run model into the controls; the view calls it before it renders.
+  void showRun();
+  // Copies what the operator set in the controls (mask, whole year, port ...) into the run.
+  void takeRunOptions();
 
   // ---- FrmCommTexts.cpp -------------------------------------------------------
   void InitScherm();
@@ -135,7 +142,9 @@ class FrmComm {
   void noteNotCalled(int fromRow, int rows);
 
   App& m_app;
-  std::string m_stopText;  // the connection-log line of the stop that ended the run
+  bool m_inRun = false;  // CmdStart_Click is walking the locations
+  int m_shownFile = 0;   // the run's selected file row as last shown
+  SessionCounters m_shownCounters;
 };
 
 }  // namespace vz

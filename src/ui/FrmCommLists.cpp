@@ -18,8 +18,8 @@ namespace vz {
 
 namespace {
 
-constexpr int kMaxFileRows = 500;
-constexpr int kMaxLogRows = 1000;
+constexpr size_t kMaxFileRows = 500;
+constexpr size_t kMaxLogRows = 1000;
 constexpr int kMaxIndexRows = 255;
 
 void hideImportColumn(ListView& list) {
@@ -99,6 +99,8 @@ bool FrmComm::LaadLokatieGegevens() {
 void FrmComm::SetLokatieList() {
   try {
     LsvLokatie.clearRows();
+    // New rows count from nothing.
+    m_app.run.listLocations(m_app.LocationCount);
     for (int i = 1; i <= m_app.LocationCount; ++i) {
       const LocationRecord& loc = m_app.location(i);
       const int row = LsvLokatie.addRow(loc.naam + " (" + loc.locatiecode + ")");
@@ -156,40 +158,32 @@ void FrmComm::SetTabInfo(int16_t& Told, int16_t& Tnew) {
     const int buffered = static_cast<int>(Buffers.size()) - 1;
     if (Told < 1 || Told > buffered)
       throw std::out_of_range("no buffer for location " + std::to_string(Told));
-    if (LsvFileList.rowCount() > kMaxFileRows)
+    LocationProgress& shown = m_app.run.current;
+    if (shown.files.size() > kMaxFileRows)
       throw std::length_error("more than " + std::to_string(kMaxFileRows) + " file rows");
-    if (LsvLog.rowCount() > kMaxLogRows)
+    if (shown.log.size() > kMaxLogRows)
       throw std::length_error("more than " + std::to_string(kMaxLogRows) + " log rows");
 
-    LocationRows& out = Buffers[static_cast<size_t>(Told)];
-    out.fileRows.clear();
-    for (const ListRow& row : LsvFileList.rows()) {
-      std::array<std::string, 8> cells;
-      for (int c = 1; c <= 8; ++c) cells[static_cast<size_t>(c - 1)] = row.cell(c);
-      out.fileRows.push_back(std::move(cells));
-    }
-    out.logRows.clear();
-    for (const ListRow& row : LsvLog.rows()) out.logRows.push_back({row.cell(1), row.cell(2)});
+    LocationProgress& out = Buffers[static_cast<size_t>(Told)];
+    out.files = std::move(shown.files);
+    out.log = std::move(shown.log);
+    // The upload column is not kept for a location off display.
+    for (FileRow& row : out.files) row.uploaded.clear();
     // Rows of a location not on display cost nothing once they are gone.
-    out.fileRows.shrink_to_fit();
-    out.logRows.shrink_to_fit();
+    out.files.shrink_to_fit();
+    out.log.shrink_to_fit();
 
-    LsvFileList.clearRows();
-    LsvLog.clearRows();
+    shown.files.clear();
+    shown.log.clear();
     if (Tnew < 1 || Tnew > buffered)
       throw std::out_of_range("no buffer for location " + std::to_string(Tnew));
-    const LocationRows& in = Buffers[static_cast<size_t>(Tnew)];
-    for (const auto& cells : in.fileRows) {
-      const int r = LsvFileList.addRow(cells[0]);
-      for (int c = 2; c <= 8; ++c) LsvFileList.setCell(r, c, cells[static_cast<size_t>(c - 1)]);
-    }
-    for (const auto& cells : in.logRows) {
-      const int r = LsvLog.addRow(cells[0]);
-      LsvLog.setCell(r, 2, cells[1]);
-    }
+    const LocationProgress& in = Buffers[static_cast<size_t>(Tnew)];
+    shown.files = in.files;
+    shown.log = in.log;
   } catch (const std::exception& e) {
     WriteErrorLog(m_app, failureText(m_app, "FrmComm.SetTabInfo", e.what()));
   }
+  showRun();
 }
 
 int16_t FrmComm::GetLSVindex(const std::string& Tekst) {

@@ -13,6 +13,7 @@
 #include "platform/Host.h"
 #include "session/LoggerLink.h"
 #include "session/SessionDriver.h"
+#include "session/StopRun.h"
 #include "startup/RunOutcome.h"
 #include "ui/FrmComm.h"
 
@@ -20,18 +21,11 @@ namespace vz {
 
 namespace {
 
-const Text5 kRunStarted{"Stop", "Stop", "Anschlag", "Arr\xC3\xAAt", "Arresto"};
-const Text5 kStopPressed{"Start", "Start", "Anfang",
-                         "D\xC3\xA9"
-                         "but",
-                         "Inizio"};
 const Text5 kNoRow{"Geen lokatie geselecteerd!", "No row selected!", "Keine Reihe vorgew\xC3\xA4hlt!",
                    "Aucune rang\xC3\xA9"
                    "e choisie!",
                    "Nessuna fila ha selezionato!"};
 
-constexpr int kColCalls = 7;   // "# Calls"
-constexpr int kColStatus = 8;  // "-": "X" failed, "V" done
 constexpr double kPauseSeconds = 5.0;
 
 bool sendsMail(const std::string& address, const Choice<MailWhen>& when, bool locationError) {
@@ -85,20 +79,14 @@ void FrmComm::Form_Activate() {
 }
 
 void FrmComm::StopRun(const std::string& logText) {
-  App& app = m_app;
-  // Only the flag changes; the running loop sees it at its next check.
-  app.host.setBusyPointer(true);
-  CmdStart.caption = kStopPressed.in(app.settings.Language);
-  CmdStart.enabled = false;
-  app.RunBusy = false;
-  m_stopText = logText;
-  ConnectionLog(app, logText, LogMode::Row);
+  vz::StopRun(m_app, logText);
+  showRun();
 }
 
 bool FrmComm::QueryUnload() {
   App& app = m_app;
   try {
-    if (app.RunBusy) return false;
+    if (app.run.busy) return false;
     if (!RestartPending && !app.host.ending()) app.host.endProgram(0);
   } catch (const std::exception&) {
   }
@@ -109,7 +97,7 @@ void FrmComm::CmdStart_Click() {
   App& app = m_app;
   const std::string& language = app.settings.Language;
 
-  if (app.RunBusy) {
+  if (app.run.busy) {
     StopRun(nlOrEn(language, "Handmatig gestopt!", "Stopt by hand!"));
     return;
   }
@@ -120,26 +108,39 @@ void FrmComm::CmdStart_Click() {
     ~LockRelease() { lock.release(); }
   } release{app.runLock};
 
+  // Shown while the run is busy: the window mirrors the run model until the end.
+  struct RunShown {
+    FrmComm& window;
+    ~RunShown() {
+      window.m_inRun = false;
+      window.showRun();
+    }
+  } shown{*this};
+  m_inRun = true;
+  RunModel& run = app.run;
+
   try {
     CmdErrorLog.enabled = false;
-    CmdStart.caption = kRunStarted.in(language);
+    run.stopText.clear();
+    takeRunOptions();
     SSTab1 = 0;
-    txtTijd.text.clear();
+    run.texts.loggerTime.clear();
+    run.counters.fileSize = 0;
     txtSize.text = "0";
-    LsvLog.clearRows();
+    run.current.log.clear();
     app.ReportStartEntry = 1;
     if (app.settings.Analyse == OnOff::On) SetSessionLog(app, "", 0);
 
-    app.RunBusy = true;
+    app.run.busy = true;
     TabLokatie.enabled = false;
+    showRun();
     app.failedLocations.clear();
-    m_stopText.clear();
     if (app.phoneIniReadFailed) noteFailedLocation(app, "DODuveda.ini", app.phoneIniFailure);
 
     // The program may end while the run waits (the Close button): nothing further runs.
     auto programEnded = [&app] {
       if (!app.host.ending()) return false;
-      app.RunBusy = false;
+      app.run.busy = false;
       return true;
     };
     const int rows = LsvLokatie.rowCount();
@@ -154,10 +155,10 @@ void FrmComm::CmdStart_Click() {
       app.LocationError = false;
       app.ReportText.clear();
       TabLokatie_Click(i);
-      app.CurrentLocation = nr;
+      app.run.location = nr;
       LsvLokatie.select(i);
-      LsvLokatie.setCell(i, kColCalls, "0");
-      LsvLokatie.setCell(i, kColStatus, "");
+      run.tally(i).calls = 0;
+      run.tally(i).mark = LocationMark::Open;
       app.CurrentCode.clear();
 
       StartConnect(app, nr);
@@ -166,9 +167,9 @@ void FrmComm::CmdStart_Click() {
       // news (mailed), not a location the program failed to serve.
       noteOutcome(i, nr);
 
-      if (LsvLokatie.cell(i, kColStatus) != "X") {
+      if (run.tally(i).mark != LocationMark::Failed) {
         CopyBestanden(app);
-        LsvLokatie.setCell(i, kColStatus, "V");
+        run.tally(i).mark = LocationMark::Served;
       } else {
         CatchUpBackups(app);
       }
@@ -180,7 +181,7 @@ void FrmComm::CmdStart_Click() {
       if (programEnded()) return;
       if (sendsMail(loc.Email2, loc.EmailState2, app.LocationError)) MailResult(app, nr, loc.Email2);
       if (programEnded()) return;
-      if (LsvLokatie.cell(i, kColStatus) != "X" && loc.FTPactive == OnOff::On) FtpUpload(app, nr);
+      if (run.tally(i).mark != LocationMark::Failed && loc.FTPactive == OnOff::On) FtpUpload(app, nr);
       if (programEnded()) return;
       ConnectionLog(app, "", LogMode::EventBlock);
 
@@ -188,39 +189,42 @@ void FrmComm::CmdStart_Click() {
       for (int k = i + 1; k <= rows && k <= LsvLokatie.rowCount(); ++k)
         laterChecked = laterChecked || LsvLokatie.checked(k);
       if (laterChecked) {
-        CmdStart.enabled = true;
-        app.host.wait(kPauseSeconds, [&app] { return !app.RunBusy || app.host.ending(); });
+        run.startAllowed = true;
+        showRun();
+        app.host.wait(kPauseSeconds, [&app] { return !app.run.busy || app.host.ending(); });
         if (programEnded()) return;
-        CmdStart.enabled = false;
+        run.startAllowed = false;
       }
 
       if (LsvLokatie.selectedRow() == i) LsvLokatie.select(0);
-      if (!app.RunBusy) {
+      if (!app.run.busy) {
         noteNotCalled(i + 1, rows);
         break;
       }
     }
 
     TabLokatie.enabled = true;
-    app.RunBusy = false;
-    CmdStart.enabled = true;
+    app.run.busy = false;
+    run.startAllowed = true;
     if (!anyChecked && !app.AutoMode) {
       app.host.messageBox(kNoRow.in(language), MsgButtons::Ok);
       FocusLsvLokatie = true;
     }
     if (app.settings.Analyse == OnOff::On) SetSessionLog(app, "", 99);
+    m_inRun = false;
     CmdStart.caption = "Start";
-    app.RunBusy = false;
+    app.run.busy = false;
     CmdErrorLog.enabled = true;
     app.host.setBusyPointer(false);
     // A signal stopped the run: once its location has closed, the program ends.
     if (!app.stopSignal.empty() && !app.AutoMode && !app.host.ending()) app.host.endProgram(kExitSignal);
   } catch (const std::exception& e) {
     CmdErrorLog.enabled = true;
-    CmdStart.enabled = true;
+    run.startAllowed = true;
     TabLokatie.enabled = true;
+    m_inRun = false;
     CmdStart.caption = "Start";
-    app.RunBusy = false;
+    app.run.busy = false;
     app.host.setBusyPointer(false);
     WriteErrorLog(app, failureText(app, "FrmComm.CmdStart.Click", e.what()));
   }
@@ -228,10 +232,10 @@ void FrmComm::CmdStart_Click() {
 
 void FrmComm::noteOutcome(int row, int16_t nr) {
   App& app = m_app;
-  const bool stopped = !app.RunBusy;  // the stop came during this location's session
-  if (!stopped && !app.LocationError && LsvLokatie.cell(row, kColStatus) != "X") return;
+  const bool stopped = !app.run.busy;  // the stop came during this location's session
+  if (!stopped && !app.LocationError && app.run.tally(row).mark != LocationMark::Failed) return;
   std::string reason = app.LocationError.reason();
-  if (stopped) reason = m_stopText;
+  if (stopped) reason = app.run.stopText;
   if (reason.empty()) reason = app.lastMessage;
   noteFailedLocation(app, app.location(nr).naam, reason);
 }
@@ -239,18 +243,21 @@ void FrmComm::noteOutcome(int row, int16_t nr) {
 void FrmComm::noteNotCalled(int fromRow, int rows) {
   App& app = m_app;
   for (int k = fromRow; k <= rows && k <= LsvLokatie.rowCount(); ++k) {
-    if (LsvLokatie.checked(k)) noteFailedLocation(app, app.location(k).naam, "not called: " + m_stopText);
+    if (LsvLokatie.checked(k))
+      noteFailedLocation(app, app.location(k).naam, "not called: " + app.run.stopText);
   }
 }
 
 void FrmComm::MaskBox_KeyPress() {
   m_app.MaskTyped = true;
+  takeRunOptions();
 }
 
 void FrmComm::txtDirmsk_LostFocus() {
   const std::string& mask = txtDirmsk.text;
   const size_t last = mask.rfind('\\');
   if (last != std::string::npos) txtFilePath.text = mask.substr(0, last + 1);
+  takeRunOptions();
 }
 
 void FrmComm::sTimer_Tick() {

@@ -35,7 +35,7 @@ class ConfigDialogsFlow : public testing::Test {
     Main(app);
   }
 
-  FrmComm& frm() { return app.frm(); }
+  FrmComm& frm() { return (*shell.mainWindow()); }
 
   ProgramFolder folder;
   std::string before;
@@ -108,7 +108,7 @@ TEST_F(ConfigDialogsFlow, LocationsClosedByTheCloseBoxWithoutSavingChangeNothing
 }
 
 TEST_F(ConfigDialogsFlow, SavedSettingsAreReadAgainByTheRestart) {
-  FrmComm* old = app.mainWindow.get();
+  FrmComm* old = shell.mainWindow();
   host.onShowModal = [](ModalWindow& w) {
     auto& dlg = dynamic_cast<FrmConnectInstellingen&>(w);
     EXPECT_EQ(dlg.CboTaal.text, "UK");
@@ -120,7 +120,7 @@ TEST_F(ConfigDialogsFlow, SavedSettingsAreReadAgainByTheRestart) {
   };
   old->Toolbar1_ButtonClick("Instellingen");
   EXPECT_TRUE(host.boxes.empty());
-  EXPECT_NE(app.mainWindow.get(), old) << "a fresh main window";
+  EXPECT_NE(shell.mainWindow(), old) << "a fresh main window";
   EXPECT_EQ(app.settings.Language, "DL");
   EXPECT_EQ(app.settings.SmtpServer, "smtp.example.org");
   EXPECT_EQ(frm().CmdSluiten.caption, "Schließen");

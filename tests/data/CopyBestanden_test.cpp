@@ -12,22 +12,18 @@ namespace {
 const std::string kData = "x,TREND,MONITOR\r\nh\r\nh\r\nh\r\n1,60,40\r\n";
 
 struct CopyBestandenTest : DataFixture {
-  std::vector<std::string> shown;  // lblKopie caption and pg1 value at each event pass
+  std::vector<std::string> shown;  // status line and progress value at each event pass
 
   CopyBestandenTest() {
     app.settings.BackupDataPath = dir.path() + "/backup";
     host.onProcessEvents = [this] {
-      const FrmComm& f = app.frm();
-      std::string s = f.lblKopie.caption + "|" + std::to_string(f.pg1.value);
+      std::string s = app.run.statusLine + "|" + std::to_string(app.run.progress.value);
       if (shown.empty() || shown.back() != s) shown.push_back(s);
     };
   }
 
   void addFile(const std::string& saved, const std::string& received, const std::string& content = "") {
-    ListView& list = app.frm().LsvFileList;
-    const int r = list.addRow("remote");
-    list.setCell(r, 2, saved);
-    list.setCell(r, 3, received);
+    app.run.current.files.push_back({.listed = "remote", .stored = saved, .mark = received});
     if (!content.empty()) dir.write("data/LOC/" + saved, content);
   }
 };
@@ -65,9 +61,9 @@ TEST_F(CopyBestandenTest, AnalysesThenCopiesDataFilesOnly) {
                        "File lowerdf.001 now copying|5",
                        "File lowerdf.001 now copying|6",
                    }));
-  EXPECT_EQ(app.frm().pg1.max, 6);
-  EXPECT_FALSE(app.frm().pg1.visible);
-  EXPECT_FALSE(app.frm().lblKopie.visible);
+  EXPECT_EQ(app.run.progress.max, 6);
+  EXPECT_FALSE(app.run.progress.visible);
+  EXPECT_FALSE(app.run.statusVisible);
   EXPECT_DOUBLE_EQ(host.waitedSeconds, 2.0);
   EXPECT_FALSE(host.busyPointer);
   EXPECT_EQ(app.location(1).SensorSets, "1");
@@ -143,8 +139,8 @@ TEST_F(CopyBestandenTest, AFailedCopyEndsTheRowsAndIsLogged) {
                                    }));
   EXPECT_TRUE(dir.exists("backup/A.DF"));
   EXPECT_FALSE(dir.exists("backup/C.DF"));
-  EXPECT_FALSE(app.frm().pg1.visible);
-  EXPECT_FALSE(app.frm().lblKopie.visible);
+  EXPECT_FALSE(app.run.progress.visible);
+  EXPECT_FALSE(app.run.statusVisible);
   EXPECT_FALSE(host.busyPointer);
   EXPECT_NE(errorLog().find("  MainLogger.CopyBestanden  [Regel: 2|Code: 2] No such file or directory\r\n"),
             std::string::npos)
@@ -171,10 +167,10 @@ TEST_F(CopyBestandenTest, ABackupCopyThatDiffersIsKeptAside) {
   EXPECT_EQ(dir.read("backup/B.DF"), "h\r\nnew\r\n");
   EXPECT_EQ(dir.read("backup/kept-B.DF-20261213-021500"), "h\r\nold\r\n");
   EXPECT_FALSE(dir.exists("backup/kept-A.DF-20261213-021500"));
-  const auto& log = app.frm().LsvLog.rows();
+  const auto& log = app.run.current.log;
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(
-      log[0].cell(2),
+      log[0].text,
       "Backup copy of B.DF differs from the file; the earlier copy is kept as kept-B.DF-20261213-021500!");
 }
 
@@ -196,7 +192,7 @@ TEST_F(CopyBestandenTest, StoredDataFilesWithoutACurrentBackupCatchUp) {
     SCOPED_TRACE(withRows);
     fs::remove(dir.file("backup/DF011226.017"));
     if (withRows) addFile("DF041226.017", "V", kData);
-    app.frm().LsvLog.clearRows();
+    app.run.current.log.clear();
     CopyBestanden(app);
     EXPECT_EQ(dir.read("backup/DF011226.017"), "missed");
     EXPECT_EQ(dir.read("backup/DF021226.017"), "replaced since");
@@ -206,8 +202,8 @@ TEST_F(CopyBestandenTest, StoredDataFilesWithoutACurrentBackupCatchUp) {
     EXPECT_FALSE(dir.exists("backup/ZAZEZADA.017"));
     EXPECT_FALSE(dir.exists("backup/NOTES.TXT"));
     bool told = false;
-    for (const auto& r : app.frm().LsvLog.rows())
-      told = told || r.cell(2) == "Backup copy of DF011226.017 made afterwards!";
+    for (const auto& r : app.run.current.log)
+      told = told || r.text == "Backup copy of DF011226.017 made afterwards!";
     EXPECT_TRUE(told);
   }
   EXPECT_EQ(dir.read("backup/DF041226.017"), kData);

@@ -6,14 +6,14 @@
 #include <string>
 
 #include "base/App.h"
+#include "support/AppFixture.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"
 #include "support/TempDir.h"
-#include "ui/FrmComm.h"
 
 namespace vz::test {
 
-// An application with its main window, the program folder in a fresh temporary folder,
+// An application with the program folder in a fresh temporary folder,
 // a location 1 with its data folder "data/LOC/" and the analysis switched on.
 struct DataFixture : ::testing::Test {
   FakeHost host;
@@ -22,17 +22,8 @@ struct DataFixture : ::testing::Test {
   App app{host, link};
 
   DataFixture() {
-    app.mainWindow = std::make_unique<FrmComm>(app);
-    app.programFolder = dir.path();
-    app.settings.Language = "UK";
-    app.settings.Analyse = OnOff::On;
-    app.settings.DataPath = dir.path() + "/data/";
-    app.location(1).naam = "Bridge";
-    app.location(1).locatiecode = "017";
-    app.location(1).subpath = "LOC";
-    app.CurrentLocation = 1;
+    prepareApp(app, dir, {.naam = "Bridge", .code = "017", .subpath = "LOC"});
     app.LocationFolder = dir.path() + "/data/LOC/";
-    app.AutoMode = true;
   }
 
   std::string errorLog() const { return dir.read("veruzudive.log"); }

@@ -17,9 +17,9 @@
 #include "support/FtpServer.h"
 #include "support/NullLink.h"
 #include "support/RecordingControls.h"
+#include "support/RunCells.h"
 #include "support/TempDir.h"
 #include "support/VsftpdServer.h"
-#include "ui/FrmComm.h"
 
 namespace vz {
 namespace {
@@ -36,7 +36,6 @@ struct FileRow {
 class FtpUploadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    app.mainWindow = std::make_unique<FrmComm>(app);
     app.ftp = &ftp;
     app.AutoMode = false;
     app.LocationFolder = local.path() + "/";
@@ -51,11 +50,8 @@ class FtpUploadTest : public ::testing::Test {
   }
 
   void addRows(std::initializer_list<FileRow> rows) {
-    ListView& list = app.frm().LsvFileList;
     for (const FileRow& r : rows) {
-      const int i = list.addRow(r.name);
-      list.setCell(i, 2, r.saved);
-      list.setCell(i, 3, r.received);
+      app.run.current.files.push_back({.listed = r.name, .stored = r.saved, .mark = r.received});
       if (std::string(r.received) == "V" && std::string(r.saved).size() > 2)
         local.write(r.saved, std::string("data of ") + r.saved + "\r\n");
     }
@@ -63,15 +59,11 @@ class FtpUploadTest : public ::testing::Test {
 
   std::vector<std::string> ftpColumn() {
     std::vector<std::string> out;
-    for (const ListRow& r : app.frm().LsvFileList.rows()) out.push_back(r.cell(9));
+    for (const vz::FileRow& r : app.run.current.files) out.push_back(r.uploaded);
     return out;
   }
 
-  std::vector<std::string> logLines() {
-    std::vector<std::string> out;
-    for (const ListRow& r : app.frm().LsvLog.rows()) out.push_back(r.cell(2));
-    return out;
-  }
+  std::vector<std::string> logLines() { return test::logTexts(app.run); }
 
   test::FakeHost host;
   test::NullLink link;
@@ -137,8 +129,8 @@ TEST_F(FtpUploadTest, UploadsReceivedDataFilesIntoTheRemoteFolder) {
   EXPECT_FALSE(std::filesystem::exists(remote + "EVENT.123"));
   EXPECT_TRUE(local.exists("DF230511.012"));  // FTPDELETE is off
   EXPECT_EQ(logLines(), std::vector<std::string>{"File(s) send with FTP to " + app.location(1).FTPURL});
-  EXPECT_TRUE(app.frm().lblKopie.visible);
-  EXPECT_EQ(app.frm().lblKopie.caption, " FTP upload completed with all data ");
+  EXPECT_TRUE(app.run.statusVisible);
+  EXPECT_EQ(app.run.statusLine, " FTP upload completed with all data ");
   EXPECT_EQ(app.FtpState, 0);
   EXPECT_TRUE(host.boxes.empty());
   EXPECT_FALSE(host.busyPointer);
@@ -156,7 +148,7 @@ TEST_F(FtpUploadTest, RemoteFolderFollowsTheAddress) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.suffix);
     const std::string name = "DF00000" + std::to_string(++n) + ".012";
-    app.frm().LsvFileList.clearRows();
+    app.run.current.files.clear();
     addRows({{"D.DAT", name.c_str(), "V"}});
     app.location(1).FTPURL = server.address() + c.suffix;
     EXPECT_TRUE(FtpUpload(app, 1));
@@ -174,7 +166,7 @@ TEST_F(FtpUploadTest, DeletesTheLocalFileOnlyAfterAConfirmedUpload) {
   EXPECT_FALSE(local.exists("DF230511.012"));
   EXPECT_TRUE(std::filesystem::exists(server.home("up") + "/data/DF230511.012"));
 
-  app.frm().LsvFileList.clearRows();
+  app.run.current.files.clear();
   addRows({{"D2.DAT", "DF230512.012", "V"}});
   app.location(1).FTPPWD = "wrong";
   EXPECT_FALSE(FtpUpload(app, 1));
@@ -203,8 +195,8 @@ TEST_F(FtpUploadTest, FailuresMarkTheRowsAndTheRunGoesOn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    app.frm().LsvFileList.clearRows();
-    app.frm().LsvLog.clearRows();
+    app.run.current.files.clear();
+    app.run.current.log.clear();
     addRows(
         {{"D1.DAT", "DF230511.012", "V"}, {"EVENT.FIL", "EVENT.1", "V"}, {"D2.DAT", "DF230512.012", "V"}});
     app.location(1).FTPURL = c.address + "/data";
@@ -215,7 +207,7 @@ TEST_F(FtpUploadTest, FailuresMarkTheRowsAndTheRunGoesOn) {
     EXPECT_FALSE(FtpUpload(app, 1));
 
     EXPECT_EQ(ftpColumn(), (std::vector<std::string>{"X", "-", "X"}));
-    EXPECT_EQ(app.frm().lblKopie.caption, "Upload DF230512.012 to " + app.location(1).FTPURL + " failed!");
+    EXPECT_EQ(app.run.statusLine, "Upload DF230512.012 to " + app.location(1).FTPURL + " failed!");
     // Each file: a failed try, a failed second try with the reason, then the summary.
     const auto lines = logLines();
     ASSERT_EQ(lines.size(), 5u);
@@ -324,8 +316,8 @@ TEST_F(FtpUploadTest, APasswordGoesToAServerElsewhereOnlyOverTls) {
     test::FtpServer server({U{"up", c.password}}, c.tls, address);
     ASSERT_TRUE(server.ok()) << server.error();
     ftp.caFile = server.caFile();
-    app.frm().LsvFileList.clearRows();
-    app.frm().LsvLog.clearRows();
+    app.run.current.files.clear();
+    app.run.current.log.clear();
     addRows({{"D1.DAT", "DF230511.012", "V"}});
     app.location(1).FTPURL = server.address() + "/in";
     app.location(1).FTPPWD = c.password;
@@ -353,8 +345,8 @@ TEST_F(FtpUploadTest, EveryFileArrivesWholeAtAVsftpdThatRequiresTls) {
   // failed now and then, so one clean upload proves little: ten rounds of five files.
   for (int round = 1; round <= 10; ++round) {
     SCOPED_TRACE(round);
-    app.frm().LsvFileList.clearRows();
-    app.frm().LsvLog.clearRows();
+    app.run.current.files.clear();
+    app.run.current.log.clear();
     std::vector<std::string> names;
     for (int f = 1; f <= 5; ++f) {
       names.push_back("DF" + std::to_string(100000 + round * 10 + f) + ".012");
@@ -425,8 +417,8 @@ TEST_F(FtpUploadTest, CommandsAndTheRowsThatGiveThem) {
   };
   for (const Case& c : cases) {
     scripted.commands.clear();
-    app.frm().LsvFileList.clearRows();
-    app.frm().LsvLog.clearRows();
+    app.run.current.files.clear();
+    app.run.current.log.clear();
     addRows(c.rows);
     EXPECT_EQ(FtpUpload(app, 1), c.outcome);
     EXPECT_EQ(scripted.commands, std::vector<std::string>{"CLOSE"});
@@ -443,11 +435,11 @@ TEST_F(FtpUploadTest, NoAddressAndARefusingControl) {
   EXPECT_EQ(logLines(), std::vector<std::string>{"No FTP url configured"});
   EXPECT_EQ(ftpColumn(), (std::vector<std::string>{"", ""}));
   EXPECT_TRUE(scripted.commands.empty());
-  EXPECT_TRUE(app.frm().lblKopie.visible);
+  EXPECT_TRUE(app.run.statusVisible);
 
   // The control refuses the command itself: the rest and CLOSE are skipped, nothing is
   // logged, the operator sees why (not in automatic mode).
-  app.frm().LsvLog.clearRows();
+  app.run.current.log.clear();
   app.location(1).FTPURL = "ftp.example.nl";
   scripted.refusePut = "Still executing last request";
   EXPECT_TRUE(FtpUpload(app, 1));

@@ -10,7 +10,7 @@
 #include "support/MailServer.h"
 #include "support/NullLink.h"
 #include "support/RecordingControls.h"
-#include "ui/FrmComm.h"
+#include "support/RunCells.h"
 
 namespace vz {
 namespace {
@@ -20,7 +20,6 @@ const char* const kPassword = "Geh3im!pw";
 class MailResultTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    app.mainWindow = std::make_unique<FrmComm>(app);
     app.mail = &smtp;
     app.location(1).naam = "Loc A";
     app.settings.SmtpFrom = "vrq@example.nl";
@@ -28,11 +27,7 @@ class MailResultTest : public ::testing::Test {
     app.ReportText = "----------------CONNECTION LOG!----------------\r\n\r\nline 1\r\n";
   }
 
-  std::vector<std::string> logLines() {
-    std::vector<std::string> out;
-    for (const ListRow& r : app.frm().LsvLog.rows()) out.push_back(r.cell(2));
-    return out;
-  }
+  std::vector<std::string> logLines() { return test::logTexts(app.run); }
 
   test::FakeHost host;
   test::NullLink link;
@@ -102,7 +97,7 @@ TEST_F(MailResultTest, MissingServerOrSenderSendsNothing) {
   };
   for (const Case& c : {Case{"", "vrq@example.nl", "No SMTPserver configured"},
                         Case{"127.0.0.1:1", "", "No replay address configured"}}) {
-    app.frm().LsvLog.clearRows();
+    app.run.current.log.clear();
     app.settings.SmtpServer = c.server;
     app.settings.SmtpFrom = c.from;
     MailResult(app, 1, "ops@example.nl");
@@ -133,7 +128,7 @@ TEST_F(MailResultTest, FailuresComeBackAsNumberedLinesWithoutThePassword) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    app.frm().LsvLog.clearRows();
+    app.run.current.log.clear();
     app.settings.SmtpServer = c.server;
     app.settings.SmtpId = "vz";
     app.settings.SmtpWw = c.password;
@@ -162,7 +157,7 @@ TEST_F(MailResultTest, UsesStartTlsWhenOffered) {
   EXPECT_EQ(logLines()[0].rfind("E-mail: [", 0), 0u) << logLines()[0];
   EXPECT_TRUE(server.mails().empty());
 
-  app.frm().LsvLog.clearRows();
+  app.run.current.log.clear();
   smtp.caFile = server.caFile();
   MailResult(app, 1, "ops@example.nl");
   const auto mails = server.mails();
@@ -190,7 +185,7 @@ TEST_F(MailResultTest, APasswordGoesToAServerElsewhereOnlyOverTls) {
     SCOPED_TRACE(c.what);
     test::MailServer server({"vz", kPassword, c.startTls, false, "", address});
     ASSERT_TRUE(server.ok()) << server.error();
-    app.frm().LsvLog.clearRows();
+    app.run.current.log.clear();
     app.settings.SmtpServer = server.address();
     app.settings.SmtpId = c.user;
     app.settings.SmtpWw = kPassword;
@@ -224,7 +219,7 @@ TEST_F(MailResultTest, SeveralErrorEventsAndARefusingControl) {
 
   // A control that cannot take the mail at all: a message box, nothing logged; none in
   // automatic mode.
-  app.frm().LsvLog.clearRows();
+  app.run.current.log.clear();
   scripted.refusal = "The mail control is busy";
   MailResult(app, 1, "ops@example.nl");
   EXPECT_TRUE(logLines().empty());

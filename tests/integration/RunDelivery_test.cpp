@@ -56,6 +56,7 @@ class RunDelivery : public ::testing::Test {
   PauseHost host;
   AsioLoggerLink link{host};
   App app{host, link};
+  std::unique_ptr<FrmComm> window;
   CurlMailControl mail;
   CurlTransferControl ftp;
   std::unique_ptr<SimulatorProcess> sim;
@@ -115,12 +116,12 @@ class RunDelivery : public ::testing::Test {
       r.Selecteren = Choice<YesNo>::parse("YES");
     }
     app.LocationCount = static_cast<int16_t>(list.size());
-    app.mainWindow = std::make_unique<FrmComm>(app);
-    app.frm().SetLokatieList();
-    app.frm().SetTabs();
+    window = std::make_unique<FrmComm>(app);
+    window->SetLokatieList();
+    window->SetTabs();
   }
 
-  FrmComm& frm() { return app.frm(); }
+  FrmComm& frm() { return *window; }
   std::string status(int row) { return frm().LsvLokatie.cell(row, 8); }
   std::string eventFile(const std::string& name, const std::string& code) {
     return readBytes(prog.file("data/" + name + "/ZAZEZADA." + code));
@@ -175,7 +176,7 @@ TEST_F(RunDelivery, AutomaticRunMailsAndUploadsByEachLocationsRules) {
   std::map<int, std::map<std::string, std::string>> marksAtPause;
   // In the pause after a location its FTP marks are still on display. (The link may wait
   // as long for a reply; the pause is the last such wait of the location.)
-  host.onPause = [&] { marksAtPause[app.CurrentLocation] = ftpMarks(); };
+  host.onPause = [&] { marksAtPause[app.run.location] = ftpMarks(); };
 
   frm().Form_Activate();
 
@@ -289,7 +290,7 @@ TEST_F(RunDelivery, FailingServersAreLoggedAndTheRunGoesOn) {
         << "a file that did not go up is kept";
   }
   EXPECT_FALSE(fs::exists(ftpServer.home("reader") + "/in/DF101226.012"));
-  EXPECT_FALSE(app.RunBusy);
+  EXPECT_FALSE(app.run.busy);
   EXPECT_EQ(frm().CmdStart.caption, "Start");
   EXPECT_TRUE(host.boxes.empty()) << host.boxes.front().text;
 }

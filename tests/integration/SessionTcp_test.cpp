@@ -11,9 +11,9 @@
 #include "session/SessionDriver.h"
 #include "session/link/AsioLoggerLink.h"
 #include "support/FakeHost.h"
+#include "support/RunCells.h"
 #include "support/SimulatorProcess.h"
 #include "support/TempDir.h"
-#include "ui/FrmComm.h"
 
 namespace vz::test {
 namespace {
@@ -47,11 +47,8 @@ class SessionTcp : public ::testing::Test {
     l.tijdsync = YesNo::No;
     l.File_ext = "*";
     app.LocationCount = 1;
-    app.mainWindow = std::make_unique<FrmComm>(app);
-    app.frm().SetLokatieList();
-    app.frm().SetTabs();
+    app.run.listLocations(1);
   }
-  FrmComm& frm() { return app.frm(); }
   LocationRecord& loc() { return app.location(1); }
 
   void put(const std::string& name, const std::string& bytes) { logger.write("VRQ_DATA/" + name, bytes); }
@@ -69,20 +66,19 @@ class SessionTcp : public ::testing::Test {
 
   // One location served the way a run serves it, without mail and upload.
   void serve() {
-    app.RunBusy = true;
+    app.run.busy = true;
     app.ReportStartEntry = 1;
     SetSessionLog(app, "", 0);
     app.LocationError = false;
     app.ReportText.clear();
-    frm().TabLokatie_Click(1);
-    app.CurrentLocation = 1;
-    frm().LsvLokatie.setCell(1, 7, "0");
-    frm().LsvLokatie.setCell(1, 8, "");
+    app.run.location = 1;
+    app.run.tally(1).calls = 0;
+    app.run.tally(1).mark = LocationMark::Open;
     app.CurrentCode.clear();
     StartConnect(app, 1);
-    if (frm().LsvLokatie.cell(1, 8) != "X") {
+    if (app.run.tally(1).mark != LocationMark::Failed) {
       CopyBestanden(app);
-      frm().LsvLokatie.setCell(1, 8, "V");
+      app.run.tally(1).mark = LocationMark::Served;
     }
     ConnectionLog(app, "", LogMode::Report);
     SetSessionLog(app, "", 98);
@@ -94,20 +90,17 @@ class SessionTcp : public ::testing::Test {
     return std::filesystem::exists(prog.file("data/brug/" + name));
   }
   int rowOf(const std::string& listed) {
-    for (int r = 1; r <= frm().LsvFileList.rowCount(); ++r)
-      if (frm().LsvFileList.cell(r, 1) == listed) return r;
+    const std::vector<FileRow>& files = app.run.current.files;
+    for (size_t r = 1; r <= files.size(); ++r)
+      if (files[r - 1].listed == listed) return static_cast<int>(r);
     ADD_FAILURE() << "no row " << listed;
     return 1;
   }
   std::string fileCell(const std::string& listed, int column) {
-    return frm().LsvFileList.cell(rowOf(listed), column);
+    return vz::test::fileCell(app.run, rowOf(listed), column);
   }
-  std::string locCell(int column) { return frm().LsvLokatie.cell(1, column); }
-  std::vector<std::string> logLines() {
-    std::vector<std::string> out;
-    for (const auto& r : frm().LsvLog.rows()) out.push_back(r.cell(2));
-    return out;
-  }
+  std::string locCell(int column) { return tallyCell(app.run, 1, column); }
+  std::vector<std::string> logLines() { return logTexts(app.run); }
   int logged(const std::string& text) {
     int n = 0;
     for (const auto& l : logLines()) n += l == text;
@@ -204,18 +197,18 @@ TEST_F(SessionTcp, EventFilesOfAServiceRun) {
 
 TEST_F(SessionTcp, WholeYearListFetchesDailyFilesByName) {
   loc().File_ext = "PTM";
-  frm().ChkHeelJaar.checked = true;
+  app.run.options.wholeYear = true;
   app.MaskTyped = true;
-  frm().txtFilePath.text = "\\VRQ_DATA\\";
+  app.run.options.filePath = "\\VRQ_DATA\\";
   put("D0101.PTM", "a,1\r\n");
   put("D0102.PTM", "b,2\r\n");
   start();
   host.onProcessEvents = [this] {
-    if (frm().LsvFileList.selectedRow() == 2) app.RunBusy = false;  // Stop: the second file ends it
+    if (app.run.selectedFile == 2) app.run.busy = false;  // Stop: the second file ends it
   };
   serve();
-  EXPECT_EQ(frm().LsvFileList.rowCount(), 372);
-  EXPECT_EQ(frm().LsvFileList.cell(372, 1), "D1231.PTM");
+  EXPECT_EQ(app.run.current.files.size(), 372u);
+  EXPECT_EQ(app.run.current.files.at(371).listed, "D1231.PTM");
   EXPECT_TRUE(commands(10).empty());
   EXPECT_EQ(dataFile("D0101.PTM"), "a,1\r\n\r\n");
   EXPECT_EQ(dataFile("D0102.PTM"), "b,2\r\n\r\n") << "the file under way is finished";
@@ -327,7 +320,7 @@ TEST_F(SessionTcp, FilesStoredByAnInterruptedLocationReachTheBackupInTheNextRun)
   put("D1209.PTM", kD1209);
   start();
   // The session stores and deletes, then the run dies before its copy step.
-  app.RunBusy = true;
+  app.run.busy = true;
   StartConnect(app, 1);
   ASSERT_FALSE(logger.exists("VRQ_DATA/D1210.PTM"));
   ASSERT_FALSE(std::filesystem::exists(prog.file("backup/DF101226.012")));

@@ -10,9 +10,9 @@ namespace {
 struct ConnectionLogTest : LogsFixture {
   ConnectionLogTest() {
     dir.write("data/LOC/keep", "");
-    frm().txtTotaaltijd.text = "00:01:02:03";
-    frm().txtTijdS.text = "10:30:00";
-    frm().txtTijd.text = "10:29:58";
+    app.run.texts.totalTime = "00:01:02:03";
+    app.run.texts.systemTime = "10:30:00";
+    app.run.texts.loggerTime = "10:29:58";
     app.FilesTotal = 3;
     app.FilesOk = 2;
     app.FilesFailed = 1;
@@ -30,8 +30,9 @@ struct ConnectionLogTest : LogsFixture {
 
   std::string rowsOf(int from) const {
     std::string out;
-    for (int r = from; r <= app.mainWindow->LsvLog.rowCount(); ++r)
-      out += app.mainWindow->LsvLog.cell(r, 1) + "|" + app.mainWindow->LsvLog.cell(r, 2) + "\n";
+    const std::vector<LogEntry>& log = app.run.current.log;
+    for (size_t r = static_cast<size_t>(from); r <= log.size(); ++r)
+      out += log[r - 1].stamp + "|" + log[r - 1].text + "\n";
     return out;
   }
 };
@@ -155,7 +156,7 @@ TEST_F(ConnectionLogTest, EventFileIsCutWhenItReachesTheLimit) {
   ConnectionLog(app, "", LogMode::ClockBase);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    frm().LsvLog.clearRows();
+    app.run.current.log.clear();
     std::string rowLines;
     for (int r = 0; r < c.rows; ++r) {
       const std::string text(c.rowChars, static_cast<char>('a' + r % 26));
@@ -202,9 +203,9 @@ TEST_F(ConnectionLogTest, FailuresGoToTheErrorLog) {
 TEST_F(ConnectionLogTest, UnknownModesChangeNothing) {
   addRows();
   app.ReportText = "kept";
-  const auto revision = frm().LsvLog.revision();
+  const std::vector<LogEntry> before = app.run.current.log;
   for (int mode : {3, -1, 97, 100}) ConnectionLog(app, "text", static_cast<LogMode>(mode));
-  EXPECT_EQ(frm().LsvLog.revision(), revision);
+  EXPECT_EQ(app.run.current.log, before);
   EXPECT_EQ(app.ReportText, "kept");
   EXPECT_FALSE(dir.exists("data/LOC/ZAZEZADA.017"));
 }

@@ -1,10 +1,14 @@
 #include "logs/LogsFixture.h"
+#include "ui/FrmComm.h"
 #include "ui/FrmVRq.h"
 
 namespace vz::test {
 namespace {
 
 struct GetLogTest : LogsFixture {
+  FrmComm window{app};
+  FrmComm& frm() { return window; }
+
   GetLogTest() {
     frm().CboLocation.items = {"Bridge"};
     dir.write("data/LOC/ZAZEZADA.017", "connect\r\nlog\xE9");

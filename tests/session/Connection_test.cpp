@@ -39,7 +39,7 @@ TEST_F(Connection, ModemTypesDialWithTheirOwnSettings) {
     loc().verbinding = Choice<LinkType>::parse(c.type);
     link.calls.clear();
     link.redialOut = 2;
-    frm().LsvLog.clearRows();
+    app.run.current.log.clear();
     ASSERT_TRUE(ConnectToLogger(app, 1));
     const auto& opt = only("SetOptions");
     EXPECT_EQ(std::to_string(opt.command) + "/" + std::to_string(opt.number), c.options);
@@ -51,10 +51,10 @@ TEST_F(Connection, ModemTypesDialWithTheirOwnSettings) {
     EXPECT_EQ(dial.text2, c.line + "|geheim|3|" + c.trailing);
     EXPECT_TRUE(app.ModemLink);
     EXPECT_EQ(app.LinkClass, 2);
-    EXPECT_EQ(frm().CboCom.text, "3");
-    EXPECT_EQ(frm().txtTijd.text, "10:30:00");
+    EXPECT_EQ(app.run.options.port, "3");
+    EXPECT_EQ(app.run.texts.loggerTime, "10:30:00");
     EXPECT_EQ(locCell(7), "2") << "the dial attempts the call handed back";
-    EXPECT_FALSE(frm().CmdStart.enabled);
+    EXPECT_FALSE(app.run.startAllowed);
     EXPECT_TRUE(logged("Time on Datalogger : 10:30:00"));
     EXPECT_TRUE(logged("Connect Modem on Com 3 to Brug [0,0201234567]"));
     EXPECT_DOUBLE_EQ(link.pausedSeconds(), 0.5);
@@ -93,8 +93,8 @@ TEST_F(Connection, DialFailuresAreLoggedShownAndMarked) {
       SCOPED_TRACE(language + " " + std::to_string(c.status));
       link.dialStatus = c.status;
       host.boxes.clear();
-      frm().LsvLog.clearRows();
-      frm().LsvLokatie.setCell(1, 8, "");
+      app.run.current.log.clear();
+      app.run.tally(1).mark = LocationMark::Open;
       EXPECT_FALSE(ConnectToLogger(app, 1));
       const std::string& text = language == "NL" ? c.dutch : c.english;
       ASSERT_EQ(host.boxes.size(), 1u);
@@ -140,7 +140,7 @@ TEST_F(Connection, DirectAndLanOpenMessages) {
       SCOPED_TRACE(language + " " + c.type + " " + std::to_string(c.status));
       loc().verbinding = Choice<LinkType>::parse(c.type);
       link.openStatus = c.status;
-      frm().LsvLog.clearRows();
+      app.run.current.log.clear();
       EXPECT_FALSE(ConnectToLogger(app, 1));
       EXPECT_EQ(logLines(), (std::vector<std::string>{language == "NL" ? c.dutch : c.english}));
       EXPECT_FALSE(app.ModemLink);
@@ -211,7 +211,7 @@ TEST_F(Connection, GetConnReportsALostLinkOnceAndClosesItByItsKind) {
       app.LinkClass = c.linkClass;
       link.calls.clear();
       host.boxes.clear();
-      frm().LsvLog.clearRows();
+      app.run.current.log.clear();
       link.connected = true;
       EXPECT_TRUE(GetConn(app));
       EXPECT_TRUE(logLines().empty());
@@ -224,7 +224,7 @@ TEST_F(Connection, GetConnReportsALostLinkOnceAndClosesItByItsKind) {
     }
   }
   app.settings.Language = "NL";
-  frm().LsvLog.clearRows();
+  app.run.current.log.clear();
   EXPECT_FALSE(GetConn(app));
   EXPECT_EQ(logLines(), (std::vector<std::string>{"Verbinding verbroken door logger"}));
 }

@@ -31,11 +31,11 @@ TEST_F(SessionClock, ReplyTextsDecideWhatTheTimeBoxShows) {
     SCOPED_TRACE(c.reply);
     link.script.clear();
     link.calls.clear();
-    frm().txtTijd.text = "";
+    app.run.texts.loggerTime = "";
     clock(c.reply);
     link.reply(0, ReplyType::Listing, "0", "0");  // an empty listing
     run();
-    EXPECT_EQ(frm().txtTijd.text, c.shown);
+    EXPECT_EQ(app.run.texts.loggerTime, c.shown);
     EXPECT_EQ(logged("Time received from Datalogger: " + c.shown), !c.shown.empty());
     EXPECT_FALSE(app.LocationError);
     EXPECT_EQ(sendsOf(LoggerCommand::List).size(), 1u)
@@ -56,7 +56,6 @@ TEST_F(SessionClock, ABlankReplyIsTriedAgainAfterAPause) {
 TEST_F(SessionClock, TimeIsSetWithTheLocationsOffset) {
   loc().tijdsync = YesNo::Yes;
   loc().TIMEOFFSET = -1;
-  frm().SetLokatieList();
   host.clock = DateTime{2026, 12, 11, 10, 5, 7, 0};
   clock();
   link.reply(0, ReplyType::Ack, "OK");
@@ -72,13 +71,12 @@ TEST_F(SessionClock, TimeIsSetWithTheLocationsOffset) {
     EXPECT_EQ(sets[static_cast<size_t>(i)].text2, "09:05:7");
   }
   EXPECT_TRUE(logged("Date/Time set on: 11-12-2026  09:05:07"));
-  EXPECT_EQ(frm().txtTijd.text, "OK");
+  EXPECT_EQ(app.run.texts.loggerTime, "OK");
   EXPECT_FALSE(app.LocationError);
 }
 
 TEST_F(SessionClock, ThreeFailedSettingsAreLoggedAndTheSessionGoesOn) {
   loc().tijdsync = YesNo::Yes;
-  frm().SetLokatieList();
   clock();
   for (int i = 0; i < 3; ++i) {
     link.reply(0, ReplyType::Ack, "OK");  // number 0 answered ...
@@ -97,7 +95,6 @@ TEST_F(SessionClock, OnlyTheExactWordYesSetsTheClock) {
   for (const std::string sync : {"YES", "No", "Nee", ""}) {
     SCOPED_TRACE(sync);
     loc().tijdsync = Choice<YesNo>::parse(sync);
-    frm().SetLokatieList();
     link.calls.clear();
     clock();
     link.reply(0, ReplyType::Listing, "0", "0");
@@ -132,7 +129,6 @@ TEST_F(SessionClock, OffsetNowMovesTheDateWhenTheHourLeavesTheDay) {
 TEST_F(SessionClock, AnOffsetOfADayOrMoreIsRefusedAndTheClockLeftAlone) {
   loc().tijdsync = YesNo::Yes;
   loc().TIMEOFFSET = 30;
-  frm().SetLokatieList();
   DateTime t;
   EXPECT_FALSE(OffsetNow(app, 1, t));
   EXPECT_NE(errorLog().find("Wrong Timeoffset: 30"), std::string::npos);

@@ -171,7 +171,7 @@ TEST_F(SessionClosing, StopDuringAFileFinishesItAndCloses) {
   file("c,d\r\n");
   host.onProcessEvents = [this] {
     if (!link.sends().empty() && link.sends().back().command == code(LoggerCommand::Open))
-      app.RunBusy = false;
+      app.run.busy = false;
   };
   run();
   EXPECT_EQ(sendsOf(LoggerCommand::Open).size(), 1u);
@@ -238,8 +238,8 @@ TEST_F(SessionClosing, ACountersAndTotalsReachTheReport) {
 }
 
 TEST_F(SessionClosing, AnEarlierSessionsCountsDoNotStandForAFailedOne) {
-  frm().LsvLokatie.setCell(1, 4, "7");
-  frm().LsvLokatie.setCell(1, 5, "7");
+  app.run.tally(1).files = 7;
+  app.run.tally(1).stored = 7;
   link.openStatus = 2;
   run();
   EXPECT_EQ(app.FilesTotal, 0);
@@ -254,10 +254,10 @@ TEST_F(SessionClosing, AnUnforeseenFailureIsLoggedWithItsStepCode) {
   EXPECT_FALSE(std::filesystem::exists(folder() + "ZAZEZADA.012"));
   EXPECT_NE(errorLog().find("FrmComm.StartConnect Code:0:  "), std::string::npos);
   EXPECT_TRUE(app.LocationError);
-  EXPECT_TRUE(frm().CmdStart.enabled);
-  EXPECT_TRUE(frm().CmdSluiten.enabled);
-  EXPECT_TRUE(frm().Toolbar1.enabled);
-  EXPECT_FALSE(frm().pg1.visible);
+  EXPECT_TRUE(app.run.startAllowed);
+  EXPECT_TRUE(app.run.closeAllowed);
+  EXPECT_TRUE(app.run.toolbarAllowed);
+  EXPECT_FALSE(app.run.progress.visible);
   EXPECT_EQ(link.count("CloseLan"), 1);
 }
 

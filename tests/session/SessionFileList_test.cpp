@@ -13,7 +13,7 @@ class SessionFileList : public SessionFixture {
   }
   std::vector<std::string> rowNames() {
     std::vector<std::string> out;
-    for (const auto& r : frm().LsvFileList.rows()) out.push_back(r.text());
+    for (const auto& r : app.run.current.files) out.push_back(r.listed);
     return out;
   }
 };
@@ -32,7 +32,7 @@ TEST_F(SessionFileList, LinesSplitOverPacketsAreJoinedAndSpoolerFilesLeftOut) {
   EXPECT_EQ(locCell(4), "2");
   EXPECT_EQ(locCell(5), "2");
   EXPECT_FALSE(app.LocationError);
-  EXPECT_EQ(frm().txtTypeFile.text, "PTM");
+  EXPECT_EQ(app.run.texts.fileType, "PTM");
 }
 
 TEST_F(SessionFileList, MaskFollowsTheLocationUnlessTypedOrGiven) {
@@ -57,17 +57,17 @@ TEST_F(SessionFileList, MaskFollowsTheLocationUnlessTypedOrGiven) {
     loc().File_ext = c.ext;
     app.MaskTyped = c.typed;
     app.DirMask = c.dirMask;
-    frm().txtDirmsk.text = c.typedMask;
-    frm().txtFilePath.text = c.typed ? "\\X\\" : "old";
-    frm().txtTypeFile.text = "keep";
+    app.run.options.mask = c.typedMask;
+    app.run.options.filePath = c.typed ? "\\X\\" : "old";
+    app.run.texts.fileType = "keep";
     link.calls.clear();
     clock();
     link.reply(0, ReplyType::Listing, "0", "0");
     run();
     ASSERT_EQ(sendsOf(LoggerCommand::List).size(), 1u);
     EXPECT_EQ(sendsOf(LoggerCommand::List)[0].text1, c.sentMask);
-    EXPECT_EQ(frm().txtFilePath.text, c.filePath);
-    EXPECT_EQ(frm().txtTypeFile.text, c.type);
+    EXPECT_EQ(app.run.options.filePath, c.filePath);
+    EXPECT_EQ(app.run.texts.fileType, c.type);
   }
 }
 
@@ -105,8 +105,8 @@ TEST_F(SessionFileList, ServiceRunWithAMaskParameterAddsNoEventFiles) {
 
 TEST_F(SessionFileList, WholeYearListAsksTheLoggerForNoList) {
   loc().File_ext = "DAT";
-  frm().ChkHeelJaar.checked = true;
-  app.RunBusy = false;  // stops after the first file: the list is what is looked at
+  app.run.options.wholeYear = true;
+  app.run.busy = false;  // stops after the first file: the list is what is looked at
   clock();
   file("a,b\r\n");
   run();
@@ -173,7 +173,7 @@ TEST_F(SessionFileList, AListBeyondTenThousandFilesFailsTheLocationWithoutFetchi
     link.script.clear();
     link.calls.clear();
     app.LocationError = false;
-    frm().LsvLog.clearRows();
+    app.run.current.log.clear();
     clock();
     if (c.size.empty()) {
       std::vector<std::string> names;
@@ -185,7 +185,7 @@ TEST_F(SessionFileList, AListBeyondTenThousandFilesFailsTheLocationWithoutFetchi
     run();
     EXPECT_TRUE(logged("List of files too long (more than 10000 files), no file fetched!"));
     EXPECT_TRUE(app.LocationError);
-    EXPECT_EQ(frm().LsvFileList.rowCount(), 0);
+    EXPECT_EQ(static_cast<int>(app.run.current.files.size()), 0);
     EXPECT_TRUE(sendsOf(LoggerCommand::Open).empty());
     EXPECT_TRUE(sendsOf(LoggerCommand::Delete).empty());
   }

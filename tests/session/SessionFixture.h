@@ -9,10 +9,11 @@
 
 #include "base/App.h"
 #include "session/SessionDriver.h"
+#include "support/AppFixture.h"
 #include "support/FakeHost.h"
+#include "support/RunCells.h"
 #include "support/ScriptedLink.h"
 #include "support/TempDir.h"
-#include "ui/FrmComm.h"
 
 namespace vz::test {
 
@@ -26,33 +27,23 @@ class SessionFixture : public ::testing::Test {
   App app{host, link};
 
   SessionFixture() {
-    app.programFolder = dir.path();
+    prepareApp(app, dir, {.dataFolder = "data", .naam = "Brug", .code = "012", .subpath = "brug"});
     std::filesystem::create_directories(dir.file("data"));
-    app.settings.DataPath = dir.file("data");
     app.settings.BackupDataPath = dir.file("backup");
-    app.settings.Language = "UK";
     app.settings.AantalHerhaal = 1;
-    app.settings.Analyse = OnOff::On;
     app.settings.Redial = "3";
     app.settings.SpeakerVol = "2";
-    app.AutoMode = true;
-    app.RunBusy = true;
+    app.run.busy = true;
     LocationRecord& l = app.location(1);
-    l.naam = "Brug";
-    l.locatiecode = "012";
     l.verbinding = LinkType::Lan;
     l.IPnummer = "127.0.0.1";
     l.Poortnummer = "5000";
-    l.subpath = "brug";
     l.tijdsync = YesNo::No;
     l.File_ext = "PTM";
     app.LocationCount = 1;
-    app.mainWindow = std::make_unique<FrmComm>(app);
-    app.frm().SetLokatieList();
-    app.frm().SetTabs();
+    app.run.listLocations(1);
   }
 
-  FrmComm& frm() { return app.frm(); }
   LocationRecord& loc() { return app.location(1); }
   std::string folder() const { return dir.file("data") + "/brug/"; }
   std::string stored(const std::string& name) const { return readBytes(folder() + name); }
@@ -90,18 +81,14 @@ class SessionFixture : public ::testing::Test {
   }
 
   // ---- what the session left -------------------------------------------------------
-  std::vector<std::string> logLines() {
-    std::vector<std::string> out;
-    for (const auto& r : frm().LsvLog.rows()) out.push_back(r.cell(2));
-    return out;
-  }
+  std::vector<std::string> logLines() { return logTexts(app.run); }
   bool logged(const std::string& text) {
     for (const auto& l : logLines())
       if (l == text) return true;
     return false;
   }
-  std::string fileCell(int row, int column) { return frm().LsvFileList.cell(row, column); }
-  std::string locCell(int column) { return frm().LsvLokatie.cell(1, column); }
+  std::string fileCell(int row, int column) { return vz::test::fileCell(app.run, row, column); }
+  std::string locCell(int column) { return tallyCell(app.run, 1, column); }
   std::string errorLog() const { return readBytes(dir.file("veruzudive.log")); }
   std::vector<ScriptedLink::Call> sendsOf(LoggerCommand command) {
     std::vector<ScriptedLink::Call> out;

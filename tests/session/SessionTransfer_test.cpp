@@ -77,10 +77,10 @@ TEST_F(SessionTransfer, CleanSessionNamesStoresAndCountsEveryFile) {
   EXPECT_EQ(opens[0].text1, "D1210.PTM");
   EXPECT_EQ(link.receivesBeyondScript, 0);
   EXPECT_EQ(link.scriptMismatches, 0);
-  EXPECT_TRUE(frm().CmdStart.enabled);
-  EXPECT_TRUE(frm().CmdSluiten.enabled);
-  EXPECT_TRUE(frm().Toolbar1.enabled);
-  EXPECT_FALSE(frm().pg1.visible);
+  EXPECT_TRUE(app.run.startAllowed);
+  EXPECT_TRUE(app.run.closeAllowed);
+  EXPECT_TRUE(app.run.toolbarAllowed);
+  EXPECT_FALSE(app.run.progress.visible);
   EXPECT_FALSE(host.busyPointer);
 }
 
@@ -254,7 +254,7 @@ TEST_F(SessionTransfer, TooManyNaksEndTheSession) {
 }
 
 TEST_F(SessionTransfer, ChkDefKeepsTheListedNameButStillDropsTwoCharacters) {
-  frm().ChkDef.checked = true;
+  app.run.options.keepListedNames = true;
   clock();
   listing({"D1210.PTM"});
   file(trend("12", "10-12-26") + "XY");

@@ -68,8 +68,8 @@ TEST_F(MainTest, StartsWithSplashWaitsOneSecondAndShowsTheLoadedMainWindow) {
   EXPECT_TRUE(app.AutoMode);
   EXPECT_TRUE(app.ServiceMode);
   ASSERT_NE(shell.shown, nullptr);
-  EXPECT_EQ(shell.shown, app.mainWindow.get());
-  EXPECT_EQ(app.frm().LsvLokatie.rowCount(), 2);
+  EXPECT_EQ(shell.shown, shell.mainWindow());
+  EXPECT_EQ((*shell.mainWindow()).LsvLokatie.rowCount(), 2);
   EXPECT_EQ(app.settings.DataPath, folder.data());
   EXPECT_FALSE(host.ending());
 }
@@ -78,7 +78,7 @@ TEST_F(MainTest, RestartResetsTheFlagsReadsTheCommandLineAgainAndKeepsTheDirecto
   app.commandLine = "/D:\\vrq_data\\d04*.bak";
   Main(app);
   EXPECT_EQ(app.DirMask, "\\VRQ_DATA\\D04*.BAK");
-  FrmComm* first = app.mainWindow.get();
+  FrmComm* first = shell.mainWindow();
 
   app.ServiceMode = true;
   app.MaskTyped = true;
@@ -90,10 +90,9 @@ TEST_F(MainTest, RestartResetsTheFlagsReadsTheCommandLineAgainAndKeepsTheDirecto
   EXPECT_FALSE(app.MaskTyped);
   EXPECT_EQ(app.ConnectFlag, 0);
   EXPECT_EQ(app.DirMask, "\\VRQ_DATA\\D04*.BAK");
-  EXPECT_NE(app.mainWindow.get(), first);
+  EXPECT_NE(shell.mainWindow(), first);
   // The replaced window is still alive: its handler may be on the stack.
-  ASSERT_EQ(app.retiredWindows.size(), 1u);
-  EXPECT_EQ(app.retiredWindows[0].get(), first);
+  EXPECT_EQ(shell.retiredMainWindow(), first);
   EXPECT_EQ(shell.calls.size(), 6u);
 }
 
@@ -107,7 +106,7 @@ TEST_F(MainTest, MissingSettingsFileIsToldEvenInAutomaticModeAndEndsAsAFailedSta
   EXPECT_EQ(host.boxes.back().text, "VERuzudive.ini not found!");
   EXPECT_EQ(host.boxes.back().buttons, MsgButtons::Ok);
   EXPECT_EQ(host.exitCode, 1);
-  EXPECT_EQ(app.mainWindow, nullptr);
+  EXPECT_EQ(shell.mainWindow(), nullptr);
   EXPECT_EQ(shell.calls, (std::vector<std::string>{"showSplash", "closeSplash"}));
 }
 
@@ -153,7 +152,7 @@ TEST_F(MainTest, AnUnattendedRunWithoutSettingsEndsAndSaysHowToMakeThem) {
   Main(app);
 
   EXPECT_EQ(host.exitCode, 1);
-  EXPECT_EQ(app.mainWindow, nullptr);
+  EXPECT_EQ(shell.mainWindow(), nullptr);
   EXPECT_FALSE(folder.dir.exists("VERuzudive.ini"));
   EXPECT_TRUE(host.boxes.empty());
   ASSERT_EQ(host.errorLines.size(), 1u);
@@ -173,7 +172,7 @@ TEST_F(MainTest, AListReadInPartIsToldOnceWithLineCountAndTheKeptCopy) {
   Main(app);
 
   ASSERT_EQ(host.boxTexts().size(), 1u) << testing::PrintToString(host.boxTexts());
-  ASSERT_NE(app.mainWindow, nullptr);
+  ASSERT_NE(shell.mainWindow(), nullptr);
   const std::string box = host.boxTexts()[0];
   EXPECT_NE(box.find("DODuveda.ini was read only in part"), std::string::npos) << box;
   EXPECT_NE(box.find("DODuveda.ini line " + std::to_string(brokenLine) + ": entry without"),
@@ -186,9 +185,9 @@ TEST_F(MainTest, AListReadInPartIsToldOnceWithLineCountAndTheKeptCopy) {
   const std::string kept = box.substr(at + keptAs.size() - std::string("DODuveda.20261211-1030").size());
   EXPECT_EQ(kept.substr(kept.size() - 8), ".damaged");
   EXPECT_EQ(folder.dir.read(kept), damaged);
-  EXPECT_EQ(app.frm().LsvLokatie.rowCount(), 1);
+  EXPECT_EQ((*shell.mainWindow()).LsvLokatie.rowCount(), 1);
 
-  app.frm().LaadLokatieGegevens();
+  (*shell.mainWindow()).LaadLokatieGegevens();
   EXPECT_EQ(host.boxTexts().size(), 1u) << "told once";
 }
 
@@ -196,7 +195,7 @@ TEST_F(MainTest, TheStartWaitEndsAtMidnight) {
   host.clock = DateTime{2026, 12, 31, 23, 59, 59, 600};
   Main(app);
   EXPECT_NEAR(host.waitedSeconds, 0.4, 1e-9);
-  EXPECT_NE(app.mainWindow, nullptr);
+  EXPECT_NE(shell.mainWindow(), nullptr);
 }
 
 TEST_F(MainTest, SplashClosesOnItsTimerAClickOrAKey) {

@@ -18,15 +18,15 @@ class FrmCommLists : public ::testing::Test {
   FakeHost host;
   NullLink link;
   App app{host, link};
+  FrmComm window{app};
 
   FrmCommLists() {
     app.programFolder = dir.path();
     app.settings.DataPath = dir.path() + "/data/";
     app.settings.Language = "UK";
     app.AutoMode = false;
-    app.mainWindow = std::make_unique<FrmComm>(app);
   }
-  FrmComm& frm() { return app.frm(); }
+  FrmComm& frm() { return window; }
 
   LocationRecord& add(const std::string& naam, const std::string& code) {
     ++app.LocationCount;
@@ -35,15 +35,17 @@ class FrmCommLists : public ::testing::Test {
     l.locatiecode = code;
     return l;
   }
+  // Rows the run adds for the location on display.
   void addFileRows(int count, const std::string& tag) {
     for (int i = 1; i <= count; ++i) {
-      const int r = frm().LsvFileList.addRow(tag + std::to_string(i));
-      for (int c = 2; c <= 9; ++c) frm().LsvFileList.setCell(r, c, tag + "c" + std::to_string(c));
+      auto cell = [&tag](int c) { return tag + "c" + std::to_string(c); };
+      app.run.current.files.push_back(
+          {tag + std::to_string(i), cell(2), cell(3), cell(4), cell(5), cell(6), cell(7), cell(8), cell(9)});
     }
   }
   void addLogRows(int count, const std::string& tag) {
     for (int i = 1; i <= count; ++i)
-      frm().LsvLog.setCell(frm().LsvLog.addRow("00:00:0" + tag), 2, tag + std::to_string(i));
+      app.run.current.log.push_back({"00:00:0" + tag, tag + std::to_string(i)});
   }
   std::string errorLog() const { return readBytes(dir.file("veruzudive.log")); }
 };
@@ -138,7 +140,7 @@ TEST_F(FrmCommLists, BuffersCostNothingForLocationsWithoutRows) {
   frm().SetTabs();
   ASSERT_EQ(frm().Buffers.size(), static_cast<size_t>(kLocationSlots) + 1);
   size_t held = 0;
-  for (const auto& b : frm().Buffers) held += b.fileRows.capacity() + b.logRows.capacity();
+  for (const auto& b : frm().Buffers) held += b.files.capacity() + b.log.capacity();
   EXPECT_EQ(held, 0u);
 }
 
@@ -160,13 +162,13 @@ TEST_F(FrmCommLists, SwapsBeyondTheLimitsFailAndKeepTheRowsOnDisplay) {
   EXPECT_EQ(frm().ShownTab, 2);
   EXPECT_NE(errorLog().find("FrmComm.SetTabInfo  "), std::string::npos);
 
-  frm().LsvFileList.clearRows();
+  app.run.current.files.clear();
   addLogRows(1001, "l");
   frm().TabLokatie_Click(1);
   EXPECT_EQ(frm().LsvLog.rowCount(), 1001);
 
   // A shown tab beyond rebuilt (fewer) rows: the swap fails the same way.
-  frm().LsvLog.clearRows();
+  app.run.current.log.clear();
   frm().ShownTab = 5;
   addFileRows(2, "y");
   frm().TabLokatie_Click(1);

@@ -45,6 +45,7 @@ class RunControl : public ::testing::Test {
   RunHost runHost;
   ScriptedLink runLink{runHost};
   App runApp{runHost, runLink};
+  FrmComm window{runApp};
   RecordingMail mail;
   RecordingTransfer ftp;
 
@@ -76,14 +77,13 @@ class RunControl : public ::testing::Test {
       l.Selecteren = YesNo::No;
     }
     runApp.LocationCount = 3;
-    runApp.mainWindow = std::make_unique<FrmComm>(runApp);
     f().SetLokatieList();
     f().SetTabs();
     runApp.mail = &mail;
     runApp.ftp = &ftp;
   }
 
-  FrmComm& f() { return runApp.frm(); }
+  FrmComm& f() { return window; }
   LocationRecord& at(int i) { return runApp.location(i); }
   void tick(std::initializer_list<int> rows) {
     for (int r : rows) f().LsvLokatie.setChecked(r, true);
@@ -150,7 +150,7 @@ TEST_F(RunControl, ServesTheTickedRowsWithMailsAndUploadsByTheirRules) {
   std::vector<During> during;
   runHost.onWait = [&](double s) {
     if (s == 5.0)
-      during.push_back({runApp.RunBusy, f().TabLokatie.enabled, f().CmdStart.enabled, f().QueryUnload(),
+      during.push_back({runApp.run.busy, f().TabLokatie.enabled, f().CmdStart.enabled, f().QueryUnload(),
                         f().CmdStart.caption});
   };
 
@@ -195,13 +195,13 @@ TEST_F(RunControl, ServesTheTickedRowsWithMailsAndUploadsByTheirRules) {
   EXPECT_TRUE(std::filesystem::exists(dir.file("data") + "/Sluis/ZAZEZADA.014"));
   EXPECT_EQ(sessionLogFiles().size(), 1u);
 
-  EXPECT_FALSE(runApp.RunBusy);
+  EXPECT_FALSE(runApp.run.busy);
   EXPECT_EQ(f().CmdStart.caption, "Start");
   EXPECT_TRUE(f().CmdStart.enabled);
   EXPECT_TRUE(f().CmdErrorLog.enabled);
   EXPECT_TRUE(f().TabLokatie.enabled);
   EXPECT_EQ(f().ShownTab, 3);
-  EXPECT_EQ(runApp.CurrentLocation, 3);
+  EXPECT_EQ(runApp.run.location, 3);
   EXPECT_EQ(f().LsvLokatie.selectedRow(), 0);
   EXPECT_TRUE(runHost.boxes.empty());
 }
@@ -234,7 +234,7 @@ TEST_F(RunControl, StopDuringThePauseEndsTheRun) {
   EXPECT_EQ(status(3), "");
   EXPECT_EQ(shownLog().back(), "Stopt by hand!");
   EXPECT_EQ(f().CmdStart.caption, "Start");
-  EXPECT_FALSE(runApp.RunBusy);
+  EXPECT_FALSE(runApp.run.busy);
   EXPECT_EQ(sessionLogFiles().size(), 1u);
 }
 
@@ -243,7 +243,7 @@ TEST_F(RunControl, ARowTickedDuringTheRunIsServedOnlyBelowTheCurrentOne) {
   failedSession();
   failedSession();
   runHost.onProcessEvents = [&] {
-    if (runApp.CurrentLocation == 2) {
+    if (runApp.run.location == 2) {
       f().LsvLokatie.setChecked(1, true);
       f().LsvLokatie.setChecked(3, true);
     }
@@ -267,7 +267,7 @@ TEST_F(RunControl, TheCloseButtonDuringThePauseEndsEverything) {
   EXPECT_TRUE(runHost.ending());
   EXPECT_EQ(status(2), "");
   EXPECT_TRUE(mail.sent.empty());
-  EXPECT_FALSE(runApp.RunBusy);
+  EXPECT_FALSE(runApp.run.busy);
   EXPECT_TRUE(sessionLogFiles().empty()) << "nothing further runs";
 }
 
@@ -281,7 +281,7 @@ TEST_F(RunControl, RowsRebuiltDuringThePauseEndTheRunQuietly) {
     f().SetTabs();
   };
   f().CmdStart_Click();
-  EXPECT_FALSE(runApp.RunBusy);
+  EXPECT_FALSE(runApp.run.busy);
   EXPECT_EQ(f().CmdStart.caption, "Start");
   EXPECT_FALSE(std::filesystem::exists(dir.file("veruzudive.log")));
   EXPECT_EQ(runLink.receivesBeyondScript, 0);
@@ -330,7 +330,7 @@ TEST_F(RunControl, CloseRequest) {
   };
   for (const Case& c : {Case{true, false, false, false}, Case{true, true, false, false},
                         Case{false, true, true, false}, Case{false, false, true, true}}) {
-    runApp.RunBusy = c.busy;
+    runApp.run.busy = c.busy;
     f().RestartPending = c.restart;
     EXPECT_EQ(f().QueryUnload(), c.mayClose);
     EXPECT_EQ(runHost.ending(), c.ends);
@@ -391,8 +391,8 @@ TEST_F(RunControl, ActivationWithAFolderThatCannotBeUsedEndsTheProgram) {
     a.settings = runApp.settings;
     a.AutoMode = c.automatic;
     (c.backup ? a.settings.BackupDataPath : a.settings.DataPath) = c.folder;
-    a.mainWindow = std::make_unique<FrmComm>(a);
-    a.frm().Form_Activate();
+    FrmComm w(a);
+    w.Form_Activate();
     ASSERT_EQ(h.boxes.size(), 1u);
     EXPECT_EQ(h.boxes[0].text, c.box);
     EXPECT_EQ(h.boxes[0].icon, c.icon);
@@ -453,9 +453,9 @@ TEST_F(RunControl, AutomaticRunExitStatusAndStandardErrorTellWhatHappened) {
     for (int i = 1; i <= 2; ++i) a.location(i) = runApp.location(i);
     a.location(1).autostart = a.location(2).autostart = YesNo::Yes;
     a.LocationCount = 2;
-    a.mainWindow = std::make_unique<FrmComm>(a);
-    a.frm().SetLokatieList();
-    a.frm().SetTabs();
+    FrmComm w(a);
+    w.SetLokatieList();
+    w.SetTabs();
     runLink.script.clear();
     goodSession("12");
     if (c.fail) {
@@ -466,12 +466,12 @@ TEST_F(RunControl, AutomaticRunExitStatusAndStandardErrorTellWhatHappened) {
     l.script = runLink.script;
     bool sent = false;
     h.onProcessEvents = [&] {
-      if (c.signal && !sent && a.RunBusy && a.CurrentLocation == 1) {
+      if (c.signal && !sent && a.run.busy && a.run.location == 1) {
         sent = true;
         StopBySignal(a, c.signal);
       }
     };
-    a.frm().Form_Activate();
+    w.Form_Activate();
     EXPECT_EQ(h.exitCode, c.exitCode);
     EXPECT_EQ(h.errorLines, c.lines);
     EXPECT_FALSE(a.runLock.held());
@@ -534,8 +534,7 @@ TEST(RunControlTimer, CopiesTheLinkTextsOnlyOnTheServicePage) {
   FakeHost host;
   TextLink link;
   App app{host, link};
-  app.mainWindow = std::make_unique<FrmComm>(app);
-  FrmComm& f = app.frm();
+  FrmComm f(app);
   f.SSTab1 = 0;
   f.sTimer_Tick();
   EXPECT_EQ(f.txtTX.text, "");

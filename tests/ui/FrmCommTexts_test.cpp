@@ -27,14 +27,15 @@ class FrmCommTexts : public testing::Test {
  protected:
   FrmComm& window(const std::string& language) {
     app.settings.Language = language;
-    app.mainWindow = std::make_unique<FrmComm>(app);
-    app.frm().InitScherm();
-    return app.frm();
+    m_window = std::make_unique<FrmComm>(app);
+    m_window->InitScherm();
+    return *m_window;
   }
 
   FakeHost host;
   NullLink link;
   App app{host, link};
+  std::unique_ptr<FrmComm> m_window;
 };
 
 struct LanguageCase {

@@ -59,7 +59,7 @@ class FrmCommToolbar : public testing::Test {
     shown.install(host);
   }
 
-  FrmComm& frm() { return app.frm(); }
+  FrmComm& frm() { return (*shell.mainWindow()); }
 
   ProgramFolder folder;
   FakeHost host;
@@ -120,7 +120,7 @@ TEST_F(FrmCommToolbar, InfoShowsTheSplashModallyAndSessionLogTheViewer) {
 TEST_F(FrmCommToolbar, LocationsCommandRebuildsRowsTicksTabsAndDropsTheBuffers) {
   frm().LsvLokatie.setChecked(1, false);
   frm().LsvLokatie.setChecked(2, true);
-  frm().LsvFileList.addRow("D0401.VRQ");
+  app.run.current.files.push_back({.listed = "D0401.VRQ"});
   int16_t from = 1, to = 2;
   frm().SetTabInfo(from, to);  // location 1's file row goes into its buffer
 
@@ -139,14 +139,14 @@ TEST_F(FrmCommToolbar, LocationsCommandRebuildsRowsTicksTabsAndDropsTheBuffers) 
   EXPECT_TRUE(frm().LsvLokatie.checked(3));
   EXPECT_EQ(frm().TabLokatie.tabs.size(), 3u);
   int16_t back = 2, first = 1;
-  frm().LsvFileList.clearRows();
+  app.run.current.files.clear();
   frm().SetTabInfo(back, first);
   EXPECT_EQ(frm().LsvFileList.rowCount(), 0);  // the buffered row is gone
   EXPECT_TRUE(shell.calls.empty());
 }
 
 TEST_F(FrmCommToolbar, SettingsCommandRestartsStartUpWithAFreshWindowAndTheNewSettings) {
-  FrmComm* old = app.mainWindow.get();
+  FrmComm* old = shell.mainWindow();
   shown.also = [&](ModalWindow& w) {
     // The operator closes the dialog after saving another language.
     if (dynamic_cast<FrmConnectInstellingen*>(&w))
@@ -157,7 +157,7 @@ TEST_F(FrmCommToolbar, SettingsCommandRestartsStartUpWithAFreshWindowAndTheNewSe
   EXPECT_EQ(shown.count<FrmConnectInstellingen>(), 1);
   EXPECT_FALSE(host.ending());
   EXPECT_TRUE(old->RestartPending);
-  EXPECT_NE(app.mainWindow.get(), old);
+  EXPECT_NE(shell.mainWindow(), old);
   EXPECT_EQ(app.settings.Language, "DL");
   EXPECT_EQ(frm().CmdSluiten.caption, "Schließen");
   EXPECT_EQ(frm().LsvLokatie.rowCount(), 2);
@@ -166,9 +166,9 @@ TEST_F(FrmCommToolbar, SettingsCommandRestartsStartUpWithAFreshWindowAndTheNewSe
 }
 
 TEST_F(FrmCommToolbar, SettingsDialogClosedWithoutSavingStillRestarts) {
-  FrmComm* old = app.mainWindow.get();
+  FrmComm* old = shell.mainWindow();
   old->Toolbar1_ButtonClick("Instellingen");
-  EXPECT_NE(app.mainWindow.get(), old);
+  EXPECT_NE(shell.mainWindow(), old);
   EXPECT_EQ(app.settings.Language, "UK");
   EXPECT_FALSE(host.ending());
 }

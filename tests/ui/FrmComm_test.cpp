@@ -20,15 +20,16 @@ class FrmCommLoad : public testing::Test {
     app.programFolder = folder.dir.path();
     app.ServiceMode = service;
     EXPECT_TRUE(ReadConnectINI(app));
-    app.mainWindow = std::make_unique<FrmComm>(app);
-    app.frm().Form_Load();
-    return app.frm();
+    window = std::make_unique<FrmComm>(app);
+    window->Form_Load();
+    return *window;
   }
 
   ProgramFolder folder;
   FakeHost host;
   NullLink link;
   App app{host, link};
+  std::unique_ptr<FrmComm> window;
 };
 
 TEST_F(FrmCommLoad, ToolbarHasTwelveButtonsWithKeysPicturesAndTooltips) {

@@ -387,10 +387,18 @@ void FrmCommView::buildServicePage(QWidget* page) {
   };
   m_chkHeelJaar = rightCheck("ChkHeelJaar", 5250, 375);
   m_chkDef = rightCheck("ChkDef", 5640, 345);
-  connect(m_chkHeelJaar, &QCheckBox::clicked, this,
-          [this](bool on) { forward([on](FrmComm& f) { f.ChkHeelJaar.checked = on; }); });
-  connect(m_chkDef, &QCheckBox::clicked, this,
-          [this](bool on) { forward([on](FrmComm& f) { f.ChkDef.checked = on; }); });
+  connect(m_chkHeelJaar, &QCheckBox::clicked, this, [this](bool on) {
+    forward([on](FrmComm& f) {
+      f.ChkHeelJaar.checked = on;
+      f.takeRunOptions();
+    });
+  });
+  connect(m_chkDef, &QCheckBox::clicked, this, [this](bool on) {
+    forward([on](FrmComm& f) {
+      f.ChkDef.checked = on;
+      f.takeRunOptions();
+    });
+  });
 
   makeLabel(m_frame2, "", "Comm:", 90, 6120);
   m_cboCom = new QComboBox(m_frame2);
@@ -401,6 +409,7 @@ void FrmCommView::buildServicePage(QWidget* page) {
       f.CboCom.listIndex = index;
       if (index >= 0 && index < static_cast<int>(f.CboCom.items.size()))
         f.CboCom.text = f.CboCom.items[static_cast<size_t>(index)];
+      f.takeRunOptions();
     });
   });
 }
@@ -514,6 +523,7 @@ QLineEdit* FrmCommView::textBox(const std::string& name) const {
 void FrmCommView::render() {
   if (!m_frm || m_rendering) return;
   m_rendering = true;
+  m_frm->showRun();
   const QString caption = qs(m_frm->Caption);
   if (windowTitle() != caption) setWindowTitle(caption);
   renderToolbar();

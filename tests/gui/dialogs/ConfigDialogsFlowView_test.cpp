@@ -59,9 +59,9 @@ void newLocationFromTheToolbar(bool fresh) {
   App app(host, link);
   app.programFolder = folder.dir.path();
   ASSERT_TRUE(ReadConnectINI(app));
-  app.mainWindow = std::make_unique<FrmComm>(app);
-  app.frm().Form_Load();
-  FrmCommView view(app, app.frm());
+  FrmComm window(app);
+  window.Form_Load();
+  FrmCommView view(app, window);
   host.onProcessEvents = [&view] { view.render(); };
   // Modal windows open as they do in the program: through the table of views.
   host.onShowModal = [](ModalWindow& w) { EXPECT_TRUE(showModalView(w, nullptr)); };

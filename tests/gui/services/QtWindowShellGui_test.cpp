@@ -70,11 +70,11 @@ TEST_F(QtStartup, MainShowsTheWindowAndItsFirstActivationRunsFromTheEventLoop) {
   FrmCommView* view = shell.mainView();
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(view->isVisible());
-  EXPECT_EQ(view->window(), app.mainWindow.get());
-  EXPECT_FALSE(app.frm().sTimerEnabled);
-  app.frm().lblAccessTime.visible = true;  // activation decides this
+  EXPECT_EQ(view->window(), shell.mainWindow());
+  EXPECT_FALSE((*shell.mainWindow()).sTimerEnabled);
+  (*shell.mainWindow()).lblAccessTime.visible = true;  // activation decides this
   QTest::qWait(50);
-  EXPECT_FALSE(app.frm().lblAccessTime.visible);
+  EXPECT_FALSE((*shell.mainWindow()).lblAccessTime.visible);
   EXPECT_EQ(app.settings.Analyse.text(), "1");  // forced by the activation
   EXPECT_FALSE(host.ending());
 }
@@ -83,14 +83,14 @@ TEST_F(QtStartup, SettingsCommandReplacesTheWindowAndTheOldViewGoesAway) {
   Main(app);
   QTest::qWait(30);
   QPointer<FrmCommView> old = shell.mainView();
-  FrmComm* oldState = app.mainWindow.get();
+  FrmComm* oldState = shell.mainWindow();
   ModalCloser closer;
   old->toolAction("Instellingen")->trigger();
 
   FrmCommView* fresh = shell.mainView();
   ASSERT_NE(fresh, nullptr);
   EXPECT_NE(fresh, old.data());
-  EXPECT_NE(app.mainWindow.get(), oldState);
+  EXPECT_NE(shell.mainWindow(), oldState);
   EXPECT_TRUE(fresh->isVisible());
   EXPECT_EQ(closer.seen, (std::vector<std::string>{"vz::FrmConnectInstellingenView"}));
   QTest::qWait(50);
@@ -121,12 +121,12 @@ TEST_F(QtStartup, AboutShowsTheSplashModallyAndAKeyClosesIt) {
   QTest::qWait(30);
   ModalCloser closer;
   closer.closeWithKey = true;
-  app.frm().lblAccessTime.visible = true;
+  (*shell.mainWindow()).lblAccessTime.visible = true;
   shell.mainView()->toolAction("Info")->trigger();
   EXPECT_EQ(closer.seen, (std::vector<std::string>{"vz::FrmSplashView"}));
   // Coming back from the dialog activates the main window again.
   QTest::qWait(50);
-  EXPECT_FALSE(app.frm().lblAccessTime.visible);
+  EXPECT_FALSE((*shell.mainWindow()).lblAccessTime.visible);
 }
 
 TEST_F(QtStartup, CloseButtonEndsTheProgramAndClosesTheWindow) {

@@ -62,15 +62,16 @@ class FrmCommViewTest : public testing::Test {
   void open(const std::vector<LocationSpec>& locations, const std::string& language = "UK",
             bool autoMode = false, LoggerLink* withLink = nullptr) {
     view.reset();
+    m_window.reset();
     host.onProcessEvents = nullptr;
     folder.write(locations, language);
     m_app = std::make_unique<App>(host, withLink ? *withLink : link);
     app().programFolder = folder.dir.path();
     app().AutoMode = autoMode;
     ASSERT_TRUE(ReadConnectINI(app()));
-    app().mainWindow = std::make_unique<FrmComm>(app());
-    app().frm().Form_Load();
-    view = std::make_unique<FrmCommView>(app(), app().frm());
+    m_window = std::make_unique<FrmComm>(app());
+    frm().Form_Load();
+    view = std::make_unique<FrmCommView>(app(), frm());
     view->show();
     host.onProcessEvents = [this] { view->render(); };
   }
@@ -83,12 +84,13 @@ class FrmCommViewTest : public testing::Test {
   }
 
   App& app() { return *m_app; }
-  FrmComm& frm() { return app().frm(); }
+  FrmComm& frm() { return *m_window; }
 
   ProgramFolder folder;
   FakeHost host;
   NullLink link;
   std::unique_ptr<App> m_app;
+  std::unique_ptr<FrmComm> m_window;
   std::unique_ptr<FrmCommView> view;
 };
 
@@ -133,11 +135,12 @@ TEST_F(FrmCommViewTest, TheWindowInEachLanguage) {
 TEST_F(FrmCommViewTest, ServiceRunShowsTheServicePageAndAnalyseZeroHidesSessionLog) {
   folder.write(kTwo, "UK", "0");
   view.reset();
+  m_window.reset();
   m_app = std::make_unique<App>(host, link);
   app().programFolder = folder.dir.path();
   app().ServiceMode = true;
   ASSERT_TRUE(ReadConnectINI(app()));
-  app().mainWindow = std::make_unique<FrmComm>(app());
+  m_window = std::make_unique<FrmComm>(app());
   frm().Form_Load();
   view = std::make_unique<FrmCommView>(app(), frm());
   EXPECT_TRUE(view->pageTabs()->isTabVisible(2));
@@ -173,8 +176,7 @@ TEST_F(FrmCommViewTest, LanguageMenuKeepsRowsAndTicks) {
   LocationSpec a{"North", "N1"};
   a.selecteren = "Yes";
   open({a, {"South", "S2"}});
-  frm().LsvFileList.addRow("D0401.PTM");
-  frm().LsvFileList.setCell(1, 2, "Failed");
+  app().run.current.files.push_back({.listed = "D0401.PTM", .stored = "Failed"});
   view->render();
 
   QAction* nl = nullptr;
@@ -198,10 +200,8 @@ TEST_F(FrmCommViewTest, DoubleClickOnAFileOpensTheViewerOrSaysTheFileIsMissing) 
   open({a}, "DL");
   std::filesystem::create_directories(folder.data() + "north");
   writeBytes(folder.data() + "north/DF0401.PTM", "101,2026,04,01\r\n");
-  frm().LsvFileList.addRow("D0401.PTM");
-  frm().LsvFileList.setCell(1, 2, "DF0401.PTM");
-  frm().LsvFileList.addRow("D0402.PTM");
-  frm().LsvFileList.setCell(2, 2, "-");
+  app().run.current.files.push_back({.listed = "D0401.PTM", .stored = "DF0401.PTM"});
+  app().run.current.files.push_back({.listed = "D0402.PTM", .stored = "-"});
   frm().TabLokatie.selected = 1;
   view->render();
 
@@ -272,7 +272,7 @@ TEST_F(FrmCommViewRun, StartAndStopThroughTheButton) {
   SCOPED_TRACE(logText());
   ASSERT_TRUE(stopped);
   EXPECT_EQ(captionWhileRunning, "Stop");
-  EXPECT_FALSE(app().RunBusy);
+  EXPECT_FALSE(app().run.busy);
   EXPECT_EQ(view->cmdStart()->text().toStdString(), "Start");
   EXPECT_TRUE(view->cmdStart()->isEnabled());
   // The first location stopped early; the second was not called.
@@ -298,7 +298,7 @@ TEST_F(FrmCommViewRun, TabsShowEachLocationsFilesAfterARunOverTwoLocations) {
   open({location("north", "N1"), location("south", "S2")}, "UK", false, realLink.get());
   frm().Form_Activate();
   QTest::mouseClick(view->cmdStart(), Qt::LeftButton);
-  ASSERT_FALSE(app().RunBusy);
+  ASSERT_FALSE(app().run.busy);
   SCOPED_TRACE(logText());
   ASSERT_EQ(frm().LsvLokatie.cell(1, 8), "V");
   ASSERT_EQ(frm().LsvLokatie.cell(2, 8), "V");

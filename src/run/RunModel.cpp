@@ -1,0 +1,23 @@
+#include "run/RunModel.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace vz {
+
+void RunModel::listLocations(int count) {
+  tallies.assign(count < 0 ? 1 : static_cast<size_t>(count) + 1, LocationTally{});
+}
+
+LocationTally& RunModel::tally(int nr) {
+  if (nr < 1 || static_cast<size_t>(nr) >= tallies.size())
+    throw std::out_of_range("location " + std::to_string(nr) + " is not listed");
+  return tallies[static_cast<size_t>(nr)];
+}
+
+const LocationTally* RunModel::findTally(int nr) const {
+  if (nr < 0 || static_cast<size_t>(nr) >= tallies.size()) return nullptr;
+  return &tallies[static_cast<size_t>(nr)];
+}
+
+}  // namespace vz

@@ -1,0 +1,17 @@
+#include "session/StopRun.h"
+
+#include "base/App.h"
+#include "logs/ConnectionLog.h"
+#include "platform/Host.h"
+
+namespace vz {
+
+void StopRun(App& app, const std::string& logText) {
+  app.host.setBusyPointer(true);
+  app.run.startAllowed = false;
+  app.run.busy = false;
+  app.run.stopText = logText;
+  ConnectionLog(app, logText, LogMode::Row);
+}
+
+}  // namespace vz
