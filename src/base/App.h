@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/ErrorFlag.h"
-#include "config/LocationRecord.h"
-#include "config/SystemSettings.h"
+#include "base/LocationRecord.h"
+#include "base/SystemSettings.h"
 #include "platform/RunLock.h"
 #include "run/RunModel.h"
 
@@ -107,6 +107,8 @@ struct App {
   WindowShell* shell = nullptr;  // shows the splash and the main window
   // Reads the location list again and shows it; set by the main window while it is open.
   std::function<void()> reloadLocations;
+  // The start-up sequence again (after the settings dialog); set by start-up.
+  std::function<void()> restart;
 };
 
 }  // namespace vz

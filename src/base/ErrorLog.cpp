@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "base/App.h"
-#include "config/ProgramFolder.h"
-#include "config/TextFile.h"
+#include "base/ProgramFolder.h"
+#include "base/TextFile.h"
+#include "base/TimeText.h"
 #include "platform/Host.h"
-#include "session/link/TimeText.h"
 
 namespace vz {
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "config/ProgramFolder.h"
-#include "config/TextFile.h"
+#include "base/ProgramFolder.h"
+#include "base/TextFile.h"
 
 namespace vz {
 

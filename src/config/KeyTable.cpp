@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "config/LocationRecord.h"
+#include "base/LocationRecord.h"
+#include "base/SystemSettings.h"
 #include "config/SettingsFile.h"
-#include "config/SystemSettings.h"
 
 namespace vz {
 namespace {

@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "config/Choice.h"
+#include "base/Choice.h"
 #include "config/IniEntries.h"
 
 namespace vz {

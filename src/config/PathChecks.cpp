@@ -9,7 +9,7 @@
 
 #include "base/App.h"
 #include "base/ErrorLog.h"
-#include "config/ProgramFolder.h"
+#include "base/ProgramFolder.h"
 
 namespace fs = std::filesystem;
 

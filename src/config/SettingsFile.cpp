@@ -6,10 +6,10 @@
 
 #include "base/App.h"
 #include "base/ErrorLog.h"
+#include "base/ProgramFolder.h"
+#include "base/TextFile.h"
 #include "config/IniEntries.h"
 #include "config/KeyTable.h"
-#include "config/ProgramFolder.h"
-#include "config/TextFile.h"
 #include "platform/Host.h"
 
 namespace vz {

@@ -11,9 +11,9 @@
 #include "base/App.h"
 #include "base/Ascii.h"
 #include "base/ErrorLog.h"
+#include "base/ProgramFolder.h"
 #include "base/SplitRegel.h"
-#include "config/ProgramFolder.h"
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 #include "data/WholeNumber.h"
 #include "logs/SessionLog.h"
 

@@ -5,10 +5,10 @@
 #include "base/App.h"
 #include "base/ErrorLog.h"
 #include "base/Language.h"
-#include "config/ProgramFolder.h"
-#include "config/TextFile.h"
+#include "base/ProgramFolder.h"
+#include "base/SafeFileName.h"
+#include "base/TextFile.h"
 #include "data/KeptFile.h"
-#include "data/SafeFileName.h"
 #include "logs/ConnectionLog.h"
 #include "platform/Host.h"
 

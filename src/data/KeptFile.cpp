@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "config/ProgramFolder.h"
-#include "config/TextFile.h"
-#include "data/SafeFileName.h"
+#include "base/ProgramFolder.h"
+#include "base/SafeFileName.h"
+#include "base/TextFile.h"
 
 namespace fs = std::filesystem;
 

@@ -4,10 +4,10 @@
 
 #include "base/App.h"
 #include "base/ErrorLog.h"
-#include "config/ProgramFolder.h"
-#include "config/TextFile.h"
+#include "base/ProgramFolder.h"
+#include "base/SafeFileName.h"
+#include "base/TextFile.h"
 #include "data/KeptFile.h"
-#include "data/SafeFileName.h"
 #include "platform/Host.h"
 
 namespace vz {

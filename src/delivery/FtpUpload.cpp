@@ -8,7 +8,7 @@
 #include "base/App.h"
 #include "base/Ascii.h"
 #include "base/ErrorLog.h"
-#include "config/ProgramFolder.h"
+#include "base/ProgramFolder.h"
 #include "delivery/DeliveryText.h"
 #include "logs/ConnectionLog.h"
 #include "platform/Host.h"

@@ -11,7 +11,7 @@
 
 #include "base/App.h"
 #include "base/ErrorLog.h"
-#include "config/ProgramFolder.h"
+#include "base/ProgramFolder.h"
 #include "delivery/CurlMailControl.h"
 #include "delivery/CurlTransferControl.h"
 #include "gui/services/QtHost.h"
@@ -21,8 +21,8 @@
 #include "session/link/AsioLoggerLink.h"
 #include "startup/CommandLine.h"
 #include "startup/Main.h"
-#include "startup/RunOutcome.h"
 #include "startup/Usage.h"
+#include "ui/RunOutcome.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include "base/App.h"
 #include "base/ErrorLog.h"
 #include "base/Language.h"
-#include "config/ProgramFolder.h"
-#include "config/TextFile.h"
-#include "data/SafeFileName.h"
+#include "base/ProgramFolder.h"
+#include "base/SafeFileName.h"
+#include "base/TextFile.h"
 #include "platform/Host.h"
-#include "session/LoggerLink.h"
+#include "platform/LoggerLink.h"
 
 namespace vz {
 

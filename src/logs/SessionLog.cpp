@@ -10,9 +10,9 @@
 #include "base/App.h"
 #include "base/ErrorLog.h"
 #include "base/Language.h"
+#include "base/ProgramFolder.h"
+#include "base/TextFile.h"
 #include "config/PathChecks.h"
-#include "config/ProgramFolder.h"
-#include "config/TextFile.h"
 #include "platform/Host.h"
 
 namespace vz {

@@ -7,8 +7,6 @@
 #include <cerrno>
 #include <string>
 
-#include "config/ProgramFolder.h"
-
 namespace vz {
 
 namespace {
@@ -31,7 +29,8 @@ RunLock::Result RunLock::take(const std::string& folder, std::string& holder, st
   holder.clear();
   ec.clear();
   if (m_fd >= 0) return Result::Taken;
-  const std::string path = joinPath(folder, "veruzudive.lock");
+  const std::string path =
+      folder.empty() || folder.back() == '/' ? folder + "veruzudive.lock" : folder + "/veruzudive.lock";
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) {
     ec = std::error_code(errno, std::generic_category());

@@ -7,8 +7,8 @@
 #include "base/App.h"
 #include "logs/ConnectionLog.h"
 #include "platform/Host.h"
+#include "platform/LoggerLink.h"
 #include "session/Connection.h"
-#include "session/LoggerLink.h"
 
 namespace vz::session {
 

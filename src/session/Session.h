@@ -5,9 +5,9 @@
 #include <string>
 
 #include "base/Ascii.h"  // upperLocale and trimBlanks for the session steps
-#include "config/Choice.h"
+#include "base/Choice.h"
 #include "platform/DateTime.h"
-#include "session/LoggerMessages.h"
+#include "platform/LoggerMessages.h"
 
 namespace vz {
 

@@ -3,7 +3,7 @@
 #include "base/App.h"
 #include "base/ErrorLog.h"
 #include "platform/Host.h"
-#include "session/LoggerLink.h"
+#include "platform/LoggerLink.h"
 #include "session/Session.h"
 #include "session/SessionDriver.h"
 

@@ -4,7 +4,7 @@
 #include "base/App.h"
 #include "logs/ConnectionLog.h"
 #include "platform/Host.h"
-#include "session/LoggerLink.h"
+#include "platform/LoggerLink.h"
 #include "session/Session.h"
 
 namespace vz::session {

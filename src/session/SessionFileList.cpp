@@ -6,8 +6,8 @@
 #include "base/App.h"
 #include "logs/ConnectionLog.h"
 #include "platform/Host.h"
+#include "platform/LoggerLink.h"
 #include "session/ListingNames.h"
-#include "session/LoggerLink.h"
 #include "session/Session.h"
 
 namespace vz::session {

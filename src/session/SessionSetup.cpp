@@ -2,12 +2,12 @@
 
 #include "base/App.h"
 #include "base/ErrorLog.h"
+#include "base/ProgramFolder.h"
 #include "config/PathChecks.h"
-#include "config/ProgramFolder.h"
 #include "logs/ConnectionLog.h"
 #include "platform/Host.h"
+#include "platform/LoggerLink.h"
 #include "session/Connection.h"
-#include "session/LoggerLink.h"
 #include "session/Session.h"
 
 namespace vz::session {

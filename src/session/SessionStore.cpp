@@ -4,12 +4,12 @@
 
 #include "base/App.h"
 #include "base/ErrorLog.h"
+#include "base/SafeFileName.h"
 #include "base/SplitRegel.h"
-#include "data/SafeFileName.h"
 #include "data/SaveData.h"
 #include "logs/SessionLog.h"
 #include "platform/Host.h"
-#include "session/LoggerLink.h"
+#include "platform/LoggerLink.h"
 #include "session/Session.h"
 
 namespace vz::session {

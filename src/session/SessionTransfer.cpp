@@ -2,10 +2,10 @@
 #include <string>
 
 #include "base/App.h"
-#include "data/SafeFileName.h"
+#include "base/SafeFileName.h"
 #include "platform/Host.h"
+#include "platform/LoggerLink.h"
 #include "session/FileHeader.h"
-#include "session/LoggerLink.h"
 #include "session/Session.h"
 
 namespace vz::session {

@@ -4,7 +4,7 @@
 
 #include "base/App.h"
 #include "base/ErrorLog.h"
-#include "config/ProgramFolder.h"
+#include "base/ProgramFolder.h"
 #include "config/SettingsFile.h"
 #include "platform/Host.h"
 

@@ -1,7 +1,7 @@
 #include "startup/FrmSplash.h"
 
 #include "base/App.h"
-#include "session/LoggerLink.h"
+#include "platform/LoggerLink.h"
 
 namespace vz {
 

@@ -34,18 +34,8 @@ void closeSplash(App& app, FrmSplash& splash) {
 
 }  // namespace
 
-WindowShell::WindowShell() = default;
-
-WindowShell::~WindowShell() = default;
-
-FrmComm& WindowShell::makeMainWindow(App& app) {
-  m_retired.reset();
-  m_retired = std::move(m_window);
-  m_window = std::make_unique<FrmComm>(app);
-  return *m_window;
-}
-
 void Main(App& app) {
+  app.restart = [&app] { Main(app); };
   FrmSplash splash;
   try {
     splash.Form_Load(app);

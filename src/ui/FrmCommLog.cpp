@@ -1,8 +1,8 @@
 #include <string>
 
 #include "base/App.h"
-#include "config/ProgramFolder.h"
-#include "config/TextFile.h"
+#include "base/ProgramFolder.h"
+#include "base/TextFile.h"
 #include "platform/Host.h"
 #include "ui/FrmComm.h"
 #include "ui/FrmVRq.h"

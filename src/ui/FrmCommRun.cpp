@@ -11,11 +11,11 @@
 #include "logs/ConnectionLog.h"
 #include "logs/SessionLog.h"
 #include "platform/Host.h"
-#include "session/LoggerLink.h"
+#include "platform/LoggerLink.h"
 #include "session/SessionDriver.h"
 #include "session/StopRun.h"
-#include "startup/RunOutcome.h"
 #include "ui/FrmComm.h"
+#include "ui/RunOutcome.h"
 
 namespace vz {
 

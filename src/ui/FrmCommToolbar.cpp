@@ -3,9 +3,9 @@
 #include "base/App.h"
 #include "base/ErrorLog.h"
 #include "platform/Host.h"
-#include "startup/Main.h"
 #include "ui/FrmComm.h"
 #include "ui/WindowCommands.h"
+#include "ui/WindowShell.h"
 
 namespace vz {
 
@@ -38,8 +38,8 @@ void FrmComm::Toolbar1_ButtonClick(const std::string& key) {
       if (!QueryUnload()) return;
       Unloaded = true;
       if (app.shell) app.shell->closeMainWindow(*this);
-      // Main replaces this window; it stays alive (retired) until the next start-up.
-      Main(app);
+      // Start-up replaces this window; it stays alive (retired) until the next start-up.
+      if (app.restart) app.restart();
     });
   } else if (key == "Info") {
     ignoringFailure([&] { ShowAbout(app); });

@@ -1,7 +1,7 @@
 #include "ui/FrmVRq.h"
 
 #include "base/Language.h"
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 
 namespace vz {
 

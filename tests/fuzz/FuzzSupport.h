@@ -11,7 +11,7 @@
 
 #include "base/App.h"
 #include "platform/Host.h"
-#include "session/LoggerLink.h"
+#include "platform/LoggerLink.h"
 #include "support/NullLink.h"
 
 namespace vz::fuzz {

@@ -1,4 +1,4 @@
-#include "session/LoggerMessages.h"
+#include "platform/LoggerMessages.h"
 
 #include <gtest/gtest.h>
 

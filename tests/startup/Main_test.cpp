@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "base/App.h"
-#include "config/FrmConnectInstellingen.h"
 #include "startup/FrmSplash.h"
 #include "startup/Main.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"
 #include "ui/FrmComm.h"
+#include "ui/FrmConnectInstellingen.h"
 #include "ui/MainWindowFixture.h"
 
 namespace vz::test {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "session/LoggerLink.h"
-#include "session/link/TimeText.h"
+#include "base/TimeText.h"
+#include "platform/LoggerLink.h"
 
 namespace vz::test {
 

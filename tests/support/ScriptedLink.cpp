@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "base/TimeText.h"
 #include "platform/Host.h"
-#include "session/link/TimeText.h"
 
 namespace vz::test {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "session/LoggerLink.h"
+#include "platform/LoggerLink.h"
 
 namespace vz {
 class Host;

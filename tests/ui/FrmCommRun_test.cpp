@@ -8,13 +8,13 @@
 #include "base/App.h"
 #include "platform/RunLock.h"
 #include "session/SessionFixture.h"
-#include "startup/RunOutcome.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"
 #include "support/RecordingControls.h"
 #include "support/ScriptedLink.h"
 #include "support/TempDir.h"
 #include "ui/FrmComm.h"
+#include "ui/RunOutcome.h"
 
 namespace vz::test {
 namespace {

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "base/App.h"
-#include "config/FrmConnectInstellingen.h"
-#include "config/FrmLokatieINI.h"
-#include "logs/FrmSessionLog.h"
 #include "startup/FrmSplash.h"
 #include "startup/Main.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"
 #include "ui/FrmComm.h"
+#include "ui/FrmConnectInstellingen.h"
+#include "ui/FrmLokatieINI.h"
+#include "ui/FrmSessionLog.h"
 #include "ui/MainWindowFixture.h"
 
 namespace vz::test {

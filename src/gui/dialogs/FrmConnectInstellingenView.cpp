@@ -11,10 +11,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "config/FrmConnectInstellingen.h"
 #include "gui/dialogs/DialogControls.h"
 #include "gui/views/ControlRendering.h"
 #include "gui/views/QtTwips.h"
+#include "ui/FrmConnectInstellingen.h"
 
 namespace vz {
 

@@ -8,10 +8,10 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "config/FrmDirlist.h"
 #include "gui/dialogs/DialogControls.h"
 #include "gui/views/ControlRendering.h"
 #include "gui/views/QtTwips.h"
+#include "ui/FrmDirlist.h"
 
 namespace vz {
 

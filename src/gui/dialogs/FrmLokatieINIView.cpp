@@ -6,11 +6,11 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "config/FrmLokatieINI.h"
 #include "gui/dialogs/DialogControls.h"
 #include "gui/views/ControlRendering.h"
 #include "gui/views/QtListViewModel.h"
 #include "gui/views/QtTwips.h"
+#include "ui/FrmLokatieINI.h"
 
 namespace vz {
 

@@ -16,7 +16,7 @@
 
 #include "gui/services/QtPrinter.h"
 #include "gui/views/QtTwips.h"
-#include "logs/FrmSessionLog.h"
+#include "ui/FrmSessionLog.h"
 
 namespace vz {
 

@@ -15,10 +15,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "config/FrmSubLokatieINI.h"
 #include "gui/dialogs/DialogControls.h"
 #include "gui/views/ControlRendering.h"
 #include "gui/views/QtTwips.h"
+#include "ui/FrmSubLokatieINI.h"
 
 namespace vz {
 

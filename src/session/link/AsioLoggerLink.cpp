@@ -6,10 +6,10 @@
 
 #include <asio.hpp>
 
+#include "base/TimeText.h"
 #include "platform/Host.h"
 #include "session/link/AsioTransports.h"
 #include "session/link/ModemDialogue.h"
-#include "session/link/TimeText.h"
 
 namespace vz {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <asio/io_context.hpp>
 
-#include "session/LoggerLink.h"
+#include "platform/LoggerLink.h"
 #include "session/link/LinkChannel.h"
 
 namespace vz {

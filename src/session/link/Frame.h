@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "session/LoggerMessages.h"
+#include "platform/LoggerMessages.h"
 
 namespace vz {
 

@@ -10,7 +10,7 @@
 
 #include <asio/io_context.hpp>
 
-#include "session/LinkStatus.h"
+#include "platform/LinkStatus.h"
 #include "session/link/Frame.h"
 #include "session/link/Transport.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "session/LinkStatus.h"
+#include "platform/LinkStatus.h"
 #include "session/link/AsioTransports.h"
 
 namespace vz {

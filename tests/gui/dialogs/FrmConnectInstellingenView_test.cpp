@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "config/DialogFixture.h"
-#include "config/FrmConnectInstellingen.h"
+#include "ui/FrmConnectInstellingen.h"
 
 namespace vz {
 namespace {

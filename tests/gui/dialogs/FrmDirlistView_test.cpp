@@ -13,8 +13,8 @@
 #include <filesystem>
 
 #include "config/DialogFixture.h"
-#include "config/FrmDirlist.h"
 #include "gui/views/QtViewRegistry.h"
+#include "ui/FrmDirlist.h"
 
 namespace vz {
 namespace {

@@ -10,10 +10,10 @@
 #include <QTreeView>
 
 #include "config/DialogFixture.h"
-#include "config/FrmLokatieINI.h"
 #include "config/LocationFile.h"
 #include "gui/dialogs/FrmSubLokatieINIView.h"
 #include "gui/views/QtViewRegistry.h"
+#include "ui/FrmLokatieINI.h"
 
 namespace vz {
 namespace {

@@ -13,11 +13,11 @@
 #include <filesystem>
 
 #include "base/App.h"
-#include "logs/FrmSessionLog.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"
 #include "support/RecordingPrinter.h"
 #include "support/TempDir.h"
+#include "ui/FrmSessionLog.h"
 
 namespace vz {
 namespace {

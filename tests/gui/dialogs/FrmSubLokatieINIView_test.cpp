@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "config/DialogFixture.h"
-#include "config/FrmSubLokatieINI.h"
+#include "ui/FrmSubLokatieINI.h"
 
 namespace vz {
 namespace {

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "base/App.h"
-#include "logs/FrmSessionLog.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"
 #include "support/TempDir.h"
+#include "ui/FrmSessionLog.h"
 
 namespace vz {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "session/LoggerLink.h"
+#include "platform/LoggerLink.h"
 #include "session/link/Frame.h"
 #include "support/FakeHost.h"
 #include "support/TempDir.h"

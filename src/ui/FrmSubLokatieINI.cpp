@@ -1,4 +1,4 @@
-#include "config/FrmSubLokatieINI.h"
+#include "ui/FrmSubLokatieINI.h"
 
 #include <exception>
 #include <stdexcept>

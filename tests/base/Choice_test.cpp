@@ -1,4 +1,4 @@
-#include "config/Choice.h"
+#include "base/Choice.h"
 
 #include <gtest/gtest.h>
 

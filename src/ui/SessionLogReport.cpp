@@ -1,15 +1,15 @@
-#include "print/SessionLogReport.h"
+#include "ui/SessionLogReport.h"
 
 #include <cstdint>
 
 #include "base/App.h"
 #include "base/ErrorLog.h"
 #include "base/Language.h"
-#include "logs/FrmSessionLog.h"
 #include "platform/Host.h"
 #include "platform/Printer.h"
 #include "print/PrintRoutines.h"
 #include "ui/ControlState.h"
+#include "ui/FrmSessionLog.h"
 
 namespace vz {
 

@@ -1,4 +1,4 @@
-#include "config/FrmDirlist.h"
+#include "ui/FrmDirlist.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,8 +9,8 @@
 #include "base/App.h"
 #include "base/Ascii.h"
 #include "base/Language.h"
+#include "base/ProgramFolder.h"
 #include "config/PathChecks.h"
-#include "config/ProgramFolder.h"
 
 namespace fs = std::filesystem;
 

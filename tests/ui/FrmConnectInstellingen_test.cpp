@@ -1,12 +1,12 @@
-#include "config/FrmConnectInstellingen.h"
+#include "ui/FrmConnectInstellingen.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 
-#include "DialogFixture.h"
-#include "config/FrmDirlist.h"
+#include "config/DialogFixture.h"
+#include "ui/FrmDirlist.h"
 
 namespace vz {
 namespace {

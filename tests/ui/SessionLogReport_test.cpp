@@ -1,15 +1,15 @@
-#include "print/SessionLogReport.h"
+#include "ui/SessionLogReport.h"
 
 #include <gtest/gtest.h>
 
 #include "base/App.h"
-#include "logs/FrmSessionLog.h"
 #include "print/PrintRoutines.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"
 #include "support/RecordingPrinter.h"
 #include "support/TempDir.h"
 #include "ui/ControlState.h"
+#include "ui/FrmSessionLog.h"
 
 namespace vz {
 namespace {

@@ -1,6 +1,6 @@
 #include "base/App.h"
-#include "logs/FrmSessionLog.h"
 #include "platform/Host.h"
+#include "ui/FrmSessionLog.h"
 #include "ui/WindowCommands.h"
 
 namespace vz {

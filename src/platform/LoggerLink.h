@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "session/LinkStatus.h"
-#include "session/LoggerMessages.h"
+#include "platform/LinkStatus.h"
+#include "platform/LoggerMessages.h"
 
 namespace vz {
 

@@ -1,4 +1,4 @@
-#include "config/ProgramFolder.h"
+#include "base/ProgramFolder.h"
 
 #include <cstdlib>
 #include <filesystem>

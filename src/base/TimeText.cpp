@@ -1,4 +1,4 @@
-#include "session/link/TimeText.h"
+#include "base/TimeText.h"
 
 #include <cstdio>
 #include <vector>

@@ -1,12 +1,12 @@
-#include "config/FrmLokatieINI.h"
+#include "ui/FrmLokatieINI.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "DialogFixture.h"
-#include "config/FrmSubLokatieINI.h"
+#include "config/DialogFixture.h"
 #include "config/LocationFile.h"
+#include "ui/FrmSubLokatieINI.h"
 #include "ui/WindowCommands.h"
 
 namespace vz {

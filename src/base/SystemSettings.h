@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "config/Choice.h"
+#include "base/Choice.h"
 
 namespace vz {
 

@@ -1,4 +1,4 @@
-#include "logs/FrmSessionLog.h"
+#include "ui/FrmSessionLog.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,10 +9,10 @@
 #include "base/Ascii.h"
 #include "base/ErrorLog.h"
 #include "base/Language.h"
+#include "base/ProgramFolder.h"
+#include "base/TextFile.h"
 #include "config/PathChecks.h"
-#include "config/ProgramFolder.h"
-#include "config/TextFile.h"
-#include "print/SessionLogReport.h"
+#include "ui/SessionLogReport.h"
 
 namespace vz {
 

@@ -1,11 +1,11 @@
-#include "config/FrmDirlist.h"
+#include "ui/FrmDirlist.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 
-#include "DialogFixture.h"
+#include "config/DialogFixture.h"
 
 namespace fs = std::filesystem;
 

@@ -1,11 +1,11 @@
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
-#include "config/Cp1252.h"
+#include "base/Cp1252.h"
 #include "platform/FileSync.h"
 
 namespace fs = std::filesystem;

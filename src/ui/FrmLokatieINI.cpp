@@ -1,4 +1,4 @@
-#include "config/FrmLokatieINI.h"
+#include "ui/FrmLokatieINI.h"
 
 #include <exception>
 
@@ -6,8 +6,8 @@
 #include "base/Ascii.h"
 #include "base/ErrorLog.h"
 #include "base/Language.h"
-#include "config/FrmSubLokatieINI.h"
 #include "config/LocationFile.h"
+#include "ui/FrmSubLokatieINI.h"
 
 namespace vz {
 

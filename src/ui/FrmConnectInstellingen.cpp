@@ -1,4 +1,4 @@
-#include "config/FrmConnectInstellingen.h"
+#include "ui/FrmConnectInstellingen.h"
 
 #include <exception>
 #include <string>
@@ -6,9 +6,9 @@
 
 #include "base/App.h"
 #include "base/Language.h"
-#include "config/FrmDirlist.h"
+#include "base/ProgramFolder.h"
 #include "config/PathChecks.h"
-#include "config/ProgramFolder.h"
+#include "ui/FrmDirlist.h"
 
 namespace vz {
 

@@ -1,6 +1,6 @@
 #include "base/App.h"
-#include "config/FrmConnectInstellingen.h"
-#include "config/FrmLokatieINI.h"
+#include "ui/FrmConnectInstellingen.h"
+#include "ui/FrmLokatieINI.h"
 #include "ui/WindowCommands.h"
 
 namespace vz {

@@ -1,8 +1,8 @@
-#include "config/Choice.h"
+#include "base/Choice.h"
 
 #include <span>
 
-#include "config/IniEntries.h"
+#include "base/Ascii.h"
 
 namespace vz {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "config/LocationRecord.h"
+#include "base/LocationRecord.h"
 #include "platform/Host.h"
 #include "ui/ControlState.h"
 

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "base/App.h"
-#include "config/FrmConnectInstellingen.h"
-#include "config/FrmLokatieINI.h"
-#include "config/FrmSubLokatieINI.h"
 #include "startup/Main.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"
 #include "ui/FrmComm.h"
+#include "ui/FrmConnectInstellingen.h"
+#include "ui/FrmLokatieINI.h"
+#include "ui/FrmSubLokatieINI.h"
 #include "ui/MainWindowFixture.h"
 
 namespace vz::test {

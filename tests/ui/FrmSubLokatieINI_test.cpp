@@ -1,10 +1,10 @@
-#include "config/FrmSubLokatieINI.h"
+#include "ui/FrmSubLokatieINI.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "DialogFixture.h"
+#include "config/DialogFixture.h"
 
 namespace vz {
 namespace {

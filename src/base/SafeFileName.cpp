@@ -1,4 +1,4 @@
-#include "data/SafeFileName.h"
+#include "base/SafeFileName.h"
 
 #include "base/Ascii.h"
 

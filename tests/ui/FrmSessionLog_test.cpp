@@ -1,4 +1,4 @@
-#include "logs/FrmSessionLog.h"
+#include "ui/FrmSessionLog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "config/TextFile.h"
+#include "base/TextFile.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 
-#include "config/Cp1252.h"
+#include "base/Cp1252.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;

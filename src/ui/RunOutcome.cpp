@@ -1,4 +1,4 @@
-#include "startup/RunOutcome.h"
+#include "ui/RunOutcome.h"
 
 #include <system_error>
 
