@@ -7,10 +7,10 @@
 #include "config/FrmLokatieINI.h"
 #include "config/FrmSubLokatieINI.h"
 #include "startup/Main.h"
+#include "support/ConfigFiles.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"
 #include "ui/FrmComm.h"
-#include "ui/MainWindowFixture.h"
 
 namespace vz::test {
 namespace {

@@ -9,10 +9,10 @@
 #include "config/FrmConnectInstellingen.h"
 #include "startup/FrmSplash.h"
 #include "startup/Main.h"
+#include "support/ConfigFiles.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"
 #include "ui/FrmComm.h"
-#include "ui/MainWindowFixture.h"
 
 namespace vz::test {
 namespace {

@@ -12,10 +12,10 @@
 #include "logs/FrmSessionLog.h"
 #include "startup/FrmSplash.h"
 #include "startup/Main.h"
+#include "support/ConfigFiles.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"
 #include "ui/FrmComm.h"
-#include "ui/MainWindowFixture.h"
 
 namespace vz::test {
 namespace {
