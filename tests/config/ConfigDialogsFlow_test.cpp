@@ -26,9 +26,7 @@ class QuietShell : public WindowShell {
 class ConfigDialogsFlow : public testing::Test {
  protected:
   ConfigDialogsFlow() {
-    LocationSpec north{"North", "N1"};
-    north.selecteren = "Yes";
-    folder.write({north, {"South", "S2"}}, "UK");
+    folder.write(northAndSouth(), "UK");
     before = folder.dir.read("DODuveda.ini");
     app.programFolder = folder.dir.path();
     app.shell = &shell;

@@ -19,6 +19,7 @@ void prepareApp(App& app, const TempDir& dir, const AppSetup& setup) {
   loc.locatiecode = setup.code;
   loc.subpath = setup.subpath;
   app.run.location = 1;
+  app.LocationFolder = app.settings.DataPath + setup.subpath + "/";
 }
 
 LocationRecord& prepareLanLocation(App& app, int index, const LanLocation& spec) {

@@ -23,8 +23,8 @@ struct AppSetup {
 };
 
 // An application whose program folder is the temporary folder, in English with the
-// analysis on; location 1 (when named) is the current one, its folder the data folder
-// and subpath.
+// analysis on; location 1 (when named) is the current one, and the location folder is
+// its subpath in the data folder.
 void prepareApp(App& app, const TempDir& dir, const AppSetup& setup = {});
 
 // A location reached over TCP/IP on this machine, whose clock is left alone.

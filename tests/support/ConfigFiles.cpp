@@ -34,4 +34,10 @@ std::string locationsIni(const std::vector<LocationSpec>& locations) {
   return s;
 }
 
+std::vector<LocationSpec> northAndSouth() {
+  LocationSpec north{"North", "N1"};
+  north.selecteren = "Yes";
+  return {north, {"South", "S2"}};
+}
+
 }  // namespace vz::test

@@ -52,6 +52,9 @@ std::string settingsIni(const std::string& dataPath, const std::string& backupPa
                         const std::string& language = "UK", const std::string& analyse = "1");
 std::string locationsIni(const std::vector<LocationSpec>& locations);
 
+// North (N1, ticked for the run) and South (S2).
+std::vector<LocationSpec> northAndSouth();
+
 // A program folder with both configuration files and the data and backup folders.
 struct ProgramFolder {
   TempDir dir;

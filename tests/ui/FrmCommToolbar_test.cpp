@@ -49,9 +49,7 @@ struct ShownWindows {
 class FrmCommToolbar : public testing::Test {
  protected:
   FrmCommToolbar() {
-    LocationSpec north{"North", "N1"};
-    north.selecteren = "Yes";
-    folder.write({north, {"South", "S2"}}, "UK");
+    folder.write(northAndSouth(), "UK");
     app.programFolder = folder.dir.path();
     app.shell = &shell;
     Main(app);
