@@ -19,6 +19,7 @@
 #include "delivery/CurlTransferControl.h"
 #include "platform/Host.h"
 #include "session/link/AsioLoggerLink.h"
+#include "support/ConfigFiles.h"
 #include "support/FtpServer.h"
 #include "support/MailServer.h"
 #include "support/SimulatorProcess.h"
@@ -88,43 +89,25 @@ class GapHost : public vz::Host {
   bool m_ending = false;
 };
 
-std::string crlf(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const auto& l : lines) s += l + "\r\n";
-  return s;
-}
-
-std::string location(const std::string& naam, const std::string& code, const std::string& verbinding,
-                     const std::string& phone, const std::string& port, int comport,
-                     const std::string& ftpUrl) {
-  return crlf({"",
-               "[Locatie]",
-               "naam=" + naam,
-               "locatiecode=" + code,
-               "telefoonnummer=" + phone,
-               "IPnummer=127.0.0.1",
-               "Poortnummer=" + port,
-               "Comport=" + std::to_string(comport),
-               "tijdsync=Yes",
-               "paswoord=1234",
-               "remotedelete=No",
-               "autostart=Yes",
-               "verbinding=" + verbinding,
-               "subpath=" + code,
-               "BackupFolder=",
-               "File_ext=PTM",
-               "Selecteren=Yes",
-               "SensorSets=2",
-               "Email1=ops@example.org",
-               "Email2=",
-               "EmailState1=0",
-               "EmailState2=0",
-               "FTPactive=1",
-               "FTPURL=" + ftpUrl,
-               "FTPUSER=vz",
-               "FTPPWD=secret",
-               "FTPDELETE=0",
-               "TIMEOFFSET=0"});
+vz::test::LocationSpec location(const std::string& naam, const std::string& code,
+                                const std::string& verbinding, const std::string& phone,
+                                const std::string& port, int comport, const std::string& ftpUrl) {
+  return {.naam = naam,
+          .code = code,
+          .verbinding = verbinding,
+          .port = port,
+          .telefoon = phone,
+          .comport = comport,
+          .tijdsync = "Yes",
+          .autostart = "Yes",
+          .selecteren = "Yes",
+          .subpath = code,
+          .sensorSets = "2",
+          .email1 = "ops@example.org",
+          .ftpActive = "1",
+          .ftpUrl = ftpUrl,
+          .ftpUser = "vz",
+          .ftpPassword = "secret"};
 }
 
 void BM_LongestGapDuringARun(benchmark::State& state) {
@@ -161,19 +144,19 @@ void BM_LongestGapDuringARun(benchmark::State& state) {
   for (auto _ : state) {
     vz::test::TempDir home;
     const std::string data = home.file("data") + "/";
-    home.write(
-        "VERuzudive.ini",
-        crlf({"[VERuzudive Instellingen]", "DATAPATH=" + data, "BACKUPDATAPATH=" + home.file("backup") + "/",
-              "DIALNUMBER-PREFIX=", "REPEATCOUNTS=3", "LANGUAGE=UK", "REDIAL=1", "ANALYSE=1", "SPEAKERVOL=0",
-              "BLACKLISTRESET=", "SMTPSERVER=" + mail.address(),
-              "SMTPID=", "SMTPWW=", "SMTPFROM=veruzudive@example.org", "SMTPSUBJECT=Counts"}));
+    home.write("VERuzudive.ini", vz::test::settingsIni({.dataPath = data,
+                                                        .backupPath = home.file("backup") + "/",
+                                                        .repeats = "3",
+                                                        .smtpServer = mail.address(),
+                                                        .smtpFrom = "veruzudive@example.org",
+                                                        .smtpSubject = "Counts"}));
     const std::string ftpUrl = ftp.address() + "/in";
     std::filesystem::create_directories(ftp.home("vz") + "/in");
     home.write("DODuveda.ini",
-               crlf({"[VERuzudive Phonelist]", ""}) +
-                   location("North", "N1", "3", "", std::to_string(sim.tcpPort("north")), 1, ftpUrl) +
-                   location("South", "S2", "1", "", "", 2, ftpUrl) +
-                   location("East", "E3", "2", "0612345678", "", 3, ftpUrl));
+               vz::test::locationsIni(
+                   {location("North", "N1", "3", "", std::to_string(sim.tcpPort("north")), 1, ftpUrl),
+                    location("South", "S2", "1", "", "", 2, ftpUrl),
+                    location("East", "E3", "2", "0612345678", "", 3, ftpUrl)}));
 
     GapHost host;
     vz::AsioLoggerLink link(host);

@@ -6,6 +6,7 @@
 # Builds what is needed, prepares ./demo/, runs `veruzudive A` on it and shows what came in.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/config-files.sh
 root="$PWD"
 build="$root/${VZ_BUILD_DIR:-build}"  # VZ_BUILD_DIR: another build folder
 demo="$root/demo"
@@ -44,65 +45,12 @@ cat > "$demo/run/loggersim.json" <<JSON
 }
 JSON
 
-# Windows-1252 text with CR LF line ends, as the program keeps its files.
-crlf() { sed 's/$/\r/'; }
-
-crlf > "$demo/VERuzudive.ini" <<INI
-[VERuzudive Instellingen]
-DATAPATH=$demo/data/
-BACKUPDATAPATH=$demo/backup/
-DIALNUMBER-PREFIX=
-REPEATCOUNTS=3
-LANGUAGE=UK
-REDIAL=2
-ANALYSE=1
-SPEAKERVOL=0
-BLACKLISTRESET=
-SMTPSERVER=
-SMTPID=
-SMTPWW=
-SMTPFROM=
-SMTPSUBJECT=VERuzudive demo
-INI
-
-location() {  # name code verbinding telefoon ip port comport subpath
-  cat <<INI
-
-[Locatie]
-naam=$1
-locatiecode=$2
-telefoonnummer=$4
-IPnummer=$5
-Poortnummer=$6
-Comport=$7
-tijdsync=Yes
-paswoord=1234
-remotedelete=No
-autostart=Yes
-verbinding=$3
-subpath=$8
-BackupFolder=
-File_ext=PTM
-Selecteren=Yes
-SensorSets=2
-Email1=
-Email2=
-EmailState1=0
-EmailState2=0
-FTPactive=0
-FTPURL=
-FTPUSER=
-FTPPWD=
-FTPDELETE=0
-TIMEOFFSET=0
-INI
-}
+write_settings "$demo" "VERuzudive demo"
 {
-  printf '[VERuzudive Phonelist]\n\n'
   location "North gate" N101 3 "" 127.0.0.1 "$port" 1 north
   location "South bridge" S102 1 "" "" "" 2 south
   location "East road" E103 2 0612345678 "" "" 3 east
-} | crlf > "$demo/DODuveda.ini"
+} | write_locations "$demo"
 chmod 600 "$demo/VERuzudive.ini" "$demo/DODuveda.ini"
 
 say "logger simulator"

@@ -5,6 +5,7 @@
 # Usage: scripts/test-package.sh [BUILD_DIR]   (BUILD_DIR as for scripts/package.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/config-files.sh
 
 skip() { echo "== package test skipped: $*"; exit 0; }
 command -v dpkg > /dev/null || skip "dpkg is missing (not a Debian system)"
@@ -75,56 +76,8 @@ done
 port=$(sed -n 's/^ready north tcp 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/sim.out")
 [ -n "$port" ] || { cat "$work/sim.out"; fail "the simulator gave no port"; }
 
-# The program's own files: Windows-1252 text with CR LF line ends.
-crlf() { sed 's/$/\r/'; }
-crlf > "$home/VERuzudive.ini" << INI
-[VERuzudive Instellingen]
-DATAPATH=$home/data/
-BACKUPDATAPATH=$home/backup/
-DIALNUMBER-PREFIX=
-REPEATCOUNTS=3
-LANGUAGE=UK
-REDIAL=2
-ANALYSE=1
-SPEAKERVOL=0
-BLACKLISTRESET=
-SMTPSERVER=
-SMTPID=
-SMTPWW=
-SMTPFROM=
-SMTPSUBJECT=
-INI
-crlf > "$home/DODuveda.ini" << INI
-[VERuzudive Phonelist]
-
-[Locatie]
-naam=North gate
-locatiecode=N101
-telefoonnummer=
-IPnummer=127.0.0.1
-Poortnummer=$port
-Comport=1
-tijdsync=Yes
-paswoord=1234
-remotedelete=No
-autostart=Yes
-verbinding=3
-subpath=north
-BackupFolder=
-File_ext=PTM
-Selecteren=Yes
-SensorSets=2
-Email1=
-Email2=
-EmailState1=0
-EmailState2=0
-FTPactive=0
-FTPURL=
-FTPUSER=
-FTPPWD=
-FTPDELETE=0
-TIMEOFFSET=0
-INI
+write_settings "$home"
+location "North gate" N101 3 "" 127.0.0.1 "$port" 1 north | write_locations "$home"
 mkdir -p "$home/data" "$home/backup"
 chmod 600 "$home/VERuzudive.ini" "$home/DODuveda.ini"
 $SUDO chown -R veruzudive:dialout "$home"

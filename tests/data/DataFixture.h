@@ -21,10 +21,7 @@ struct DataFixture : ::testing::Test {
   TempDir dir;
   App app{host, link};
 
-  DataFixture() {
-    prepareApp(app, dir, {.naam = "Bridge", .code = "017", .subpath = "LOC"});
-    app.LocationFolder = dir.path() + "/data/LOC/";
-  }
+  DataFixture() { prepareApp(app, dir, {.naam = "Bridge", .code = "017", .subpath = "LOC"}); }
 
   std::string errorLog() const { return dir.read("veruzudive.log"); }
 };

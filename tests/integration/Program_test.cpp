@@ -11,10 +11,10 @@
 #include <thread>
 #include <vector>
 
+#include "support/ConfigFiles.h"
 #include "support/ProgramProcess.h"
 #include "support/SimulatorProcess.h"
 #include "support/TempDir.h"
-#include "ui/MainWindowFixture.h"
 
 namespace fs = std::filesystem;
 

@@ -14,6 +14,8 @@
 #include "delivery/CurlMailControl.h"
 #include "delivery/CurlTransferControl.h"
 #include "session/link/AsioLoggerLink.h"
+#include "support/AppFixture.h"
+#include "support/ConfigFiles.h"
 #include "support/FakeHost.h"
 #include "support/FtpServer.h"
 #include "support/MailServer.h"
@@ -62,18 +64,13 @@ class RunDelivery : public ::testing::Test {
   std::unique_ptr<SimulatorProcess> sim;
 
   RunDelivery() {
-    app.programFolder = prog.path();
+    prepareApp(app, prog,
+               {.backupFolder = "backup/", .createDataFolder = true, .repeats = 1, .unattended = false});
     SystemSettings& s = app.settings;
-    s.DataPath = prog.file("data") + "/";
-    s.BackupDataPath = prog.file("backup") + "/";
-    s.Language = "UK";
-    s.AantalHerhaal = 1;
-    s.Analyse = OnOff::On;
     s.SmtpFrom = "vrq@example.nl";
     s.SmtpSubject = "Telling";
     s.SmtpId = "vz";
     s.SmtpWw = kSmtpPassword;
-    fs::create_directories(prog.file("data"));
     app.mail = &mail;
     app.ftp = &ftp;
     // The virtual clock runs the waits; a few real milliseconds per event round let the
@@ -102,15 +99,12 @@ class RunDelivery : public ::testing::Test {
     ASSERT_TRUE(sim->running()) << sim->error();
     int i = 0;
     for (const Logger& l : list) {
-      LocationRecord& r = app.location(++i);
-      r.naam = l.name;
-      r.locatiecode = l.code;
-      r.verbinding = LinkType::Lan;
-      r.IPnummer = "127.0.0.1";
-      r.Poortnummer = std::to_string(sim->tcpPort(l.name));
-      r.subpath = l.name;
-      r.tijdsync = YesNo::No;
-      r.File_ext = "*";
+      LocationRecord& r = prepareLanLocation(app, ++i,
+                                             {.naam = l.name,
+                                              .code = l.code,
+                                              .subpath = l.name,
+                                              .port = std::to_string(sim->tcpPort(l.name)),
+                                              .fileExt = "*"});
       r.SensorSets = "1";
       r.autostart = Choice<YesNo>::parse("YES");
       r.Selecteren = Choice<YesNo>::parse("YES");
@@ -310,22 +304,23 @@ TEST(RunDeliveryProgram, AutomaticStartMailsUploadsAndEnds) {
   ASSERT_TRUE(sim.running()) << sim.error();
 
   TempDir home;
-  home.write("VERuzudive.ini", "[VERuzudive Instellingen]\r\nDATAPATH=" + home.file("data") +
-                                   "/\r\nBACKUPDATAPATH=" + home.file("backup") +
-                                   "/\r\nDIALNUMBER-PREFIX=\r\nREPEATCOUNTS=2\r\nLANGUAGE=UK\r\nREDIAL=1\r\n"
-                                   "ANALYSE=1\r\nSPEAKERVOL=0\r\nBLACKLISTRESET=\r\nSMTPSERVER=" +
-                                   smtp.address() + "\r\nSMTPID=vz\r\nSMTPWW=" + kSmtpPassword +
-                                   "\r\nSMTPFROM=vrq@example.nl\r\nSMTPSUBJECT=Telling\r\n");
-  home.write("DODuveda.ini",
-             "[VERuzudive Phonelist]\r\n\r\n\r\n[Locatie]\r\nnaam=Brug\r\nlocatiecode=012\r\n"
-             "telefoonnummer=\r\nIPnummer=127.0.0.1\r\nPoortnummer=" +
-                 std::to_string(sim.tcpPort("brug")) +
-                 "\r\nComport=1\r\ntijdsync=No\r\npaswoord=1234\r\nremotedelete=No\r\n"
-                 "autostart=YES\r\nverbinding=3\r\nsubpath=brug\r\nBackupFolder=\r\nFile_ext=PTM\r\n"
-                 "Selecteren=No\r\nSensorSets=1\r\nEmail1=ops@example.nl\r\nEmail2=\r\n"
-                 "EmailState1=0\r\nEmailState2=0\r\nFTPactive=1\r\nFTPURL=" +
-                 ftpServer.address() + "/brug\r\nFTPUSER=up\r\nFTPPWD=" + kFtpPassword +
-                 "\r\nFTPDELETE=0\r\nTIMEOFFSET=0\r\n");
+  home.write("VERuzudive.ini", settingsIni({.dataPath = home.file("data") + "/",
+                                            .backupPath = home.file("backup") + "/",
+                                            .smtpServer = smtp.address(),
+                                            .smtpId = "vz",
+                                            .smtpPassword = kSmtpPassword,
+                                            .smtpFrom = "vrq@example.nl",
+                                            .smtpSubject = "Telling"}));
+  home.write("DODuveda.ini", locationsIni({{.naam = "Brug",
+                                            .code = "012",
+                                            .port = std::to_string(sim.tcpPort("brug")),
+                                            .autostart = "YES",
+                                            .subpath = "brug",
+                                            .email1 = "ops@example.nl",
+                                            .ftpActive = "1",
+                                            .ftpUrl = ftpServer.address() + "/brug",
+                                            .ftpUser = "up",
+                                            .ftpPassword = kFtpPassword}}));
 
   TempDir scratch;
   const ProgramOutcome out =

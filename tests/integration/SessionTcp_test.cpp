@@ -10,6 +10,7 @@
 #include "logs/SessionLog.h"
 #include "session/SessionDriver.h"
 #include "session/link/AsioLoggerLink.h"
+#include "support/AppFixture.h"
 #include "support/FakeHost.h"
 #include "support/RunCells.h"
 #include "support/SimulatorProcess.h"
@@ -30,22 +31,9 @@ class SessionTcp : public ::testing::Test {
   std::unique_ptr<SimulatorProcess> sim;
 
   SessionTcp() {
-    app.programFolder = prog.path();
-    app.settings.DataPath = prog.file("data");
-    app.settings.BackupDataPath = prog.file("backup");
-    app.settings.Language = "UK";
-    app.settings.AantalHerhaal = 1;
-    app.settings.Analyse = OnOff::On;
-    app.AutoMode = true;
-    std::filesystem::create_directories(prog.file("data"));
-    LocationRecord& l = app.location(1);
-    l.naam = "Brug";
-    l.locatiecode = "012";
-    l.verbinding = LinkType::Lan;
-    l.IPnummer = "127.0.0.1";
-    l.subpath = "brug";
-    l.tijdsync = YesNo::No;
-    l.File_ext = "*";
+    prepareApp(app, prog,
+               {.dataFolder = "data", .backupFolder = "backup", .createDataFolder = true, .repeats = 1});
+    prepareLanLocation(app, 1, {.naam = "Brug", .code = "012", .subpath = "brug", .fileExt = "*"});
     app.LocationCount = 1;
     app.run.listLocations(1);
   }

@@ -31,7 +31,6 @@ struct LogsFixture : ::testing::Test {
     prepareApp(app, dir, {.naam = "Bridge", .code = "017", .subpath = "LOC"});
     app.version = Version{4, 2, 9};
     app.CurrentCode = "017";
-    app.LocationFolder = dir.path() + "/data/LOC/";
   }
 
   std::string errorLog() const { return dir.read("veruzudive.log"); }

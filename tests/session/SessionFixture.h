@@ -27,19 +27,13 @@ class SessionFixture : public ::testing::Test {
   App app{host, link};
 
   SessionFixture() {
-    prepareApp(app, dir, {.dataFolder = "data", .naam = "Brug", .code = "012", .subpath = "brug"});
-    std::filesystem::create_directories(dir.file("data"));
-    app.settings.BackupDataPath = dir.file("backup");
-    app.settings.AantalHerhaal = 1;
+    prepareApp(app, dir,
+               {.dataFolder = "data", .backupFolder = "backup", .createDataFolder = true, .repeats = 1});
     app.settings.Redial = "3";
     app.settings.SpeakerVol = "2";
     app.run.busy = true;
-    LocationRecord& l = app.location(1);
-    l.verbinding = LinkType::Lan;
-    l.IPnummer = "127.0.0.1";
-    l.Poortnummer = "5000";
-    l.tijdsync = YesNo::No;
-    l.File_ext = "PTM";
+    prepareLanLocation(app, 1, {.naam = "Brug", .code = "012", .subpath = "brug", .port = "5000"});
+    app.run.location = 1;
     app.LocationCount = 1;
     app.run.listLocations(1);
   }

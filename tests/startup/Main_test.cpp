@@ -8,11 +8,11 @@
 #include "base/App.h"
 #include "startup/FrmSplash.h"
 #include "startup/Main.h"
+#include "support/ConfigFiles.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"
 #include "ui/FrmComm.h"
 #include "ui/FrmConnectInstellingen.h"
-#include "ui/MainWindowFixture.h"
 
 namespace vz::test {
 namespace {

@@ -4,13 +4,13 @@
 
 #include "base/App.h"
 #include "startup/Main.h"
+#include "support/ConfigFiles.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"
 #include "ui/FrmComm.h"
 #include "ui/FrmConnectInstellingen.h"
 #include "ui/FrmLokatieINI.h"
 #include "ui/FrmSubLokatieINI.h"
-#include "ui/MainWindowFixture.h"
 
 namespace vz::test {
 namespace {
@@ -26,9 +26,7 @@ class QuietShell : public WindowShell {
 class ConfigDialogsFlow : public testing::Test {
  protected:
   ConfigDialogsFlow() {
-    LocationSpec north{"North", "N1"};
-    north.selecteren = "Yes";
-    folder.write({north, {"South", "S2"}}, "UK");
+    folder.write(northAndSouth(), "UK");
     before = folder.dir.read("DODuveda.ini");
     app.programFolder = folder.dir.path();
     app.shell = &shell;

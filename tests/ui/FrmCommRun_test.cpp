@@ -8,6 +8,7 @@
 #include "base/App.h"
 #include "platform/RunLock.h"
 #include "session/SessionFixture.h"
+#include "support/AppFixture.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"
 #include "support/RecordingControls.h"
@@ -50,29 +51,20 @@ class RunControl : public ::testing::Test {
   RecordingTransfer ftp;
 
   RunControl() {
-    runApp.programFolder = dir.path();
-    std::filesystem::create_directories(dir.file("data"));
+    prepareApp(runApp, dir,
+               {.backupFolder = "backup/", .createDataFolder = true, .repeats = 1, .unattended = false});
     SystemSettings& s = runApp.settings;
-    s.DataPath = dir.file("data") + "/";
-    s.BackupDataPath = dir.file("backup") + "/";
-    s.Language = "UK";
-    s.AantalHerhaal = 1;
-    s.Analyse = OnOff::On;
     s.Redial = "3";
     s.SpeakerVol = "2";
     s.SmtpServer = "mail.example.nl";
     s.SmtpFrom = "vrq@example.nl";
     const char* names[] = {"Brug", "Dijk", "Sluis"};
     for (int i = 1; i <= 3; ++i) {
-      LocationRecord& l = runApp.location(i);
-      l.naam = names[i - 1];
-      l.locatiecode = "01" + std::to_string(i + 1);
-      l.verbinding = LinkType::Lan;
-      l.IPnummer = "127.0.0.1";
-      l.Poortnummer = "5000";
-      l.subpath = names[i - 1];
-      l.tijdsync = YesNo::No;
-      l.File_ext = "PTM";
+      LocationRecord& l = prepareLanLocation(runApp, i,
+                                             {.naam = names[i - 1],
+                                              .code = "01" + std::to_string(i + 1),
+                                              .subpath = names[i - 1],
+                                              .port = "5000"});
       l.SensorSets = "1";
       l.Selecteren = YesNo::No;
     }

@@ -9,13 +9,13 @@
 #include "base/App.h"
 #include "startup/FrmSplash.h"
 #include "startup/Main.h"
+#include "support/ConfigFiles.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"
 #include "ui/FrmComm.h"
 #include "ui/FrmConnectInstellingen.h"
 #include "ui/FrmLokatieINI.h"
 #include "ui/FrmSessionLog.h"
-#include "ui/MainWindowFixture.h"
 
 namespace vz::test {
 namespace {
@@ -49,9 +49,7 @@ struct ShownWindows {
 class FrmCommToolbar : public testing::Test {
  protected:
   FrmCommToolbar() {
-    LocationSpec north{"North", "N1"};
-    north.selecteren = "Yes";
-    folder.write({north, {"South", "S2"}}, "UK");
+    folder.write(northAndSouth(), "UK");
     app.programFolder = folder.dir.path();
     app.shell = &shell;
     Main(app);

@@ -5,10 +5,10 @@
 
 #include "base/App.h"
 #include "config/SettingsFile.h"
+#include "support/ConfigFiles.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"
 #include "ui/FrmComm.h"
-#include "ui/MainWindowFixture.h"
 
 namespace vz::test {
 namespace {

@@ -20,10 +20,10 @@
 #include "gui/dialogs/FrmSubLokatieINIView.h"
 #include "gui/views/FrmCommView.h"
 #include "gui/views/QtViewRegistry.h"
+#include "support/ConfigFiles.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"
 #include "ui/FrmComm.h"
-#include "ui/MainWindowFixture.h"
 
 namespace vz::test {
 namespace {

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "config/DialogFixture.h"
+#include "support/gui/NamedChild.h"
 #include "ui/FrmConnectInstellingen.h"
 
 namespace vz {
@@ -34,9 +35,7 @@ class SettingsView : public test::DialogFixture {
   }
   template <typename W>
   W* child(const char* name) {
-    W* w = view->findChild<W*>(name);
-    EXPECT_NE(w, nullptr) << name;
-    return w;
+    return test::namedChild<W>(*view, name);
   }
 
   FrmConnectInstellingen dlg{app};

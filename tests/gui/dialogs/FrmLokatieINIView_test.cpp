@@ -13,6 +13,7 @@
 #include "config/LocationFile.h"
 #include "gui/dialogs/FrmSubLokatieINIView.h"
 #include "gui/views/QtViewRegistry.h"
+#include "support/gui/NamedChild.h"
 #include "ui/FrmLokatieINI.h"
 
 namespace vz {
@@ -30,34 +31,28 @@ class LocationsView : public test::DialogFixture {
     EXPECT_TRUE(ReadPhoneINI(app));
     dir.write("DODuveda.bak", "");
   }
-  template <typename W>
-  W* child(QWidget& view, const char* name) {
-    W* w = view.findChild<W*>(name);
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-  }
 };
 
 TEST_F(LocationsView, ListsTheSlotsAndDeletesTheSelectedOne) {
   FrmLokatieINI dlg(app);
   dlg.Form_Load();
   FrmLokatieINIView view(dlg);
-  auto* list = child<QTreeView>(view, "LsvLokatie");
+  auto* list = test::namedChild<QTreeView>(view, "LsvLokatie");
   ASSERT_EQ(list->model()->rowCount(), 2);
   EXPECT_EQ(list->model()->headerData(1, Qt::Horizontal).toString(), "Number");
   EXPECT_EQ(list->model()->index(1, 1).data().toString(), "10.0.0.9");
-  EXPECT_EQ(child<QPushButton>(view, "CmdVerwijderen")->text(), "Delete");
+  EXPECT_EQ(test::namedChild<QPushButton>(view, "CmdVerwijderen")->text(), "Delete");
 
   list->selectionModel()->setCurrentIndex(list->model()->index(1, 0),
                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   EXPECT_EQ(dlg.LsvLokatie.selectedRow(), 2);
-  QTest::mouseClick(child<QPushButton>(view, "CmdVerwijderen"), Qt::LeftButton);
+  QTest::mouseClick(test::namedChild<QPushButton>(view, "CmdVerwijderen"), Qt::LeftButton);
   EXPECT_EQ(host.boxes.back().text, "Lokation Quay delete?");
   EXPECT_EQ(list->model()->index(1, 0).data().toString(), "");
   EXPECT_EQ(list->model()->index(1, 1).data().toString(), "");
 
   QSignalSpy accepted(&view, &QDialog::accepted);
-  QTest::mouseClick(child<QPushButton>(view, "CmdSluiten"), Qt::LeftButton);
+  QTest::mouseClick(test::namedChild<QPushButton>(view, "CmdSluiten"), Qt::LeftButton);
   EXPECT_EQ(accepted.count(), 1);
   EXPECT_EQ(dir.read("DODuveda.ini").find("Quay"), std::string::npos);
   EXPECT_EQ(app.LocationCount, 1);
@@ -79,7 +74,7 @@ TEST_F(LocationsView, TheCloseBoxAfterADeleteAsksWhetherToSave) {
     FrmLokatieINIView view(dlg);
     view.show();
     dlg.LsvLokatie_Click(1);
-    QTest::mouseClick(child<QPushButton>(view, "CmdVerwijderen"), Qt::LeftButton);
+    QTest::mouseClick(test::namedChild<QPushButton>(view, "CmdVerwijderen"), Qt::LeftButton);
     host.boxes.clear();
     host.answers = {c.answer};
     view.close();
@@ -128,11 +123,11 @@ TEST_F(LocationsView, NewOpensTheSettingsWindowModally) {
     });
     EXPECT_TRUE(showModalView(w, nullptr));
   };
-  QTest::mouseClick(child<QPushButton>(view, "CmdNieuw"), Qt::LeftButton);
+  QTest::mouseClick(test::namedChild<QPushButton>(view, "CmdNieuw"), Qt::LeftButton);
   ASSERT_EQ(app.LocationCount, 3);
   EXPECT_EQ(app.location(3).naam, "Dunes");
   EXPECT_EQ(app.location(3).verbinding.text(), "0");
-  auto* list = child<QTreeView>(view, "LsvLokatie");
+  auto* list = test::namedChild<QTreeView>(view, "LsvLokatie");
   EXPECT_EQ(list->model()->rowCount(), 3);
   EXPECT_EQ(list->model()->index(2, 0).data().toString(), "Dunes");
 }

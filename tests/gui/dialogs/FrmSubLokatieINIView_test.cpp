@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "config/DialogFixture.h"
+#include "support/gui/NamedChild.h"
 #include "ui/FrmSubLokatieINI.h"
 
 namespace vz {
@@ -42,9 +43,7 @@ class LocationView : public test::DialogFixture {
   }
   template <typename W>
   W* child(const char* name) {
-    W* w = view->findChild<W*>(name);
-    EXPECT_NE(w, nullptr) << name;
-    return w;
+    return test::namedChild<W>(*view, name);
   }
   // Focus leaving a box, as when the operator tabs or clicks elsewhere in the dialog.
   static void leave(QWidget* w) {

@@ -18,9 +18,9 @@
 #include "gui/views/FrmCommView.h"
 #include "gui/views/FrmSplashView.h"
 #include "startup/Main.h"
+#include "support/ConfigFiles.h"
 #include "support/NullLink.h"
 #include "ui/FrmComm.h"
-#include "ui/MainWindowFixture.h"
 
 namespace vz::test {
 namespace {

@@ -19,12 +19,12 @@
 #include "gui/views/FrmCommView.h"
 #include "gui/views/QtTwips.h"
 #include "session/link/AsioLoggerLink.h"
+#include "support/ConfigFiles.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"
 #include "support/SimulatorProcess.h"
 #include "ui/FrmComm.h"
 #include "ui/FrmVRq.h"
-#include "ui/MainWindowFixture.h"
 
 namespace vz::test {
 namespace {
