@@ -8,6 +8,23 @@ namespace {
 const std::string kEmpty;
 }
 
+std::vector<std::string> numberItems(int from, int to) {
+  std::vector<std::string> out;
+  for (int i = from; i <= to; ++i) out.push_back(std::to_string(i));
+  return out;
+}
+
+bool chooseItem(ComboBox& list, const std::string& value) {
+  list.text = value;
+  list.listIndex = -1;
+  for (size_t i = 0; i < list.items.size(); ++i)
+    if (list.items[i] == value) {
+      list.listIndex = static_cast<int>(i);
+      return true;
+    }
+  return false;
+}
+
 const std::string& ListRow::cell(int column) const {
   if (column < 1 || static_cast<size_t>(column) > cells.size()) return kEmpty;
   return cells[static_cast<size_t>(column - 1)];

@@ -53,6 +53,13 @@ struct ComboBox {
   bool visible = true;
 };
 
+// The whole numbers from..to as list items.
+std::vector<std::string> numberItems(int from, int to);
+
+// Puts a stored value into a pick list. A value the list does not offer stays as the
+// list's text without a choice, so saving without a new pick keeps it. True when offered.
+bool chooseItem(ComboBox& list, const std::string& value);
+
 struct ProgressBar {
   bool visible = true;
   int min = 0;

@@ -38,23 +38,9 @@ struct Texts {
 };
 const Texts kTexts;
 
-std::vector<std::string> numbers(int from, int to) {
-  std::vector<std::string> out;
-  for (int i = from; i <= to; ++i) out.push_back(std::to_string(i));
-  return out;
-}
-
-// Puts a stored value into a pick list. A value the list does not hold stays as the
-// list's text without a choice, so saving without a new pick keeps it.
+// A stored value put into a pick list; an empty value counts as chosen.
 bool choose(ComboBox& list, const std::string& value) {
-  list.text = value;
-  list.listIndex = -1;
-  for (size_t i = 0; i < list.items.size(); ++i)
-    if (list.items[i] == value) {
-      list.listIndex = static_cast<int>(i);
-      return true;
-    }
-  return value.empty();
+  return chooseItem(list, value) || value.empty();
 }
 
 // Folders stand in the system's own form: the user's home takes the place of drive C:.
@@ -65,10 +51,10 @@ std::string defaultDataMap() {
 }  // namespace
 
 FrmConnectInstellingen::FrmConnectInstellingen(App& app) : m_app(app) {
-  CboRedial.items = numbers(1, 6);
-  CboAantalHerhaal.items = numbers(1, 6);
+  CboRedial.items = numberItems(1, 6);
+  CboAantalHerhaal.items = numberItems(1, 6);
   CboTaal.items = {"UK", "NL", "DL", "FR", "IT"};
-  CboSpeaker.items = numbers(0, 3);
+  CboSpeaker.items = numberItems(0, 3);
   txtPrifix.maxLength = 25;
   txtBlacklist.maxLength = 25;
   txtDataMap.readOnly = true;

@@ -61,25 +61,6 @@ constexpr const char* kCommaMessage =
 constexpr const char* kQuestionNl = "Gegevens zijn gewijzigd!\r\nEerst opslaan?";
 constexpr const char* kQuestionEn = "Data is changed!\r\nSaved first?";
 
-std::vector<std::string> numbers(int from, int to) {
-  std::vector<std::string> out;
-  for (int i = from; i <= to; ++i) out.push_back(std::to_string(i));
-  return out;
-}
-
-// Puts a stored value into a pick list. A value the list does not offer stays as the list's
-// text without a choice, so saving without a new pick keeps it; false tells the caller.
-bool choose(ComboBox& list, const std::string& value) {
-  list.text = value;
-  list.listIndex = -1;
-  for (size_t i = 0; i < list.items.size(); ++i)
-    if (list.items[i] == value) {
-      list.listIndex = static_cast<int>(i);
-      return true;
-    }
-  return false;
-}
-
 int16_t wholeNumber(const std::string& text, const char* what) {
   size_t used = 0;
   int value = 0;
@@ -124,9 +105,9 @@ FrmSubLokatieINI::FrmSubLokatieINI(App& app) : m_app(app) {
   txtFTPpwd.password = true;
   txtEmail1.maxLength = 80;
   txtEmail2.maxLength = 80;
-  CboTimeOffset.items = numbers(-12, 13);
-  CboComport.items = numbers(1, 16);
-  CboAantalS.items = numbers(1, 32);
+  CboTimeOffset.items = numberItems(-12, 13);
+  CboComport.items = numberItems(1, 16);
+  CboAantalS.items = numberItems(1, 32);
 }
 
 void FrmSubLokatieINI::Form_Load() {
@@ -179,7 +160,7 @@ void FrmSubLokatieINI::Form_Activate() {
     const LocationRecord& r = m_app.location(n);
     std::string notInList;
     auto fill = [&notInList](ComboBox& list, const std::string& value, const char* what) {
-      if (choose(list, value)) return;
+      if (chooseItem(list, value)) return;
       notInList += (notInList.empty() ? "" : "; ") + std::string(what) + " " + value;
     };
     Change(txtLokatie, r.naam);
@@ -368,8 +349,8 @@ bool FrmSubLokatieINI::SetData() {
           MsgButtons::Ok, MsgIcon::Exclamation);
       return false;
     }
-    if (CboTimeOffset.text.empty()) choose(CboTimeOffset, "0");
-    if (CboComport.text.empty()) choose(CboComport, "1");
+    if (CboTimeOffset.text.empty()) chooseItem(CboTimeOffset, "0");
+    if (CboComport.text.empty()) chooseItem(CboComport, "1");
     // Both numbers are checked before anything is stored, so a slot is never half written.
     const int16_t comport = wholeNumber(CboComport.text, "Comport");
     const int16_t timeOffset = wholeNumber(CboTimeOffset.text, "TIMEOFFSET");
