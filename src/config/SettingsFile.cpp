@@ -62,6 +62,9 @@ const SettingsKey kKeys[] = {
     {"SMTPWW", &S::SmtpWw, &V::smtpWw},
     {"SMTPFROM", &S::SmtpFrom, &V::smtpFrom},
     {"SMTPSUBJECT", &S::SmtpSubject, &V::smtpSubject},
+    {"STALEDAYS", &S::StaleDays, &V::staleDays},
+    {"ALERTADDRESS", &S::AlertAddress, &V::alertAddress},
+    {"LINES", &S::LinesAtOnce, &V::linesAtOnce},
 };
 
 class SettingsLines : public IniLineHandler {

@@ -22,6 +22,9 @@ struct ConnectIniValues {
   std::string smtpWw;
   std::string smtpFrom;
   std::string smtpSubject;
+  int16_t staleDays = 2;
+  std::string alertAddress;
+  int16_t linesAtOnce = 1;
 };
 
 // Reads "VERuzudive.ini" into app.settings. False only when the header entry lacks

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 
 #include "platform/DateTime.h"
@@ -29,6 +30,11 @@ class Host {
   // Waits while the window keeps processing events. Ends early when the time of day
   // passes midnight, or when `stop` (checked between events) returns true.
   virtual void wait(double seconds, const std::function<bool()>& stop = {}) = 0;
+
+  // Waits like wait(), and also ends as soon as one of `fds` has something to read (or
+  // has closed). The default looks at the descriptors in short slices between events;
+  // a host with an event loop of its own watches them there instead.
+  virtual void waitReadable(std::span<const int> fds, double seconds, const std::function<bool()>& stop = {});
 
   // Waits without processing any window event (the one-second start-up wait).
   virtual void waitBlocking(double seconds) = 0;

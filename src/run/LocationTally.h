@@ -1,18 +1,25 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
+#include "run/SessionResult.h"
+
 namespace vz {
 
 // How a location's turn in the run ended so far.
 enum class LocationMark { Open, Failed, Served };
 
-// What the run has counted for one location: files listed, stored and failed, and the
-// dial attempts.
+// What the run has counted for one location: files listed, stored and failed, the dial
+// attempts, and once its turn is over how it ended and why (in the program's words).
 struct LocationTally {
   int files = 0;
   int stored = 0;
   int failed = 0;
   int calls = 0;
   LocationMark mark = LocationMark::Open;
+  std::optional<SessionResult> result;
+  std::string reason;
 };
 
 }  // namespace vz

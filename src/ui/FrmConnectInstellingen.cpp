@@ -186,6 +186,9 @@ ConnectIniValues FrmConnectInstellingen::values() const {
   v.smtpWw = txtPassword.text;
   v.smtpFrom = txtMailafzender.text;
   v.smtpSubject = txtMailOnderwerp.text;
+  v.staleDays = m_app.settings.StaleDays;
+  v.alertAddress = m_app.settings.AlertAddress;
+  v.linesAtOnce = m_app.settings.LinesAtOnce;
   return v;
 }
 

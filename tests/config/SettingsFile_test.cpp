@@ -209,11 +209,14 @@ class WriteConnectIni : public test::ConfigFixture {
     v.smtpWw = "s3cret";
     v.smtpFrom = "from@example";
     v.smtpSubject = "Counts \xE2\x82\xAC";
+    v.staleDays = 4;
+    v.alertAddress = "ops@example";
+    v.linesAtOnce = 3;
     return v;
   }
 };
 
-TEST_F(WriteConnectIni, WritesFifteenLinesAfterTheBakCopyForTheOwnerOnly) {
+TEST_F(WriteConnectIni, WritesEveryKeyInOrderAfterTheBakCopyForTheOwnerOnly) {
   dir.write("VERuzudive.ini", "old content");
   ASSERT_TRUE(WriteConnectINI(app, values()));
   EXPECT_EQ(
@@ -221,7 +224,7 @@ TEST_F(WriteConnectIni, WritesFifteenLinesAfterTheBakCopyForTheOwnerOnly) {
       "[VERuzudive Instellingen]\r\nDATAPATH=/data/\r\nBACKUPDATAPATH=/backup/\r\nDIALNUMBER-PREFIX=0W\r\n"
       "REPEATCOUNTS=3\r\nLANGUAGE=NL\r\nREDIAL=2\r\nANALYSE=1\r\nSPEAKERVOL=1\r\nBLACKLISTRESET=AT%D\r\n"
       "SMTPServer=mail.example\r\nSMTPID=user\r\nSMTPWW=s3cret\r\nSMTPFROM=from@example\r\n"
-      "SMTPSUBJECT=Counts \x80\r\n");
+      "SMTPSUBJECT=Counts \x80\r\nSTALEDAYS=4\r\nALERTADDRESS=ops@example\r\nLINES=3\r\n");
   EXPECT_EQ(dir.read("VERuzudive.bak"), "old content");
   EXPECT_EQ(mode("VERuzudive.ini"), 0600u);
   EXPECT_EQ(mode("VERuzudive.bak"), 0600u);
@@ -235,6 +238,9 @@ TEST_F(WriteConnectIni, WritesFifteenLinesAfterTheBakCopyForTheOwnerOnly) {
   EXPECT_EQ(app.settings.SmtpServer, "mail.example");
   EXPECT_EQ(app.settings.SmtpSubject, "Counts \xE2\x82\xAC");
   EXPECT_EQ(app.settings.Analyse.text(), "1");
+  EXPECT_EQ(app.settings.StaleDays, 4);
+  EXPECT_EQ(app.settings.AlertAddress, "ops@example");
+  EXPECT_EQ(app.settings.LinesAtOnce, 3);
 }
 
 TEST_F(WriteConnectIni, LineBreaksInAValueCannotAddLines) {

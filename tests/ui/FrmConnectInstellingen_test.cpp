@@ -221,7 +221,7 @@ TEST_F(SettingsDialog, SaveWritesTheControlsAndStaysOpen) {
       "[VERuzudive Instellingen]\r\nDATAPATH=/data/counts/\r\nBACKUPDATAPATH=/data/backup/\r\n"
       "DIALNUMBER-PREFIX=0W\r\nREPEATCOUNTS=2\r\nLANGUAGE=DL\r\nREDIAL=3\r\nANALYSE=0\r\nSPEAKERVOL=2\r\n"
       "BLACKLISTRESET=AT%TCB\r\nSMTPServer=mail.example.org\r\nSMTPID=counter\r\nSMTPWW=secret\r\n"
-      "SMTPFROM=counts@example.org\r\nSMTPSUBJECT=Counts\r\n");
+      "SMTPFROM=counts@example.org\r\nSMTPSUBJECT=Counts\r\nSTALEDAYS=2\r\nALERTADDRESS=\r\nLINES=1\r\n");
   EXPECT_EQ(dir.read("VERuzudive.bak"), "[VERuzudive Instellingen]\r\nDATAPATH=/old/\r\n");
 }
 
