@@ -24,8 +24,11 @@ std::unique_ptr<SqliteDatabase> openSound(const std::string& path) {
   auto db =
       std::make_unique<SqliteDatabase>(path, SqliteDatabase::Access::ReadWrite, HistoryDb::kBusyTimeoutMs);
   checkSound(*db);
-  SqliteStatement wal(*db, "PRAGMA journal_mode = WAL");
-  wal.step();
+  {
+    // Finished before the migration's transaction: a pending statement would block its commit.
+    SqliteStatement wal(*db, "PRAGMA journal_mode = WAL");
+    wal.step();
+  }
   db->exec("PRAGMA foreign_keys = ON");
   migrateHistory(*db);
   return db;
