@@ -24,11 +24,9 @@ std::unique_ptr<SqliteDatabase> openSound(const std::string& path) {
   auto db =
       std::make_unique<SqliteDatabase>(path, SqliteDatabase::Access::ReadWrite, HistoryDb::kBusyTimeoutMs);
   checkSound(*db);
-  {
-    // Finished before the migration's transaction: a pending statement would block its commit.
-    SqliteStatement wal(*db, "PRAGMA journal_mode = WAL");
-    wal.step();
-  }
+  SqliteStatement(*db, "PRAGMA journal_mode = WAL").step();
+  // In WAL mode this keeps the file sound on a crash; a power cut may cost the last session.
+  db->exec("PRAGMA synchronous = NORMAL");
   db->exec("PRAGMA foreign_keys = ON");
   migrateHistory(*db);
   return db;
@@ -80,8 +78,13 @@ std::unique_ptr<HistoryDb> HistoryDb::openForReading(const std::string& path) {
 }
 
 void HistoryDb::record(const SessionRecord& s) {
+  SqliteTransaction t(*m_db);
+  insert(s);
+  t.commit();
+}
+
+void HistoryDb::insert(const SessionRecord& s) {
   SqliteDatabase& db = *m_db;
-  SqliteTransaction t(db);
   SqliteStatement location(db,
                            "INSERT INTO locations (code, name) VALUES (?, ?) "
                            "ON CONFLICT (code) DO UPDATE SET name = excluded.name");
@@ -107,7 +110,6 @@ void HistoryDb::record(const SessionRecord& s) {
     file.bind(6, f.day).bind(7, int64_t{f.zeroCount}).bind(8, f.zeroChannels);
     file.bind(9, f.ci).bind(10, f.co).bind(11, f.tr).run();
   }
-  t.commit();
 }
 
 bool HistoryDb::knows(const std::string& code) {

@@ -31,6 +31,8 @@ class HistoryDb {
 
   // One location's session with its stored files, in one transaction.
   void record(const SessionRecord& session);
+  // The same within a transaction the caller holds (for filling many at once).
+  void insert(const SessionRecord& session);
   // True when the location has a session or a seed.
   bool knows(const std::string& code);
   // The newest data day found on disk for a location the history does not know yet.
