@@ -111,4 +111,8 @@ uint16_t KeyFilterIP(uint16_t code) {
   return keyFilter(code, "0123456789.");
 }
 
+uint16_t KeyFilterDigits(uint16_t code) {
+  return keyFilter(code, "0123456789");
+}
+
 }  // namespace vz

@@ -24,5 +24,6 @@ bool folderWritable(const std::string& folder, std::error_code& ec);
 // Key filters for typed characters: the code to use, 0 to swallow the key.
 uint16_t KeyFilterPhone(uint16_t code);
 uint16_t KeyFilterIP(uint16_t code);
+uint16_t KeyFilterDigits(uint16_t code);
 
 }  // namespace vz

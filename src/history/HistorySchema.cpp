@@ -58,8 +58,14 @@ CREATE TABLE incidents (
 CREATE UNIQUE INDEX incidents_one_open ON incidents (code) WHERE closed_ms IS NULL;
 )";
 
-// Version 2 goes here, e.g. "ALTER TABLE sessions ADD COLUMN line INTEGER;".
-const std::vector<std::string> kMigrations = {kVersion1};
+// An incident remembers the newest data day it was opened with: only data newer than that
+// ends it, not a raised setting that makes the location count as fresh.
+constexpr const char* kVersion2 = R"(
+ALTER TABLE incidents ADD COLUMN last_data_day INTEGER;
+)";
+
+// Version 3 goes here, e.g. "ALTER TABLE sessions ADD COLUMN line INTEGER;".
+const std::vector<std::string> kMigrations = {kVersion1, kVersion2};
 
 const char* const kTables[] = {"locations", "sessions", "stored_files", "incidents"};
 

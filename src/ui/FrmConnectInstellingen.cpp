@@ -2,11 +2,13 @@
 
 #include <exception>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "base/App.h"
 #include "base/Language.h"
 #include "base/ProgramFolder.h"
+#include "config/NumberSetting.h"
 #include "config/PathChecks.h"
 #include "ui/FrmDirlist.h"
 
@@ -14,7 +16,8 @@ namespace vz {
 
 namespace {
 
-// The dialog's texts. Only Dutch, German and English exist; French and Italian read English.
+// The dialog's texts. The original's exist only in Dutch, German and English (French and
+// Italian read English); the monitoring tab's texts are in all five languages.
 struct Texts {
   Text5 sluiten{"Sluiten", "Close", "Schließen", "Close", "Close"};
   Text5 opslaan{"Opslaan", "Save", "Ablegen", "Save", "Save"};
@@ -35,6 +38,25 @@ struct Texts {
   Text5 dataMap{"Data map:", "Data Directory:", "Daten Verzeichnis:", "Data Directory:", "Data Directory:"};
   Text5 backupMap{"Data Backup map:", "Backup Directory:", "Daten Back Verzeichnis:", "Backup Directory:",
                   "Backup Directory:"};
+  Text5 monitorTab{"  Bewaking  ", "  Monitoring  ", "  Überwachung  ", "  Surveillance  ",
+                   "  Monitoraggio  "};
+  Text5 staleDays{"Dagen zonder nieuwe data voor een alarm (0 = geen alarm):",
+                  "Days without new data before an alert (0 = no alerts):",
+                  "Tage ohne neue Daten vor einer Warnung (0 = keine Warnungen):",
+                  "Jours sans nouvelles données avant une alerte (0 = pas d'alertes) :",
+                  "Giorni senza nuovi dati prima di un avviso (0 = nessun avviso):"};
+  Text5 alertAddress{"Alarm e-mailadres (leeg: de adressen van de lokatie):",
+                     "Alert e-mail address (empty: the location's addresses):",
+                     "Warnungs-E-Mail-Adresse (leer: die Adressen des Standorts):",
+                     "Adresse e-mail des alertes (vide : les adresses du site) :",
+                     "Indirizzo e-mail degli avvisi (vuoto: gli indirizzi della postazione):"};
+  Text5 linesAtOnce{"Aantal lijnen tegelijk:", "Lines served at once:", "Gleichzeitig bediente Leitungen:",
+                    "Lignes servies en même temps :", "Linee servite contemporaneamente:"};
+  Text5 badNumbers{"Vul hier een geheel getal binnen het bereik in:\r\n\r\n",
+                   "Enter a whole number within the range here:\r\n\r\n",
+                   "Bitte hier eine ganze Zahl im Bereich eingeben:\r\n\r\n",
+                   "Entrez ici un nombre entier dans la plage :\r\n\r\n",
+                   "Inserire qui un numero intero nell'intervallo:\r\n\r\n"};
 };
 const Texts kTexts;
 
@@ -60,6 +82,8 @@ FrmConnectInstellingen::FrmConnectInstellingen(App& app) : m_app(app) {
   txtDataMap.readOnly = true;
   txtDataBackupMap.readOnly = true;
   txtPassword.password = true;
+  txtStaleDays.maxLength = 3;
+  txtLinesAtOnce.maxLength = 2;
 }
 
 void FrmConnectInstellingen::Form_Load() {
@@ -83,6 +107,10 @@ void FrmConnectInstellingen::InitTeksten() {
   ChkAnalyse.caption = kTexts.analyse.in(lang);
   lblDataMap.caption = kTexts.dataMap.in(lang);
   lblDataBackupMap.caption = kTexts.backupMap.in(lang);
+  TabCaptions[2] = kTexts.monitorTab.in(lang);
+  lblStaleDays.caption = kTexts.staleDays.in(lang);
+  lblAlertAddress.caption = kTexts.alertAddress.in(lang);
+  lblLinesAtOnce.caption = kTexts.linesAtOnce.in(lang);
 }
 
 void FrmConnectInstellingen::VulVelden() {
@@ -110,6 +138,9 @@ void FrmConnectInstellingen::VulVelden() {
     Change(txtPassword, s.SmtpWw);
     Change(txtMailafzender, s.SmtpFrom);
     Change(txtMailOnderwerp, s.SmtpSubject);
+    Change(txtStaleDays, std::to_string(s.StaleDays));
+    Change(txtAlertAddress, s.AlertAddress);
+    Change(txtLinesAtOnce, std::to_string(s.LinesAtOnce));
     Gewijzigd = false;
   } catch (const std::exception& e) {
     m_app.host.setBusyPointer(false);
@@ -128,7 +159,8 @@ void FrmConnectInstellingen::VulVelden() {
 
 bool FrmConnectInstellingen::raisesFlag(const TextBox& box) const {
   return &box == &txtDataMap || &box == &txtDataBackupMap || &box == &txtsmtp || &box == &txtUserID ||
-         &box == &txtPassword || &box == &txtMailafzender || &box == &txtMailOnderwerp;
+         &box == &txtPassword || &box == &txtMailafzender || &box == &txtMailOnderwerp ||
+         &box == &txtStaleDays || &box == &txtAlertAddress || &box == &txtLinesAtOnce;
 }
 
 void FrmConnectInstellingen::Change(TextBox& box, const std::string& text) {
@@ -152,6 +184,10 @@ void FrmConnectInstellingen::ChkAnalyse_Click(bool checked) {
 uint16_t FrmConnectInstellingen::txtPrifix_KeyPress(uint16_t code) {
   Gewijzigd = true;
   return KeyFilterPhone(code);
+}
+
+uint16_t FrmConnectInstellingen::txtNumber_KeyPress(uint16_t code) {
+  return KeyFilterDigits(code);
 }
 
 void FrmConnectInstellingen::pickFolder(TextBox& box) {
@@ -186,9 +222,9 @@ ConnectIniValues FrmConnectInstellingen::values() const {
   v.smtpWw = txtPassword.text;
   v.smtpFrom = txtMailafzender.text;
   v.smtpSubject = txtMailOnderwerp.text;
-  v.staleDays = m_app.settings.StaleDays;
-  v.alertAddress = m_app.settings.AlertAddress;
-  v.linesAtOnce = m_app.settings.LinesAtOnce;
+  v.staleDays = wholeNumberIn(txtStaleDays.text, kStaleDaysRange).value_or(m_app.settings.StaleDays);
+  v.alertAddress = txtAlertAddress.text;
+  v.linesAtOnce = wholeNumberIn(txtLinesAtOnce.text, kLinesAtOnceRange).value_or(m_app.settings.LinesAtOnce);
   return v;
 }
 
@@ -207,14 +243,33 @@ std::string FrmConnectInstellingen::unwritableFields() const {
                                                                 {&lblUserID, &txtUserID.text},
                                                                 {&lblPassword, &txtPassword.text},
                                                                 {&lblMailafzender, &txtMailafzender.text},
-                                                                {&lblMailOnderwerp, &txtMailOnderwerp.text}};
+                                                                {&lblMailOnderwerp, &txtMailOnderwerp.text},
+                                                                {&lblAlertAddress, &txtAlertAddress.text}};
   std::string lines;
   for (const auto& [label, text] : fields)
     if (text->find_first_of(",\r\n") != std::string::npos) lines += "- " + label->caption + "\r\n";
   return lines;
 }
 
+// A number the program cannot use is refused here rather than read back as something else.
+std::string FrmConnectInstellingen::badNumbers() const {
+  const std::tuple<const Label*, const TextBox*, NumberRange> fields[] = {
+      {&lblStaleDays, &txtStaleDays, kStaleDaysRange}, {&lblLinesAtOnce, &txtLinesAtOnce, kLinesAtOnceRange}};
+  std::string lines;
+  for (const auto& [label, box, range] : fields)
+    if (!wholeNumberIn(box->text, range))
+      lines += "- " + label->caption + " " + box->text + " (" + std::to_string(range.min) + " - " +
+               std::to_string(range.max) + ")\r\n";
+  return lines;
+}
+
 bool FrmConnectInstellingen::WriteConnectINI() {
+  const std::string numbers = badNumbers();
+  if (!numbers.empty()) {
+    m_app.host.messageBox(kTexts.badNumbers.in(m_app.settings.Language) + numbers, MsgButtons::Ok,
+                          MsgIcon::Exclamation);
+    return false;
+  }
   const std::string bad = unwritableFields();
   if (!bad.empty()) {
     m_app.host.messageBox(

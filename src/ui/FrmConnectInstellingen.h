@@ -20,7 +20,7 @@ class FrmConnectInstellingen : public ModalWindow {
 
   // ---- controls -------------------------------------------------------------
   std::string Caption = "Systeem Instellingen";
-  std::array<std::string, 2> TabCaptions{"  Algemeen  ", "  Email instellingen "};
+  std::array<std::string, 3> TabCaptions{"  Algemeen  ", "  Email instellingen ", "  Bewaking  "};
   Button CmdOpslaan{"Opslaan"};
   Button Cmdsluiten{"Sluiten"};
 
@@ -57,6 +57,14 @@ class FrmConnectInstellingen : public ModalWindow {
   Label lblMailOnderwerp{"Mail onderwerp:"};
   TextBox txtMailOnderwerp;
 
+  // Tab "  Bewaking  ": stale-location alerts and lines served at once
+  Label lblStaleDays{"Dagen zonder nieuwe data voor een alarm (0 = geen alarm):"};
+  TextBox txtStaleDays;
+  Label lblAlertAddress{"Alarm e-mailadres (leeg: de adressen van de lokatie):"};
+  TextBox txtAlertAddress;
+  Label lblLinesAtOnce{"Aantal lijnen tegelijk:"};
+  TextBox txtLinesAtOnce;
+
   // ---- window state -----------------------------------------------------------
   bool Gewijzigd = false;  // unsaved changes
   bool Closed = false;     // set when the dialog is to close; the view then closes it
@@ -78,6 +86,8 @@ class FrmConnectInstellingen : public ModalWindow {
   void ChkAnalyse_Click(bool checked);
   // A key typed into the prefix box: the code to use, 0 to swallow the key.
   uint16_t txtPrifix_KeyPress(uint16_t code);
+  // A key typed into one of the number boxes (days, lines): digits and control keys only.
+  uint16_t txtNumber_KeyPress(uint16_t code);
   void CmdBestand_Click();
   void CmdBestand1_Click();
   void CmdOpslaan_Click();
@@ -88,6 +98,7 @@ class FrmConnectInstellingen : public ModalWindow {
   void pickFolder(TextBox& box);
   bool raisesFlag(const TextBox& box) const;
   std::string unwritableFields() const;
+  std::string badNumbers() const;
   App& m_app;
 };
 

@@ -16,13 +16,17 @@ TEST(KeyFilters, PassControlKeysAndTheirOwnSetOnly) {
     uint16_t code;
     uint16_t phone;
     uint16_t ip;
+    uint16_t digits;
   };
-  const Case cases[] = {{'5', '5', '5'}, {'0', '0', '0'}, {'W', 'W', 0}, {'w', 'w', 0}, {'.', '.', '.'},
-                        {',', 0, 0},     {'-', 0, 0},     {'a', 0, 0},   {' ', 0, 0},   {8, 8, 8},
-                        {22, 22, 22},    {26, 26, 26},    {27, 0, 0},    {0x157, 0, 0}, {0x2E + 256, 0, 0}};
+  const Case cases[] = {
+      {'5', '5', '5', '5'}, {'0', '0', '0', '0'}, {'W', 'W', 0, 0},      {'w', 'w', 0, 0},
+      {'.', '.', '.', 0},   {',', 0, 0, 0},       {'-', 0, 0, 0},        {'a', 0, 0, 0},
+      {' ', 0, 0, 0},       {8, 8, 8, 8},         {22, 22, 22, 22},      {26, 26, 26, 26},
+      {27, 0, 0, 0},        {0x157, 0, 0, 0},     {0x2E + 256, 0, 0, 0}, {'9', '9', '9', '9'}};
   for (const auto& c : cases) {
     EXPECT_EQ(KeyFilterPhone(c.code), c.phone) << c.code;
     EXPECT_EQ(KeyFilterIP(c.code), c.ip) << c.code;
+    EXPECT_EQ(KeyFilterDigits(c.code), c.digits) << c.code;
   }
 }
 

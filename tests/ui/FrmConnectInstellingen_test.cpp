@@ -198,6 +198,9 @@ TEST_F(SettingsDialog, ChangedFlagRules) {
       {"prefix key swallowed", [](auto& d) { EXPECT_EQ(d.txtPrifix_KeyPress('a'), 0); }, true},
       {"prefix key passed", [](auto& d) { EXPECT_EQ(d.txtPrifix_KeyPress('W'), 'W'); }, true},
       {"same text again", [](auto& d) { d.Change(d.txtsmtp, "mail.example.org"); }, false},
+      {"stale days", [](auto& d) { d.Change(d.txtStaleDays, "5"); }, true},
+      {"alert address", [](auto& d) { d.Change(d.txtAlertAddress, "ops@example.org"); }, true},
+      {"lines at once", [](auto& d) { d.Change(d.txtLinesAtOnce, "4"); }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -223,6 +226,112 @@ TEST_F(SettingsDialog, SaveWritesTheControlsAndStaysOpen) {
       "BLACKLISTRESET=AT%TCB\r\nSMTPServer=mail.example.org\r\nSMTPID=counter\r\nSMTPWW=secret\r\n"
       "SMTPFROM=counts@example.org\r\nSMTPSUBJECT=Counts\r\nSTALEDAYS=2\r\nALERTADDRESS=\r\nLINES=1\r\n");
   EXPECT_EQ(dir.read("VERuzudive.bak"), "[VERuzudive Instellingen]\r\nDATAPATH=/old/\r\n");
+}
+
+TEST_F(SettingsDialog, MonitoringTabTextsInFiveLanguages) {
+  struct Case {
+    const char* lang;
+    const char* tab;
+    const char* staleDays;
+    const char* linesAtOnce;
+  };
+  const Case cases[] = {
+      {"NL", "  Bewaking  ",
+       "Dagen zonder nieuwe data voor een alarm (0 = geen alarm):", "Aantal lijnen tegelijk:"},
+      {"UK", "  Monitoring  ",
+       "Days without new data before an alert (0 = no alerts):", "Lines served at once:"},
+      {"DL", "  Überwachung  ",
+       "Tage ohne neue Daten vor einer Warnung (0 = keine Warnungen):", "Gleichzeitig bediente Leitungen:"},
+      {"FR", "  Surveillance  ", "Jours sans nouvelles données avant une alerte (0 = pas d'alertes) :",
+       "Lignes servies en même temps :"},
+      {"IT", "  Monitoraggio  ", "Giorni senza nuovi dati prima di un avviso (0 = nessun avviso):",
+       "Linee servite contemporaneamente:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
+    app.settings.Language = c.lang;
+    FrmConnectInstellingen d(app);
+    d.InitTeksten();
+    EXPECT_EQ(d.TabCaptions[2], c.tab);
+    EXPECT_EQ(d.lblStaleDays.caption, c.staleDays);
+    EXPECT_EQ(d.lblLinesAtOnce.caption, c.linesAtOnce);
+    EXPECT_FALSE(d.lblAlertAddress.caption.empty());
+  }
+}
+
+TEST_F(SettingsDialog, MonitoringTabShowsAndWritesItsKeys) {
+  app.settings.StaleDays = 0;
+  app.settings.AlertAddress = "night@example.org";
+  app.settings.LinesAtOnce = 4;
+  open();
+  EXPECT_EQ(dlg.txtStaleDays.text, "0");
+  EXPECT_EQ(dlg.txtAlertAddress.text, "night@example.org");
+  EXPECT_EQ(dlg.txtLinesAtOnce.text, "4");
+  EXPECT_FALSE(dlg.Gewijzigd);
+
+  dlg.Change(dlg.txtStaleDays, "7");
+  dlg.Change(dlg.txtAlertAddress, "ops@example.org; duty@example.org");
+  dlg.Change(dlg.txtLinesAtOnce, "8");
+  dlg.CmdOpslaan_Click();
+  EXPECT_FALSE(dlg.Gewijzigd);
+  const std::string ini = dir.read("VERuzudive.ini");
+  EXPECT_NE(ini.find("SMTPSUBJECT=Counts\r\nSTALEDAYS=7\r\nALERTADDRESS=ops@example.org; duty@example.org\r\n"
+                     "LINES=8\r\n"),
+            std::string::npos)
+      << ini;
+  EXPECT_EQ(dlg.txtNumber_KeyPress('5'), '5');
+  EXPECT_EQ(dlg.txtNumber_KeyPress('-'), 0);
+}
+
+TEST_F(SettingsDialog, MonitoringValuesAreCheckedBeforeWriting) {
+  struct Case {
+    const char* staleDays;
+    const char* lines;
+    const char* address;
+    const char* refusal;  // empty: written
+  };
+  const Case cases[] = {
+      {"0", "1", "", ""},
+      {"365", "64", "ops@example.org", ""},
+      {" 3 ", "2", "", ""},
+      {"", "1", "",
+       "Enter a whole number within the range here:\r\n\r\n"
+       "- Days without new data before an alert (0 = no alerts):  (0 - 365)\r\n"},
+      {"2.5", "0", "",
+       "Enter a whole number within the range here:\r\n\r\n"
+       "- Days without new data before an alert (0 = no alerts): 2.5 (0 - 365)\r\n"
+       "- Lines served at once: 0 (1 - 64)\r\n"},
+      {"-1", "1", "", "- Days without new data before an alert (0 = no alerts): -1 (0 - 365)\r\n"},
+      {"366", "65", "", "- Lines served at once: 65 (1 - 64)\r\n"},
+      {"2", "x", "", "- Lines served at once: x (1 - 64)\r\n"},
+      {"2", "1", "a@example.org,b@example.org",
+       "Commas and line breaks are not allowed in:\r\n\r\n"
+       "- Alert e-mail address (empty: the location's addresses):\r\n"},
+      {"2", "1", "a@example.org\nb@example.org", "- Alert e-mail address"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.staleDays) + " | " + c.lines + " | " + c.address);
+    dir.write("VERuzudive.ini", "[VERuzudive Instellingen]\r\n");
+    host.boxes.clear();
+    FrmConnectInstellingen d(app);
+    d.Form_Load();
+    d.Change(d.txtStaleDays, c.staleDays);
+    d.Change(d.txtLinesAtOnce, c.lines);
+    d.Change(d.txtAlertAddress, c.address);
+    const bool written = d.WriteConnectINI();
+    const std::string ini = dir.read("VERuzudive.ini");
+    if (std::string(c.refusal).empty()) {
+      EXPECT_TRUE(written);
+      EXPECT_TRUE(host.boxes.empty());
+      EXPECT_NE(ini.find("\r\nALERTADDRESS=" + std::string(c.address) + "\r\n"), std::string::npos) << ini;
+    } else {
+      EXPECT_FALSE(written);
+      EXPECT_EQ(ini, "[VERuzudive Instellingen]\r\n") << "nothing written";
+      ASSERT_EQ(host.boxes.size(), 1u);
+      EXPECT_NE(host.boxes[0].text.find(c.refusal), std::string::npos) << host.boxes[0].text;
+      EXPECT_TRUE(d.Gewijzigd);
+    }
+  }
 }
 
 TEST_F(SettingsDialog, CommasAndLineBreaksAreRefusedNamingTheField) {

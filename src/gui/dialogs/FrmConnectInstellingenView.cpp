@@ -1,5 +1,7 @@
 #include "gui/dialogs/FrmConnectInstellingenView.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -102,9 +104,20 @@ FrmConnectInstellingenView::FrmConnectInstellingenView(FrmConnectInstellingen& w
   mailForm->addRow(label(f.lblMailafzender), textBox(f.txtMailafzender, "txtMailafzender"));
   mailForm->addRow(label(f.lblMailOnderwerp), textBox(f.txtMailOnderwerp, "txtMailOnderwerp"));
 
+  auto* monitor = new QWidget(this);
+  auto* monitorForm = new QFormLayout(monitor);
+  QLineEdit* staleDays = textBox(f.txtStaleDays, "txtStaleDays");
+  QLineEdit* lines = textBox(f.txtLinesAtOnce, "txtLinesAtOnce");
+  monitorForm->addRow(label(f.lblStaleDays), staleDays);
+  monitorForm->addRow(label(f.lblAlertAddress), textBox(f.txtAlertAddress, "txtAlertAddress"));
+  monitorForm->addRow(label(f.lblLinesAtOnce), lines);
+  m_numberBoxes = {staleDays, lines};
+  for (QLineEdit* w : m_numberBoxes) w->installEventFilter(this);
+
   m_tabs = new QTabWidget(this);
   m_tabs->addTab(general, QString());
   m_tabs->addTab(mail, QString());
+  m_tabs->addTab(monitor, QString());
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -124,7 +137,7 @@ FrmConnectInstellingenView::FrmConnectInstellingenView(FrmConnectInstellingen& w
 void FrmConnectInstellingenView::render() {
   const FrmConnectInstellingen& f = m_window;
   if (windowTitle() != qs(f.Caption)) setWindowTitle(qs(f.Caption));
-  for (int i = 0; i < 2; ++i) m_tabs->setTabText(i, qs(f.TabCaptions[static_cast<size_t>(i)]));
+  for (int i = 0; i < m_tabs->count(); ++i) m_tabs->setTabText(i, qs(f.TabCaptions[static_cast<size_t>(i)]));
   for (const auto& [w, state] : m_texts) render::show(w, *state);
   for (const auto& [w, state] : m_lists) render::show(w, *state);
   for (const auto& [w, state] : m_labels) render::show(w, *state);
@@ -150,6 +163,12 @@ bool FrmConnectInstellingenView::eventFilter(QObject* watched, QEvent* event) {
       const uint16_t use = m_window.txtPrifix_KeyPress(code);
       if (use == 0) return true;
     }
+  }
+  const bool numberBox =
+      std::find(m_numberBoxes.begin(), m_numberBoxes.end(), watched) != m_numberBoxes.end();
+  if (numberBox && event->type() == QEvent::KeyPress) {
+    const uint16_t code = dialogs::typedCode(*static_cast<QKeyEvent*>(event));
+    if (code != 0 && m_window.txtNumber_KeyPress(code) == 0) return true;
   }
   return QDialog::eventFilter(watched, event);
 }

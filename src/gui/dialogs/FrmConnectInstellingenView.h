@@ -44,6 +44,7 @@ class FrmConnectInstellingenView : public QDialog {
   QTabWidget* m_tabs = nullptr;
   QLineEdit* m_txtPrifix = nullptr;
   QCheckBox* m_chkAnalyse = nullptr;
+  std::vector<QLineEdit*> m_numberBoxes;  // typing filtered to digits
   std::vector<std::pair<QLineEdit*, const TextBox*>> m_texts;
   std::vector<std::pair<QComboBox*, const ComboBox*>> m_lists;
   std::vector<std::pair<QLabel*, const Label*>> m_labels;

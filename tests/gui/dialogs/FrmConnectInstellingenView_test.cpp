@@ -93,6 +93,31 @@ TEST_F(SettingsView, SaveWritesAndCloseAsks) {
   EXPECT_NE(dir.read("VERuzudive.ini").find("\r\nANALYSE=1\r\n"), std::string::npos) << "No writes nothing";
 }
 
+TEST_F(SettingsView, MonitoringTabEditsReachTheFile) {
+  const auto* tabs = view->findChild<QTabWidget*>();
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_EQ(tabs->count(), 3);
+  EXPECT_EQ(tabs->tabText(2), "  Monitoring  ");
+  QLineEdit* days = child<QLineEdit>("txtStaleDays");
+  QLineEdit* lines = child<QLineEdit>("txtLinesAtOnce");
+  EXPECT_EQ(days->text(), "2");
+  EXPECT_EQ(lines->text(), "1");
+  EXPECT_EQ(tabs->widget(2)->findChild<QLineEdit*>("txtAlertAddress"), child<QLineEdit>("txtAlertAddress"));
+
+  days->selectAll();
+  QTest::keyClicks(days, "1-4");
+  EXPECT_EQ(days->text(), "14") << "only digits reach the box";
+  lines->selectAll();
+  QTest::keyClicks(lines, "6");
+  QTest::keyClicks(child<QLineEdit>("txtAlertAddress"), "ops@example.org");
+  EXPECT_TRUE(dlg.Gewijzigd);
+  QTest::mouseClick(child<QPushButton>("CmdOpslaan"), Qt::LeftButton);
+  EXPECT_NE(
+      dir.read("VERuzudive.ini").find("\r\nSTALEDAYS=14\r\nALERTADDRESS=ops@example.org\r\nLINES=6\r\n"),
+      std::string::npos)
+      << dir.read("VERuzudive.ini");
+}
+
 TEST_F(SettingsView, TheCloseBoxClosesWithoutAQuestion) {
   view->show();
   dlg.Change(dlg.txtsmtp, "changed");

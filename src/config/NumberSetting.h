@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace vz {
+
+// The whole numbers a number setting may hold.
+struct NumberRange {
+  int16_t min = 0;
+  int16_t max = 0;
+};
+
+// Days without new data before a location counts as stale; 0 switches alerts off.
+inline constexpr NumberRange kStaleDaysRange{0, 365};
+// Lines served at the same time.
+inline constexpr NumberRange kLinesAtOnceRange{1, 64};
+
+// A typed setting as a whole number inside its range: digits only, blanks around them
+// allowed. Nothing for a sign, a fraction, an empty text or a number outside the range.
+std::optional<int16_t> wholeNumberIn(const std::string& text, NumberRange range);
+
+}  // namespace vz
