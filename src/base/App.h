@@ -20,6 +20,7 @@ class MailControl;
 class TransferControl;
 class Printer;
 class WindowShell;
+class HistoryDb;
 
 struct Version {
   int major = VZ_VERSION_MAJOR;
@@ -101,6 +102,9 @@ struct App {
   bool runRefused = false;                   // another run held the program folder
   std::string stopSignal;                    // the signal that stopped the program; empty: none
   std::vector<std::string> failedLocations;  // "name: reason" per location that failed
+
+  // ---- the collection history, opened at the first location a run records ------------
+  std::shared_ptr<HistoryDb> history;
 
   // ---- start-up -----------------------------------------------------------------
   std::string commandLine;       // the argument text after the program's name

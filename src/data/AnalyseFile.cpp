@@ -67,6 +67,8 @@ void AnalyseFile(App& app, const std::string& folder, const std::string& fileNam
       app.LocationError = true;
     }
     const int64_t tr = n - 4;
+    app.run.facts.analyses.push_back(
+        FileAnalysis{fileName, zeroList, !zeroList.empty() && traffic, ci, co, tr});
     const char* code = zeroList.empty() ? "1  " : (traffic ? "2  " : "3  ");
     SetSessionLog(app,
                   code + fileName + "    TS: " + std::to_string(ts) + "  TR: " + std::to_string(tr) +

@@ -43,8 +43,8 @@ struct SessionRecord {
 struct LocationHealth {
   std::string code;
   std::string name;
-  std::optional<int64_t> lastContactMs;  // end of the newest session that reached the logger
-  std::optional<int64_t> lastDataDay;    // newest day a stored data file covers
+  std::optional<int64_t> lastContactMs;    // end of the newest session that reached the logger
+  std::optional<int64_t> lastDataDay;      // newest day a stored data file covers
   std::optional<int64_t> daysWithoutData;  // today minus lastDataDay
   std::optional<SessionResult> lastResult;
   std::string lastReason;

@@ -8,6 +8,7 @@
 #include "run/LocationTally.h"
 #include "run/RunOptions.h"
 #include "run/SessionCounters.h"
+#include "run/SessionFacts.h"
 #include "run/SessionTexts.h"
 
 namespace vz {
@@ -42,6 +43,7 @@ struct RunModel {
   bool statusVisible = false;
   LocationProgress current;  // file rows and connection log of the location on display
   int selectedFile = 0;      // row the session works on, 1-based; 0 for none
+  SessionFacts facts;        // times, clock and analysis of the location's session
 
   // ---- per location, by location number ---------------------------------------------
   std::vector<LocationTally> tallies;

@@ -1,3 +1,5 @@
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "base/App.h"
@@ -15,6 +17,25 @@ namespace {
 
 enum class Attempt { Done, Again, Close };
 
+int twoDigits(const std::string& text, size_t at) {
+  const char a = text[at], b = text[at + 1];
+  if (a < '0' || a > '9' || b < '0' || b > '9') return -1;
+  return (a - '0') * 10 + (b - '0');
+}
+
+// Logger clock minus PC clock. The logger tells only its time of day, so the difference
+// is taken within half a day either way.
+std::optional<int64_t> clockOffset(const std::string& loggerTime, const DateTime& now) {
+  if (loggerTime.size() < 8 || loggerTime[2] != ':' || loggerTime[5] != ':') return std::nullopt;
+  const int h = twoDigits(loggerTime, 0), m = twoDigits(loggerTime, 3), sec = twoDigits(loggerTime, 6);
+  if (h < 0 || h > 23 || m < 0 || m > 59 || sec < 0 || sec > 59) return std::nullopt;
+  constexpr int64_t kDay = 86400;
+  int64_t diff = (h * 3600 + m * 60 + sec) - (now.hour * 3600 + now.minute * 60 + now.second);
+  if (diff > kDay / 2) diff -= kDay;
+  if (diff <= -kDay / 2) diff += kDay;
+  return diff;
+}
+
 // A failed send or a bad receive status: another attempt while the link is up.
 Attempt failedExchange(Session& s) {
   return s.linkLost() ? Attempt::Close : Attempt::Again;
@@ -31,6 +52,7 @@ Attempt readClockOnce(Session& s) {
     if (colon != std::string::npos) {
       const size_t from = colon >= 2 ? colon - 2 : 0;
       s.run.texts.loggerTime = r.data.substr(from, 8);
+      s.run.facts.clockOffsetSeconds = clockOffset(s.run.texts.loggerTime, s.app.host.now());
       s.log("Time received from Datalogger: " + s.run.texts.loggerTime,
             "Tijd ontvangen van Datalogger: " + s.run.texts.loggerTime);
     }

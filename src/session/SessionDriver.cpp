@@ -37,6 +37,17 @@ void sessionFailed(App& app, int16_t nr, const std::string& description) {
                        description));
 }
 
+// Taken before the copy step, whose analysis may set the error switch for the data's sake.
+void noteSessionEnd(App& app, int16_t nr) {
+  SessionFacts& facts = app.run.facts;
+  facts.endMs = app.host.now().epochMs();
+  const LocationTally* tally = app.run.findTally(nr);
+  facts.failed = app.LocationError || (tally && tally->mark == LocationMark::Failed);
+  facts.stopped = !app.run.busy;
+  facts.reason = app.LocationError.reason();
+  if (facts.reason.empty()) facts.reason = app.lastMessage;
+}
+
 }  // namespace
 
 void StartConnect(App& app, int16_t nr) {
@@ -44,6 +55,8 @@ void StartConnect(App& app, int16_t nr) {
   app.FetchStart = -1;  // set when the file phase begins
   // Until this session has its folder, a failure must not write into an earlier one's.
   app.LocationFolder.clear();
+  app.run.facts = SessionFacts{};
+  app.run.facts.startMs = app.host.now().epochMs();
   try {
     app.run.location = nr;
     session::Session s(app, nr);
@@ -55,6 +68,7 @@ void StartConnect(App& app, int16_t nr) {
   } catch (const std::exception& e) {
     sessionFailed(app, nr, e.what());
   }
+  noteSessionEnd(app, nr);
 }
 
 }  // namespace vz

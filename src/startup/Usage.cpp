@@ -5,6 +5,7 @@
 
 #include "base/App.h"
 #include "startup/CommandLine.h"
+#include "startup/StatusCommand.h"
 
 namespace vz {
 
@@ -28,11 +29,24 @@ DisplayEnvironment displayEnvironmentNow() {
 StartDecision decideStart(const std::vector<std::string>& args, const DisplayEnvironment& env) {
   // Only fields that begin with "--" are options; every other field keeps its old meaning,
   // so "-a" and "/x" still go to the old reading of the command line.
+  bool status = false;
+  bool json = false;
   for (const std::string& arg : args) {
     if (arg == "--help" || arg == "-h") return {StartChoice::Help, {}};
     if (arg == "--version") return {StartChoice::Version, {}};
+    if (arg == "--status") {
+      status = true;
+      continue;
+    }
+    if (arg == "--json") {
+      json = true;
+      continue;
+    }
     if (startsWith(arg, "--")) return {StartChoice::BadOption, arg};
   }
+  if (json && !status) return {StartChoice::BadOption, "--json"};
+  // The status asks for no display, no lock and no run: it never starts the program.
+  if (status) return {StartChoice::Status, {}, json};
   if (!env.display.empty() || !env.waylandDisplay.empty() || !env.qpaPlatform.empty())
     return {StartChoice::Run, {}};
   if (ParseCommandLine(ArgumentText(args)).autoMode) return {StartChoice::RunOffscreen, {}};
@@ -55,6 +69,8 @@ int answerWithoutStarting(const StartDecision& decision, std::ostream& out, std:
              "set).\nStart it in a desktop session, or give A for an unattended run without a "
              "window.\n";
       return 1;
+    case StartChoice::Status:
+      return runStatusCommand(decision.json, out, err);
     case StartChoice::Run:
     case StartChoice::RunOffscreen:
       break;
@@ -64,6 +80,7 @@ int answerWithoutStarting(const StartDecision& decision, std::ostream& out, std:
 
 std::string usageText() {
   return R"(Usage: veruzudive [A] [S] [/D:mask]
+       veruzudive --status [--json]
        veruzudive --help | --version
 
 Collects counting data from remote data loggers, in its window or unattended (A).
@@ -74,6 +91,10 @@ Parameters (only the second character of each counts: A, /A and -a are the same)
   S            service run: shows the text to and from the logger and also
                fetches the logger's own event files
   /D:mask      directory mask for the file list, e.g. /D:\VRQ_Data\D04*.bak
+  --status     prints every location's collection status from the history
+               (last contact, last data day, last result and why) and ends;
+               needs no display and may run while a run is busy
+  --json       with --status: the same as JSON
   -h, --help   this text
   --version    the program's version
 
@@ -84,7 +105,7 @@ Environment:
 The program folder is the folder named by VERUZUDIVE_HOME; else the folder of the
 executable when it holds a VERuzudive.ini; else $XDG_DATA_HOME/veruzudive (by default
 ~/.local/share/veruzudive). It holds VERuzudive.ini (settings), DODuveda.ini (locations) and
-veruzudive.log (error log).
+veruzudive.log (error log) and history.sqlite (collection history).
 
 Exit status:
   0  every location served (or the window closed)
@@ -93,6 +114,8 @@ Exit status:
   3  one or more locations failed
   4  another run is busy
   5  a signal stopped the run
+With --status: 0 no location is stale, 1 one or more are stale (more days without
+new data than the STALEDAYS setting), 2 the status cannot be read.
 )";
 }
 

@@ -14,11 +14,13 @@ enum class StartChoice {
   Version,       // print the version, end
   BadOption,     // an option the program does not know: usage on standard error, end
   NoDisplay,     // a window is wanted and none can be shown: say so, end
+  Status,        // print the collection status, end
 };
 
 struct StartDecision {
   StartChoice choice = StartChoice::Run;
   std::string option;  // the unknown option, for BadOption
+  bool json = false;   // the status as JSON
 };
 
 // The environment variables that decide whether a window can be shown.

@@ -8,6 +8,7 @@
 #include "data/CopyBestanden.h"
 #include "delivery/FtpUpload.h"
 #include "delivery/MailResult.h"
+#include "history/SessionRecording.h"
 #include "logs/ConnectionLog.h"
 #include "logs/SessionLog.h"
 #include "platform/Host.h"
@@ -173,6 +174,7 @@ void FrmComm::CmdStart_Click() {
       } else {
         CatchUpBackups(app);
       }
+      RecordLocationSession(app, i);
       ConnectionLog(app, "", LogMode::Report);
       if (app.settings.Analyse == OnOff::On) SetSessionLog(app, "", 98);
 

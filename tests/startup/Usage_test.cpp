@@ -35,6 +35,10 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{{"--version", "--help"}, kNoDisplay, StartChoice::Version},
         StartCase{{"--bogus", "--help"}, kX11, StartChoice::BadOption, "--bogus"},
         StartCase{{"A", "--"}, kNoDisplay, StartChoice::BadOption, "--"},
+        // The status needs no display and starts nothing; --json belongs to it.
+        StartCase{{"--status"}, kNoDisplay, StartChoice::Status},
+        StartCase{{"--json", "--status"}, kX11, StartChoice::Status},
+        StartCase{{"--json"}, kX11, StartChoice::BadOption, "--json"},
         // The old single-letter fields stay what they were: "-H" and "-x" mean nothing.
         StartCase{{"-H", "-x"}, kX11, StartChoice::Run},
         // Without a display only an unattended run goes ahead, in any of the old spellings.
@@ -84,8 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Usage, NamesEveryParameterVariableAndExitStatus) {
   const std::string text = usageText();
-  for (const char* word : {" A ", " S ", "/D:mask", "--version", "VERUZUDIVE_HOME", "VERUZUDIVE_COM<n>",
-                           "executable", "  0  ", "  1  ", "  2  ", "  3  ", "  4  ", "  5  "})
+  for (const char* word :
+       {" A ", " S ", "/D:mask", "--version", "--status", "--json", "VERUZUDIVE_HOME", "VERUZUDIVE_COM<n>",
+        "executable", "  0  ", "  1  ", "  2  ", "  3  ", "  4  ", "  5  "})
     EXPECT_NE(text.find(word), std::string::npos) << word;
 }
 
