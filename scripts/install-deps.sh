@@ -5,11 +5,11 @@ set -euo pipefail
 
 PACKAGES=(
   cmake g++ make ninja-build ccache pkg-config git
-  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgl-dev
   libasio-dev libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
-  xvfb xauth x11-apps imagemagick socat poppler-utils
+  xvfb xauth x11-apps xdotool imagemagick socat poppler-utils
   python3 python3-aiosmtpd python3-pyftpdlib vsftpd openssl
   dpkg-dev file desktop-file-utils
 )

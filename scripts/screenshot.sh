@@ -3,6 +3,7 @@
 #   main-window.png      a normal start: the locations ticked by "Select"
 #   service-run.png      a service run (/A /S) against the logger simulator, in progress
 #   service-run-end.png  the same run a little later
+#   overview.png         the Overview page after those runs, the first location chosen
 # Usage: scripts/screenshot.sh [OUTPUT_FOLDER]   (default: ./screenshots)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -42,5 +43,17 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   grab service-run
   sleep 5
   grab service-run-end
+  kill "$app" 2>/dev/null || true; wait "$app" 2>/dev/null || true
+
+  # The page bar steps through its pages on the mouse wheel: two steps from General reach
+  # the Overview (the Service page is hidden). Then the first row is chosen for its chart.
+  "$VZ_PROGRAM" & app=$!
+  sleep 4
+  win=$(xdotool search --sync --onlyvisible --name "^VERuzudive" | head -1)
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  xdotool mousemove $((X + 20)) $((Y + 42)) click 5 sleep 0.5 click 5 sleep 0.5
+  xdotool mousemove $((X + 120)) $((Y + 88)) click 1
+  sleep 2
+  grab overview
   kill "$app" 2>/dev/null || true; wait "$app" 2>/dev/null || true
 '

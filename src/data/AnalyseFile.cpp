@@ -3,18 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
 #include "base/App.h"
-#include "base/Ascii.h"
 #include "base/ErrorLog.h"
 #include "base/ProgramFolder.h"
-#include "base/SplitRegel.h"
-#include "base/TextFile.h"
-#include "data/WholeNumber.h"
+#include "data/CountFile.h"
 #include "logs/SessionLog.h"
 
 namespace vz {
@@ -26,19 +20,6 @@ constexpr int64_t kMin32 = std::numeric_limits<int32_t>::min();
 
 int64_t clamp32(int64_t v) {
   return std::clamp(v, kMin32, kMax32);
-}
-
-// Reads the file's non-blank lines. False when the file cannot be opened; a read
-// failure half-way keeps what was read.
-bool readNonBlankLines(const std::string& path, std::vector<std::string>& lines) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  for (auto& line : splitLines(bytes))
-    if (!trimBlanks(line).empty()) lines.push_back(std::move(line));
-  return true;
 }
 }  // namespace
 
@@ -56,26 +37,12 @@ void AnalyseFile(App& app, const std::string& folder, const std::string& fileNam
       return;
     }
     // Every data line counts, however long the file: a longer file is simply more records.
-    const auto n = static_cast<int64_t>(lines.size());
-
-    if (n > 0) {
-      const LineFields header = SplitRegel(lines[0]);
-      if (header.last >= 1 && upperLocale(trimBlanks(header[1])) == "TREND" &&
-          upperLocale(trimBlanks(header[2])) == "MONITOR") {
-        for (int64_t k = 4; k < n; ++k) {
-          const LineFields line = SplitRegel(lines[static_cast<size_t>(k)]);
-          if (line.last < 1) continue;
-          for (int j = 1; j <= channels; ++j) {
-            const std::string& field = line[static_cast<size_t>(j)];
-            if (field.empty()) continue;
-            const auto value = parseWholeNumber(field);
-            // A field beyond 32 bits is no count of this logger: it adds nothing.
-            if (!value || *value > kMax32 || *value < kMin32) continue;
-            total[static_cast<size_t>(j)] = clamp32(total[static_cast<size_t>(j)] + *value);
-          }
-        }
-      }
-    }
+    const CountFile counts = parseCountLines(lines, channels);
+    const int64_t n = counts.lines;
+    for (const CountInterval& interval : counts.intervals)
+      for (int j = 1; j <= channels; ++j)
+        if (const auto& value = interval.counts[static_cast<size_t>(j - 1)])
+          total[static_cast<size_t>(j)] = clamp32(total[static_cast<size_t>(j)] + *value);
 
     std::string mask = std::string(kMaxChannels + 1, '1');
     if (nr >= 1 && nr < static_cast<int>(app.Locations.size())) mask = app.location(nr).ChannelMask;

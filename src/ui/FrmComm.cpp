@@ -56,7 +56,8 @@ FrmComm::FrmComm(App& app) : m_app(app) {
                       gap,
                       button("SessionLog", 10, "View SessionLog")};
 
-  SSTab1Captions = {"Algemeen", " Logfile ", "Service"};
+  SSTab1Captions = {"Algemeen", " Logfile ", "Service", "Overzicht"};
+  Overview.setSource(listedLocationsSource());
   lblLogfile.caption = "Lokatie:";
   txtDirmsk.toolTip = "bv: \\VRQ_Data\\D04*.bak";
   txtFilePath.toolTip = "bv \\VRQ_data\\";

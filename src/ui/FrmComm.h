@@ -8,6 +8,7 @@
 #include "run/LocationProgress.h"
 #include "run/SessionCounters.h"
 #include "ui/ControlState.h"
+#include "ui/OverviewPage.h"
 
 namespace vz {
 
@@ -22,6 +23,7 @@ struct App;
 //   FrmCommLists.cpp     location rows, tabs, per-location buffers, double clicks
 //   FrmCommRun.cpp       Start/Stop, activation, close request, mask boxes
 //   FrmCommToolbar.cpp   toolbar commands and the language switch
+//   FrmCommOverview.cpp  the page chooser and the Overview page's events
 class FrmComm {
  public:
   explicit FrmComm(App& app);
@@ -32,8 +34,8 @@ class FrmComm {
   // ---- controls -------------------------------------------------------------
   std::string Caption = "VERuzudive";
   Toolbar Toolbar1;
-  int SSTab1 = 0;  // current page, 0..2
-  std::array<std::string, 3> SSTab1Captions;
+  int SSTab1 = 0;  // current page, 0..3
+  std::array<std::string, 4> SSTab1Captions;
   bool ServicePageVisible = false;
   Label lblKopie{"*", false};
   ProgressBar pg1{false};
@@ -84,6 +86,9 @@ class FrmComm {
   ComboBox CboCom;
   bool sTimerEnabled = false;
 
+  // Page 3, Overview
+  OverviewPage Overview;
+
   // ---- window state -----------------------------------------------------------
   int16_t ShownTab = 1;
   bool RestartPending = false;
@@ -129,6 +134,16 @@ class FrmComm {
   void MaskBox_KeyPress();
   void txtDirmsk_LostFocus();
   void sTimer_Tick();
+
+  // ---- FrmCommOverview.cpp ----------------------------------------------------
+  static constexpr int kOverviewPage = 3;
+  void SSTab1_Click(int page);
+  void LsvOverview_Click(int row);
+  void LsvOverview_DblClick(int row);
+  void LsvOverview_ColumnClick(int column);
+  // The overview's rows with nothing but the listed locations, for a program without a
+  // history to read.
+  OverviewSource listedLocationsSource();
 
   // ---- FrmCommToolbar.cpp -----------------------------------------------------
   void Toolbar1_ButtonClick(const std::string& key);

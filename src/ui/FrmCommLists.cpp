@@ -1,5 +1,6 @@
 // The location list, the tabs with their per-location row buffers, and the double
 // clicks on both lists.
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -10,6 +11,7 @@
 #include "base/Language.h"
 #include "base/ProgramFolder.h"
 #include "config/LocationFile.h"
+#include "data/WholeNumber.h"
 #include "platform/Host.h"
 #include "ui/FrmComm.h"
 #include "ui/FrmVRq.h"
@@ -21,6 +23,15 @@ namespace {
 constexpr size_t kMaxFileRows = 500;
 constexpr size_t kMaxLogRows = 1000;
 constexpr int kMaxIndexRows = 255;
+
+constexpr int kMaxSensorSets = 32;
+
+// An empty or unreadable SensorSets counts as one set, as the analysis takes it.
+int sensorSetsOf(const LocationRecord& loc) {
+  const auto sets = parseWholeNumber(loc.SensorSets);
+  if (!sets || *sets < 1) return 1;
+  return static_cast<int>(std::min<int64_t>(*sets, kMaxSensorSets));
+}
 
 void hideImportColumn(ListView& list) {
   if (list.columns.size() >= 4) list.columns[3].width = 0;
@@ -239,10 +250,12 @@ void FrmComm::LsvFileList_DblClick() {
     std::string folder = m_app.settings.DataPath;
     if (!isBlank(sub)) folder = joinPath(folder, sub);
     std::string error;
-    if (!viewer.loadFile(joinPath(folder, saved), error)) {
+    const std::string path = joinPath(folder, saved);
+    if (!viewer.loadFile(path, error)) {
       WriteErrorLog(m_app, failureText(m_app, "FrmComm.LsvFileList.DblClick", error));
       return;
     }
+    viewer.loadCounts(path, 2 * sensorSetsOf(m_app.location(tab)));
     m_app.host.showModal(viewer);
   } catch (const std::exception& e) {
     WriteErrorLog(m_app, failureText(m_app, "FrmComm.LsvFileList.DblClick", e.what()));

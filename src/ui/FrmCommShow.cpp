@@ -6,6 +6,7 @@
 #include "base/App.h"
 #include "base/Language.h"
 #include "ui/FrmComm.h"
+#include "ui/ResultText.h"
 
 namespace vz {
 
@@ -22,6 +23,7 @@ constexpr int kColStored = 5;
 constexpr int kColFailed = 6;
 constexpr int kColCalls = 7;
 constexpr int kColStatus = 8;
+constexpr int kColResult = 9;
 
 // Writes a cell only when it differs: every write makes the view render the list again.
 void putCell(ListView& list, int row, int column, const std::string& value) {
@@ -50,16 +52,28 @@ std::vector<std::string> fileCells(const FileRow& f) {
   return {f.listed, f.stored, f.mark, f.import, f.time, f.size, f.packetsSent, f.packetsReceived, f.uploaded};
 }
 
-std::string markText(LocationMark mark) {
-  switch (mark) {
+// "V" only for a location served in full: files that failed or were never fetched (a
+// stop in the middle) say so even before the run has judged the location.
+std::string markText(const LocationTally& t) {
+  if (t.result) return resultMark(*t.result);
+  switch (t.mark) {
     case LocationMark::Failed:
       return "X";
     case LocationMark::Served:
+      if (t.failed > 0) return resultMark(SessionResult::PartlyServed);
+      if (t.stored + t.failed < t.files) return resultMark(SessionResult::Stopped);
       return "V";
     case LocationMark::Open:
       break;
   }
   return {};
+}
+
+std::string resultCell(const LocationTally& t, const std::string& language) {
+  if (!t.result) return {};
+  std::string text = resultText(*t.result, language);
+  if (!t.reason.empty()) text += ": " + t.reason;
+  return text;
 }
 
 std::vector<std::string> logCells(const LogEntry& e) {
@@ -84,7 +98,8 @@ void FrmComm::showRun() {
     putCell(LsvLokatie, i, kColStored, std::to_string(t.stored));
     putCell(LsvLokatie, i, kColFailed, std::to_string(t.failed));
     putCell(LsvLokatie, i, kColCalls, std::to_string(t.calls));
-    putCell(LsvLokatie, i, kColStatus, markText(t.mark));
+    putCell(LsvLokatie, i, kColStatus, markText(t));
+    putCell(LsvLokatie, i, kColResult, resultCell(t, m_app.settings.Language));
   }
 
   // The counters appear with the first exchange; until then the boxes stay as they are.

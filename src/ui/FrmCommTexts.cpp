@@ -25,6 +25,7 @@ const ColumnText kLokatieColumns[] = {
     {{"Mislukt", "Failed", "Fehler", "Failed", "Falso"}, 1000, Align::Right},
     {{"# Bellen", "# Calls", "# Anrufen", "# Calls", "# Chiamate"}, 1000, Align::Right},
     {{"-", "-", "-", "-", "-"}, 300, Align::Right},
+    {{"Resultaat", "Result", "Ergebnis", "R\xC3\xA9sultat", "Risultato"}, 3000, Align::Left},
 };
 
 // French swaps the widths of the Files and OK columns.
@@ -51,6 +52,10 @@ const ColumnText kLogColumns[] = {
 const Text5 kPageGeneral{"Algemeen", "General", "Algemein", "General", "Generalità"};
 const Text5 kPageLog{" Logfile ", "VERuzudive Logfile", "Event datenblock", "Eventfile", "Lima di evento"};
 const Text5 kPageService{"Service", "Eventfile (Logger)", "Service", "Service", "Service"};
+const Text5 kPageOverview{"Overzicht", "Overview",
+                          "\xC3\x9C"
+                          "bersicht",
+                          "Vue d'ensemble", "Panoramica"};
 const Text5 kLogfile{"Lokatie:", "Location:", "Ablageort:", "Location:", "Posizione:"};
 const Text5 kFrame3{"Lokatie", "Location", "Ablageort", "Location", "Posizione"};
 const Text5 kFrame4{"Bestanden", "Files", "Datenblocks", "Files", "Lima"};
@@ -113,7 +118,9 @@ void FrmComm::InitScherm() {
     setColumns(LsvFileList, kFileListColumns, language);
     setColumns(LsvLog, kLogColumns, language);
 
-    SSTab1Captions = {kPageGeneral.in(language), kPageLog.in(language), kPageService.in(language)};
+    SSTab1Captions = {kPageGeneral.in(language), kPageLog.in(language), kPageService.in(language),
+                      kPageOverview.in(language)};
+    Overview.setLanguage(language);
     lblLogfile.caption = kLogfile.in(language);
     Frame3.caption = kFrame3.in(language);
     Frame4.caption = kFrame4.in(language);

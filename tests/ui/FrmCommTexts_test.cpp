@@ -47,15 +47,15 @@ struct LanguageCase {
   std::string frame4, start, sluiten, tijd, chkDef;
 };
 
-const std::vector<std::string> kUkLokatie = {"Location", "Number", "TimeSync", "Files",
-                                             "OK",       "Failed", "# Calls",  "-"};
+const std::vector<std::string> kUkLokatie = {"Location", "Number",  "TimeSync", "Files", "OK",
+                                             "Failed",   "# Calls", "-",        "Result"};
 const std::vector<std::string> kUkFiles = {"Filename", "Save as",    "Received",   "DB import", "Time",
                                            "Size",     "TX Packeds", "RX Packeds", "FTP"};
 
 const LanguageCase kLanguages[] = {
     {"NL",
-     {"Algemeen", " Logfile ", "Service"},
-     {"Lokatie", "Nummer", "Tijdsync", "Bestanden", "OK", "Mislukt", "# Bellen", "-"},
+     {"Algemeen", " Logfile ", "Service", "Overzicht"},
+     {"Lokatie", "Nummer", "Tijdsync", "Bestanden", "OK", "Mislukt", "# Bellen", "-", "Resultaat"},
      {"Filenaam", "Opgeslagen als", "Ontvangen", "Ge-importeerd", "Tijd", "Grootte", "Pakket Uit",
       "Pakket In", "FTP"},
      {"Tijdstip", "Omschrijving"},
@@ -65,7 +65,7 @@ const LanguageCase kLanguages[] = {
      "Tijd Logger:",
      "Geen DF files van maken!"},
     {"UK",
-     {"General", "VERuzudive Logfile", "Eventfile (Logger)"},
+     {"General", "VERuzudive Logfile", "Eventfile (Logger)", "Overview"},
      kUkLokatie,
      kUkFiles,
      {"TimeStamp", "Memo"},
@@ -75,8 +75,8 @@ const LanguageCase kLanguages[] = {
      "Logger Time:",
      "No translate to DF file!"},
     {"DL",
-     {"Algemein", "Event datenblock", "Service"},
-     {"Ablageort", "Nummer", "Zeitsync", "Datenblock", "OK", "Fehler", "# Anrufen", "-"},
+     {"Algemein", "Event datenblock", "Service", "Übersicht"},
+     {"Ablageort", "Nummer", "Zeitsync", "Datenblock", "OK", "Fehler", "# Anrufen", "-", "Ergebnis"},
      {"Daten name", "Ablegen als", "Empfang", "Importeert", "Zeit", "Umfang", "Blocks aus", "Blocks ein",
       "FTP"},
      {"Zeit", "Umschreibung"},
@@ -86,8 +86,8 @@ const LanguageCase kLanguages[] = {
      "Zeit Logger:",
      "Kein DF datenblocks ablegen!"},
     {"FR",
-     {"General", "Eventfile", "Service"},
-     kUkLokatie,
+     {"General", "Eventfile", "Service", "Vue d'ensemble"},
+     {"Location", "Number", "TimeSync", "Files", "OK", "Failed", "# Calls", "-", "Résultat"},
      kUkFiles,
      {"TimeStamp", "Memo"},
      "Files",
@@ -96,8 +96,8 @@ const LanguageCase kLanguages[] = {
      "Logger Time:",
      "No translate to DF file!"},
     {"IT",
-     {"Generalità", "Lima di evento", "Service"},
-     {"Posizione", "Numero", "Tempo Sin", "Lime", "OK", "Falso", "# Chiamate", "-"},
+     {"Generalità", "Lima di evento", "Service", "Panoramica"},
+     {"Posizione", "Numero", "Tempo Sin", "Lime", "OK", "Falso", "# Chiamate", "-", "Risultato"},
      {"LimeNome", "Risparmi As", "Ricevuto", "DB importazione", "Tempo", "Formato", "TX Imballato",
       "RX Imballato", "FTP"},
      {"Bollo Di Tempo", "Appunto"},
@@ -138,8 +138,8 @@ TEST_F(FrmCommTexts, UnknownOrEmptyCodesReadAsEnglish) {
 }
 
 TEST_F(FrmCommTexts, ColumnWidthsAndAlignmentWithTheFrenchExceptions) {
-  const std::vector<int> lokatie = {2800, 1600, 900, 1000, 800, 1000, 1000, 300};
-  const std::vector<int> french = {2800, 1600, 900, 800, 1000, 1000, 1000, 300};
+  const std::vector<int> lokatie = {2800, 1600, 900, 1000, 800, 1000, 1000, 300, 3000};
+  const std::vector<int> french = {2800, 1600, 900, 800, 1000, 1000, 1000, 300, 3000};
   EXPECT_EQ(widths(window("UK").LsvLokatie), lokatie);
   EXPECT_EQ(widths(window("DL").LsvLokatie), lokatie);
   EXPECT_EQ(widths(window("FR").LsvLokatie), french);

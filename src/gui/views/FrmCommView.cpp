@@ -26,6 +26,7 @@
 
 #include "base/App.h"
 #include "gui/views/ControlRendering.h"
+#include "gui/views/OverviewPageView.h"
 #include "gui/views/QtListViewModel.h"
 #include "gui/views/QtTwips.h"
 #include "platform/Host.h"
@@ -132,16 +133,18 @@ void FrmCommView::build() {
   m_pageTabs = new QTabBar(ssTab);
   m_pageTabs->setExpanding(false);
   m_pageTabs->setDrawBase(false);
-  for (int i = 0; i < 3; ++i) m_pageTabs->addTab(QString());
+  for (size_t i = 0; i < m_pages.size(); ++i) m_pageTabs->addTab(QString());
   connect(m_pageTabs, &QTabBar::currentChanged, this, [this](int index) {
     if (m_rendering || !m_frm || index < 0) return;
-    // Choosing a page has no effect beyond being the current page.
-    forward([index](FrmComm& f) { f.SSTab1 = index; });
+    forward([index](FrmComm& f) { f.SSTab1_Click(index); });
   });
 
   buildGeneralPage(m_pages[0]);
   buildLogPage(m_pages[1]);
   buildServicePage(m_pages[2]);
+  m_overview = new OverviewPageView(
+      m_frm->Overview, m_pages[3],
+      [this](std::function<void(FrmComm&)> handler) { forwardLater(std::move(handler)); });
   m_pageTabs->raise();
 
   m_lblKopie = makeLabel(this, "lblKopie", "*", 60, 7500, 7575, 315);
@@ -575,16 +578,18 @@ void FrmCommView::renderToolbar() {
 
 void FrmCommView::renderPages() {
   FrmComm& f = *m_frm;
-  for (int i = 0; i < 3; ++i) {
+  const int pages = static_cast<int>(m_pages.size());
+  for (int i = 0; i < pages; ++i) {
     const QString t = qs(f.SSTab1Captions[static_cast<size_t>(i)]);
     if (m_pageTabs->tabText(i) != t) m_pageTabs->setTabText(i, t);
   }
   if (m_pageTabs->isTabVisible(2) != f.ServicePageVisible) m_pageTabs->setTabVisible(2, f.ServicePageVisible);
   int page = f.SSTab1;
-  if (page < 0 || page > 2 || (page == 2 && !f.ServicePageVisible)) page = 0;
+  if (page < 0 || page >= pages || (page == 2 && !f.ServicePageVisible)) page = 0;
   if (m_pageTabs->currentIndex() != page) m_pageTabs->setCurrentIndex(page);
   m_pageTabs->resize(m_pageTabs->sizeHint().width(), px(kPageBarHeight + 15));
-  for (int i = 0; i < 3; ++i) render::setVisible(m_pages[static_cast<size_t>(i)], i == page);
+  for (int i = 0; i < pages; ++i) render::setVisible(m_pages[static_cast<size_t>(i)], i == page);
+  if (page == FrmComm::kOverviewPage) m_overview->render();
 
   // Location tabs.
   if (m_shownTabs != f.TabLokatie.tabs) {

@@ -30,6 +30,7 @@ namespace vz {
 
 struct App;
 class FrmComm;
+class OverviewPageView;
 class QtListViewModel;
 
 // The main window on screen. It renders the FrmComm state and forwards every user event
@@ -71,6 +72,7 @@ class FrmCommView : public QWidget {
   QPlainTextEdit* txtlog() const { return m_txtlog; }
   QProgressBar* pg1() const { return m_pg1; }
   QTimer* sTimer() const { return m_sTimer; }
+  OverviewPageView* overview() const { return m_overview; }
 
  protected:
   bool event(QEvent* event) override;
@@ -117,7 +119,8 @@ class FrmCommView : public QWidget {
 
   QFrame* m_pagePanel = nullptr;
   QTabBar* m_pageTabs = nullptr;
-  std::array<QWidget*, 3> m_pages{};
+  std::array<QWidget*, 4> m_pages{};
+  OverviewPageView* m_overview = nullptr;
 
   QGroupBox* m_frame3 = nullptr;
   QTreeView* m_lsvLokatie = nullptr;

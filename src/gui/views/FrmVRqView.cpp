@@ -6,17 +6,25 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "gui/views/QtLineChart.h"
 #include "gui/views/QtTwips.h"
 #include "ui/FrmVRq.h"
 
 namespace vz {
+
+namespace {
+constexpr int kWidth = 10515;
+constexpr int kHeight = 6045;
+constexpr int kChartWidth = 7500;
+}  // namespace
 
 FrmVRqView::FrmVRqView(FrmVRq& window, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       m_window(window) {
   setFont(windowFont());
-  setFixedSize(px(10515), px(6045));
+  const int width = window.chtTellingen.visible ? kWidth + kChartWidth : kWidth;
+  setFixedSize(px(width), px(kHeight));
   move(px(1000), px(1000));
 
   m_frame1 = new QGroupBox(this);
@@ -37,8 +45,12 @@ FrmVRqView::FrmVRqView(FrmVRq& window, QWidget* parent)
   fixed.setPixelSize(windowFont().pixelSize() + 1);
   m_txtTekst->setFont(fixed);
 
+  m_chart = new QtLineChart(this);
+  placeTw(m_chart, kWidth, 60, kChartWidth - 60, 5505);
+  m_chart->setVisible(window.chtTellingen.visible);
+
   m_cmdSluiten = new QPushButton(this);
-  placeTw(m_cmdSluiten, 9300, 5640, 1155, 375);
+  placeTw(m_cmdSluiten, width - 1215, 5640, 1155, 375);
   connect(m_cmdSluiten, &QPushButton::clicked, this, &QDialog::accept);
 
   render();
@@ -51,6 +63,7 @@ void FrmVRqView::render() {
   m_txtBestand->setText(qs(m_window.txtBestand.text));
   m_txtTekst->setPlainText(qs(m_window.txtTekst.text));
   m_cmdSluiten->setText(qs(m_window.CmdSluiten.caption));
+  if (m_window.chtTellingen.visible) m_chart->render(m_window.chtTellingen);
 }
 
 bool showFrmVRqView(ModalWindow& window, QWidget* parent) {

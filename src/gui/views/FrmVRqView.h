@@ -9,10 +9,15 @@ class QPushButton;
 class QGroupBox;
 
 namespace vz {
+class QtLineChart;
+}
+
+namespace vz {
 
 class FrmVRq;
 
-// The file viewer: file name box, the file's content, Close.
+// The file viewer: file name box, the file's content, Close; a count file's chart to the
+// right of the text, the window widened to hold it.
 class FrmVRqView : public QDialog {
   Q_OBJECT
 
@@ -25,6 +30,7 @@ class FrmVRqView : public QDialog {
   QPlainTextEdit* txtTekst() const { return m_txtTekst; }
   QPushButton* cmdSluiten() const { return m_cmdSluiten; }
   QLabel* lblBestandnaam() const { return m_lblBestandnaam; }
+  QtLineChart* chtTellingen() const { return m_chart; }
 
  private:
   FrmVRq& m_window;
@@ -33,6 +39,7 @@ class FrmVRqView : public QDialog {
   QLineEdit* m_txtBestand;
   QPlainTextEdit* m_txtTekst;
   QPushButton* m_cmdSluiten;
+  QtLineChart* m_chart;
 };
 
 }  // namespace vz

@@ -69,6 +69,12 @@ QVariant QtListViewModel::data(const QModelIndex& index, int role) const {
       if (static_cast<size_t>(index.column()) < m_columns.size())
         return static_cast<int>(alignmentOf(m_columns[static_cast<size_t>(index.column())].align));
       return {};
+    case Qt::BackgroundRole:
+      if (background) {
+        const QColor colour = background(index.row() + 1);
+        if (colour.isValid()) return colour;
+      }
+      return {};
     default:
       return {};
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QColor>
 
 #include <cstdint>
 #include <functional>
@@ -22,6 +23,7 @@ class QtListViewModel : public QAbstractTableModel {
   bool sync();
 
   std::function<void(int row, bool checked)> onCheck;  // row from 1
+  std::function<QColor(int row)> background;           // row from 1; an invalid colour for none
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;

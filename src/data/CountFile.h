@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vz {
+
+// One interval of a count file: its time field and a value per channel (none where the
+// field is empty, not a number, or beyond 32 bits).
+struct CountInterval {
+  std::string time;
+  std::vector<std::optional<int64_t>> counts;
+};
+
+// The intervals of a count file. A file without the trend header has none.
+struct CountFile {
+  bool trend = false;  // line 0 is a TREND MONITOR header
+  int64_t lines = 0;   // non-blank lines, header lines included
+  std::vector<CountInterval> intervals;
+};
+
+// Reads a file's non-blank lines. False when the file cannot be opened; a read failure
+// half-way keeps what was read.
+bool readNonBlankLines(const std::string& path, std::vector<std::string>& lines);
+
+// The intervals of channels 1..channels from a count file's non-blank lines: four header
+// lines, then one line per interval.
+CountFile parseCountLines(const std::vector<std::string>& lines, int channels);
+
+}  // namespace vz

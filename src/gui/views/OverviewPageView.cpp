@@ -1,0 +1,92 @@
+#include "gui/views/OverviewPageView.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTreeView>
+
+#include "gui/views/ControlRendering.h"
+#include "gui/views/QtCallStrip.h"
+#include "gui/views/QtLineChart.h"
+#include "gui/views/QtListViewModel.h"
+#include "gui/views/QtTwips.h"
+#include "ui/FrmComm.h"
+#include "ui/OverviewPage.h"
+
+namespace vz {
+
+OverviewPageView::OverviewPageView(OverviewPage& state, QWidget* page, Forward forward)
+    : QObject(page), m_state(state), m_forward(std::move(forward)) {
+  m_table = new QTreeView(page);
+  placeTw(m_table, 90, 420, 10095, 2880);
+  m_table->setRootIsDecorated(false);
+  m_table->setItemsExpandable(false);
+  m_table->setUniformRowHeights(true);
+  m_table->setAllColumnsShowFocus(true);
+  m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_table->header()->setStretchLastSection(false);
+  m_table->header()->setSectionsMovable(false);
+  m_table->header()->setSectionsClickable(true);
+  m_table->header()->setSortIndicatorShown(true);
+  m_model = new QtListViewModel(state.LsvOverview, false, this);
+  m_model->background = [this](int row) {
+    const auto& health = m_state.rowHealth;
+    return row >= 1 && row <= static_cast<int>(health.size())
+               ? healthColour(health[static_cast<size_t>(row - 1)], true)
+               : QColor();
+  };
+  m_table->setModel(m_model);
+
+  connect(m_table->header(), &QHeaderView::sectionClicked, this, [this](int section) {
+    if (m_rendering) return;
+    m_forward([section](FrmComm& f) { f.LsvOverview_ColumnClick(section + 1); });
+  });
+  connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) {
+            if (m_rendering || !current.isValid()) return;
+            const int row = current.row() + 1;
+            m_forward([row](FrmComm& f) { f.LsvOverview_Click(row); });
+          });
+  connect(m_table, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+    const int row = index.row() + 1;
+    m_forward([row](FrmComm& f) { f.LsvOverview_DblClick(row); });
+  });
+
+  m_lblChart = new QLabel(page);
+  placeTw(m_lblChart, 90, 3360, 10095, 195);
+  m_chart = new QtLineChart(page);
+  placeTw(m_chart, 90, 3570, 10095, 2700);
+  m_lblStrip = new QLabel(page);
+  placeTw(m_lblStrip, 90, 6380, 1650, 195);
+  m_strip = new QtCallStrip(page);
+  placeTw(m_strip, 1800, 6330, 8385, 300);
+}
+
+void OverviewPageView::render() {
+  m_rendering = true;
+  if (m_model->sync()) {
+    const auto& columns = m_state.LsvOverview.columns;
+    for (size_t c = 0; c < columns.size(); ++c)
+      m_table->setColumnWidth(static_cast<int>(c), px(columns[c].width));
+  }
+  m_table->header()->setSortIndicator(m_state.sortColumn - 1,
+                                      m_state.sortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+  const int selected = m_state.LsvOverview.selectedRow();
+  const QModelIndex current = m_table->selectionModel()->currentIndex();
+  if ((current.isValid() ? current.row() + 1 : 0) != selected) {
+    if (selected >= 1 && selected <= m_model->rowCount())
+      m_table->selectionModel()->setCurrentIndex(
+          m_model->index(selected - 1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    else
+      m_table->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
+  }
+  render::show(m_lblChart, m_state.lblChart);
+  render::show(m_lblStrip, m_state.lblStrip);
+  m_chart->render(m_state.chtDagen);
+  render::setVisible(m_chart, m_state.chtDagen.visible);
+  m_strip->render(m_state.strip);
+  m_rendering = false;
+}
+
+}  // namespace vz

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class QLabel;
+class QTreeView;
+class QWidget;
+
+namespace vz {
+
+class FrmComm;
+class OverviewPage;
+class QtCallStrip;
+class QtLineChart;
+class QtListViewModel;
+
+// The Overview page of the main window on screen: the table of locations coloured by
+// health, the chosen location's chart and its strip of calls. Events go to the window's
+// handlers through `forward` (from the event loop, as the item views need).
+class OverviewPageView : public QObject {
+  Q_OBJECT
+
+ public:
+  using Forward = std::function<void(std::function<void(FrmComm&)>)>;
+
+  OverviewPageView(OverviewPage& state, QWidget* page, Forward forward);
+
+  void render();
+
+  QTreeView* table() const { return m_table; }
+  QtLineChart* chart() const { return m_chart; }
+  QtCallStrip* strip() const { return m_strip; }
+  QLabel* chartLabel() const { return m_lblChart; }
+  QLabel* stripLabel() const { return m_lblStrip; }
+
+ private:
+  OverviewPage& m_state;
+  Forward m_forward;
+  bool m_rendering = false;
+  QTreeView* m_table = nullptr;
+  QtListViewModel* m_model = nullptr;
+  QLabel* m_lblChart = nullptr;
+  QtLineChart* m_chart = nullptr;
+  QLabel* m_lblStrip = nullptr;
+  QtCallStrip* m_strip = nullptr;
+};
+
+}  // namespace vz

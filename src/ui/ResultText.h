@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "run/SessionResult.h"
+
+namespace vz {
+
+// How a location's session ended, in words of the given language.
+std::string resultText(SessionResult result, const std::string& language);
+
+// The one-sign mark of the General page: "V" served, "X" failed, "~" partly served,
+// "!" stopped in the middle.
+std::string resultMark(SessionResult result);
+
+}  // namespace vz

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/App.h"
+#include "support/FakeHost.h"
+#include "support/NullLink.h"
+#include "support/TempDir.h"
+#include "ui/FrmComm.h"
+
+namespace vz::test {
+namespace {
+
+class FrmCommOverview : public ::testing::Test {
+ public:
+  TempDir dir;
+  FakeHost host;
+  NullLink link;
+  App app{host, link};
+  FrmComm window{app};
+
+  FrmCommOverview() {
+    app.programFolder = dir.path();
+    app.settings.Language = "UK";
+    app.AutoMode = false;
+  }
+
+  void add(const std::string& naam, const std::string& code) {
+    ++app.LocationCount;
+    app.location(app.LocationCount).naam = naam;
+    app.location(app.LocationCount).locatiecode = code;
+  }
+  void list() {
+    window.InitScherm();
+    window.SetLokatieList();
+    window.SetTabs();
+  }
+};
+
+TEST_F(FrmCommOverview, TheGeneralRowTellsHowTheLocationEndedAndWhy) {
+  struct Case {
+    const char* what;
+    LocationTally tally;
+    std::string mark;
+    std::string result;
+  };
+  auto judged = [](SessionResult r, const std::string& reason) {
+    LocationTally t{.files = 3, .stored = 1, .failed = 1, .calls = 1, .mark = LocationMark::Served};
+    t.result = r;
+    t.reason = reason;
+    return t;
+  };
+  auto counted = [](LocationMark mark, int files, int stored, int failed) {
+    return LocationTally{.files = files, .stored = stored, .failed = failed, .calls = 1, .mark = mark};
+  };
+  const std::vector<Case> cases = {
+      {"served", judged(SessionResult::Served, ""), "V", "Served"},
+      {"partly", judged(SessionResult::PartlyServed, "1 of 3 files failed"), "~",
+       "Partly served: 1 of 3 files failed"},
+      {"failed", judged(SessionResult::Failed, "No connection"), "X", "Failed: No connection"},
+      {"stopped", judged(SessionResult::Stopped, "Stopped by the operator"), "!",
+       "Stopped: Stopped by the operator"},
+      // Before the run has judged the location, the counts alone keep the mark honest.
+      {"failed file", counted(LocationMark::Served, 3, 2, 1), "~", ""},
+      {"stopped half-way", counted(LocationMark::Served, 3, 1, 0), "!", ""},
+      {"all stored", counted(LocationMark::Served, 3, 3, 0), "V", ""},
+      {"link failed", counted(LocationMark::Failed, 0, 0, 0), "X", ""},
+      {"not yet", counted(LocationMark::Open, 0, 0, 0), "", ""},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) add("Loc" + std::to_string(i), "C" + std::to_string(i));
+  list();
+  EXPECT_EQ(window.LsvLokatie.columns.size(), 9u);
+  EXPECT_EQ(window.LsvLokatie.columns.at(8).header, "Result");
+  for (size_t i = 0; i < cases.size(); ++i) app.run.tally(static_cast<int>(i) + 1) = cases[i].tally;
+  window.showRun();
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    const int row = static_cast<int>(i) + 1;
+    EXPECT_EQ(window.LsvLokatie.cell(row, 8), cases[i].mark);
+    EXPECT_EQ(window.LsvLokatie.cell(row, 9), cases[i].result);
+  }
+
+  app.settings.Language = "FR";
+  window.InitScherm();
+  window.showRun();
+  EXPECT_EQ(window.LsvLokatie.columns.at(8).header, "R\xC3\xA9sultat");
+  EXPECT_EQ(window.LsvLokatie.cell(3, 9),
+            "\xC3\x89"
+            "chou\xC3\xA9: No connection");
+}
+
+TEST_F(FrmCommOverview, ChoosingThePageReadsTheRowsAndADoubleClickGoesToTheLocation) {
+  add("North", "N1");
+  add("Twin", "T");
+  add("Twin B", "T");
+  list();
+  std::vector<LocationHealth> rows = {{.code = "T", .name = "Twin B"}, {.code = "N1", .name = "North"}};
+  int reads = 0;
+  window.Overview.setSource({.locations = [&] {
+    ++reads;
+    return rows;
+  }});
+
+  window.SSTab1_Click(1);
+  EXPECT_EQ(reads, 0);
+  window.SSTab1_Click(FrmComm::kOverviewPage);
+  EXPECT_EQ(reads, 1);
+  EXPECT_EQ(window.SSTab1, FrmComm::kOverviewPage);
+  ASSERT_EQ(window.Overview.LsvOverview.rowCount(), 2);
+  EXPECT_EQ(window.Overview.LsvOverview.cell(2, 1), "Twin B (T)");
+
+  // The code is shared: the name the history kept picks the right one.
+  window.LsvOverview_DblClick(2);
+  EXPECT_EQ(window.SSTab1, 0);
+  EXPECT_EQ(window.LsvLokatie.selectedRow(), 3);
+  EXPECT_TRUE(window.FocusLsvLokatie);
+
+  window.SSTab1_Click(FrmComm::kOverviewPage);
+  window.LsvOverview_DblClick(1);
+  EXPECT_EQ(window.LsvLokatie.selectedRow(), 1);
+
+  // A location the list no longer holds: the window stays where it is.
+  rows = {{.code = "GONE", .name = "Gone"}};
+  window.SSTab1_Click(FrmComm::kOverviewPage);
+  window.LsvOverview_DblClick(1);
+  EXPECT_EQ(window.SSTab1, FrmComm::kOverviewPage);
+  EXPECT_EQ(window.LsvLokatie.selectedRow(), 1);
+}
+
+TEST_F(FrmCommOverview, WithoutAHistoryThePageListsTheLocations) {
+  add("North", "N1");
+  add("", "");  // a deleted location keeps its slot
+  add("South", "S2");
+  list();
+  window.SSTab1_Click(FrmComm::kOverviewPage);
+  ASSERT_EQ(window.Overview.LsvOverview.rowCount(), 2);
+  EXPECT_EQ(window.Overview.LsvOverview.cell(1, 1), "North (N1)");
+  EXPECT_EQ(window.Overview.LsvOverview.cell(2, 5), "-");
+  EXPECT_EQ(window.Overview.rowHealth, (std::vector<Health>{Health::Unknown, Health::Unknown}));
+}
+
+}  // namespace
+}  // namespace vz::test
