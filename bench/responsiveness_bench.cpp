@@ -236,8 +236,8 @@ int main(int argc, char** argv) {
     const RunFigures f = oneRun(servers);
     std::printf(
         "run %d: exit %d, longest stretch without handling events %.1f ms (%ld probes while busy), "
-        "run %.1f s, %zu mails, %d uploads\n",
-        r, f.exitCode, f.longestMs, f.probes, f.seconds, f.mails, f.uploads);
+        "run %.1f s, %zu mails, %d uploads; the longest while %s\n",
+        r, f.exitCode, f.longestMs, f.probes, f.seconds, f.mails, f.uploads, f.during.c_str());
     std::fflush(stdout);
     longest.push_back(f.longestMs);
     seconds.push_back(f.seconds);
