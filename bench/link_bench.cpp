@@ -1,14 +1,21 @@
 // Download of a 1 MB file over TCP from the logger simulator: the real link (with the
 // program's waits made virtual by the fake host) against a bare stop-and-wait client
-// that uses the same frames and packet size (the floor). Also: how long the link takes
-// to notice, without any exchange, that the logger dropped the line.
+// that uses the same frames and packet size (the floor), in interleaved pairs so a
+// machine that drifts affects both alike. Also: how long the link takes to notice,
+// without any exchange, that the logger dropped the line.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <algorithm>
+#include <array>
 #include <asio.hpp>
 #include <chrono>
 #include <memory>
 #include <random>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "session/link/AsioLoggerLink.h"
 #include "session/link/Frame.h"
@@ -43,48 +50,23 @@ Fixture& fixture() {
   return f;
 }
 
-void BM_LinkDownload(benchmark::State& state) {
-  auto& f = fixture();
-  if (!f.sim->running()) {
-    state.SkipWithError(f.sim->error().c_str());
-    return;
-  }
-  vz::test::FakeHost host;
-  vz::AsioLoggerLink link(host);
-  int16_t flag = 0, status = 0;
-  link.SetOptions(5, 5, 0);
-  link.OpenLan("127.0.0.1", std::to_string(f.sim->tcpPort("bench")), 2.0, flag, 15.0, status);
-  if (status != 0) {
-    state.SkipWithError("OpenLan failed");
-    return;
-  }
-  for (auto _ : state) {
-    // The exchange as the session makes it: open, reply wait, header, then every packet.
-    std::string file;
-    link.Send(vz::LoggerCommand::Open, 0, "\\VRQ_DATA\\BIG.PTM", "");
+// The exchange as the session makes it: open, reply wait, header, then every packet.
+bool linkDownload(vz::AsioLoggerLink& link) {
+  std::string file;
+  link.Send(vz::LoggerCommand::Open, 0, "\\VRQ_DATA\\BIG.PTM", "");
+  link.Pause(0.2);
+  const vz::LoggerReply header = link.Receive();
+  if (header.status != 0 || header.type != vz::ReplyType::File) return false;
+  const int packets = std::stoi(header.count) + 1;
+  for (int n = 1; n <= packets; ++n) {
+    link.Send(vz::LoggerCommand::Packet, n, "", "");
     link.Pause(0.2);
-    const vz::LoggerReply header = link.Receive();
-    if (header.status != 0 || header.type != vz::ReplyType::File) {
-      state.SkipWithError("no header");
-      return;
-    }
-    const int packets = std::stoi(header.count) + 1;
-    for (int n = 1; n <= packets; ++n) {
-      link.Send(vz::LoggerCommand::Packet, n, "", "");
-      link.Pause(0.2);
-      const vz::LoggerReply packet = link.Receive();
-      if (packet.status != 0) {
-        state.SkipWithError("packet lost");
-        return;
-      }
-      file += packet.data;
-    }
-    if (file.size() != kFileSize) state.SkipWithError("wrong size");
+    const vz::LoggerReply packet = link.Receive();
+    if (packet.status != 0) return false;
+    file += packet.data;
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileSize));
-  link.CloseLan(0);
+  return file.size() == kFileSize;
 }
-BENCHMARK(BM_LinkDownload)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 // The simulator hangs up after its reply to packet 1; the time is from that reply to the
 // moment LanConnected turns false.
@@ -127,40 +109,99 @@ void BM_DroppedLineSeen(benchmark::State& state) {
 BENCHMARK(BM_DroppedLineSeen)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();
 
 // The floor: blocking socket, one frame out, read until one frame is in.
-void BM_FloorDownload(benchmark::State& state) {
+class Floor {
+ public:
+  explicit Floor(int port) : m_socket(m_io) {
+    m_socket.connect({asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)});
+    m_socket.set_option(asio::ip::tcp::no_delay(true));
+  }
+  bool download() {
+    const vz::Frame header = ask(vz::LoggerCommand::Open, 0, "\\VRQ_DATA\\BIG.PTM");
+    const int packets = std::stoi(header.text2) + 1;
+    std::string file;
+    for (int n = 1; n <= packets; ++n) file += ask(vz::LoggerCommand::Packet, n, "").text1;
+    return file.size() == kFileSize;
+  }
+
+ private:
+  vz::Frame ask(vz::LoggerCommand command, int32_t number, const std::string& text) {
+    m_seq = static_cast<uint8_t>(m_seq == 255 ? 1 : m_seq + 1);
+    asio::write(m_socket, asio::buffer(vz::encodeFrame({vz::code(command), m_seq, number, text, ""})));
+    vz::Frame reply;
+    for (;;) {
+      const vz::DecodeEvent e = m_decoder.next(reply);
+      if (e == vz::DecodeEvent::Frame && reply.seq == m_seq) return reply;
+      if (e == vz::DecodeEvent::NeedMore)
+        m_decoder.feed(std::string_view(m_buf.data(), m_socket.read_some(asio::buffer(m_buf))));
+    }
+  }
+  asio::io_context m_io;
+  asio::ip::tcp::socket m_socket;
+  vz::FrameDecoder m_decoder;
+  std::array<char, 8192> m_buf{};
+  uint8_t m_seq = 0;
+};
+
+double processCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+void putSpread(benchmark::State& state, const std::string& name, std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  state.counters[name + "_min"] = v.front();
+  state.counters[name + "_median"] = v[v.size() / 2];
+  state.counters[name + "_max"] = v.back();
+}
+
+// Pairs of one link download and one floor download, the order turned round at every
+// pair; wall and CPU time of each and their ratio per pair.
+void BM_LinkAgainstFloor(benchmark::State& state) {
   auto& f = fixture();
   if (!f.sim->running()) {
     state.SkipWithError(f.sim->error().c_str());
     return;
   }
-  asio::io_context io;
-  asio::ip::tcp::socket socket(io);
-  socket.connect({asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(f.sim->tcpPort("bench"))});
-  socket.set_option(asio::ip::tcp::no_delay(true));
-  vz::FrameDecoder decoder;
-  std::array<char, 8192> buf;
-  uint8_t seq = 0;
-  auto ask = [&](vz::LoggerCommand command, int32_t number, const std::string& text) {
-    seq = static_cast<uint8_t>(seq == 255 ? 1 : seq + 1);
-    asio::write(socket, asio::buffer(vz::encodeFrame({vz::code(command), seq, number, text, ""})));
-    vz::Frame reply;
-    for (;;) {
-      const vz::DecodeEvent e = decoder.next(reply);
-      if (e == vz::DecodeEvent::Frame && reply.seq == seq) return reply;
-      if (e == vz::DecodeEvent::NeedMore)
-        decoder.feed(std::string_view(buf.data(), socket.read_some(asio::buffer(buf))));
-    }
-  };
-  for (auto _ : state) {
-    const vz::Frame header = ask(vz::LoggerCommand::Open, 0, "\\VRQ_DATA\\BIG.PTM");
-    const int packets = std::stoi(header.text2) + 1;
-    std::string file;
-    for (int n = 1; n <= packets; ++n) file += ask(vz::LoggerCommand::Packet, n, "").text1;
-    if (file.size() != kFileSize) state.SkipWithError("wrong size");
+  vz::test::FakeHost host;
+  vz::AsioLoggerLink link(host);
+  int16_t flag = 0, status = 0;
+  link.SetOptions(5, 5, 0);
+  link.OpenLan("127.0.0.1", std::to_string(f.sim->tcpPort("bench")), 2.0, flag, 15.0, status);
+  if (status != 0) {
+    state.SkipWithError("OpenLan failed");
+    return;
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileSize));
+  Floor floor(f.sim->tcpPort("bench"));
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> linkMs, floorMs, linkCpuMs, floorCpuMs, wallRatio;
+  for (auto _ : state) {
+    for (int64_t pair = 0; pair < state.range(0); ++pair) {
+      for (int turn = 0; turn < 2; ++turn) {
+        const bool linkTurn = (turn == 0) == (pair % 2 == 0);
+        const auto start = Clock::now();
+        const double cpu = processCpuSeconds();
+        const bool ok = linkTurn ? linkDownload(link) : floor.download();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        const double cpuMs = (processCpuSeconds() - cpu) * 1000.0;
+        if (!ok) {
+          state.SkipWithError("download failed");
+          return;
+        }
+        (linkTurn ? linkMs : floorMs).push_back(ms);
+        (linkTurn ? linkCpuMs : floorCpuMs).push_back(cpuMs);
+      }
+      wallRatio.push_back(linkMs.back() / floorMs.back());
+    }
+  }
+  putSpread(state, "link_ms", linkMs);
+  putSpread(state, "floor_ms", floorMs);
+  putSpread(state, "link_cpu_ms", linkCpuMs);
+  putSpread(state, "floor_cpu_ms", floorCpuMs);
+  putSpread(state, "link_over_floor", wallRatio);
+  link.CloseLan(0);
 }
-BENCHMARK(BM_FloorDownload)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_LinkAgainstFloor)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 

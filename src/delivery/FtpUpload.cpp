@@ -43,7 +43,7 @@ PutResult putOnce(App& app, TransferControl& ftp, const std::string& command, st
   std::string failure;
   if (!ftp.Execute(command, failure)) throw std::runtime_error(failure);
   for (int w = 0; w < kWaits; ++w) {
-    app.host.wait(kWaitSeconds, [&ftp] { return !ftp.StillExecuting(); });
+    app.host.waitWhileBusy(kWaitSeconds, [&ftp] { return ftp.StillExecuting(); });
     if (app.FtpState == TransferControl::kStateResponseCompleted) return PutResult::Uploaded;
   }
   if (app.FtpState == TransferControl::kStateError) {

@@ -87,7 +87,10 @@ int main(int argc, char** argv) {
   vz::QtWindowShell shell(app, host);
   app.shell = &shell;
   // From here on a stop signal closes the running location as Stop does.
-  vz::QtSignalWatch signalWatch([&app](const std::string& name) { vz::StopBySignal(app, name); });
+  vz::QtSignalWatch signalWatch([&app, &host](const std::string& name) {
+    vz::StopBySignal(app, name);
+    host.changed();
+  });
 
   vz::Main(app);
   if (host.ending()) return host.exitCode();

@@ -12,33 +12,49 @@ namespace {
 
 constexpr int kSliceMs = 10;
 
-bool anyReadable(std::vector<pollfd>& polled, int timeoutMs) {
+bool anyReady(std::vector<pollfd>& polled, int timeoutMs) {
   if (polled.empty()) return false;
   for (pollfd& p : polled) p.revents = 0;
   return ::poll(polled.data(), polled.size(), timeoutMs) > 0;
 }
 
-}  // namespace
-
-void Host::waitReadable(std::span<const int> fds, double seconds, const std::function<bool()>& stop) {
+// Hosts without an event loop of their own (the test hosts) look at the descriptors in
+// short slices between events.
+void waitPolled(Host& host, std::vector<pollfd>& polled, double seconds, const std::function<bool()>& stop) {
   using Clock = std::chrono::steady_clock;
   const auto end =
       Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-  std::vector<pollfd> polled;
-  for (int fd : fds) polled.push_back(pollfd{fd, POLLIN, 0});
-  const int64_t startDay = now().dayNumber();
-  while (!ending()) {
-    processEvents();
-    if (ending() || (stop && stop()) || now().dayNumber() != startDay) return;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+  const int64_t startDay = host.now().dayNumber();
+  while (!host.ending()) {
+    host.processEvents();
+    if (host.ending() || (stop && stop()) || host.now().dayNumber() != startDay) return;
+    // Rounded up: a wait for less than a millisecond still sleeps rather than spins.
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
     if (left <= 0) return;
     const int slice = static_cast<int>(std::min<int64_t>(left, kSliceMs));
     if (polled.empty()) {
-      wait(slice / 1000.0, stop);
+      host.wait(slice / 1000.0, stop);
       continue;
     }
-    if (anyReadable(polled, slice)) return;
+    if (anyReady(polled, slice)) return;
   }
+}
+
+}  // namespace
+
+void Host::waitReadable(std::span<const int> fds, double seconds, const std::function<bool()>& stop) {
+  std::vector<pollfd> polled;
+  for (int fd : fds) polled.push_back(pollfd{fd, POLLIN, 0});
+  waitPolled(*this, polled, seconds, stop);
+}
+
+void Host::waitWritable(int fd, double seconds, const std::function<bool()>& stop) {
+  std::vector<pollfd> polled{pollfd{fd, POLLOUT, 0}};
+  waitPolled(*this, polled, seconds, stop);
+}
+
+void Host::waitWhileBusy(double seconds, const std::function<bool()>& busy) {
+  wait(seconds, [&busy] { return !busy(); });
 }
 
 }  // namespace vz

@@ -36,6 +36,15 @@ class Host {
   // a host with an event loop of its own watches them there instead.
   virtual void waitReadable(std::span<const int> fds, double seconds, const std::function<bool()>& stop = {});
 
+  // Waits like waitReadable() until `fd` takes more bytes (or has failed): a connection
+  // being made, a write the line holds back.
+  virtual void waitWritable(int fd, double seconds, const std::function<bool()>& stop = {});
+
+  // Waits like wait() while `busy` says the work goes on. `busy` moves the work itself and
+  // sleeps on what that work waits for (a transfer's sockets) for a moment, so it is asked
+  // again after each look at the window's events.
+  virtual void waitWhileBusy(double seconds, const std::function<bool()>& busy);
+
   // Waits without processing any window event (the one-second start-up wait).
   virtual void waitBlocking(double seconds) = 0;
 

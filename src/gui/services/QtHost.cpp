@@ -1,6 +1,8 @@
 #include "gui/services/QtHost.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDateTime>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -8,7 +10,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <iostream>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -18,12 +22,21 @@ namespace vz {
 
 namespace {
 
-// A wait lets the window work in slices this long, so a Stop press or the end of the
-// program is seen within one slice.
-constexpr double kSliceSeconds = 0.010;
+using Clock = std::chrono::steady_clock;
 
 QString q(const std::string& s) {
   return QString::fromStdString(s);
+}
+
+int msUntil(Clock::time_point end) {
+  const double ms = std::chrono::duration<double, std::milli>(end - Clock::now()).count();
+  return static_cast<int>(std::clamp(std::ceil(ms), 1.0, 3600.0 * 1000.0));
+}
+
+int msUntilMidnight() {
+  const QDateTime now = QDateTime::currentDateTime();
+  const QDateTime midnight(now.date().addDays(1), QTime(0, 0));
+  return static_cast<int>(std::clamp<qint64>(now.msecsTo(midnight), 1, 3600 * 1000));
 }
 
 }  // namespace
@@ -39,6 +52,9 @@ DateTime QtHost::now() {
 }
 
 void QtHost::runHooks() {
+  m_changed = false;
+  // Nobody sees a window without a display in an automatic run: nothing to draw.
+  if (unattended()) return;
   // A hook may add or remove hooks (a view closing), so walk a copy.
   std::vector<Hook> hooks;
   hooks.reserve(m_hooks.size());
@@ -46,28 +62,103 @@ void QtHost::runHooks() {
   for (const Hook& hook : hooks) hook();
 }
 
+void QtHost::runHooksIfChanged() {
+  if (m_changed) runHooks();
+}
+
 void QtHost::processEvents() {
+  // The core ran since it last handed over; what it changed is drawn now.
+  m_changed = true;
   QCoreApplication::processEvents(QEventLoop::AllEvents);
-  runHooks();
+  runHooksIfChanged();
 }
 
 void QtHost::wait(double seconds, const std::function<bool()>& stop) {
-  using Clock = std::chrono::steady_clock;
+  waitOn({}, QSocketNotifier::Read, seconds, stop);
+}
+
+void QtHost::waitReadable(std::span<const int> fds, double seconds, const std::function<bool()>& stop) {
+  waitOn(fds, QSocketNotifier::Read, seconds, stop);
+}
+
+void QtHost::waitWritable(int fd, double seconds, const std::function<bool()>& stop) {
+  const int fds[] = {fd};
+  waitOn(fds, QSocketNotifier::Write, seconds, stop);
+}
+
+void QtHost::waitWhileBusy(double seconds, const std::function<bool()>& busy) {
   const auto end =
       Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
   const int64_t startDay = now().dayNumber();
-  while (!m_ending) {
-    processEvents();
-    if (m_ending || (stop && stop())) break;
-    if (now().dayNumber() != startDay) break;
-    const double left = std::chrono::duration<double>(end - Clock::now()).count();
-    if (left <= 0) break;
-    // Sleep in the event loop, not beside it: events are handled the moment they come.
-    QEventLoop loop;
-    QTimer::singleShot(std::max(1, static_cast<int>(std::min(left, kSliceSeconds) * 1000.0)), &loop,
-                       &QEventLoop::quit);
-    loop.exec(QEventLoop::AllEvents);
+  processEvents();
+  while (!m_ending && busy() && Clock::now() < end && now().dayNumber() == startDay) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    runHooksIfChanged();
   }
+}
+
+// Sleeps in the event loop until an event ends the wait: the deadline's timer, the
+// midnight timer, a watched descriptor, or a batch of events after which `stop` holds.
+void QtHost::waitOn(std::span<const int> fds, QSocketNotifier::Type type, double seconds,
+                    const std::function<bool()>& stop) {
+  if (m_ending) return;
+  const auto end =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  const int64_t startDay = now().dayNumber();
+  processEvents();
+  if (m_ending || (stop && stop()) || Clock::now() >= end) return;
+
+  QEventLoop loop;
+  QTimer deadline;
+  deadline.setSingleShot(true);
+  deadline.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
+    if (Clock::now() >= end)
+      loop.quit();
+    else
+      deadline.start(msUntil(end));
+  });
+  deadline.start(msUntil(end));
+
+  QTimer midnight;
+  midnight.setSingleShot(true);
+  QObject::connect(&midnight, &QTimer::timeout, &loop, [&] {
+    if (now().dayNumber() != startDay)
+      loop.quit();
+    else
+      midnight.start(msUntilMidnight());
+  });
+  midnight.start(msUntilMidnight());
+
+  std::vector<std::unique_ptr<QSocketNotifier>> notifiers;
+  for (int fd : fds) {
+    if (fd < 0) continue;
+    auto notifier = std::make_unique<QSocketNotifier>(fd, type);
+    QSocketNotifier* n = notifier.get();
+    QObject::connect(n, &QSocketNotifier::activated, &loop, [n, &loop] {
+      n->setEnabled(false);
+      loop.quit();
+    });
+    notifiers.push_back(std::move(notifier));
+  }
+
+  // Only the innermost wait acts: an outer one looks again once the inner one returned.
+  const int depth = ++m_waitDepth;
+  auto afterEvents = [&] {
+    if (depth != m_waitDepth) return;
+    ++m_wakes;
+    runHooksIfChanged();
+    if (m_ending || (stop && stop())) loop.quit();
+  };
+  std::vector<QMetaObject::Connection> watches;
+  if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
+    watches.push_back(
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &loop, afterEvents));
+    watches.push_back(QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, &loop, afterEvents));
+  }
+  loop.exec(QEventLoop::AllEvents);
+  for (const auto& watch : watches) QObject::disconnect(watch);
+  --m_waitDepth;
 }
 
 void QtHost::waitBlocking(double seconds) {

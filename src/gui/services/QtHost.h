@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 
 #include "platform/Host.h"
@@ -23,6 +26,10 @@ class QtHost : public Host {
   DateTime now() override;
   void processEvents() override;
   void wait(double seconds, const std::function<bool()>& stop = {}) override;
+  void waitReadable(std::span<const int> fds, double seconds,
+                    const std::function<bool()>& stop = {}) override;
+  void waitWritable(int fd, double seconds, const std::function<bool()>& stop = {}) override;
+  void waitWhileBusy(double seconds, const std::function<bool()>& busy) override;
   void waitBlocking(double seconds) override;
   MsgAnswer messageBox(const std::string& text, MsgButtons buttons = MsgButtons::Ok,
                        MsgIcon icon = MsgIcon::None, const std::string& title = {}) override;
@@ -34,13 +41,22 @@ class QtHost : public Host {
   bool ending() const override { return m_ending; }
   int exitCode() const { return m_exitCode; }
 
-  // Runs at every processEvents, and so at every step of a wait: the views render the
-  // state that the core changed in between.
+  // Runs when the core may have changed what the windows show: the views render it.
+  // The core changes it only while it runs, so a hook runs when the core hands over to
+  // the event loop (processEvents, the start of a wait) and when changed() says so, not
+  // at every event a wait handles.
   int addEventHook(Hook hook);
   void removeEventHook(int id);
+  // Something outside the core's own course (a signal handler) changed the run.
+  void changed() { m_changed = true; }
+
+  // How often a wait has looked at its stop condition and the hooks: once for every
+  // batch of events it handled.
+  uint64_t wakes() const { return m_wakes; }
 
   // When `unattended` says nobody can answer (an automatic run without a display), a
-  // message box goes to `sink` instead and the program goes on as after OK.
+  // message box goes to `sink` instead and the program goes on as after OK, and the
+  // hooks do not run: there is nothing to draw on.
   void setUnattended(std::function<bool()> unattended, Sink sink);
 
   // The program's own event loop runs: endProgram leaves it (and every nested loop).
@@ -51,6 +67,9 @@ class QtHost : public Host {
 
  private:
   void runHooks();
+  void runHooksIfChanged();
+  void waitOn(std::span<const int> fds, QSocketNotifier::Type type, double seconds,
+              const std::function<bool()>& stop);
   QWidget* dialogParent() const;
   bool unattended() const;
 
@@ -58,6 +77,9 @@ class QtHost : public Host {
   int m_exitCode = 0;
   bool m_busyPointer = false;
   bool m_endsEventLoop = false;
+  bool m_changed = true;
+  int m_waitDepth = 0;
+  uint64_t m_wakes = 0;
   int m_nextHook = 1;
   std::map<int, Hook> m_hooks;
   std::function<bool()> m_unattended;

@@ -257,7 +257,12 @@ void AsioLoggerLink::OpenLan(const std::string& address, const std::string& port
       ec = e;
       done = true;
     });
-    if (!m_channel.pump([&] { return done; }, timeout)) {
+    // Sleeps on the socket until the connection is made or refused.
+    const auto connecting = [&socket] {
+      return LinkChannel::Watch{socket.is_open() ? static_cast<int>(socket.native_handle()) : -1, true};
+    };
+    if (!m_channel.pumpOn(
+            connecting, [&] { return done; }, timeout)) {
       std::error_code ignored;
       socket.close(ignored);
       m_channel.pump([&] { return done; }, 1.0);

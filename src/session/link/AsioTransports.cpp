@@ -50,6 +50,10 @@ void TcpTransport::close() {
   }
 }
 
+int TcpTransport::nativeHandle() {
+  return m_socket.is_open() ? m_socket.native_handle() : -1;
+}
+
 bool parseLineSettings(const std::string& text, LineSettings& out) {
   std::vector<std::string> parts;
   std::stringstream in(text);
@@ -165,6 +169,10 @@ void SerialTransport::close() {
     m_port.cancel(ec);
     m_port.close(ec);
   }
+}
+
+int SerialTransport::nativeHandle() {
+  return m_port.is_open() ? m_port.native_handle() : -1;
 }
 
 }  // namespace vz

@@ -20,6 +20,7 @@ class TcpTransport : public Transport {
                   std::function<void(std::error_code)> done) override;
   void asyncRead(std::function<void(std::error_code, std::string_view)> handler) override;
   void close() override;
+  int nativeHandle() override;
 
  private:
   asio::ip::tcp::socket m_socket;
@@ -58,6 +59,7 @@ class SerialTransport : public Transport {
                   std::function<void(std::error_code)> done) override;
   void asyncRead(std::function<void(std::error_code, std::string_view)> handler) override;
   void close() override;
+  int nativeHandle() override;
 
  private:
   asio::serial_port m_port;

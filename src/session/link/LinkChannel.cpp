@@ -65,10 +65,16 @@ bool LinkChannel::connected() {
   return lineUp();
 }
 
-void LinkChannel::pollSome() {
+size_t LinkChannel::pollSome() {
   if (m_io.stopped()) m_io.restart();
-  for (size_t i = 0; i < kPollBatch && m_io.poll_one() > 0; ++i) {
-  }
+  size_t ran = 0;
+  while (ran < kPollBatch && m_io.poll_one() > 0) ++ran;
+  return ran;
+}
+
+LinkChannel::Watch LinkChannel::lineWatch() {
+  if (!m_transport) return {};
+  return Watch{m_transport->nativeHandle(), m_writing};
 }
 
 void LinkChannel::startRead() {
@@ -115,27 +121,50 @@ void LinkChannel::onRead(std::error_code ec, std::string_view bytes, unsigned ge
 }
 
 bool LinkChannel::pump(const std::function<bool()>& done, double timeoutSeconds) {
+  return pumpOn([this] { return lineWatch(); }, done, timeoutSeconds);
+}
+
+bool LinkChannel::pumpOn(const std::function<Watch()>& watch, const std::function<bool()>& done,
+                         double timeoutSeconds) {
   using Clock = std::chrono::steady_clock;
-  const auto start = Clock::now();
-  const auto deadline = start + std::chrono::duration_cast<Clock::duration>(
-                                    std::chrono::duration<double>(std::max(0.0, timeoutSeconds)));
-  const auto slice = std::chrono::milliseconds(25);
+  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(std::max(0.0, timeoutSeconds)));
+  const auto abort = [this] { return m_abort && m_abort(); };
   for (;;) {
+    const size_t ran = pollSome();
     if (done()) return true;
-    if (m_abort && m_abort()) {
+    if (abort()) {
       m_aborted = true;
       return false;
     }
     const auto now = Clock::now();
     if (now >= deadline) return false;
-    if (m_io.stopped()) m_io.restart();
-    const auto step = std::min<Clock::duration>(deadline - now, slice);
-    const size_t ran = m_io.run_one_for(step);
-    if (ran > 0) pollSome();
-    m_host.processEvents();
-    // Nothing left to wait for (no line, no pending operation): do not spin.
-    if (ran == 0 && m_io.stopped() && Clock::now() - now < step) return done();
+    if (ran == kPollBatch) {
+      // More is ready than one look takes in: let the window in, then look again.
+      m_host.processEvents();
+      continue;
+    }
+    const Watch w = watch();
+    const double left = std::chrono::duration<double>(deadline - now).count();
+    if (w.fd < 0) {
+      if (!sliceWait(deadline)) return done();
+    } else if (w.writable) {
+      m_host.waitWritable(w.fd, left, abort);
+    } else {
+      const int fds[] = {w.fd};
+      m_host.waitReadable(fds, left, abort);
+    }
   }
+}
+
+bool LinkChannel::sliceWait(std::chrono::steady_clock::time_point deadline) {
+  using Clock = std::chrono::steady_clock;
+  const auto now = Clock::now();
+  if (m_io.stopped()) m_io.restart();
+  const auto step = std::min<Clock::duration>(deadline - now, std::chrono::milliseconds(25));
+  const size_t ran = m_io.run_one_for(step);
+  m_host.processEvents();
+  return !(ran == 0 && m_io.stopped() && Clock::now() - now < step);
 }
 
 bool LinkChannel::write(std::shared_ptr<const std::string> bytes, double timeoutSeconds) {
@@ -151,7 +180,9 @@ bool LinkChannel::write(std::shared_ptr<const std::string> bytes, double timeout
   });
   // A write is never cut short by the abort check: it takes microseconds on a sound line.
   auto abort = std::exchange(m_abort, {});
+  m_writing = true;
   const bool written = pump([&] { return finished; }, timeoutSeconds);
+  m_writing = false;
   m_abort = std::move(abort);
   if (!written) {
     // A write that hangs (flow control, a stuck peer) leaves the line useless.

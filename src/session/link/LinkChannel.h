@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -19,8 +20,8 @@ namespace vz {
 class Host;
 
 // The stop-and-wait protocol over one transport: numbered command frames out, the
-// matching reply frame in. Every wait runs the io_context in short slices and lets the
-// window process its events in between.
+// matching reply frame in. Every wait sleeps in the host's event loop on the line's
+// descriptor, so the window keeps handling its events and a Stop is seen at once.
 class LinkChannel {
  public:
   LinkChannel(asio::io_context& io, Host& host);
@@ -53,9 +54,18 @@ class LinkChannel {
   bool readLine(std::string& line, double timeoutSeconds);
   void dropText();
 
+  // What a wait sleeps on: a descriptor to read from, or to write to (a connection being
+  // made, a write the line holds back). -1: Asio waits in short slices itself.
+  struct Watch {
+    int fd = -1;
+    bool writable = false;
+  };
+
   // Runs the io_context until `done` or the timeout, with window events in between.
   // Also ends, returning false, when the abort check (if any) says so.
   bool pump(const std::function<bool()>& done, double timeoutSeconds);
+  // The same, sleeping on what `watch` names at each wait instead of the line.
+  bool pumpOn(const std::function<Watch()>& watch, const std::function<bool()>& done, double timeoutSeconds);
   void setAbortCheck(std::function<bool()> abort) { m_abort = std::move(abort); }
   std::function<bool()> takeAbortCheck() {
     m_aborted = false;
@@ -77,8 +87,12 @@ class LinkChannel {
 
  private:
   bool lineUp() const;
-  // Runs what is ready on the line, a bounded number of handlers at a time.
-  void pollSome();
+  // Runs what is ready on the line, a bounded number of handlers at a time; how many ran.
+  size_t pollSome();
+  Watch lineWatch();
+  // Asio's own wait in a short slice, for what has no descriptor to sleep on.
+  // False when nothing is left to wait for (no line, no pending operation).
+  bool sliceWait(std::chrono::steady_clock::time_point deadline);
   void startRead();
   void onRead(std::error_code ec, std::string_view bytes, unsigned generation);
   bool write(std::shared_ptr<const std::string> bytes, double timeoutSeconds);
@@ -96,6 +110,7 @@ class LinkChannel {
   bool m_carrierWatch = false;
   bool m_carrierLost = false;
   bool m_aborted = false;
+  bool m_writing = false;
   std::function<bool()> m_abort;
   FrameDecoder m_decoder;
   std::deque<Event> m_events;

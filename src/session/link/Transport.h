@@ -25,6 +25,9 @@ class Transport {
 
   // Cancels pending operations and closes the line. Safe to call twice.
   virtual void close() = 0;
+
+  // The descriptor a wait can sleep on until bytes arrive; -1 for a line without one.
+  virtual int nativeHandle() { return -1; }
 };
 
 }  // namespace vz

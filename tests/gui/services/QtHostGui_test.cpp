@@ -2,7 +2,12 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,25 +22,134 @@ double elapsedSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-TEST(QtHost, AWaitKeepsHandlingEventsWithoutSpinning) {
+// A wait that woke every 10 ms would look at its stop condition about 30 times in 0.3 s;
+// one that sleeps until something happens looks a handful of times.
+constexpr uint64_t kFewWakes = 8;
+
+TEST(QtHost, AWaitSleepsUntilItsDeadlineAndDrawsOnlyWhatTheCoreChanged) {
   QtHost host;
   int hooks = 0;
   const int id = host.addEventHook([&] { ++hooks; });
   bool timerFired = false;
   QTimer::singleShot(20, [&] { timerFired = true; });
 
+  const uint64_t before = host.wakes();
   const auto start = Clock::now();
-  host.wait(0.2);
-  const double took = elapsedSince(start);
-
-  EXPECT_GE(took, 0.19);  // never ends early
+  host.wait(0.3);
+  EXPECT_GE(elapsedSince(start), 0.29);  // never ends early
   EXPECT_TRUE(timerFired);
-  // Rendered at every slice of about 10 ms: often enough, and no busy loop.
-  EXPECT_GE(hooks, 3);
-  EXPECT_LE(hooks, 40);
+  EXPECT_LE(host.wakes() - before, kFewWakes);
+  // Drawn once when the core handed over; the timer changed nothing on screen.
+  EXPECT_EQ(hooks, 1);
   host.removeEventHook(id);
   host.processEvents();
-  EXPECT_LE(hooks, 40);
+  EXPECT_EQ(hooks, 1);
+}
+
+TEST(QtHost, EventsThatChangeNothingAreNotDrawnAndAChangeIs) {
+  QtHost host;
+  int hooks = 0;
+  host.addEventHook([&] { ++hooks; });
+  // A busy window: a timer every 2 ms, none of it the core's business.
+  QTimer ticker;
+  int ticks = 0;
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    if (++ticks == 20) host.changed();  // a signal handler stopped the run
+  });
+  ticker.start(2);
+  host.wait(0.2, [&] { return ticks >= 40; });
+  ticker.stop();
+  EXPECT_GE(ticks, 40);
+  // Once at the hand-over and once for the change, not once per event.
+  EXPECT_EQ(hooks, 2);
+
+  // Each time the core hands over it may have changed the run: drawn again.
+  host.processEvents();
+  host.processEvents();
+  EXPECT_EQ(hooks, 4);
+}
+
+TEST(QtHost, AnAutomaticRunWithoutADisplayDrawsNothing) {
+  QtHost host;
+  int hooks = 0;
+  host.addEventHook([&] { ++hooks; });
+  bool unattended = true;
+  host.setUnattended([&] { return unattended; }, [](const std::string&) {});
+  host.processEvents();
+  host.wait(0.05);
+  host.changed();
+  host.wait(0.05);
+  EXPECT_EQ(hooks, 0);
+  unattended = false;
+  host.processEvents();
+  EXPECT_EQ(hooks, 1);
+}
+
+struct Pipe {
+  int fds[2] = {-1, -1};
+  Pipe() {
+    EXPECT_EQ(::pipe(fds), 0);
+    ::fcntl(fds[1], F_SETFL, O_NONBLOCK);
+  }
+  ~Pipe() {
+    ::close(fds[0]);
+    ::close(fds[1]);
+  }
+  bool readable() const {
+    pollfd p{fds[0], POLLIN, 0};
+    return ::poll(&p, 1, 0) == 1;
+  }
+  bool writable() const {
+    pollfd p{fds[1], POLLOUT, 0};
+    return ::poll(&p, 1, 0) == 1;
+  }
+};
+
+TEST(QtHost, AWaitOnADescriptorEndsWhenItIsReadyAndNotBefore) {
+  QtHost host;
+  Pipe pipe;
+  const uint64_t before = host.wakes();
+  QTimer::singleShot(50, [&] { ASSERT_EQ(::write(pipe.fds[1], "x", 1), 1); });
+  host.waitReadable(std::span<const int>(pipe.fds, 1), 120.0);
+  EXPECT_TRUE(pipe.readable());
+  EXPECT_LE(host.wakes() - before, kFewWakes);
+
+  // A full pipe takes nothing more until its reader drains it.
+  char buf[4096] = {};
+  while (::write(pipe.fds[1], buf, sizeof buf) > 0) {
+  }
+  ASSERT_FALSE(pipe.writable());
+  QTimer::singleShot(50, [&] {
+    while (::read(pipe.fds[0], buf, sizeof buf) == static_cast<ssize_t>(sizeof buf)) {
+    }
+  });
+  host.waitWritable(pipe.fds[1], 120.0);
+  EXPECT_TRUE(pipe.writable());
+}
+
+TEST(QtHost, AWaitOnADescriptorStillEndsOnStopAndDeadline) {
+  QtHost host;
+  Pipe pipe;
+  bool stop = false;
+  QTimer::singleShot(30, [&] { stop = true; });
+  uint64_t before = host.wakes();
+  host.waitReadable(std::span<const int>(pipe.fds, 1), 120.0, [&] { return stop; });
+  EXPECT_TRUE(stop);
+  EXPECT_LE(host.wakes() - before, kFewWakes);
+
+  before = host.wakes();
+  const auto start = Clock::now();
+  host.waitReadable(std::span<const int>(pipe.fds, 1), 0.2);
+  EXPECT_GE(elapsedSince(start), 0.19);
+  EXPECT_FALSE(pipe.readable());
+  EXPECT_LE(host.wakes() - before, kFewWakes);
+}
+
+TEST(QtHost, AWaitWhileBusyAsksUntilTheWorkEnds) {
+  QtHost host;
+  int asked = 0;
+  host.waitWhileBusy(120.0, [&] { return ++asked < 5; });
+  EXPECT_EQ(asked, 5);
 }
 
 TEST(QtHost, AWaitEndsAsSoonAsItsStopConditionHolds) {
@@ -43,9 +157,11 @@ TEST(QtHost, AWaitEndsAsSoonAsItsStopConditionHolds) {
   bool stop = false;
   QTimer::singleShot(30, [&] { stop = true; });
   const auto start = Clock::now();
+  const uint64_t before = host.wakes();
   host.wait(120.0, [&] { return stop; });
   EXPECT_TRUE(stop);
   EXPECT_LT(elapsedSince(start), 60.0);  // far from the two minutes asked for
+  EXPECT_LE(host.wakes() - before, kFewWakes);
 }
 
 TEST(QtHost, EndingTheProgramEndsAWaitInProgress) {

@@ -4,6 +4,7 @@
 #include <asio.hpp>
 #include <random>
 
+#include "session/link/AsioTransports.h"
 #include "session/link/LinkChannel.h"
 #include "session/link/ModemDialogue.h"
 #include "support/FakeHost.h"
@@ -96,6 +97,59 @@ TEST(LinkChannel, AModemThatNeverStopsTalkingEndsEachCommandAtItsTime) {
   EXPECT_EQ(modem.prepare(LineSettings{}, 0, "", 60), DialStatus::NoModem);
   EXPECT_EQ(modem.lastResult(), "");
   EXPECT_LT(channel.bufferedBytes(), 256u * 1024);
+}
+
+// A host that notes what the link sleeps on.
+class WatchingHost : public FakeHost {
+ public:
+  std::vector<int> readWaits;
+  void waitReadable(std::span<const int> fds, double seconds, const std::function<bool()>& stop) override {
+    readWaits.insert(readWaits.end(), fds.begin(), fds.end());
+    Host::waitReadable(fds, seconds, stop);
+  }
+};
+
+struct TcpPair {
+  asio::io_context io;
+  asio::ip::tcp::socket ours{io};
+  asio::ip::tcp::socket peer{io};
+  TcpPair() {
+    asio::ip::tcp::acceptor acceptor(io, {asio::ip::make_address("127.0.0.1"), 0});
+    ours.connect(acceptor.local_endpoint());
+    acceptor.accept(peer);
+  }
+};
+
+TEST(LinkChannel, WaitsForAReplyOnTheLinesDescriptorAndStopsWhenAsked) {
+  TcpPair pair;
+  WatchingHost host;
+  LinkChannel channel(pair.io, host);
+  const int fd = pair.ours.native_handle();
+  channel.attach(std::make_unique<TcpTransport>(std::move(pair.ours)));
+  ASSERT_EQ(channel.send(Frame{1, 0, 0, {}, {}}), 0);
+
+  // A reply that is there: taken in, whatever else the wait does.
+  Frame reply{1, 1, 0, "12:00:00", {}};
+  asio::write(pair.peer, asio::buffer(encodeFrame(reply)));
+  Frame got;
+  EXPECT_EQ(channel.receive(got, 5.0), ReceiveStatus::Ok);
+  EXPECT_EQ(got.text1, "12:00:00");
+
+  // No reply: the wait sleeps on the socket for the time it was given.
+  host.readWaits.clear();
+  ASSERT_EQ(channel.send(Frame{1, 0, 0, {}, {}}), 0);
+  EXPECT_EQ(channel.receive(got, 0.2), ReceiveStatus::NoReply);
+  ASSERT_FALSE(host.readWaits.empty());
+  EXPECT_EQ(host.readWaits.front(), fd);
+  EXPECT_LE(host.readWaits.size(), 2u);
+
+  // A Stop pressed during the wait ends it long before the reply time.
+  bool stopped = false;
+  channel.setAbortCheck([&] { return stopped; });
+  host.onProcessEvents = [&] { stopped = true; };
+  ASSERT_EQ(channel.send(Frame{1, 0, 0, {}, {}}), 0);
+  EXPECT_FALSE(channel.pump([] { return false; }, 120.0));
+  EXPECT_TRUE(channel.aborted());
 }
 
 }  // namespace

@@ -1,0 +1,200 @@
+#!/usr/bin/python3
+"""CPU time, resident memory and wall time of `veruzudive A` over a run of N TCP locations
+(three count files each) against the logger simulator, over several runs; the simulator's
+CPU time in the same runs for comparison.
+
+    bench/program_run.py [--locations N] [--runs R] [--interval MINUTES] [--build DIR] [--no-build]
+
+--interval: the count files' interval; a smaller one makes larger files.
+
+The program's CPU time is the kernel's account of the finished process (wait4); per
+location, less that of a run without locations (start-up and end, taken just before). Its
+resident memory is read from /proc/PID/status while it runs (VmHWM: the peak, VmRSS: at
+the last look before it ended). The simulator's CPU time is read from /proc/PID/stat
+before and after each run. Each run starts from fresh data folders; the simulator serves
+the same logger files in every run. Prints one line per run, then min/median/max.
+"""
+
+import argparse
+import json
+import os
+import re
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+TICK = os.sysconf("SC_CLK_TCK")
+
+
+def crlf(text):
+    return text.replace("\n", "\r\n").encode("cp1252")
+
+
+def settings(home):
+    return crlf(
+        "[VERuzudive Instellingen]\n"
+        f"DATAPATH={home}/data/\nBACKUPDATAPATH={home}/backup/\nDIALNUMBER-PREFIX=\n"
+        "REPEATCOUNTS=3\nLANGUAGE=UK\nREDIAL=2\nANALYSE=1\nSPEAKERVOL=0\nBLACKLISTRESET=\n"
+        "SMTPSERVER=\nSMTPID=\nSMTPWW=\nSMTPFROM=\nSMTPSUBJECT=\n")
+
+
+def location(nr, port):
+    return (
+        f"\n[Locatie]\nnaam=Location {nr}\nlocatiecode=L{nr}\ntelefoonnummer=\n"
+        f"IPnummer=127.0.0.1\nPoortnummer={port}\nComport=1\ntijdsync=Yes\npaswoord=\n"
+        f"remotedelete=No\nautostart=Yes\nverbinding=3\nsubpath=l{nr}\nBackupFolder=\n"
+        "File_ext=PTM\nSelecteren=Yes\nSensorSets=2\nEmail1=\nEmail2=\nEmailState1=0\n"
+        "EmailState2=0\nFTPactive=0\nFTPURL=\nFTPUSER=\nFTPPWD=\nFTPDELETE=0\nTIMEOFFSET=0\n")
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / TICK  # utime, stime
+
+
+def memory_kb(pid):
+    out = {}
+    try:
+        with open(f"/proc/{pid}/status") as f:
+            for line in f:
+                key, _, value = line.partition(":")
+                if key in ("VmHWM", "VmRSS"):
+                    out[key] = int(value.split()[0])
+    except OSError:
+        pass
+    return out
+
+
+def stored_bytes(folder):
+    total, files = 0, 0
+    for dirpath, _, names in os.walk(folder):
+        for name in names:
+            if name.upper().startswith("DF"):
+                total += os.path.getsize(os.path.join(dirpath, name))
+                files += 1
+    return total, files
+
+
+def start_simulator(loggersim, work, count, interval):
+    loggers = []
+    for nr in range(1, count + 1):
+        root = f"{work}/loggers/l{nr}"
+        subprocess.run([loggersim, "--generate", root, "--station", str(nr), "--sets", "2", "--days", "3"]
+                       + (["--interval", str(interval)] if interval else []),
+                       check=True, stdout=subprocess.DEVNULL)
+        loggers.append({"name": f"l{nr}", "root": root, "tcp": "127.0.0.1:0"})
+    with open(f"{work}/loggersim.json", "w") as f:
+        json.dump({"loggers": loggers}, f)
+    out = open(f"{work}/loggersim.out", "w+")
+    sim = subprocess.Popen([loggersim, f"{work}/loggersim.json"], stdout=out, stderr=subprocess.STDOUT)
+    ports = {}
+    for _ in range(200):
+        out.seek(0)
+        text = out.read()
+        if "serving" in text:
+            for name, port in re.findall(r"^ready (\S+) tcp 127\.0\.0\.1:(\d+)$", text, re.M):
+                ports[name] = int(port)
+            return sim, ports
+        time.sleep(0.05)
+    sim.kill()
+    sys.exit("the simulator did not start:\n" + text)
+
+
+def one_run(program, work, run, ports, sim, count):
+    home = f"{work}/run{run}-{count}"
+    os.makedirs(f"{home}/data")
+    os.makedirs(f"{home}/backup")
+    with open(f"{home}/VERuzudive.ini", "wb") as f:
+        f.write(settings(home))
+    with open(f"{home}/DODuveda.ini", "wb") as f:
+        f.write(crlf("[VERuzudive Phonelist]\n" + "".join(location(nr, ports[f"l{nr}"])
+                                                             for nr in range(1, count + 1))))
+    env = dict(os.environ, VERUZUDIVE_HOME=home)
+    env.pop("DISPLAY", None)  # a scheduler's run: no display
+    sim_before = cpu_seconds(sim.pid)
+    start = time.monotonic()
+    proc = subprocess.Popen([program, "A"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    memory = {}
+    while True:
+        pid, status, usage = os.wait4(proc.pid, os.WNOHANG)
+        if pid:
+            break
+        memory = memory_kb(proc.pid) or memory
+        time.sleep(0.1)
+    wall = time.monotonic() - start
+    proc.returncode = os.waitstatus_to_exitcode(status)
+    sim_cpu = cpu_seconds(sim.pid) - sim_before
+    size, files = stored_bytes(f"{home}/data")
+    shutil.rmtree(home)
+    return {
+        "exit": proc.returncode, "wall": wall, "cpu": usage.ru_utime + usage.ru_stime,
+        "hwm_kb": memory.get("VmHWM", 0), "rss_kb": memory.get("VmRSS", 0),
+        "maxrss_kb": usage.ru_maxrss, "sim_cpu": sim_cpu, "bytes": size, "files": files,
+    }
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--locations", type=int, default=8)
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--interval", type=int, default=0)
+    parser.add_argument("--build", default=os.environ.get("VZ_BUILD_DIR", "build"))
+    parser.add_argument("--no-build", action="store_true", help="take the programs as they are")
+    args = parser.parse_args()
+    build = os.path.join(ROOT, args.build)
+    if not args.no_build:
+        subprocess.run(["cmake", "--build", build, "--target", "veruzudive", "loggersim"], check=True,
+                       stdout=subprocess.DEVNULL)
+    program, loggersim = f"{build}/bin/veruzudive", f"{build}/bin/loggersim"
+    work = tempfile.mkdtemp(prefix="vz-bench-")
+    sim = None
+    try:
+        sim, ports = start_simulator(loggersim, work, args.locations, args.interval)
+        rows = []
+        for run in range(1, args.runs + 1):
+            # Start-up and end without any location, then the run: what the locations add.
+            empty = one_run(program, work, run, ports, sim, 0)
+            r = one_run(program, work, run, ports, sim, args.locations)
+            mb = r["bytes"] / 1e6
+            r["empty_cpu_ms"] = 1000 * empty["cpu"]
+            r["cpu_loc_ms"] = 1000 * (r["cpu"] - empty["cpu"]) / args.locations
+            r["wall_loc_s"] = r["wall"] / args.locations
+            r["cpu_mb_ms"] = 1000 * r["cpu"] / mb
+            r["sim_mb_ms"] = 1000 * r["sim_cpu"] / mb
+            r["ratio"] = r["cpu"] / r["sim_cpu"] if r["sim_cpu"] > 0 else float("inf")
+            rows.append(r)
+            print(f"run {run}: exit {r['exit']}, {r['files']} files, {r['bytes']} bytes stored; "
+                  f"wall {r['wall']:.2f} s ({r['wall_loc_s']:.2f} s per location); "
+                  f"CPU {r['cpu'] * 1000:.0f} ms, {r['empty_cpu_ms']:.0f} ms without locations "
+                  f"({r['cpu_loc_ms']:.1f} ms per location, "
+                  f"{r['cpu_mb_ms']:.0f} ms per MB); simulator CPU {r['sim_cpu'] * 1000:.0f} ms "
+                  f"({r['sim_mb_ms']:.0f} ms per MB); program/simulator {r['ratio']:.2f}; "
+                  f"VmHWM {r['hwm_kb'] / 1024:.1f} MB, VmRSS {r['rss_kb'] / 1024:.1f} MB, "
+                  f"ru_maxrss {r['maxrss_kb'] / 1024:.1f} MB", flush=True)
+        print(f"\n{args.locations} TCP locations, three count files each, {len(rows)} runs: min / median / max")
+        for key, label, scale, unit in [
+                ("wall_loc_s", "wall time per location", 1, "s"),
+                ("empty_cpu_ms", "program CPU of a run without locations (start and end)", 1, "ms"),
+                ("cpu_loc_ms", "program CPU per location, beyond start and end", 1, "ms"),
+                ("cpu_mb_ms", "program CPU per MB stored", 1, "ms"),
+                ("sim_mb_ms", "simulator CPU per MB stored", 1, "ms"),
+                ("ratio", "program CPU / simulator CPU", 1, ""),
+                ("hwm_kb", "peak resident memory (VmHWM)", 1 / 1024, "MB"),
+                ("rss_kb", "resident memory at the end (VmRSS)", 1 / 1024, "MB")]:
+            values = sorted(r[key] * scale for r in rows)
+            print(f"  {label}: {values[0]:.2f} / {statistics.median(values):.2f} / {values[-1]:.2f} {unit}")
+    finally:
+        if sim:
+            sim.send_signal(signal.SIGTERM)
+            sim.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
