@@ -138,8 +138,7 @@ class FrmComm {
   int HelpContextID = 0;
 
  private:
-  void noteOutcome(int row, int16_t nr);
-  void noteNotCalled(int fromRow, int rows);
+  class WindowHooks;
 
   App& m_app;
   bool m_inRun = false;  // CmdStart_Click is walking the locations
