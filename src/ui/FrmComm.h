@@ -12,6 +12,7 @@
 namespace vz {
 
 struct App;
+struct LocationReport;
 
 // The main window as plain data: every control's state and the window's behaviour.
 // The Qt view (FrmCommView) renders this state and forwards user events to the
@@ -102,6 +103,8 @@ class FrmComm {
   void showRun();
   // Copies what the operator set in the controls (mask, whole year, port ...) into the run.
   void takeRunOptions();
+  // A line's report of a location: into the run when on display, else into its buffer.
+  void showReport(const LocationReport& report);
 
   // ---- FrmCommTexts.cpp -------------------------------------------------------
   void InitScherm();

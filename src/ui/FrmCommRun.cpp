@@ -7,6 +7,8 @@
 #include "base/ErrorLog.h"
 #include "base/Language.h"
 #include "collect/CollectionRun.h"
+#include "collect/LineReport.h"
+#include "collect/LineRun.h"
 #include "collect/RunWindow.h"
 #include "config/PathChecks.h"
 #include "logs/SessionLog.h"
@@ -30,7 +32,7 @@ const Text5 kNoRow{"Geen lokatie geselecteerd!", "No row selected!", "Keine Reih
 // The window's part between locations: the row and tab on display, the pause shown.
 // The rows can be rebuilt while the run waits (the Locations command); a row that no
 // longer exists ends the run instead of failing it.
-class FrmComm::WindowHooks : public RunWindow {
+class FrmComm::WindowHooks : public LineWindow {
  public:
   explicit WindowHooks(FrmComm& window) : m_window(window) {}
   bool wanted(int nr) const override {
@@ -44,6 +46,8 @@ class FrmComm::WindowHooks : public RunWindow {
     if (m_window.LsvLokatie.selectedRow() == nr) m_window.LsvLokatie.select(0);
   }
   void showRun() override { m_window.showRun(); }
+  int displayed() const override { return m_window.ShownTab; }
+  void showReport(const LocationReport& report) override { m_window.showReport(report); }
   void noteFailed(const std::string& name, const std::string& reason) override {
     noteFailedLocation(m_window.m_app, name, reason);
   }
@@ -159,7 +163,15 @@ void FrmComm::CmdStart_Click() {
     std::vector<int> locations;
     WindowHooks hooks(*this);
     bool anyChecked = false;
-    {
+    if (app.settings.LinesAtOnce > 1) {
+      for (int i = 1; i <= rows; ++i)
+        if (hooks.wanted(i)) locations.push_back(i);
+      // Any tab may be looked at while the lines work.
+      TabLokatie.enabled = true;
+      LineRun lines(app, std::move(locations), hooks);
+      if (!lines.serve()) return;
+      anyChecked = lines.anyServed();
+    } else {
       for (int i = 1; i <= rows; ++i) locations.push_back(i);
       CollectionRun walk(app, std::move(locations), hooks);
       if (!walk.serve()) return;
