@@ -108,13 +108,18 @@ void LineChild::stop(const std::string& text) {
 }
 
 std::vector<std::string> lineArguments(const std::string& exe, const std::vector<int>& locations,
-                                       bool afterOthers, const std::string& commandLine) {
+                                       bool afterOthers, const std::string& commandLine,
+                                       const std::string& options) {
   std::string list;
   for (const int nr : locations) list += (list.empty() ? "" : ",") + std::to_string(nr);
   std::vector<std::string> args{exe, "--line", list};
   if (afterOthers) args.push_back("--after-others");
   args.push_back("--args");
   args.push_back(commandLine);
+  if (!options.empty()) {
+    args.push_back("--options");
+    args.push_back(options);
+  }
   return args;
 }
 
@@ -140,6 +145,7 @@ LineCall readLineCall(const std::vector<std::string>& args) {
   for (size_t k = 2; k < args.size(); ++k) {
     if (args[k] == "--after-others") call.afterOthers = true;
     if (args[k] == "--args" && k + 1 < args.size()) call.commandLine = args[++k];
+    if (args[k] == "--options" && k + 1 < args.size()) call.options = args[++k];
   }
   call.isLine = !call.locations.empty();
   return call;

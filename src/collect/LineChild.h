@@ -47,13 +47,16 @@ class LineChild : public RunWindow {
 };
 
 // The arguments that start a line process, and their reading back.
+// `options`: the operator's run options and typed-mask flag (encodeRunOptions).
 std::vector<std::string> lineArguments(const std::string& exe, const std::vector<int>& locations,
-                                       bool afterOthers, const std::string& commandLine);
+                                       bool afterOthers, const std::string& commandLine,
+                                       const std::string& options = {});
 struct LineCall {
   bool isLine = false;
   std::vector<int> locations;
   bool afterOthers = false;
   std::string commandLine;
+  std::string options;
 };
 LineCall readLineCall(const std::vector<std::string>& args);
 

@@ -105,6 +105,30 @@ void applyTally(RunModel& run, const LocationReport& report) {
   if (run.findTally(report.nr)) run.tally(report.nr) = report.tally;
 }
 
+std::string encodeRunOptions(const RunOptions& o, bool maskTyped) {
+  const json j{{"wholeYear", o.wholeYear}, {"keepListedNames", o.keepListedNames},
+               {"mask", o.mask},           {"filePath", o.filePath},
+               {"port", o.port},           {"maskTyped", maskTyped}};
+  return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+bool decodeRunOptions(const std::string& text, RunOptions& o, bool& maskTyped) {
+  try {
+    const json j = json::parse(text);
+    RunOptions read;
+    read.wholeYear = j.at("wholeYear").get<bool>();
+    read.keepListedNames = j.at("keepListedNames").get<bool>();
+    read.mask = j.at("mask").get<std::string>();
+    read.filePath = j.at("filePath").get<std::string>();
+    read.port = j.at("port").get<std::string>();
+    maskTyped = j.at("maskTyped").get<bool>();
+    o = read;
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 std::string encodeLine(const LineMessage& m) {
   json j{{"t", m.kind}};
   if (m.kind == "start" || m.kind == "progress" || m.kind == "done") j["location"] = locationJson(m.location);

@@ -37,6 +37,10 @@ LocationReport reportOf(const RunModel& run, int nr);
 void applyTally(RunModel& run, const LocationReport& report);
 
 std::string encodeLine(const LineMessage& message);
+
+// The operator's choices for the run (mask, whole year, names, typed mask), for a line.
+std::string encodeRunOptions(const RunOptions& options, bool maskTyped);
+bool decodeRunOptions(const std::string& text, RunOptions& options, bool& maskTyped);
 // False with `error` set for a line that is not one of these messages.
 bool decodeLine(const std::string& line, LineMessage& message, std::string& error);
 

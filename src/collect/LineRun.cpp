@@ -89,8 +89,9 @@ void LineRun::startLine(Line& line) {
   const std::string exe = ownExecutable();
   std::string error;
   line.started = true;
-  if (exe.empty() ||
-      !line.process.start(lineArguments(exe, line.locations, afterOthers, m_app.commandLine), error)) {
+  if (exe.empty() || !line.process.start(lineArguments(exe, line.locations, afterOthers, m_app.commandLine,
+                                                       encodeRunOptions(m_app.run.options, m_app.MaskTyped)),
+                                         error)) {
     WriteErrorLogOnly(m_app,
                       failureText(m_app, "LineRun.startLine", error.empty() ? "no executable" : error));
     line.ended = true;

@@ -12,6 +12,7 @@
 #include "base/ErrorLog.h"
 #include "base/ProgramFolder.h"
 #include "collect/LineChild.h"
+#include "collect/LineReport.h"
 #include "config/LocationFile.h"
 #include "config/SettingsFile.h"
 #include "delivery/CurlMailControl.h"
@@ -90,6 +91,10 @@ int lineMain(int argc, char** argv, const std::vector<std::string>& args) {
                        appendErrorLog(app, text, ec);
                      });
   ReadCommandLine(app, app.commandLine);
+  if (!call.options.empty() && !decodeRunOptions(call.options, app.run.options, app.MaskTyped)) {
+    std::cerr << "veruzudive: --options not understood" << std::endl;
+    return 2;
+  }
   if (!ReadConnectINI(app)) {
     std::cerr << "veruzudive: VERuzudive.ini not found!" << std::endl;
     return 1;

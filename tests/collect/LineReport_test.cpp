@@ -54,12 +54,24 @@ TEST(LineReport, AGarbledLineIsRefusedWithAReason) {
 }
 
 TEST(LineReport, TheLineOptionNamesItsLocationsAndTheRunsArguments) {
-  const auto args = lineArguments("/bin/vz", {3, 7, 9}, true, "A S");
+  RunOptions options;
+  options.mask = "\\VRQ_DATA\\D12*.PTM";
+  options.filePath = "\\VRQ_DATA\\";
+  options.wholeYear = true;
+  const auto args = lineArguments("/bin/vz", {3, 7, 9}, true, "A S", encodeRunOptions(options, true));
   const LineCall call = readLineCall({args.begin() + 1, args.end()});
   EXPECT_TRUE(call.isLine);
   EXPECT_EQ(call.locations, (std::vector<int>{3, 7, 9}));
   EXPECT_TRUE(call.afterOthers);
   EXPECT_EQ(call.commandLine, "A S");
+  RunOptions read;
+  bool maskTyped = false;
+  ASSERT_TRUE(decodeRunOptions(call.options, read, maskTyped));
+  EXPECT_EQ(read.mask, options.mask);
+  EXPECT_EQ(read.filePath, options.filePath);
+  EXPECT_TRUE(read.wholeYear);
+  EXPECT_FALSE(read.keepListedNames);
+  EXPECT_TRUE(maskTyped);
   for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{{"--line"},
                                                                                    {"--line", ""},
                                                                                    {"--line", "3,x"},
