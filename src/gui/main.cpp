@@ -14,6 +14,7 @@
 #include "base/ProgramFolder.h"
 #include "delivery/CurlMailControl.h"
 #include "delivery/CurlTransferControl.h"
+#include "gui/LineMain.h"
 #include "gui/services/QtHost.h"
 #include "gui/services/QtPrinter.h"
 #include "gui/services/QtSignalWatch.h"
@@ -53,6 +54,7 @@ void unattendedMessage(vz::App& app, const std::string& text) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (!args.empty() && args[0] == "--line") return vz::lineMain(argc, argv, args);
   const vz::StartDecision start = vz::decideStart(args, vz::displayEnvironmentNow());
   if (start.choice != vz::StartChoice::Run && start.choice != vz::StartChoice::RunOffscreen)
     return vz::answerWithoutStarting(start, std::cout, std::cerr);

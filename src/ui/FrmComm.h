@@ -13,6 +13,7 @@
 namespace vz {
 
 struct App;
+struct LocationReport;
 
 // The main window as plain data: every control's state and the window's behaviour.
 // The Qt view (FrmCommView) renders this state and forwards user events to the
@@ -107,6 +108,8 @@ class FrmComm {
   void showRun();
   // Copies what the operator set in the controls (mask, whole year, port ...) into the run.
   void takeRunOptions();
+  // A line's report of a location: into the run when on display, else into its buffer.
+  void showReport(const LocationReport& report);
 
   // ---- FrmCommTexts.cpp -------------------------------------------------------
   void InitScherm();
@@ -153,8 +156,7 @@ class FrmComm {
   int HelpContextID = 0;
 
  private:
-  void noteOutcome(int row, int16_t nr);
-  void noteNotCalled(int fromRow, int rows);
+  class WindowHooks;
 
   App& m_app;
   bool m_inRun = false;  // CmdStart_Click is walking the locations

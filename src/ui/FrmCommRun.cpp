@@ -1,19 +1,20 @@
 #include <exception>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/App.h"
 #include "base/ErrorLog.h"
 #include "base/Language.h"
+#include "collect/CollectionRun.h"
+#include "collect/LineReport.h"
+#include "collect/LineRun.h"
+#include "collect/RunWindow.h"
 #include "config/PathChecks.h"
-#include "data/CopyBestanden.h"
-#include "delivery/FtpUpload.h"
-#include "delivery/MailResult.h"
-#include "history/SessionRecording.h"
-#include "logs/ConnectionLog.h"
+#include "history/RunAlerts.h"
 #include "logs/SessionLog.h"
 #include "platform/Host.h"
 #include "platform/LoggerLink.h"
-#include "session/SessionDriver.h"
 #include "session/StopRun.h"
 #include "ui/FrmComm.h"
 #include "ui/RunOutcome.h"
@@ -27,13 +28,34 @@ const Text5 kNoRow{"Geen lokatie geselecteerd!", "No row selected!", "Keine Reih
                    "e choisie!",
                    "Nessuna fila ha selezionato!"};
 
-constexpr double kPauseSeconds = 5.0;
-
-bool sendsMail(const std::string& address, const Choice<MailWhen>& when, bool locationError) {
-  return !address.empty() && (when == MailWhen::Always || (when == MailWhen::OnError && locationError));
-}
-
 }  // namespace
+
+// The window's part between locations: the row and tab on display, the pause shown.
+// The rows can be rebuilt while the run waits (the Locations command); a row that no
+// longer exists ends the run instead of failing it.
+class FrmComm::WindowHooks : public LineWindow {
+ public:
+  explicit WindowHooks(FrmComm& window) : m_window(window) {}
+  bool wanted(int nr) const override {
+    return nr <= m_window.LsvLokatie.rowCount() && m_window.LsvLokatie.checked(nr);
+  }
+  void showLocation(int nr) override {
+    m_window.TabLokatie_Click(nr);
+    m_window.LsvLokatie.select(nr);
+  }
+  void leaveLocation(int nr) override {
+    if (m_window.LsvLokatie.selectedRow() == nr) m_window.LsvLokatie.select(0);
+  }
+  void showRun() override { m_window.showRun(); }
+  int displayed() const override { return m_window.ShownTab; }
+  void showReport(const LocationReport& report) override { m_window.showReport(report); }
+  void noteFailed(const std::string& name, const std::string& reason) override {
+    noteFailedLocation(m_window.m_app, name, reason);
+  }
+
+ private:
+  FrmComm& m_window;
+};
 
 void FrmComm::Form_Activate() {
   App& app = m_app;
@@ -138,71 +160,23 @@ void FrmComm::CmdStart_Click() {
     app.failedLocations.clear();
     if (app.phoneIniReadFailed) noteFailedLocation(app, "DODuveda.ini", app.phoneIniFailure);
 
-    // The program may end while the run waits (the Close button): nothing further runs.
-    auto programEnded = [&app] {
-      if (!app.host.ending()) return false;
-      app.run.busy = false;
-      return true;
-    };
     const int rows = LsvLokatie.rowCount();
+    std::vector<int> locations;
+    WindowHooks hooks(*this);
     bool anyChecked = false;
-    // The rows can be rebuilt while the run waits (the Locations command); a row that
-    // no longer exists ends the run instead of failing it.
-    for (int i = 1; i <= rows && i <= LsvLokatie.rowCount(); ++i) {
-      if (!LsvLokatie.checked(i)) continue;
-      anyChecked = true;
-      const auto nr = static_cast<int16_t>(i);
-
-      app.LocationError = false;
-      app.ReportText.clear();
-      TabLokatie_Click(i);
-      app.run.location = nr;
-      LsvLokatie.select(i);
-      run.tally(i).calls = 0;
-      run.tally(i).mark = LocationMark::Open;
-      app.CurrentCode.clear();
-
-      StartConnect(app, nr);
-      if (programEnded()) return;
-      // Judged on the session: a dead channel the analysis finds later is the data's
-      // news (mailed), not a location the program failed to serve.
-      noteOutcome(i, nr);
-
-      if (run.tally(i).mark != LocationMark::Failed) {
-        CopyBestanden(app);
-        run.tally(i).mark = LocationMark::Served;
-      } else {
-        CatchUpBackups(app);
-      }
-      RecordLocationSession(app, i);
-      ConnectionLog(app, "", LogMode::Report);
-      if (app.settings.Analyse == OnOff::On) SetSessionLog(app, "", 98);
-
-      const LocationRecord& loc = app.location(nr);
-      if (sendsMail(loc.Email1, loc.EmailState1, app.LocationError)) MailResult(app, nr, loc.Email1);
-      if (programEnded()) return;
-      if (sendsMail(loc.Email2, loc.EmailState2, app.LocationError)) MailResult(app, nr, loc.Email2);
-      if (programEnded()) return;
-      if (run.tally(i).mark != LocationMark::Failed && loc.FTPactive == OnOff::On) FtpUpload(app, nr);
-      if (programEnded()) return;
-      ConnectionLog(app, "", LogMode::EventBlock);
-
-      bool laterChecked = false;
-      for (int k = i + 1; k <= rows && k <= LsvLokatie.rowCount(); ++k)
-        laterChecked = laterChecked || LsvLokatie.checked(k);
-      if (laterChecked) {
-        run.startAllowed = true;
-        showRun();
-        app.host.wait(kPauseSeconds, [&app] { return !app.run.busy || app.host.ending(); });
-        if (programEnded()) return;
-        run.startAllowed = false;
-      }
-
-      if (LsvLokatie.selectedRow() == i) LsvLokatie.select(0);
-      if (!app.run.busy) {
-        noteNotCalled(i + 1, rows);
-        break;
-      }
+    if (app.settings.LinesAtOnce > 1) {
+      for (int i = 1; i <= rows; ++i)
+        if (hooks.wanted(i)) locations.push_back(i);
+      // Any tab may be looked at while the lines work.
+      TabLokatie.enabled = true;
+      LineRun lines(app, std::move(locations), hooks);
+      if (!lines.serve()) return;
+      anyChecked = lines.anyServed();
+    } else {
+      for (int i = 1; i <= rows; ++i) locations.push_back(i);
+      CollectionRun walk(app, std::move(locations), hooks);
+      if (!walk.serve()) return;
+      anyChecked = walk.anyServed();
     }
 
     TabLokatie.enabled = true;
@@ -212,6 +186,8 @@ void FrmComm::CmdStart_Click() {
       app.host.messageBox(kNoRow.in(language), MsgButtons::Ok);
       FocusLsvLokatie = true;
     }
+    // A run a signal ended owes its caller a quick end, not mails.
+    if (anyChecked && app.stopSignal.empty() && !app.host.ending()) SendAlertsAfterRun(app);
     if (app.settings.Analyse == OnOff::On) SetSessionLog(app, "", 99);
     m_inRun = false;
     CmdStart.caption = "Start";
@@ -229,24 +205,6 @@ void FrmComm::CmdStart_Click() {
     app.run.busy = false;
     app.host.setBusyPointer(false);
     WriteErrorLog(app, failureText(app, "FrmComm.CmdStart.Click", e.what()));
-  }
-}
-
-void FrmComm::noteOutcome(int row, int16_t nr) {
-  App& app = m_app;
-  const bool stopped = !app.run.busy;  // the stop came during this location's session
-  if (!stopped && !app.LocationError && app.run.tally(row).mark != LocationMark::Failed) return;
-  std::string reason = app.LocationError.reason();
-  if (stopped) reason = app.run.stopText;
-  if (reason.empty()) reason = app.lastMessage;
-  noteFailedLocation(app, app.location(nr).naam, reason);
-}
-
-void FrmComm::noteNotCalled(int fromRow, int rows) {
-  App& app = m_app;
-  for (int k = fromRow; k <= rows && k <= LsvLokatie.rowCount(); ++k) {
-    if (LsvLokatie.checked(k))
-      noteFailedLocation(app, app.location(k).naam, "not called: " + app.run.stopText);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "base/App.h"
 #include "base/Language.h"
+#include "collect/LineReport.h"
 #include "ui/FrmComm.h"
 #include "ui/ResultText.h"
 
@@ -138,6 +139,25 @@ void FrmComm::showRun() {
   CboCom.text = run.options.port;
   const auto port = std::find(CboCom.items.begin(), CboCom.items.end(), run.options.port);
   CboCom.listIndex = port == CboCom.items.end() ? -1 : static_cast<int>(port - CboCom.items.begin());
+}
+
+void FrmComm::showReport(const LocationReport& report) {
+  RunModel& run = m_app.run;
+  if (report.nr != ShownTab) {
+    if (report.nr > 0 && static_cast<size_t>(report.nr) < Buffers.size())
+      Buffers[static_cast<size_t>(report.nr)] = report.progress;
+    showRun();
+    return;
+  }
+  run.location = static_cast<int16_t>(report.nr);
+  run.current = report.progress;
+  run.counters = report.counters;
+  run.texts = report.texts;
+  run.progress = report.step;
+  run.statusLine = report.statusLine;
+  run.statusVisible = report.statusVisible;
+  run.selectedFile = report.selectedFile;
+  showRun();
 }
 
 void FrmComm::takeRunOptions() {

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace vz {
+
+struct App;
+class RunWindow;
+
+// The walk over the locations of one run, in the order given: per location its session,
+// backups and analysis, report, mails, upload and event-file block, then the pause before
+// the next one. The session log's start and end, and the run flags around the walk, stay
+// with the caller.
+class CollectionRun {
+ public:
+  CollectionRun(App& app, std::vector<int> locations, RunWindow& window);
+
+  // False when the program ended during the walk: nothing further of the run may happen.
+  bool serve();
+  // Some location was still wanted when its turn came.
+  bool anyServed() const { return m_anyServed; }
+
+  // One location's whole turn, without the pause after it; false when the program ended.
+  bool serveLocation(int nr);
+
+ private:
+  bool programEnded();
+  void noteOutcome(int nr);
+  void noteNotCalled(size_t from);
+  bool laterWanted(size_t from) const;
+
+  App& m_app;
+  std::vector<int> m_locations;
+  RunWindow& m_window;
+  bool m_anyServed = false;
+};
+
+}  // namespace vz

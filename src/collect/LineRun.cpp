@@ -1,0 +1,190 @@
+#include "collect/LineRun.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+#include "base/App.h"
+#include "base/ErrorLog.h"
+#include "collect/LineChild.h"
+#include "collect/LineGroups.h"
+#include "collect/LineReport.h"
+#include "logs/SessionLog.h"
+#include "platform/Host.h"
+#include "platform/LineProcess.h"
+
+namespace vz {
+
+namespace {
+
+// Reports arrive as they happen; the wait only bounds how late a stop is passed on.
+constexpr double kWaitSeconds = 0.5;
+
+}  // namespace
+
+struct LineRun::Line {
+  std::vector<int> locations;
+  LineProcess process;
+  std::string pending;    // bytes after the last whole report line
+  std::set<int> settled;  // locations done, or noted as failed
+  bool started = false;
+  bool ended = false;
+};
+
+LineRun::LineRun(App& app, std::vector<int> locations, LineWindow& window)
+    : m_app(app), m_locations(std::move(locations)), m_window(window) {
+  for (auto& nrs : groupLines(app, m_locations)) {
+    m_lines.push_back(std::make_unique<Line>());
+    m_lines.back()->locations = std::move(nrs);
+  }
+}
+
+LineRun::~LineRun() {
+  endAll();
+}
+
+bool LineRun::serve() {
+  App& app = m_app;
+  for (;;) {
+    if (app.host.ending()) {
+      endAll();
+      app.run.busy = false;
+      return false;
+    }
+    if (!app.run.busy) tellStop();
+    startLines();
+    std::vector<int> fds;
+    for (const auto& line : m_lines)
+      if (line->started && !line->ended) fds.push_back(line->process.reportFd());
+    if (fds.empty() && m_next >= m_lines.size()) break;
+    app.host.waitReadable(fds, kWaitSeconds,
+                          [&app, this] { return (!app.run.busy && !m_stopSent) || app.host.ending(); });
+    for (const auto& line : m_lines)
+      if (line->started && !line->ended) readLine(*line);
+  }
+  writeSessionLog();
+  return true;
+}
+
+void LineRun::startLines() {
+  const size_t limit = static_cast<size_t>(std::max<int>(1, m_app.settings.LinesAtOnce));
+  size_t running = 0;
+  for (const auto& line : m_lines) running += line->started && !line->ended ? 1 : 0;
+  while (m_next < m_lines.size() && running < limit) {
+    Line& line = *m_lines[m_next++];
+    if (!m_app.run.busy) {
+      notCalled(line);
+      continue;
+    }
+    startLine(line);
+    running += line.started && !line.ended ? 1 : 0;
+  }
+  // Once stopped, no line still waiting for its turn is called.
+  if (!m_app.run.busy)
+    while (m_next < m_lines.size()) notCalled(*m_lines[m_next++]);
+}
+
+void LineRun::startLine(Line& line) {
+  const bool afterOthers = line.locations.front() != m_locations.front();
+  const std::string exe = ownExecutable();
+  std::string error;
+  line.started = true;
+  if (exe.empty() || !line.process.start(lineArguments(exe, line.locations, afterOthers, m_app.commandLine,
+                                                       encodeRunOptions(m_app.run.options, m_app.MaskTyped)),
+                                         error)) {
+    WriteErrorLogOnly(m_app,
+                      failureText(m_app, "LineRun.startLine", error.empty() ? "no executable" : error));
+    line.ended = true;
+    for (const int nr : line.locations)
+      m_window.noteFailed(m_app.location(nr).naam, "line not started: " + error);
+  }
+}
+
+void LineRun::readLine(Line& line) {
+  const bool open = line.process.readAvailable(line.pending);
+  size_t end;
+  while ((end = line.pending.find('\n')) != std::string::npos) {
+    const std::string text = line.pending.substr(0, end);
+    line.pending.erase(0, end + 1);
+    take(line, text);
+  }
+  if (!open) lineEnded(line);
+}
+
+void LineRun::take(Line& line, const std::string& text) {
+  LineMessage m;
+  std::string error;
+  if (!decodeLine(text, m, error)) {
+    WriteErrorLogOnly(m_app, failureText(m_app, "LineRun.take", error));
+    return;
+  }
+  const int nr = m.location.nr;
+  const bool ofLine = std::find(line.locations.begin(), line.locations.end(), nr) != line.locations.end();
+  if (m.kind == "failed") {
+    m_window.noteFailed(m.name, m.text);
+    for (const int k : line.locations)
+      if (m_app.location(k).naam == m.name) line.settled.insert(k);
+    return;
+  }
+  if (!ofLine) return;
+  applyTally(m_app.run, m.location);
+  if (m.kind == "start") {
+    m_busy[nr] = true;
+    const int shown = m_window.displayed();
+    if (shown == 0 || !m_busy[shown]) m_window.showLocation(nr);
+  }
+  if (m.kind == "done") {
+    m_busy[nr] = false;
+    line.settled.insert(nr);
+    m_sessionLog[nr] = std::move(m.sessionLog);
+  }
+  m_window.showReport(m.location);
+}
+
+void LineRun::lineEnded(Line& line) {
+  const int status = line.process.finish();
+  line.ended = true;
+  for (const int nr : line.locations) {
+    m_busy[nr] = false;
+    if (line.settled.count(nr)) continue;
+    line.settled.insert(nr);
+    m_window.noteFailed(m_app.location(nr).naam, "line process ended with status " + std::to_string(status));
+  }
+}
+
+void LineRun::tellStop() {
+  if (m_stopSent) return;
+  m_stopSent = true;
+  LineMessage m;
+  m.kind = "stop";
+  m.text = m_app.run.stopText;
+  for (const auto& line : m_lines)
+    if (line->started && !line->ended) line->process.send(encodeLine(m));
+}
+
+void LineRun::notCalled(Line& line) {
+  for (const int nr : line.locations) {
+    line.settled.insert(nr);
+    m_window.noteFailed(m_app.location(nr).naam, "not called: " + m_app.run.stopText);
+  }
+}
+
+// The program is closing: the lines go with it.
+void LineRun::endAll() {
+  for (const auto& line : m_lines) {
+    if (!line->started || line->ended) continue;
+    line->process.kill();
+    line->process.finish();
+    line->ended = true;
+  }
+}
+
+void LineRun::writeSessionLog() {
+  for (const int nr : m_locations) {
+    const auto it = m_sessionLog.find(nr);
+    if (it == m_sessionLog.end()) continue;
+    for (const std::string& entry : it->second) SetSessionLog(m_app, entry, 1);
+  }
+}
+
+}  // namespace vz

@@ -1,0 +1,220 @@
+// Several lines at once: `veruzudive A` with LINES above 1 against the simulator, compared
+// with the serial run over the same loggers.
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/ConfigFiles.h"
+#include "support/ProgramProcess.h"
+#include "support/SimulatorProcess.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace vz::test {
+namespace {
+
+std::string bytesOf(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Every file under `folder` by its relative path. Times, dates and the folder's own path
+// vary from run to run: in the event files and session logs they are masked.
+std::map<std::string, std::string> tree(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    if (!e.is_regular_file()) continue;
+    const std::string rel = fs::relative(e.path(), folder).string();
+    std::string bytes = bytesOf(e.path());
+    if (rel.find("ZAZEZADA.") != std::string::npos || rel.rfind("SesLog/", 0) == 0) {
+      for (size_t at; (at = bytes.find(folder)) != std::string::npos;)
+        bytes.replace(at, folder.size(), "<data>/");
+      for (char& c : bytes)
+        if (c >= '0' && c <= '9') c = '#';
+    }
+    files[rel.rfind("SesLog/", 0) == 0 ? "SesLog/SL.LOG" : rel] = bytes;
+  }
+  return files;
+}
+
+std::vector<std::string> sessionStarts(const std::string& sessionLog) {
+  std::vector<std::string> names;
+  std::istringstream in(sessionLog);
+  std::string line;
+  while (std::getline(in, line))
+    if (const size_t at = line.find("Start session: "); at != std::string::npos)
+      names.push_back(line.substr(at + 15, line.find('\r') - at - 15));
+  return names;
+}
+
+// Three TCP loggers and two direct lines on pseudo-terminals; the second line carries two
+// locations (two folders of the same logger), so its port has two sessions to give.
+struct Network {
+  TempDir loggers;
+  SimulatorProcess sim;
+
+  Network()
+      : sim(nlohmann::json{
+            {"loggers",
+             {{{"name", "t1"}, {"root", generateLogger(loggers, "t1", "11", 3)}, {"tcp", "127.0.0.1:0"}},
+              {{"name", "p1"}, {"root", generateLogger(loggers, "p1", "21", 3)}, {"serial", "auto"}},
+              {{"name", "t2"},
+               {"root", generateLogger(loggers, "t2", "12", 2, 2, "--zero-channels 2")},
+               {"tcp", "127.0.0.1:0"}},
+              {{"name", "p2"}, {"root", generateLogger(loggers, "p2", "22", 2)}, {"serial", "auto"}},
+              {{"name", "t3"}, {"root", generateLogger(loggers, "t3", "13", 3)}, {"tcp", "127.0.0.1:0"}}}}}) {
+  }
+
+  std::vector<LocationSpec> locations() const {
+    auto tcp = [this](const std::string& naam, const std::string& code, const std::string& logger) {
+      LocationSpec l{naam, code};
+      l.port = std::to_string(sim.tcpPort(logger));
+      l.subpath = naam;
+      l.autostart = "Yes";
+      return l;
+    };
+    auto line = [](const std::string& naam, const std::string& code, int comport) {
+      LocationSpec l{naam, code};
+      l.verbinding = "1";
+      l.comport = comport;
+      l.subpath = naam;
+      l.autostart = "Yes";
+      return l;
+    };
+    LocationSpec t2 = tcp("Two", "T2", "t2");
+    t2.sensorSets = "2";
+    return {tcp("One", "T1", "t1"), line("PortA", "P1", 1),      t2,
+            line("PortB", "P2", 2), line("PortBagain", "P3", 2), tcp("Three", "T3", "t3")};
+  }
+  std::vector<std::string> env(const ProgramFolder& folder) const {
+    return {"VERUZUDIVE_HOME=" + folder.dir.path(), "VERUZUDIVE_COM1=" + sim.serialPath("p1"),
+            "VERUZUDIVE_COM2=" + sim.serialPath("p2")};
+  }
+};
+
+void writeFolder(const ProgramFolder& folder, const std::vector<LocationSpec>& locations, int lines) {
+  folder.write(locations);
+  folder.dir.write("VERuzudive.ini",
+                   settingsIni(folder.data(), folder.backup()) + "LINES=" + std::to_string(lines) + "\r\n");
+}
+
+TEST(Lines, EightLinesGiveEachLocationWhatTheSerialRunGivesAndTheSessionLogInListOrder) {
+  Network net;
+  ASSERT_TRUE(net.sim.running()) << net.sim.error();
+  const auto locations = net.locations();
+  std::map<std::string, std::string> results[2];
+  std::string sessionLogs[2];
+  const int lineCounts[2] = {1, 8};
+  for (int k = 0; k < 2; ++k) {
+    ProgramFolder folder;
+    writeFolder(folder, locations, lineCounts[k]);
+    TempDir scratch;
+    const ProgramOutcome out = runProgram({"A"}, net.env(folder), scratch);
+    ASSERT_EQ(out.status, 0) << "lines " << lineCounts[k] << ": " << out.err
+                             << folder.dir.read("veruzudive.log");
+    results[k] = tree(folder.data());
+    for (auto& [name, bytes] : tree(folder.backup())) results[k]["backup/" + name] = bytes;
+    for (const auto& e : fs::directory_iterator(folder.data() + "SesLog")) sessionLogs[k] = bytesOf(e.path());
+  }
+  ASSERT_EQ(results[0].size(), results[1].size());
+  for (const auto& [name, bytes] : results[0]) {
+    ASSERT_TRUE(results[1].count(name)) << name << " missing with 8 lines";
+    EXPECT_EQ(results[1][name], bytes) << name;
+  }
+  EXPECT_EQ(results[0].count("One/ZAZEZADA.T1"), 1u);
+  EXPECT_EQ(sessionStarts(sessionLogs[1]),
+            (std::vector<std::string>{"One", "PortA", "Two", "PortB", "PortBagain", "Three"}));
+}
+
+// A PID whose command line names the line option and whose environment names `home`.
+std::vector<std::string> lineProcessesOf(const std::string& home) {
+  std::vector<std::string> found;
+  for (const auto& e : fs::directory_iterator("/proc")) {
+    const std::string pid = e.path().filename().string();
+    if (!std::all_of(pid.begin(), pid.end(), ::isdigit)) continue;
+    const std::string cmd = bytesOf(e.path() / "cmdline");
+    const std::string env = bytesOf(e.path() / "environ");
+    if (cmd.find("--line") != std::string::npos && env.find("VERUZUDIVE_HOME=" + home) != std::string::npos)
+      found.push_back(pid);
+  }
+  return found;
+}
+
+TEST(Lines, ASignalStopsEveryLineAndEachLocationClosesAsStopClosesIt) {
+  TempDir loggers;
+  nlohmann::json list = nlohmann::json::array();
+  for (const char* name : {"s1", "s2", "s3"})
+    list.push_back({{"name", name},
+                    {"root", generateLogger(loggers, name, "30", 3)},
+                    {"tcp", "127.0.0.1:0"},
+                    {"packet_size", 64},
+                    {"faults", {{{"fault", "slow"}, {"cmd", 6}, {"ms", 100}, {"times", 0}}}}});
+  SimulatorProcess sim(nlohmann::json{{"loggers", list}});
+  ASSERT_TRUE(sim.running()) << sim.error();
+  ProgramFolder folder;
+  std::vector<LocationSpec> locations;
+  for (const char* name : {"s1", "s2", "s3"}) {
+    LocationSpec l{name, std::string("C") + name[1]};
+    l.port = std::to_string(sim.tcpPort(name));
+    l.subpath = name;
+    l.autostart = "Yes";
+    locations.push_back(l);
+  }
+  LocationSpec later{"Later", "L9"};  // waits for a free line, and is never called
+  later.port = locations[0].port;
+  later.subpath = "later";
+  later.autostart = "Yes";
+  locations.push_back(later);
+  writeFolder(folder, locations, 3);
+
+  TempDir scratch;
+  const ProgramRun run = startProgram({"A"}, {"VERUZUDIVE_HOME=" + folder.dir.path()}, scratch);
+  // Every line is fetching packets.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  auto allBusy = [&sim] {
+    for (const char* name : {"s1", "s2", "s3"}) {
+      int packets = 0;
+      for (const auto& c : sim.commands(name)) packets += c.value("cmd", 0) == 6 ? 1 : 0;
+      if (packets < 3) return false;
+    }
+    return true;
+  };
+  while (!allBusy() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(allBusy());
+  EXPECT_EQ(lineProcessesOf(folder.dir.path()).size(), 3u);
+  kill(run.pid, SIGTERM);
+  const ProgramOutcome out = waitProgram(run);
+  ASSERT_EQ(out.status, 5) << out.err << folder.dir.read("veruzudive.log");
+  for (const char* name : {"s1", "s2", "s3"}) {
+    EXPECT_NE(out.err.find(std::string("veruzudive: ") + name + ": Stopped by signal SIGTERM!"),
+              std::string::npos)
+        << out.err;
+    const std::string event = bytesOf(folder.data() + name + "/ZAZEZADA.C" + (name + 1));
+    EXPECT_NE(event.find("Stopped by signal SIGTERM!"), std::string::npos) << name << event;
+    EXPECT_NE(event.find("Closing line"), std::string::npos) << name << event;
+  }
+  EXPECT_NE(out.err.find("veruzudive: Later: not called: Stopped by signal SIGTERM!"), std::string::npos)
+      << out.err;
+  EXPECT_FALSE(fs::exists(folder.data() + "later"));
+  EXPECT_TRUE(lineProcessesOf(folder.dir.path()).empty());
+  std::size_t logs = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder.data() + "SesLog")) ++logs;
+  EXPECT_EQ(logs, 1u);
+}
+
+}  // namespace
+}  // namespace vz::test
