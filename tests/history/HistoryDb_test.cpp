@@ -159,6 +159,19 @@ TEST(HistoryDb, ANewFileGetsTheCurrentSchemaAndKeepsItsDataWhenOpenedAgain) {
   EXPECT_EQ(HistoryDb::openForReading(dir.file("none.sqlite")), nullptr);
 }
 
+TEST(HistoryDb, TheStatusReadsWhileARunHoldsAWriteTransaction) {
+  TempDir dir;
+  auto writer = openNew(dir);
+  writer->record(session("A", kToday - 1, SessionResult::Served));
+  SqliteTransaction busy(writer->database());
+  writer->insert(session("A", kToday, SessionResult::Failed));
+
+  auto reader = HistoryDb::openForReading(dir.file("history.sqlite"));
+  ASSERT_NE(reader, nullptr);
+  const auto rows = overviewRows(reader.get(), {{"A", "Alpha", std::nullopt}}, 2, kToday, kToday * kDayMs);
+  EXPECT_EQ(rows[0].lastResult, SessionResult::Served) << "the unfinished session is not seen";
+}
+
 // A file of each kind of damage is set aside whole and a new history begun.
 TEST(HistoryDb, ADamagedFileIsSetAsideAndANewOneBegun) {
   struct Damage {
