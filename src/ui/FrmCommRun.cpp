@@ -8,6 +8,7 @@
 #include "data/CopyBestanden.h"
 #include "delivery/FtpUpload.h"
 #include "delivery/MailResult.h"
+#include "history/RunAlerts.h"
 #include "history/SessionRecording.h"
 #include "logs/ConnectionLog.h"
 #include "logs/SessionLog.h"
@@ -205,6 +206,7 @@ void FrmComm::CmdStart_Click() {
       }
     }
 
+    if (anyChecked) SendAlertsAfterRun(app);
     TabLokatie.enabled = true;
     app.run.busy = false;
     run.startAllowed = true;
