@@ -179,6 +179,7 @@ void FrmComm::CmdStart_Click() {
       anyChecked = walk.anyServed();
     }
 
+    if (anyChecked) SendAlertsAfterRun(app);
     TabLokatie.enabled = true;
     app.run.busy = false;
     run.startAllowed = true;
@@ -186,8 +187,6 @@ void FrmComm::CmdStart_Click() {
       app.host.messageBox(kNoRow.in(language), MsgButtons::Ok);
       FocusLsvLokatie = true;
     }
-    // A run a signal ended owes its caller a quick end, not mails.
-    if (anyChecked && app.stopSignal.empty() && !app.host.ending()) SendAlertsAfterRun(app);
     if (app.settings.Analyse == OnOff::On) SetSessionLog(app, "", 99);
     m_inRun = false;
     CmdStart.caption = "Start";

@@ -136,12 +136,25 @@ TEST_F(RunAlerts, NoDaysSettingLeavesTheHistoryAlone) {
   EXPECT_EQ(q.integer(0), 0);
 }
 
+TEST_F(RunAlerts, ASignalMeansNoJudgementUntilTheNextRun) {
+  test::MailServer server;
+  ASSERT_TRUE(server.ok()) << server.error();
+  app.settings.SmtpServer = server.address();
+  stored(1, today() - 9);
+  app.stopSignal = "SIGTERM";
+  SendAlertsAfterRun(app);
+  EXPECT_TRUE(server.mails().empty());
+  app.stopSignal.clear();
+  SendAlertsAfterRun(app);
+  EXPECT_EQ(server.mails().size(), 1u) << "the next run judges again";
+}
+
 TEST_F(RunAlerts, AHistoryThatCannotBeOpenedCostsALogLineOnly) {
   std::filesystem::create_directory(dir.file(HistoryDb::kFileName));
   SendAlertsAfterRun(app);
   const auto log = test::errorLogLines(dir);
   ASSERT_EQ(log.size(), 1u);
-  EXPECT_NE(log[0].find("StaleAlerts.SendAlertsAfterRun  "), std::string::npos) << log[0];
+  EXPECT_NE(log[0].find("History.Open  "), std::string::npos) << log[0];
   EXPECT_TRUE(host.boxes.empty());
 }
 

@@ -137,6 +137,7 @@ TEST_F(RunDelivery, AutomaticRunMailsAndUploadsByEachLocationsRules) {
   FtpServer ftpServer({U{"up", kFtpPassword}});
   ASSERT_TRUE(ftpServer.ok()) << ftpServer.error();
   app.settings.SmtpServer = smtp.address();
+  app.settings.StaleDays = 0;  // the fixture's data is years old: no stale alerts beside the reports
   app.AutoMode = true;
   setUp(
       {{"Brug", "012", {{"D1210.PTM", kClean}, {"NOTES.TXT", "alpha\r\n"}}},
@@ -310,7 +311,8 @@ TEST(RunDeliveryProgram, AutomaticStartMailsUploadsAndEnds) {
                                             .smtpId = "vz",
                                             .smtpPassword = kSmtpPassword,
                                             .smtpFrom = "vrq@example.nl",
-                                            .smtpSubject = "Telling"}));
+                                            .smtpSubject = "Telling",
+                                            .staleDays = "0"}));
   home.write("DODuveda.ini", locationsIni({{.naam = "Brug",
                                             .code = "012",
                                             .port = std::to_string(sim.tcpPort("brug")),

@@ -8,7 +8,7 @@ std::string settingsIni(const SettingsSpec& s) {
          "\r\nREDIAL=" + s.redial + "\r\nANALYSE=" + s.analyse +
          "\r\nSPEAKERVOL=0\r\nBLACKLISTRESET=\r\nSMTPSERVER=" + s.smtpServer + "\r\nSMTPID=" + s.smtpId +
          "\r\nSMTPWW=" + s.smtpPassword + "\r\nSMTPFROM=" + s.smtpFrom + "\r\nSMTPSUBJECT=" + s.smtpSubject +
-         "\r\n";
+         "\r\n" + (s.staleDays.empty() ? "" : "STALEDAYS=" + s.staleDays + "\r\n");
 }
 
 std::string settingsIni(const std::string& dataPath, const std::string& backupPath,

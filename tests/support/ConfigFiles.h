@@ -20,6 +20,7 @@ struct SettingsSpec {
   std::string smtpPassword;
   std::string smtpFrom;
   std::string smtpSubject;
+  std::string staleDays;  // written only when set
 };
 
 // One location of a prepared location list; only the fields the tests look at.

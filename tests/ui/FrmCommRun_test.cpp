@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "base/App.h"
+#include "history/HistoryDb.h"
 #include "platform/RunLock.h"
 #include "session/SessionFixture.h"
 #include "support/AppFixture.h"
@@ -58,6 +59,7 @@ class RunControl : public ::testing::Test {
     s.SpeakerVol = "2";
     s.SmtpServer = "mail.example.nl";
     s.SmtpFrom = "vrq@example.nl";
+    s.StaleDays = 0;  // the fixture's data is years old: no stale alerts beside the reports
     const char* names[] = {"Brug", "Dijk", "Sluis"};
     for (int i = 1; i <= 3; ++i) {
       LocationRecord& l = prepareLanLocation(runApp, i,
@@ -196,6 +198,30 @@ TEST_F(RunControl, ServesTheTickedRowsWithMailsAndUploadsByTheirRules) {
   EXPECT_EQ(runApp.run.location, 3);
   EXPECT_EQ(f().LsvLokatie.selectedRow(), 0);
   EXPECT_TRUE(runHost.boxes.empty());
+}
+
+// The history says Dijk has sent nothing for ten days; Brug, the one called, is unknown to it.
+TEST_F(RunControl, EveryRunEndsWithOneJudgementOfStaleLocations) {
+  {
+    std::string setAside;
+    HistoryDb::openForWriting(dir.file(HistoryDb::kFileName), "test", setAside)
+        ->seed("013", "Dijk", runHost.clock.dayNumber() - 10);
+  }
+  runApp.settings.StaleDays = 2;
+  at(2).Email1 = "dijk@example.nl";
+  auto alerts = [&] {
+    std::vector<std::string> out;
+    for (const auto& m : mail.sent)
+      if (m.subject.rfind("Alert:", 0) == 0) out.push_back(m.to + " " + m.subject);
+    return out;
+  };
+  for (int run = 0; run < 2; ++run) {
+    tick({1});
+    goodSession("12");
+    f().CmdStart_Click();
+  }
+  EXPECT_EQ(alerts(), std::vector<std::string>{"dijk@example.nl Alert: no new data from 013 Dijk for 10 days "
+                                               "(last data 01-12-2026)"});
 }
 
 TEST_F(RunControl, StopDuringThePauseEndsTheRun) {
