@@ -87,6 +87,8 @@ int lineMain(int argc, char** argv, const std::vector<std::string>& args) {
   host.setUnattended([] { return true; },
                      [&app](const std::string& text) {
                        std::cerr << "veruzudive: " << text << std::endl;
+                       // An error-log entry shown as a box is in the log already.
+                       if (text == app.lastMessage) return;
                        std::error_code ec;
                        appendErrorLog(app, text, ec);
                      });
