@@ -45,13 +45,13 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   grab service-run-end
   kill "$app" 2>/dev/null || true; wait "$app" 2>/dev/null || true
 
-  # The page bar steps through its pages on the mouse wheel: two steps from General reach
-  # the Overview (the Service page is hidden). Then the first row is chosen for its chart.
+  # The Overview is the third tab of the page bar (the Service page is hidden); then the
+  # first row is chosen for its chart.
   "$VZ_PROGRAM" & app=$!
   sleep 4
   win=$(xdotool search --sync --onlyvisible --name "^VERuzudive" | head -1)
   eval "$(xdotool getwindowgeometry --shell "$win")"
-  xdotool mousemove $((X + 20)) $((Y + 42)) click 5 sleep 0.5 click 5 sleep 0.5
+  xdotool mousemove $((X + 240)) $((Y + 42)) click 1 sleep 1
   xdotool mousemove $((X + 120)) $((Y + 88)) click 1
   sleep 2
   grab overview

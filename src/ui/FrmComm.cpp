@@ -57,7 +57,7 @@ FrmComm::FrmComm(App& app) : m_app(app) {
                       button("SessionLog", 10, "View SessionLog")};
 
   SSTab1Captions = {"Algemeen", " Logfile ", "Service", "Overzicht"};
-  Overview.setSource(listedLocationsSource());
+  Overview.setSource(historySource());
   lblLogfile.caption = "Lokatie:";
   txtDirmsk.toolTip = "bv: \\VRQ_Data\\D04*.bak";
   txtFilePath.toolTip = "bv \\VRQ_data\\";

@@ -144,9 +144,8 @@ class FrmComm {
   void LsvOverview_Click(int row);
   void LsvOverview_DblClick(int row);
   void LsvOverview_ColumnClick(int column);
-  // The overview's rows with nothing but the listed locations, for a program without a
-  // history to read.
-  OverviewSource listedLocationsSource();
+  // The overview's figures from the collection history of the program folder.
+  OverviewSource historySource();
 
   // ---- FrmCommToolbar.cpp -----------------------------------------------------
   void Toolbar1_ButtonClick(const std::string& key);

@@ -1,26 +1,77 @@
 // The page chooser and the Overview page: its rows, the chosen location's chart, and the
 // way back to that location on the General page.
 #include <algorithm>
+#include <exception>
+#include <memory>
 
 #include "base/App.h"
+#include "base/ErrorLog.h"
+#include "base/ProgramFolder.h"
+#include "history/HistoryDb.h"
+#include "history/HistoryQueries.h"
+#include "history/SessionRecording.h"
+#include "platform/Host.h"
 #include "ui/FrmComm.h"
 
 namespace vz {
 
-OverviewSource FrmComm::listedLocationsSource() {
+namespace {
+
+// The history as the run keeps it open, else the file read-only; null when there is none
+// yet or it cannot be read (then with a line in the error log).
+std::shared_ptr<HistoryDb> readHistory(App& app) {
+  if (app.history) return app.history;
+  try {
+    return HistoryDb::openForReading(joinPath(app.programFolder, HistoryDb::kFileName));
+  } catch (const std::exception& e) {
+    WriteErrorLog(app, failureText(app, "FrmComm.Overview", e.what()));
+  }
+  return nullptr;
+}
+
+template <typename Query>
+auto askHistory(App& app, Query query) -> decltype(query(std::declval<HistoryDb&>())) {
+  try {
+    if (std::shared_ptr<HistoryDb> db = readHistory(app)) return query(*db);
+  } catch (const std::exception& e) {
+    WriteErrorLog(app, failureText(app, "FrmComm.Overview", e.what()));
+  }
+  return {};
+}
+
+}  // namespace
+
+OverviewSource FrmComm::historySource() {
+  App& app = m_app;
   OverviewSource source;
-  source.locations = [this] {
-    std::vector<LocationHealth> rows;
-    for (int i = 1; i <= m_app.LocationCount; ++i) {
-      const LocationRecord& loc = m_app.location(i);
-      if (loc.naam.empty()) continue;  // a deleted location keeps its slot until the next write
-      LocationHealth h;
-      h.code = loc.locatiecode;
-      h.name = loc.naam;
-      rows.push_back(std::move(h));
+  source.locations = [&app] {
+    const DateTime now = app.host.now();
+    auto rows = [&app, &now](HistoryDb* db) {
+      return overviewRows(db, overviewLocations(app, db), app.settings.StaleDays, now.dayNumber(),
+                          now.epochMs());
+    };
+    try {
+      return rows(readHistory(app).get());
+    } catch (const std::exception& e) {
+      WriteErrorLog(app, failureText(app, "FrmComm.Overview", e.what()));
     }
-    return rows;
+    // A history that cannot be read still leaves the data files on disk to tell each
+    // location's newest day.
+    try {
+      return rows(nullptr);
+    } catch (const std::exception& e) {
+      WriteErrorLog(app, failureText(app, "FrmComm.Overview", e.what()));
+    }
+    return std::vector<LocationHealth>{};
   };
+  source.days = [&app](const std::string& code, int days) {
+    const int64_t today = app.host.now().dayNumber();
+    return askHistory(app, [&](HistoryDb& db) { return dayTotals(db, code, today, days); });
+  };
+  source.calls = [&app](const std::string& code, int count) {
+    return askHistory(app, [&](HistoryDb& db) { return lastCalls(db, code, count); });
+  };
+  source.today = [&app] { return app.host.now().dayNumber(); };
   return source;
 }
 
@@ -42,7 +93,7 @@ void FrmComm::LsvOverview_DblClick(int row) {
   for (const bool byName : {true, false}) {
     for (int i = 1; i <= rows; ++i) {
       const LocationRecord& loc = m_app.location(i);
-      if (loc.locatiecode != h->code || (byName && loc.naam != h->name)) continue;
+      if (historyCode(loc) != h->code || (byName && loc.naam != h->name)) continue;
       LsvLokatie.select(i);
       FocusLsvLokatie = true;
       SSTab1 = 0;

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "base/App.h"
+#include "history/HistoryDb.h"
+#include "platform/DateTime.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"
 #include "support/TempDir.h"
@@ -128,16 +130,77 @@ TEST_F(FrmCommOverview, ChoosingThePageReadsTheRowsAndADoubleClickGoesToTheLocat
   EXPECT_EQ(window.LsvLokatie.selectedRow(), 1);
 }
 
-TEST_F(FrmCommOverview, WithoutAHistoryThePageListsTheLocations) {
+TEST_F(FrmCommOverview, ThePageReadsTheHistoryOfTheProgramFolder) {
+  app.settings.DataPath = dir.path() + "/data/";
   add("North", "N1");
   add("", "");  // a deleted location keeps its slot
   add("South", "S2");
+  app.location(1).subpath = "north";
+  dir.write("data/north/DF261209.PTM", "x");
   list();
+
+  // No history yet: the listed locations, with the newest data day on disk.
   window.SSTab1_Click(FrmComm::kOverviewPage);
   ASSERT_EQ(window.Overview.LsvOverview.rowCount(), 2);
+  EXPECT_EQ(window.Overview.LsvOverview.row(1).cells,
+            (std::vector<std::string>{"North (N1)", "-", "09-12-2026", "2", "-", "", "0", "0", "-", "0"}));
+  EXPECT_EQ(window.Overview.LsvOverview.cell(2, 1), "South (S2)");
+
+  // A recorded session shows up the next time the page is chosen, with its chart and strip.
+  {
+    std::string setAside;
+    auto db = HistoryDb::openForWriting(dir.file("history.sqlite"), "20261211103000", setAside);
+    SessionRecord s;
+    s.code = "S2";
+    s.name = "South";
+    s.startMs = DateTime{2026, 12, 11, 9, 0, 0}.epochMs();
+    s.endMs = s.startMs + 60000;
+    s.result = SessionResult::PartlyServed;
+    s.reason = "1 of 2 files failed";
+    s.filesListed = 2;
+    s.filesStored = 1;
+    s.filesFailed = 1;
+    s.bytesReceived = 4096;
+    s.files.push_back({.storedName = "DF261210.PTM",
+                       .listedName = "D1210.PTM",
+                       .size = 4096,
+                       .day = DateTime{2026, 12, 10}.dayNumber(),
+                       .zeroCount = true,
+                       .zeroChannels = "3",
+                       .ci = 120,
+                       .co = 80,
+                       .tr = 96});
+    db->record(s);
+  }
+  window.SSTab1_Click(FrmComm::kOverviewPage);
+  ASSERT_EQ(window.Overview.LsvOverview.rowCount(), 2);
+  EXPECT_EQ(window.Overview.LsvOverview.cell(2, 5), "Partly served");
+  EXPECT_EQ(window.Overview.LsvOverview.cell(2, 6), "1 of 2 files failed");
+  EXPECT_EQ(window.Overview.LsvOverview.cell(2, 3), "10-12-2026");
+  EXPECT_EQ(window.Overview.rowHealth.at(1), Health::Warn);
+
+  window.LsvOverview_Click(2);
+  const LineChart& chart = window.Overview.chtDagen;
+  ASSERT_EQ(chart.labels.size(), 60u);
+  EXPECT_EQ(chart.labels.back(), "11-12");
+  EXPECT_EQ(chart.series.at(0).values.at(58), 120.0);
+  EXPECT_EQ(chart.series.at(1).values.at(58), 80.0);
+  EXPECT_EQ(chart.series.at(0).values.at(59), std::nullopt);
+  EXPECT_TRUE(chart.marked.at(58));
+  EXPECT_EQ(window.Overview.strip.results, std::vector<SessionResult>{SessionResult::PartlyServed});
+}
+
+TEST_F(FrmCommOverview, ADamagedHistoryCostsALineInTheErrorLogAndTheRowsComeFromDisk) {
+  add("North", "N1");
+  list();
+  dir.write("history.sqlite", std::string(4096, 'x'));
+  window.SSTab1_Click(FrmComm::kOverviewPage);
+  ASSERT_EQ(window.Overview.LsvOverview.rowCount(), 1);
   EXPECT_EQ(window.Overview.LsvOverview.cell(1, 1), "North (N1)");
-  EXPECT_EQ(window.Overview.LsvOverview.cell(2, 5), "-");
-  EXPECT_EQ(window.Overview.rowHealth, (std::vector<Health>{Health::Unknown, Health::Unknown}));
+  window.LsvOverview_Click(1);
+  EXPECT_EQ(window.Overview.strip.results.size(), 0u);
+  EXPECT_NE(readBytes(dir.file("veruzudive.log")).find("FrmComm.Overview  "), std::string::npos);
+  EXPECT_EQ(readBytes(dir.file("history.sqlite")), std::string(4096, 'x'));  // left as it is
 }
 
 }  // namespace
