@@ -105,6 +105,7 @@ struct App {
 
   // ---- the collection history, opened at the first location a run records ------------
   std::shared_ptr<HistoryDb> history;
+  bool historyChecked = false;  // a line process: the run that started it checked the file
 
   // ---- start-up -----------------------------------------------------------------
   std::string commandLine;       // the argument text after the program's name

@@ -37,6 +37,7 @@ int LineChild::run() {
     WriteErrorLogOnly(app, "LineChild.run  " + text);
     return kExitLineRefused;
   }
+  app.historyChecked = true;
   app.settings.Analyse = OnOff::On;
   app.run.stopText.clear();
   app.ReportStartEntry = 1;

@@ -9,6 +9,7 @@
 #include "collect/LineChild.h"
 #include "collect/LineGroups.h"
 #include "collect/LineReport.h"
+#include "history/SessionRecording.h"
 #include "logs/SessionLog.h"
 #include "platform/Host.h"
 #include "platform/LineProcess.h"
@@ -45,6 +46,8 @@ LineRun::~LineRun() {
 
 bool LineRun::serve() {
   App& app = m_app;
+  // Made, checked and seeded here once, so the lines never race to create or judge it.
+  openHistory(app);
   for (;;) {
     if (app.host.ending()) {
       endAll();

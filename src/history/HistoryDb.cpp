@@ -12,18 +12,20 @@ namespace {
 namespace fs = std::filesystem;
 
 // Throws SqliteError with a damage code when the file is not sound.
-void checkSound(SqliteDatabase& db) {
-  SqliteStatement check(db, "PRAGMA quick_check(1)");
-  if (!check.step() || check.text(0) != "ok")
-    throw SqliteError(11 /* SQLITE_CORRUPT */, "quick check failed");
+void checkSound(SqliteDatabase& db, bool wholeFile) {
+  if (wholeFile) {
+    SqliteStatement check(db, "PRAGMA quick_check(1)");
+    if (!check.step() || check.text(0) != "ok")
+      throw SqliteError(11 /* SQLITE_CORRUPT */, "quick check failed");
+  }
   const std::string problem = historySchemaProblem(db);
   if (!problem.empty()) throw SqliteError(26 /* SQLITE_NOTADB */, problem);
 }
 
-std::unique_ptr<SqliteDatabase> openSound(const std::string& path) {
+std::unique_ptr<SqliteDatabase> openSound(const std::string& path, bool wholeFile) {
   auto db =
       std::make_unique<SqliteDatabase>(path, SqliteDatabase::Access::ReadWrite, HistoryDb::kBusyTimeoutMs);
-  checkSound(*db);
+  checkSound(*db, wholeFile);
   SqliteStatement(*db, "PRAGMA journal_mode = WAL").step();
   // In WAL mode this keeps the file sound on a crash; a power cut may cost the last session.
   db->exec("PRAGMA synchronous = NORMAL");
@@ -53,10 +55,10 @@ std::string setAside(const std::string& path, const std::string& stamp) {
 }  // namespace
 
 std::unique_ptr<HistoryDb> HistoryDb::openForWriting(const std::string& path, const std::string& stamp,
-                                                     std::string& setAsideAs) {
+                                                     std::string& setAsideAs, bool checkWholeFile) {
   setAsideAs.clear();
   try {
-    return std::make_unique<HistoryDb>(openSound(path));
+    return std::make_unique<HistoryDb>(openSound(path, checkWholeFile));
   } catch (const SqliteError& e) {
     if (!e.damaged()) throw;
   }
@@ -65,7 +67,7 @@ std::unique_ptr<HistoryDb> HistoryDb::openForWriting(const std::string& path, co
   } catch (const fs::filesystem_error& e) {
     throw SqliteError(1, std::string("damaged, and not set aside: ") + e.code().message());
   }
-  return std::make_unique<HistoryDb>(openSound(path));
+  return std::make_unique<HistoryDb>(openSound(path, true));
 }
 
 std::unique_ptr<HistoryDb> HistoryDb::openForReading(const std::string& path) {

@@ -22,8 +22,10 @@ class HistoryDb {
   // database, fails its quick check or holds a schema this program does not know is renamed
   // to "history.<stamp>.damaged.sqlite" and a new one begun; `setAsideAs` then tells the
   // new name. Any other failure (locked, read-only folder, full disk) throws SqliteError.
+  // `checkWholeFile` false skips the quick check of every page (a line process: the run
+  // that started it has just checked the file).
   static std::unique_ptr<HistoryDb> openForWriting(const std::string& path, const std::string& stamp,
-                                                   std::string& setAsideAs);
+                                                   std::string& setAsideAs, bool checkWholeFile = true);
   // Opens an existing file read-only; nullptr when there is none. Throws SqliteError.
   static std::unique_ptr<HistoryDb> openForReading(const std::string& path);
 

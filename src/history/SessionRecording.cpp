@@ -140,7 +140,7 @@ HistoryDb* openHistory(App& app) {
   try {
     std::string setAsideAs;
     auto db = HistoryDb::openForWriting(joinPath(app.programFolder, HistoryDb::kFileName), stampNow(app),
-                                        setAsideAs);
+                                        setAsideAs, !app.historyChecked);
     if (!setAsideAs.empty())
       logQuietly(app, std::string("History.Open  ") + HistoryDb::kFileName + " was damaged; set aside as " +
                           setAsideAs + ", a new one begun");
