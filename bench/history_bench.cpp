@@ -1,9 +1,11 @@
 // The collection history at fleet size: 512 locations with a year of daily sessions of three
 // files each. Times the overview, one location's chart data, opening the file for a run and
-// recording one session.
+// recording one session. With VZ_HISTORY_KEEP=<file> the generated history is copied there.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -74,6 +76,9 @@ struct Fleet {
     }
     t.commit();
     db->database().exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    // bench/overview_status.sh times the shipped program's overview on this same history.
+    if (const char* keep = std::getenv("VZ_HISTORY_KEEP"))
+      std::filesystem::copy_file(path, keep, std::filesystem::copy_options::overwrite_existing);
   }
 };
 
