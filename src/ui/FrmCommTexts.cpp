@@ -4,17 +4,12 @@
 #include "base/App.h"
 #include "base/ErrorLog.h"
 #include "base/Language.h"
+#include "ui/ColumnText.h"
 #include "ui/FrmComm.h"
 
 namespace vz {
 
 namespace {
-
-struct ColumnText {
-  Text5 header;
-  int width;
-  Align align;
-};
 
 const ColumnText kLokatieColumns[] = {
     {{"Lokatie", "Location", "Ablageort", "Location", "Posizione"}, 2800, Align::Left},
@@ -92,12 +87,6 @@ const GermanTip kGermanTips[] = {
     {"Info", "über"},
     {"SessionLog", "Session übersicht"},
 };
-
-template <size_t N>
-void setColumns(ListView& list, const ColumnText (&table)[N], const std::string& language) {
-  for (const ColumnText& c : table) list.columns.push_back({c.header.in(language), c.width, c.align});
-  list.touch();
-}
 
 }  // namespace
 

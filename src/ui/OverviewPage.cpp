@@ -5,17 +5,12 @@
 
 #include "base/Language.h"
 #include "platform/DateTime.h"
+#include "ui/ColumnText.h"
 #include "ui/ResultText.h"
 
 namespace vz {
 
 namespace {
-
-struct ColumnText {
-  Text5 header;
-  int width;
-  Align align;
-};
 
 const ColumnText kColumns[] = {
     {{"Lokatie", "Location", "Ablageort", "Location", "Posizione"}, 2200, Align::Left},
@@ -150,9 +145,7 @@ Health healthOf(const LocationHealth& h) {
 void OverviewPage::setLanguage(const std::string& language) {
   m_language = language;
   LsvOverview.columns.clear();
-  for (const ColumnText& c : kColumns)
-    LsvOverview.columns.push_back({c.header.in(language), c.width, c.align});
-  LsvOverview.touch();
+  setColumns(LsvOverview, kColumns, language);
   lblChart.caption = kChart.in(language);
   lblStrip.caption = kStrip.in(language);
   showRows();
