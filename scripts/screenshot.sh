@@ -66,6 +66,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   sed "s/\"phone\": \"0612345678\"/\"phone\": \"0600000000\"/" "$VZ_DEMO/run/loggersim.json" \
     > "$VZ_DEMO/run/loggersim-east-away.json"
   "$VZ_LOGGERSIM" "$VZ_DEMO/run/loggersim-east-away.json" > "$VZ_DEMO/run/screenshot-sim.out" 2>&1 & sim=$!
+  trap "kill $sim 2>/dev/null || true" EXIT
   for _ in $(seq 1 100); do grep -q "^serving" "$VZ_DEMO/run/screenshot-sim.out" && break; sleep 0.1; done
   "$VZ_PROGRAM" & app=$!
   sleep 4
