@@ -109,6 +109,7 @@ struct App {
 
   // ---- start-up -----------------------------------------------------------------
   std::string commandLine;       // the argument text after the program's name
+  std::string lineProgram;       // the program a line process runs; empty: this one's own
   WindowShell* shell = nullptr;  // shows the splash and the main window
   // Reads the location list again and shows it; set by the main window while it is open.
   std::function<void()> reloadLocations;

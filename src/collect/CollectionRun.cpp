@@ -108,14 +108,14 @@ void CollectionRun::noteOutcome(int nr) {
   std::string reason = app.LocationError.reason();
   if (stopped) reason = app.run.stopText;
   if (reason.empty()) reason = app.lastMessage;
-  m_window.noteFailed(app.location(nr).naam, reason);
+  m_window.noteFailed(nr, app.location(nr).naam, reason);
 }
 
 void CollectionRun::noteNotCalled(size_t from) {
   for (size_t k = from; k < m_locations.size(); ++k) {
     const int nr = m_locations[k];
     if (m_window.wanted(nr))
-      m_window.noteFailed(m_app.location(nr).naam, "not called: " + m_app.run.stopText);
+      m_window.noteFailed(nr, m_app.location(nr).naam, "not called: " + m_app.run.stopText);
   }
 }
 

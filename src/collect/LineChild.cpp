@@ -82,9 +82,10 @@ void LineChild::reportProgress() {
   m_lastProgress = std::move(line);
 }
 
-void LineChild::noteFailed(const std::string& name, const std::string& reason) {
+void LineChild::noteFailed(int nr, const std::string& name, const std::string& reason) {
   LineMessage m;
   m.kind = "failed";
+  m.location.nr = nr;
   m.name = name;
   m.text = reason;
   m_send(encodeLine(m));

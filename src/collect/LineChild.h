@@ -32,7 +32,7 @@ class LineChild : public RunWindow {
   void showLocation(int nr) override;
   void locationServed(int nr) override;
   void showRun() override { reportProgress(); }
-  void noteFailed(const std::string& name, const std::string& reason) override;
+  void noteFailed(int nr, const std::string& name, const std::string& reason) override;
 
  private:
   void stop(const std::string& text);

@@ -133,7 +133,10 @@ std::string encodeLine(const LineMessage& m) {
   json j{{"t", m.kind}};
   if (m.kind == "start" || m.kind == "progress" || m.kind == "done") j["location"] = locationJson(m.location);
   if (m.kind == "done") j["sessionLog"] = m.sessionLog;
-  if (m.kind == "failed") j["name"] = m.name;
+  if (m.kind == "failed") {
+    j["nr"] = m.location.nr;
+    j["name"] = m.name;
+  }
   if (m.kind == "failed" || m.kind == "stop") j["text"] = m.text;
   // Texts are UTF-8 inside the program; a stray byte must not break the line.
   return j.dump(-1, ' ', false, json::error_handler_t::replace);
@@ -146,6 +149,7 @@ bool decodeLine(const std::string& line, LineMessage& m, std::string& error) {
     m.kind = j.at("t").get<std::string>();
     if (j.contains("location")) m.location = locationOf(j.at("location"));
     if (j.contains("sessionLog")) m.sessionLog = j.at("sessionLog").get<std::vector<std::string>>();
+    if (j.contains("nr")) m.location.nr = j.at("nr").get<int>();
     if (j.contains("name")) m.name = j.at("name").get<std::string>();
     if (j.contains("text")) m.text = j.at("text").get<std::string>();
     if (m.kind != "start" && m.kind != "progress" && m.kind != "done" && m.kind != "failed" &&

@@ -51,6 +51,7 @@ bool LineRun::serve() {
   for (;;) {
     if (app.host.ending()) {
       endAll();
+      tellFailures();
       app.run.busy = false;
       return false;
     }
@@ -66,6 +67,7 @@ bool LineRun::serve() {
       if (line->started && !line->ended) readLine(*line);
   }
   writeSessionLog();
+  tellFailures();
   return true;
 }
 
@@ -89,7 +91,7 @@ void LineRun::startLines() {
 
 void LineRun::startLine(Line& line) {
   const bool afterOthers = line.locations.front() != m_locations.front();
-  const std::string exe = ownExecutable();
+  const std::string exe = m_app.lineProgram.empty() ? ownExecutable() : m_app.lineProgram;
   std::string error;
   line.started = true;
   if (exe.empty() || !line.process.start(lineArguments(exe, line.locations, afterOthers, m_app.commandLine,
@@ -98,8 +100,7 @@ void LineRun::startLine(Line& line) {
     WriteErrorLogOnly(m_app,
                       failureText(m_app, "LineRun.startLine", error.empty() ? "no executable" : error));
     line.ended = true;
-    for (const int nr : line.locations)
-      m_window.noteFailed(m_app.location(nr).naam, "line not started: " + error);
+    for (const int nr : line.locations) noteFailed(nr, m_app.location(nr).naam, "line not started: " + error);
   }
 }
 
@@ -124,9 +125,13 @@ void LineRun::take(Line& line, const std::string& text) {
   const int nr = m.location.nr;
   const bool ofLine = std::find(line.locations.begin(), line.locations.end(), nr) != line.locations.end();
   if (m.kind == "failed") {
-    m_window.noteFailed(m.name, m.text);
-    for (const int k : line.locations)
-      if (m_app.location(k).naam == m.name) line.settled.insert(k);
+    if (ofLine) {
+      noteFailed(nr, m.name, m.text);
+      line.settled.insert(nr);
+    } else {
+      WriteErrorLogOnly(m_app, failureText(m_app, "LineRun.take",
+                                           "no location " + std::to_string(nr) + " on this line: " + m.name));
+    }
     return;
   }
   if (!ofLine) return;
@@ -151,7 +156,7 @@ void LineRun::lineEnded(Line& line) {
     m_busy[nr] = false;
     if (line.settled.count(nr)) continue;
     line.settled.insert(nr);
-    m_window.noteFailed(m_app.location(nr).naam, "line process ended with status " + std::to_string(status));
+    noteFailed(nr, m_app.location(nr).naam, "line process ended with status " + std::to_string(status));
   }
 }
 
@@ -168,7 +173,7 @@ void LineRun::tellStop() {
 void LineRun::notCalled(Line& line) {
   for (const int nr : line.locations) {
     line.settled.insert(nr);
-    m_window.noteFailed(m_app.location(nr).naam, "not called: " + m_app.run.stopText);
+    noteFailed(nr, m_app.location(nr).naam, "not called: " + m_app.run.stopText);
   }
 }
 
@@ -188,6 +193,19 @@ void LineRun::writeSessionLog() {
     if (it == m_sessionLog.end()) continue;
     for (const std::string& entry : it->second) SetSessionLog(m_app, entry, 1);
   }
+}
+
+void LineRun::noteFailed(int nr, const std::string& name, const std::string& reason) {
+  m_failures[nr].emplace_back(name, reason);
+}
+
+void LineRun::tellFailures() {
+  for (const int nr : m_locations) {
+    const auto it = m_failures.find(nr);
+    if (it == m_failures.end()) continue;
+    for (const auto& [name, reason] : it->second) m_window.noteFailed(nr, name, reason);
+  }
+  m_failures.clear();
 }
 
 }  // namespace vz

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "collect/RunWindow.h"
@@ -49,6 +50,8 @@ class LineRun {
   void notCalled(Line& line);
   void endAll();
   void writeSessionLog();
+  void noteFailed(int nr, const std::string& name, const std::string& reason);
+  void tellFailures();
 
   App& m_app;
   std::vector<int> m_locations;
@@ -58,6 +61,8 @@ class LineRun {
   bool m_stopSent = false;
   std::map<int, bool> m_busy;  // locations whose turn has begun and not ended
   std::map<int, std::vector<std::string>> m_sessionLog;
+  // "name: reason" per location, told when the lines are done, in the list's order.
+  std::map<int, std::vector<std::pair<std::string, std::string>>> m_failures;
 };
 
 }  // namespace vz

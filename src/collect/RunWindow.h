@@ -19,8 +19,9 @@ class RunWindow {
   virtual void leaveLocation(int nr) { (void)nr; }
   // Renders the run model (before the pause, when Start may be pressed as Stop).
   virtual void showRun() {}
-  // A location failed or was stopped part-way: "name: reason" for the exit status.
-  virtual void noteFailed(const std::string& name, const std::string& reason) = 0;
+  // Location `nr` failed, was stopped part-way or not called: "name: reason" for the exit
+  // status.
+  virtual void noteFailed(int nr, const std::string& name, const std::string& reason) = 0;
 };
 
 }  // namespace vz

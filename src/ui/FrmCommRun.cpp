@@ -49,7 +49,8 @@ class FrmComm::WindowHooks : public LineWindow {
   void showRun() override { m_window.showRun(); }
   int displayed() const override { return m_window.ShownTab; }
   void showReport(const LocationReport& report) override { m_window.showReport(report); }
-  void noteFailed(const std::string& name, const std::string& reason) override {
+  void noteFailed(int nr, const std::string& name, const std::string& reason) override {
+    (void)nr;
     noteFailedLocation(m_window.m_app, name, reason);
   }
 

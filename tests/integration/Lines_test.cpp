@@ -1,10 +1,13 @@
 // Several lines at once: `veruzudive A` with LINES above 1 against the simulator, compared
 // with the serial run over the same loggers.
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "support/ConfigFiles.h"
+#include "support/MailServer.h"
 #include "support/ProgramProcess.h"
 #include "support/SimulatorProcess.h"
 #include "support/TempDir.h"
@@ -105,22 +109,46 @@ struct Network {
   }
 };
 
-void writeFolder(const ProgramFolder& folder, const std::vector<LocationSpec>& locations, int lines) {
+void writeFolder(const ProgramFolder& folder, const std::vector<LocationSpec>& locations, int lines,
+                 const std::string& smtpServer = {}) {
   folder.write(locations);
-  folder.dir.write("VERuzudive.ini",
-                   settingsIni(folder.data(), folder.backup()) + "LINES=" + std::to_string(lines) + "\r\n");
+  SettingsSpec settings{.dataPath = folder.data(), .backupPath = folder.backup()};
+  if (!smtpServer.empty()) {
+    settings.smtpServer = smtpServer;
+    settings.smtpFrom = "vrq@example.nl";
+    settings.smtpSubject = "Telling";
+  }
+  folder.dir.write("VERuzudive.ini", settingsIni(settings) + "LINES=" + std::to_string(lines) + "\r\n");
+}
+
+// The mails' bodies by subject, with times, dates and the data folder masked.
+std::map<std::string, std::string> mailBodies(const std::vector<ReceivedMail>& mails,
+                                              const std::string& data) {
+  std::map<std::string, std::string> bodies;
+  for (const ReceivedMail& m : mails) {
+    std::string body = m.body;
+    for (size_t at; (at = body.find(data)) != std::string::npos;) body.replace(at, data.size(), "<data>/");
+    for (char& c : body)
+      if (c >= '0' && c <= '9') c = '#';
+    bodies[m.subject] = body;
+  }
+  return bodies;
 }
 
 TEST(Lines, EightLinesGiveEachLocationWhatTheSerialRunGivesAndTheSessionLogInListOrder) {
   Network net;
   ASSERT_TRUE(net.sim.running()) << net.sim.error();
-  const auto locations = net.locations();
+  auto locations = net.locations();
+  for (LocationSpec& l : locations) l.email1 = "ops@example.nl";
   std::map<std::string, std::string> results[2];
   std::string sessionLogs[2];
+  std::map<std::string, std::string> mails[2];
   const int lineCounts[2] = {1, 8};
   for (int k = 0; k < 2; ++k) {
+    MailServer smtp;
+    ASSERT_TRUE(smtp.ok()) << smtp.error();
     ProgramFolder folder;
-    writeFolder(folder, locations, lineCounts[k]);
+    writeFolder(folder, locations, lineCounts[k], smtp.address());
     TempDir scratch;
     const ProgramOutcome out = runProgram({"A"}, net.env(folder), scratch);
     ASSERT_EQ(out.status, 0) << "lines " << lineCounts[k] << ": " << out.err
@@ -128,6 +156,7 @@ TEST(Lines, EightLinesGiveEachLocationWhatTheSerialRunGivesAndTheSessionLogInLis
     results[k] = tree(folder.data());
     for (auto& [name, bytes] : tree(folder.backup())) results[k]["backup/" + name] = bytes;
     for (const auto& e : fs::directory_iterator(folder.data() + "SesLog")) sessionLogs[k] = bytesOf(e.path());
+    mails[k] = mailBodies(smtp.mails(), folder.data());
   }
   ASSERT_EQ(results[0].size(), results[1].size());
   for (const auto& [name, bytes] : results[0]) {
@@ -135,22 +164,11 @@ TEST(Lines, EightLinesGiveEachLocationWhatTheSerialRunGivesAndTheSessionLogInLis
     EXPECT_EQ(results[1][name], bytes) << name;
   }
   EXPECT_EQ(results[0].count("One/ZAZEZADA.T1"), 1u);
+  // Every location served: each report starts as the serial run's does.
+  ASSERT_EQ(mails[0].size(), locations.size());
+  for (const auto& [subject, body] : mails[0]) EXPECT_EQ(mails[1][subject], body) << subject;
   EXPECT_EQ(sessionStarts(sessionLogs[1]),
             (std::vector<std::string>{"One", "PortA", "Two", "PortB", "PortBagain", "Three"}));
-}
-
-// A PID whose command line names the line option and whose environment names `home`.
-std::vector<std::string> lineProcessesOf(const std::string& home) {
-  std::vector<std::string> found;
-  for (const auto& e : fs::directory_iterator("/proc")) {
-    const std::string pid = e.path().filename().string();
-    if (!std::all_of(pid.begin(), pid.end(), ::isdigit)) continue;
-    const std::string cmd = bytesOf(e.path() / "cmdline");
-    const std::string env = bytesOf(e.path() / "environ");
-    if (cmd.find("--line") != std::string::npos && env.find("VERUZUDIVE_HOME=" + home) != std::string::npos)
-      found.push_back(pid);
-  }
-  return found;
 }
 
 TEST(Lines, ASignalStopsEveryLineAndEachLocationClosesAsStopClosesIt) {
@@ -214,6 +232,66 @@ TEST(Lines, ASignalStopsEveryLineAndEachLocationClosesAsStopClosesIt) {
   std::size_t logs = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder.data() + "SesLog")) ++logs;
   EXPECT_EQ(logs, 1u);
+}
+
+// A local TCP port nobody listens on.
+int closedPort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  ::close(fd);
+  return ntohs(addr.sin_port);
+}
+
+// The "name: reason" lines of standard error, in the order told.
+std::vector<std::string> summaryOf(const std::string& err, const std::vector<std::string>& names) {
+  std::vector<std::string> lines;
+  std::istringstream in(err);
+  std::string line;
+  while (std::getline(in, line))
+    for (const std::string& name : names)
+      if (line.rfind("veruzudive: " + name + ": ", 0) == 0) lines.push_back(line);
+  return lines;
+}
+
+TEST(Lines, TheSummaryComesInListOrderWhateverOrderTheLinesEndIn) {
+  // Late's logger answers its clock slowly and refuses it: Late fails after Quick, which
+  // follows it in the list and finds nobody at its port.
+  TempDir loggers;
+  SimulatorProcess sim(nlohmann::json{{"loggers",
+                                       {{{"name", "late"},
+                                         {"root", generateLogger(loggers, "late", "41", 2)},
+                                         {"tcp", "127.0.0.1:0"},
+                                         {"faults",
+                                          {{{"fault", "slow"}, {"cmd", 1}, {"ms", 4000}, {"times", 0}},
+                                           {{"fault", "nak"}, {"cmd", 1}, {"times", 0}}}}}}}});
+  ASSERT_TRUE(sim.running()) << sim.error();
+  LocationSpec late{"Late", "L1"};
+  late.port = std::to_string(sim.tcpPort("late"));
+  late.subpath = "late";
+  late.autostart = "Yes";
+  LocationSpec quick{"Quick", "Q2"};
+  quick.port = std::to_string(closedPort());
+  quick.subpath = "quick";
+  quick.autostart = "Yes";
+
+  std::vector<std::string> summaries[2];
+  const int lineCounts[2] = {1, 2};
+  for (int k = 0; k < 2; ++k) {
+    ProgramFolder folder;
+    writeFolder(folder, {late, quick}, lineCounts[k]);
+    TempDir scratch;
+    const ProgramOutcome out = runProgram({"A"}, {"VERUZUDIVE_HOME=" + folder.dir.path()}, scratch);
+    EXPECT_EQ(out.status, 3) << out.err;
+    summaries[k] = summaryOf(out.err, {"Late", "Quick"});
+    ASSERT_EQ(summaries[k].size(), 2u) << "lines " << lineCounts[k] << ": " << out.err;
+  }
+  EXPECT_EQ(summaries[0][0].rfind("veruzudive: Late: ", 0), 0u);
+  EXPECT_EQ(summaries[1], summaries[0]);
 }
 
 }  // namespace

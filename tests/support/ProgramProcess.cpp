@@ -6,7 +6,9 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 extern char** environ;
@@ -89,6 +91,20 @@ ProgramOutcome waitProgram(const ProgramRun& run, long rssLimitKb) {
 ProgramOutcome runProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
                           const TempDir& scratch) {
   return waitProgram(startProgram(args, extraEnv, scratch));
+}
+
+std::vector<std::string> lineProcessesOf(const std::string& home) {
+  std::vector<std::string> found;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string pid = e.path().filename().string();
+    if (!std::all_of(pid.begin(), pid.end(), ::isdigit)) continue;
+    const std::string cmd = readBytes((e.path() / "cmdline").string());
+    const std::string env = readBytes((e.path() / "environ").string());
+    if (cmd.find("--line") != std::string::npos && env.find("VERUZUDIVE_HOME=" + home) != std::string::npos)
+      found.push_back(pid);
+  }
+  return found;
 }
 
 }  // namespace vz::test

@@ -32,6 +32,10 @@ ProgramRun startProgram(const std::vector<std::string>& args, const std::vector<
 // minutes, or holding more than `rssLimitKb` resident, is killed.
 ProgramOutcome waitProgram(const ProgramRun& run, long rssLimitKb = 4L * 1024 * 1024);
 
+// The line processes serving runs of the program folder `home`: their PIDs, found by the
+// line option on their command line and VERUZUDIVE_HOME in their environment.
+std::vector<std::string> lineProcessesOf(const std::string& home);
+
 ProgramOutcome runProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
                           const TempDir& scratch);
 

@@ -1,0 +1,208 @@
+// The window's Start and Stop with several lines at once: the lines are the built program
+// (`veruzudive --line`), started by the window in this process, against the simulator.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/App.h"
+#include "config/SettingsFile.h"
+#include "gui/views/FrmCommView.h"
+#include "support/ConfigFiles.h"
+#include "support/FakeHost.h"
+#include "support/NullLink.h"
+#include "support/ProgramProcess.h"
+#include "support/SimulatorProcess.h"
+#include "ui/FrmComm.h"
+
+namespace fs = std::filesystem;
+
+namespace vz::test {
+namespace {
+
+// Sets an environment variable for the line processes the window starts, and puts it back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : m_name(name) {
+    if (const char* old = std::getenv(name)) m_old = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (m_old.empty())
+      unsetenv(m_name);
+    else
+      setenv(m_name, m_old.c_str(), 1);
+  }
+
+ private:
+  const char* m_name;
+  std::string m_old;
+};
+
+std::vector<std::string> storedFiles(const std::string& folder) {
+  std::vector<std::string> names;
+  if (!fs::is_directory(folder)) return names;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.path().filename().string().rfind("DF", 0) == 0) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool lockIsFree(const std::string& folder) {
+  const int fd = ::open((folder + "/veruzudive.lock").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return true;
+  const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  ::close(fd);
+  return free;
+}
+
+// Two TCP loggers and one direct line carrying two locations, all slow enough to be
+// stopped in the middle of a file; a fourth TCP location waits for a free line.
+class FrmCommLinesView : public testing::Test {
+ protected:
+  void SetUp() override {
+    // The direct line's files go faster than the TCP ones: it gets more of them, so every
+    // line is still busy once each has stored a file.
+    auto slow = [this](const std::string& name, const std::string& station, const char* kind, int days) {
+      nlohmann::json l{{"name", name},
+                       {"root", generateLogger(loggers, name, station, days)},
+                       {"packet_size", 64},
+                       {"faults", {{{"fault", "slow"}, {"cmd", 6}, {"ms", 60}, {"times", 0}}}}};
+      l[kind] = std::string(kind) == "tcp" ? "127.0.0.1:0" : "auto";
+      return l;
+    };
+    sim = std::make_unique<SimulatorProcess>(nlohmann::json{
+        {"loggers",
+         {slow("s1", "31", "tcp", 3), slow("s2", "32", "tcp", 3), slow("p1", "33", "serial", 12)}}});
+    ASSERT_TRUE(sim->running()) << sim->error();
+
+    auto tcp = [this](const std::string& naam, const std::string& code, const std::string& logger) {
+      LocationSpec l{naam, code};
+      l.port = std::to_string(sim->tcpPort(logger));
+      l.subpath = naam;
+      l.selecteren = "Yes";
+      return l;
+    };
+    LocationSpec portA{"PortA", "PA"};
+    portA.verbinding = "1";
+    portA.subpath = "PortA";
+    portA.selecteren = "Yes";
+    LocationSpec portAagain = portA;  // the same port: served after PortA on its line
+    portAagain.naam = portAagain.subpath = "PortAagain";
+    portAagain.code = "PB";
+    folder.write({tcp("s1", "C1", "s1"), tcp("s2", "C2", "s2"), portA, portAagain, tcp("Later", "C9", "s1")});
+    folder.dir.write("VERuzudive.ini", settingsIni(folder.data(), folder.backup()) + "LINES=3\r\n");
+
+    app = std::make_unique<App>(host, link);
+    app->programFolder = folder.dir.path();
+    app->lineProgram = VZ_PROGRAM;
+    ASSERT_TRUE(ReadConnectINI(*app));
+    ASSERT_EQ(app->settings.LinesAtOnce, 3);
+    frm = std::make_unique<FrmComm>(*app);
+    frm->Form_Load();
+    view = std::make_unique<FrmCommView>(*app, *frm);
+    view->show();
+    frm->Form_Activate();
+  }
+
+  void TearDown() override {
+    view.reset();
+    frm.reset();
+  }
+
+  TempDir loggers;
+  std::unique_ptr<SimulatorProcess> sim;
+  ProgramFolder folder;
+  FakeHost host;
+  NullLink link;
+  std::unique_ptr<App> app;
+  std::unique_ptr<FrmComm> frm;
+  std::unique_ptr<FrmCommView> view;
+};
+
+TEST_F(FrmCommLinesView, StopEndsEveryLineAndEachLocationClosesAsInASerialRun) {
+  ScopedEnv home("VERUZUDIVE_HOME", folder.dir.path());
+  ScopedEnv com1("VERUZUDIVE_COM1", sim->serialPath("p1"));
+
+  // Stop once each busy location has stored a file and is fetching the next.
+  std::vector<std::string> linePids;
+  bool stopped = false;
+  auto lastLook = std::chrono::steady_clock::now();
+  host.onProcessEvents = [&] {
+    view->render();
+    if (stopped || std::chrono::steady_clock::now() - lastLook < std::chrono::milliseconds(100)) return;
+    lastLook = std::chrono::steady_clock::now();
+    for (int nr : {1, 2, 3})
+      if (app->run.tally(nr).stored < 1 || app->run.tally(nr).stored >= app->run.tally(nr).files) return;
+    if (!view->cmdStart()->isEnabled()) return;
+    linePids = lineProcessesOf(folder.dir.path());
+    stopped = true;
+    QTest::mouseClick(view->cmdStart(), Qt::LeftButton);
+  };
+  QTest::mouseClick(view->cmdStart(), Qt::LeftButton);
+  host.onProcessEvents = [&] { view->render(); };
+
+  const std::string errors = folder.dir.read("veruzudive.log");
+  SCOPED_TRACE(errors);
+  ASSERT_TRUE(stopped);
+  EXPECT_EQ(linePids.size(), 3u);
+  for (const std::string& pid : linePids) EXPECT_FALSE(fs::exists("/proc/" + pid)) << pid;
+  EXPECT_TRUE(lineProcessesOf(folder.dir.path()).empty());
+
+  // The three busy locations closed as stopped, in list order with those never called.
+  EXPECT_EQ(app->failedLocations,
+            (std::vector<std::string>{"s1: Stopt by hand!", "s2: Stopt by hand!", "PortA: Stopt by hand!",
+                                      "PortAagain: not called: Stopt by hand!",
+                                      "Later: not called: Stopt by hand!"}));
+  const std::string rows[] = {"s1", "s2", "PortA"};
+  const std::string codes[] = {"C1", "C2", "PA"};
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(rows[k]);
+    const int nr = k + 1;
+    EXPECT_EQ(frm->LsvLokatie.cell(nr, 8), "!");
+    EXPECT_EQ(frm->LsvLokatie.cell(nr, 9), "Stopped: Stopt by hand!");
+    const std::string event = readBytes(folder.data() + rows[k] + "/ZAZEZADA." + codes[k]);
+    EXPECT_NE(event.find("Stopt by hand!"), std::string::npos) << event;
+    EXPECT_NE(event.find("Closing line"), std::string::npos) << event;
+    // What was stored stays, with its backup; the file cut off by the stop is not there.
+    const std::vector<std::string> stored = storedFiles(folder.data() + rows[k]);
+    EXPECT_EQ(std::to_string(stored.size()), frm->LsvLokatie.cell(nr, 5));
+    EXPECT_GE(stored.size(), 1u);
+    EXPECT_LT(static_cast<int>(stored.size()), app->run.tally(nr).files);
+    for (const std::string& name : stored)
+      EXPECT_EQ(readBytes(folder.backup() + name), readBytes(folder.data() + rows[k] + "/" + name)) << name;
+  }
+  for (int nr : {4, 5}) {
+    EXPECT_EQ(frm->LsvLokatie.cell(nr, 8), "") << nr;
+    EXPECT_EQ(frm->LsvLokatie.cell(nr, 7), "0") << nr;
+  }
+  EXPECT_FALSE(fs::exists(folder.data() + "PortAagain"));
+  EXPECT_FALSE(fs::exists(folder.data() + "Later"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.data() + "SesLog"), fs::directory_iterator()), 1);
+
+  // The run is over: the lock is free and the window takes the next Start.
+  EXPECT_TRUE(lockIsFree(folder.dir.path()));
+  EXPECT_FALSE(app->run.busy);
+  EXPECT_EQ(view->cmdStart()->text().toStdString(), "Start");
+  EXPECT_TRUE(view->cmdStart()->isEnabled());
+  for (int nr = 1; nr <= 5; ++nr) frm->LsvLokatie.setChecked(nr, false);
+  view->render();
+  QTest::mouseClick(view->cmdStart(), Qt::LeftButton);
+  EXPECT_EQ(host.boxTexts(), (std::vector<std::string>{"No row selected!"}));
+  EXPECT_TRUE(lockIsFree(folder.dir.path()));
+}
+
+}  // namespace
+}  // namespace vz::test
