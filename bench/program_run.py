@@ -3,9 +3,15 @@
 (three count files each) against the logger simulator, over several runs; the simulator's
 CPU time in the same runs for comparison.
 
-    bench/program_run.py [--locations N] [--runs R] [--interval MINUTES] [--build DIR] [--no-build]
+    bench/program_run.py [--locations N] [--runs R] [--interval MINUTES] [--sets S]
+                         [--slope MINUTES:SETS] [--build DIR] [--no-build]
 
---interval: the count files' interval; a smaller one makes larger files.
+--interval, --sets: the count files' interval and counting sets; a smaller interval or more
+sets make larger files.
+--slope: each run also fetches the same number of files, shaped by that interval and those
+sets, from other loggers; the difference between the two runs, divided by the difference in
+bytes stored, is what one more MB costs the program and the simulator, apart from start-up
+and from what each location and each file costs whatever its size.
 
 The program's CPU time is the kernel's account of the finished process (wait4); per
 location, less that of a run without locations (start-up and end, taken just before). Its
@@ -81,14 +87,15 @@ def stored_bytes(folder):
     return total, files
 
 
-def start_simulator(loggersim, work, count, interval):
+def start_simulator(loggersim, work, count, shapes):
     loggers = []
-    for nr in range(1, count + 1):
-        root = f"{work}/loggers/l{nr}"
-        subprocess.run([loggersim, "--generate", root, "--station", str(nr), "--sets", "2", "--days", "3"]
-                       + (["--interval", str(interval)] if interval else []),
-                       check=True, stdout=subprocess.DEVNULL)
-        loggers.append({"name": f"l{nr}", "root": root, "tcp": "127.0.0.1:0"})
+    for prefix, (interval, sets) in shapes.items():
+        for nr in range(1, count + 1):
+            root = f"{work}/loggers/{prefix}{nr}"
+            subprocess.run([loggersim, "--generate", root, "--station", str(nr), "--sets", str(sets), "--days", "3"]
+                           + (["--interval", str(interval)] if interval else []),
+                           check=True, stdout=subprocess.DEVNULL)
+            loggers.append({"name": f"{prefix}{nr}", "root": root, "tcp": "127.0.0.1:0"})
     with open(f"{work}/loggersim.json", "w") as f:
         json.dump({"loggers": loggers}, f)
     out = open(f"{work}/loggersim.out", "w+")
@@ -106,14 +113,14 @@ def start_simulator(loggersim, work, count, interval):
     sys.exit("the simulator did not start:\n" + text)
 
 
-def one_run(program, work, run, ports, sim, count):
-    home = f"{work}/run{run}-{count}"
+def one_run(program, work, run, ports, sim, count, prefix="l"):
+    home = f"{work}/run{run}-{prefix}{count}"
     os.makedirs(f"{home}/data")
     os.makedirs(f"{home}/backup")
     with open(f"{home}/VERuzudive.ini", "wb") as f:
         f.write(settings(home))
     with open(f"{home}/DODuveda.ini", "wb") as f:
-        f.write(crlf("[VERuzudive Phonelist]\n" + "".join(location(nr, ports[f"l{nr}"])
+        f.write(crlf("[VERuzudive Phonelist]\n" + "".join(location(nr, ports[f"{prefix}{nr}"])
                                                              for nr in range(1, count + 1))))
     env = dict(os.environ, VERUZUDIVE_HOME=home)
     env.pop("DISPLAY", None)  # a scheduler's run: no display
@@ -139,11 +146,73 @@ def one_run(program, work, run, ports, sim, count):
     }
 
 
+def shape(text):
+    interval, _, sets = text.partition(":")
+    return int(interval), int(sets or 2)
+
+
+def print_run(run, r, label=""):
+    print(f"run {run}{label}: exit {r['exit']}, {r['files']} files, {r['bytes']} bytes stored; "
+          f"wall {r['wall']:.2f} s ({r['wall_loc_s']:.2f} s per location); "
+          f"CPU {r['cpu'] * 1000:.0f} ms, {r['empty_cpu_ms']:.0f} ms without locations "
+          f"({r['cpu_loc_ms']:.1f} ms per location, "
+          f"{r['cpu_mb_ms']:.0f} ms per MB); simulator CPU {r['sim_cpu'] * 1000:.0f} ms "
+          f"({r['sim_mb_ms']:.0f} ms per MB); program/simulator {r['ratio']:.2f}; "
+          f"VmHWM {r['hwm_kb'] / 1024:.1f} MB, VmRSS {r['rss_kb'] / 1024:.1f} MB, "
+          f"ru_maxrss {r['maxrss_kb'] / 1024:.1f} MB", flush=True)
+
+
+def figures(r, empty, locations):
+    mb = r["bytes"] / 1e6
+    r["empty_cpu_ms"] = 1000 * empty["cpu"]
+    r["cpu_loc_ms"] = 1000 * (r["cpu"] - empty["cpu"]) / locations
+    r["wall_loc_s"] = r["wall"] / locations
+    r["cpu_mb_ms"] = 1000 * r["cpu"] / mb
+    r["sim_mb_ms"] = 1000 * r["sim_cpu"] / mb
+    r["ratio"] = r["cpu"] / r["sim_cpu"] if r["sim_cpu"] > 0 else float("inf")
+    return r
+
+
+def print_summary(title, rows, keys):
+    print(f"\n{title}, {len(rows)} runs: min / median / max")
+    for key, label, scale, unit in keys:
+        values = sorted(r[key] * scale for r in rows)
+        print(f"  {label}: {values[0]:.2f} / {statistics.median(values):.2f} / {values[-1]:.2f} {unit}")
+
+
+RUN_FIGURES = [
+    ("wall_loc_s", "wall time per location", 1, "s"),
+    ("empty_cpu_ms", "program CPU of a run without locations (start and end)", 1, "ms"),
+    ("cpu_loc_ms", "program CPU per location, beyond start and end", 1, "ms"),
+    ("cpu_mb_ms", "program CPU per MB stored", 1, "ms"),
+    ("sim_mb_ms", "simulator CPU per MB stored", 1, "ms"),
+    ("ratio", "program CPU / simulator CPU", 1, ""),
+    ("hwm_kb", "peak resident memory (VmHWM)", 1 / 1024, "MB"),
+    ("rss_kb", "resident memory at the end (VmRSS)", 1 / 1024, "MB")]
+
+SLOPE_FIGURES = [
+    ("mb_more", "MB more stored", 1, "MB"),
+    ("cpu_more_mb_ms", "program CPU per MB more", 1, "ms"),
+    ("sim_more_mb_ms", "simulator CPU per MB more", 1, "ms"),
+    ("ratio_more", "program / simulator, per MB more", 1, "")]
+
+
+def slope(small, big):
+    mb = (big["bytes"] - small["bytes"]) / 1e6
+    cpu = 1000 * (big["cpu"] - small["cpu"]) / mb
+    sim = 1000 * (big["sim_cpu"] - small["sim_cpu"]) / mb
+    return {"mb_more": mb, "cpu_more_mb_ms": cpu, "sim_more_mb_ms": sim,
+            "ratio_more": cpu / sim if sim > 0 else float("inf")}
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--locations", type=int, default=8)
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--interval", type=int, default=0)
+    parser.add_argument("--sets", type=int, default=2)
+    parser.add_argument("--slope", type=shape, metavar="MINUTES:SETS",
+                        help="also runs over files of this shape; prints the CPU of each MB more")
     parser.add_argument("--build", default=os.environ.get("VZ_BUILD_DIR", "build"))
     parser.add_argument("--no-build", action="store_true", help="take the programs as they are")
     args = parser.parse_args()
@@ -154,41 +223,29 @@ def main():
     program, loggersim = f"{build}/bin/veruzudive", f"{build}/bin/loggersim"
     work = tempfile.mkdtemp(prefix="vz-bench-")
     sim = None
+    shapes = {"l": (args.interval, args.sets)}
+    if args.slope:
+        shapes["b"] = args.slope
     try:
-        sim, ports = start_simulator(loggersim, work, args.locations, args.interval)
-        rows = []
+        sim, ports = start_simulator(loggersim, work, args.locations, shapes)
+        rows, bigs, slopes = [], [], []
         for run in range(1, args.runs + 1):
             # Start-up and end without any location, then the run: what the locations add.
             empty = one_run(program, work, run, ports, sim, 0)
-            r = one_run(program, work, run, ports, sim, args.locations)
-            mb = r["bytes"] / 1e6
-            r["empty_cpu_ms"] = 1000 * empty["cpu"]
-            r["cpu_loc_ms"] = 1000 * (r["cpu"] - empty["cpu"]) / args.locations
-            r["wall_loc_s"] = r["wall"] / args.locations
-            r["cpu_mb_ms"] = 1000 * r["cpu"] / mb
-            r["sim_mb_ms"] = 1000 * r["sim_cpu"] / mb
-            r["ratio"] = r["cpu"] / r["sim_cpu"] if r["sim_cpu"] > 0 else float("inf")
+            r = figures(one_run(program, work, run, ports, sim, args.locations), empty, args.locations)
             rows.append(r)
-            print(f"run {run}: exit {r['exit']}, {r['files']} files, {r['bytes']} bytes stored; "
-                  f"wall {r['wall']:.2f} s ({r['wall_loc_s']:.2f} s per location); "
-                  f"CPU {r['cpu'] * 1000:.0f} ms, {r['empty_cpu_ms']:.0f} ms without locations "
-                  f"({r['cpu_loc_ms']:.1f} ms per location, "
-                  f"{r['cpu_mb_ms']:.0f} ms per MB); simulator CPU {r['sim_cpu'] * 1000:.0f} ms "
-                  f"({r['sim_mb_ms']:.0f} ms per MB); program/simulator {r['ratio']:.2f}; "
-                  f"VmHWM {r['hwm_kb'] / 1024:.1f} MB, VmRSS {r['rss_kb'] / 1024:.1f} MB, "
-                  f"ru_maxrss {r['maxrss_kb'] / 1024:.1f} MB", flush=True)
-        print(f"\n{args.locations} TCP locations, three count files each, {len(rows)} runs: min / median / max")
-        for key, label, scale, unit in [
-                ("wall_loc_s", "wall time per location", 1, "s"),
-                ("empty_cpu_ms", "program CPU of a run without locations (start and end)", 1, "ms"),
-                ("cpu_loc_ms", "program CPU per location, beyond start and end", 1, "ms"),
-                ("cpu_mb_ms", "program CPU per MB stored", 1, "ms"),
-                ("sim_mb_ms", "simulator CPU per MB stored", 1, "ms"),
-                ("ratio", "program CPU / simulator CPU", 1, ""),
-                ("hwm_kb", "peak resident memory (VmHWM)", 1 / 1024, "MB"),
-                ("rss_kb", "resident memory at the end (VmRSS)", 1 / 1024, "MB")]:
-            values = sorted(r[key] * scale for r in rows)
-            print(f"  {label}: {values[0]:.2f} / {statistics.median(values):.2f} / {values[-1]:.2f} {unit}")
+            print_run(run, r)
+            if args.slope:
+                b = figures(one_run(program, work, run, ports, sim, args.locations, "b"), empty, args.locations)
+                bigs.append(b)
+                print_run(run, b, " (other files)")
+                slopes.append(slope(r, b))
+        files = f"three count files each ({args.interval or 15} min, {args.sets} sets)"
+        print_summary(f"{args.locations} TCP locations, {files}", rows, RUN_FIGURES)
+        if args.slope:
+            files = f"three count files each ({args.slope[0]} min, {args.slope[1]} sets)"
+            print_summary(f"{args.locations} TCP locations, {files}", bigs, RUN_FIGURES)
+            print_summary("Between the two kinds of run", slopes, SLOPE_FIGURES)
     finally:
         if sim:
             sim.send_signal(signal.SIGTERM)

@@ -14,6 +14,9 @@ LineFields SplitRegel(std::string_view text) {
   std::erase(line, '"');
   std::erase(line, '\'');
   LineFields out;
+  // One allocation for the fields instead of one per doubling: count files have many lines.
+  out.fields.reserve(std::min<size_t>(static_cast<size_t>(std::count(line.begin(), line.end(), ',')) + 1,
+                                      LineFields::kKeptFields));
   int32_t j = 0;
   size_t start = 0;
   while (start < line.size()) {

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "base/Cp1252.h"
 #include "platform/FileSync.h"
@@ -24,6 +23,14 @@ std::string folderOf(const std::string& path) {
 
 }  // namespace
 
+// In blocks rather than a character at a time: stored files are read back for the backup
+// copy and the analysis.
+void appendStream(std::istream& in, std::string& bytes) {
+  char block[16384];
+  while (in.read(block, sizeof block) || in.gcount() > 0)
+    bytes.append(block, static_cast<size_t>(in.gcount()));
+}
+
 bool readBytesFile(const std::string& path, std::string& bytes, std::error_code& ec) {
   ec.clear();
   errno = 0;
@@ -32,7 +39,8 @@ bool readBytesFile(const std::string& path, std::string& bytes, std::error_code&
     ec = lastErrno(std::errc::no_such_file_or_directory);
     return false;
   }
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  bytes.clear();
+  appendStream(in, bytes);
   if (in.bad()) {
     ec = lastErrno(std::errc::io_error);
     return false;
@@ -49,18 +57,16 @@ bool readTextFile(const std::string& path, std::string& utf8, std::error_code& e
 
 std::vector<std::string> splitLines(const std::string& text) {
   std::vector<std::string> lines;
-  std::string line;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(std::move(line));
-      line.clear();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      line += c;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start));
+      break;
     }
+    lines.push_back(text.substr(start, end - start));
+    start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
   }
-  if (!line.empty()) lines.push_back(std::move(line));
   return lines;
 }
 

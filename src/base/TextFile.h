@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -11,6 +12,10 @@ namespace vz {
 
 // Reads the whole file and converts it to UTF-8.
 bool readTextFile(const std::string& path, std::string& utf8, std::error_code& ec);
+
+// Everything left in the stream, appended to `bytes` in blocks; stops at the end or at a
+// read failure, keeping what was read.
+void appendStream(std::istream& in, std::string& bytes);
 
 // Reads the whole file as it is, without any code page conversion.
 bool readBytesFile(const std::string& path, std::string& bytes, std::error_code& ec);

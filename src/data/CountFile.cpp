@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <limits>
 
 #include "base/Ascii.h"
@@ -37,7 +36,8 @@ bool readNonBlankLines(const std::string& path, std::vector<std::string>& lines)
   if (std::filesystem::is_directory(path, ec)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes;
+  appendStream(in, bytes);
   for (auto& line : splitLines(bytes))
     if (!trimBlanks(line).empty()) lines.push_back(std::move(line));
   return true;

@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
                      [&app](const std::string& text) { unattendedMessage(app, text); });
 
   vz::QtWindowShell shell(app, host);
+  shell.setWithoutScreen(start.choice == vz::StartChoice::RunOffscreen);
   app.shell = &shell;
   // From here on a stop signal closes the running location as Stop does.
   vz::QtSignalWatch signalWatch([&app, &host](const std::string& name) {

@@ -2,7 +2,6 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QDateTime>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -33,10 +32,11 @@ int msUntil(Clock::time_point end) {
   return static_cast<int>(std::clamp(std::ceil(ms), 1.0, 3600.0 * 1000.0));
 }
 
+// From the local time of day: QDateTime asks the C library to reread the time zone on every
+// call, a file lookup per wait. A day of 23 or 25 hours only makes the timer look once more.
 int msUntilMidnight() {
-  const QDateTime now = QDateTime::currentDateTime();
-  const QDateTime midnight(now.date().addDays(1), QTime(0, 0));
-  return static_cast<int>(std::clamp<qint64>(now.msecsTo(midnight), 1, 3600 * 1000));
+  const double ms = 86400.0 * 1000.0 - systemNow().secondsSinceMidnight() * 1000.0;
+  return static_cast<int>(std::clamp(std::ceil(ms), 1.0, 3600.0 * 1000.0));
 }
 
 }  // namespace

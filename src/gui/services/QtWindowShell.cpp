@@ -22,6 +22,7 @@ QtWindowShell::~QtWindowShell() {
 }
 
 void QtWindowShell::showSplash(FrmSplash& splash) {
+  if (m_withoutScreen) return;
   delete m_splash.data();
   delete m_retiredSplash.data();
   m_splash = new FrmSplashView(splash);
@@ -47,7 +48,7 @@ void QtWindowShell::showMainWindow(FrmComm& window) {
   shown.hook = m_host.addEventHook([view] { view->render(); });
   m_views.push_back(shown);
   m_host.setMainWidget(view);
-  view->showAndActivate();
+  view->showAndActivate(!m_withoutScreen);
 }
 
 void QtWindowShell::closeMainWindow(FrmComm& window) {

@@ -29,6 +29,10 @@ class QtWindowShell : public WindowShell {
 
   FrmCommView* mainView() const;
 
+  // Without any display (a scheduler's run) nobody can see a window: the splash is not
+  // made, and the main window carries its state and events but is never shown.
+  void setWithoutScreen(bool withoutScreen) { m_withoutScreen = withoutScreen; }
+
  private:
   struct ShownView {
     QPointer<FrmCommView> view;
@@ -41,6 +45,7 @@ class QtWindowShell : public WindowShell {
   QPointer<FrmSplashView> m_retiredSplash;  // closed, its deletion pending
   std::vector<ShownView> m_views;
   std::vector<QPointer<FrmCommView>> m_retired;
+  bool m_withoutScreen = false;
 };
 
 }  // namespace vz

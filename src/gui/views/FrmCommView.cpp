@@ -437,15 +437,15 @@ void FrmCommView::activate() {
   forward([](FrmComm& f) { f.Form_Activate(); });
 }
 
-void FrmCommView::showAndActivate() {
+void FrmCommView::showAndActivate(bool onScreen) {
   // Centred, 100 twips above the middle.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
     move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2 - px(100));
   }
   render();
-  show();
-  if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+  if (onScreen) show();
+  if (onScreen && QGuiApplication::platformName() != QLatin1String("offscreen")) {
     raise();
     activateWindow();
   }

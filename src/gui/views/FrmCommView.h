@@ -45,7 +45,8 @@ class FrmCommView : public QWidget {
 
   void render();
   // Shows the window, placed as the load step says, and starts its first activation.
-  void showAndActivate();
+  // Without a screen the window is not shown (nor painted); the activation is the same.
+  void showAndActivate(bool onScreen = true);
   // Cuts the view loose from its state: the window is being replaced.
   void detach();
   FrmComm* window() const { return m_frm; }

@@ -48,6 +48,22 @@ class ModalCloser {
   QTimer m_timer;
 };
 
+// Records the class of every widget that is shown.
+class ShowRecorder : public QObject {
+ public:
+  ShowRecorder() { qApp->installEventFilter(this); }
+  ~ShowRecorder() override { qApp->removeEventFilter(this); }
+  std::vector<std::string> shown;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isWindow())
+      shown.push_back(watched->metaObject()->className());
+    return false;
+  }
+};
+
 class QtStartup : public testing::Test {
  protected:
   QtStartup() {
@@ -76,6 +92,27 @@ TEST_F(QtStartup, MainShowsTheWindowAndItsFirstActivationRunsFromTheEventLoop) {
   QTest::qWait(50);
   EXPECT_FALSE((*shell.mainWindow()).lblAccessTime.visible);
   EXPECT_EQ(app.settings.Analyse.text(), "1");  // forced by the activation
+  EXPECT_FALSE(host.ending());
+}
+
+TEST_F(QtStartup, WithoutAScreenNothingIsShownYetTheFirstActivationStillRuns) {
+  {
+    ShowRecorder withScreen;
+    Main(app);
+    EXPECT_EQ(withScreen.shown, (std::vector<std::string>{"vz::FrmSplashView", "vz::FrmCommView"}));
+  }
+  QtWindowShell unseen{app, host};
+  unseen.setWithoutScreen(true);
+  app.shell = &unseen;
+  ShowRecorder withoutScreen;
+  Main(app);
+  FrmCommView* view = unseen.mainView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_FALSE(view->isVisible());
+  (*unseen.mainWindow()).lblAccessTime.visible = true;  // activation decides this
+  QTest::qWait(50);
+  EXPECT_FALSE((*unseen.mainWindow()).lblAccessTime.visible);
+  EXPECT_TRUE(withoutScreen.shown.empty());
   EXPECT_FALSE(host.ending());
 }
 
