@@ -4,6 +4,10 @@
 // simulator, with a result mail and an FTP upload per location. A thread posts a stamped
 // event to the window's thread every few milliseconds; the longest time one waited to be
 // handled while the run was busy is the longest stretch without handling events.
+// Every stretch of 30 ms or more is listed with what the window's thread spent it on (an
+// event handler, the run's own work, asleep in the event loop), the forced writes to disk
+// that finished inside it, and how much of it the thread was ready to run but waited for
+// a processor (from /proc, so a stretch the machine's load made is told apart).
 //
 //   xvfb-run -a build/bench/responsiveness_bench [RUNS]
 #include <QAbstractEventDispatcher>
