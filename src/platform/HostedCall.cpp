@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <exception>
+#include <system_error>
 #include <thread>
 
 #include "platform/Host.h"
@@ -43,16 +44,25 @@ void runWhileHandlingEvents(Host& host, const std::function<void()>& work) {
     return;
   }
   std::exception_ptr failure;
-  std::thread helper([&work, &failure, signal = done[1]] {
-    try {
-      work();
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    const char byte = 1;
-    while (::write(signal, &byte, 1) < 0 && errno == EINTR) {
-    }
-  });
+  std::thread helper;
+  try {
+    helper = std::thread([&work, &failure, signal = done[1]] {
+      try {
+        work();
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      const char byte = 1;
+      while (::write(signal, &byte, 1) < 0 && errno == EINTR) {
+      }
+    });
+  } catch (const std::system_error&) {
+    // No thread to be had: the work is done here, with the window waiting.
+    ::close(done[0]);
+    ::close(done[1]);
+    work();
+    return;
+  }
   auto finish = [&] {
     helper.join();
     ::close(done[0]);
