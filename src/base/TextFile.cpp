@@ -88,8 +88,8 @@ bool appendTextFile(const std::string& path, const std::string& utf8, std::error
   return true;
 }
 
-bool writeBytesAtomic(const std::string& path, const std::string& bytes, std::error_code& ec,
-                      bool ownerOnly) {
+bool writeBytesAtomic(const std::string& path, const std::string& bytes, std::error_code& ec, bool ownerOnly,
+                      Host* host) {
   ec.clear();
   const std::string temp = path + ".~tmp";
   {
@@ -116,7 +116,7 @@ bool writeBytesAtomic(const std::string& path, const std::string& bytes, std::er
   }
   // The bytes reach the disk before the name does, and the name before we report success:
   // a power cut then leaves the old file or the new one, never an empty one.
-  if (!syncFile(temp, ec)) {
+  if (!syncFile(temp, ec, host)) {
     std::error_code ignored;
     fs::remove(temp, ignored);
     return false;
@@ -127,12 +127,12 @@ bool writeBytesAtomic(const std::string& path, const std::string& bytes, std::er
     fs::remove(temp, ignored);
     return false;
   }
-  return syncFolder(folderOf(path), ec);
+  return syncFolder(folderOf(path), ec, host);
 }
 
 bool writeTextFileAtomic(const std::string& path, const std::string& utf8, std::error_code& ec,
-                         bool ownerOnly) {
-  return writeBytesAtomic(path, utf8ToCp1252(utf8), ec, ownerOnly);
+                         bool ownerOnly, Host* host) {
+  return writeBytesAtomic(path, utf8ToCp1252(utf8), ec, ownerOnly, host);
 }
 
 bool copyFileAtomic(const std::string& from, const std::string& to, std::error_code& ec, bool ownerOnly) {

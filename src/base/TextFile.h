@@ -7,6 +7,8 @@
 
 namespace vz {
 
+class Host;
+
 // Single-byte text files: Windows-1252 on disk, UTF-8 in memory. Every function
 // reports failure through `ec` (with the system's own message) and never throws.
 
@@ -29,13 +31,14 @@ bool appendTextFile(const std::string& path, const std::string& utf8, std::error
 // Replaces a file safely: writes a temporary file in the same folder, forces it onto the
 // disk, renames it over the target and forces the folder entry onto the disk too, so a
 // crash, a power cut or a full disk leaves the old file or the new one whole.
-// With `ownerOnly` the file is readable by its owner only (it holds passwords).
+// With `ownerOnly` the file is readable by its owner only (it holds passwords). Given a
+// host, the window keeps handling its events while the disk takes the forced writes.
 bool writeTextFileAtomic(const std::string& path, const std::string& utf8, std::error_code& ec,
-                         bool ownerOnly = false);
+                         bool ownerOnly = false, Host* host = nullptr);
 
 // Byte-exact variants, for received logger files that are stored as they came.
 bool writeBytesAtomic(const std::string& path, const std::string& bytes, std::error_code& ec,
-                      bool ownerOnly = false);
+                      bool ownerOnly = false, Host* host = nullptr);
 
 // Copies a file over another (replacing it) with the same safe-write rule.
 bool copyFileAtomic(const std::string& from, const std::string& to, std::error_code& ec,

@@ -50,7 +50,7 @@ bool backupCopy(App& app, const std::string& folder, const std::string& backup, 
     log(app, "Backup copy of " + name + " differs from the file; the earlier copy is kept as " + kept + "!",
         "Reservekopie van " + name + " wijkt af van het bestand; de eerdere kopie is bewaard als " + kept +
             "!");
-  return writeBytesAtomic(joinPath(backup, name), bytes, ec);
+  return writeBytesAtomic(joinPath(backup, name), bytes, ec, false, &app.host);
 }
 
 void catchUpBackups(App& app, const std::string& folder, const std::string& backup,

@@ -52,7 +52,7 @@ bool SaveData(App& app, const std::string& fileName, const std::string& content,
       return false;
     }
     if (kept) *kept = keptName;
-    if (!writeBytesAtomic(joinPath(folder, fileName), bytes, ec)) {
+    if (!writeBytesAtomic(joinPath(folder, fileName), bytes, ec, false, &app.host)) {
       const std::string where = keptName.empty() ? "" : " (the earlier file is kept as " + keptName + ")";
       WriteErrorLog(app, failureText(app, kWhere, ec.message() + where));
       return false;

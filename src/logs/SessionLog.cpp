@@ -105,7 +105,7 @@ void writeSessionLogFile(App& app) {
   for (const std::string& e : app.SessionLogEntries) content += e + "\r\n";
   const std::string path = reserveSessionLog(folder, now);
   std::error_code ec;
-  if (!writeTextFileAtomic(path, content, ec)) {
+  if (!writeTextFileAtomic(path, content, ec, false, &app.host)) {
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
     throw std::runtime_error(ec.message());

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/HostedCall.h"
+
 #ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,20 +19,33 @@ std::function<void(const std::string&)>& observer() {
   return o;
 }
 
-bool syncPath(const std::string& path, bool folder, std::error_code& ec) {
+#ifndef _WIN32
+int forceOntoDisk(int fd, Host* host) {
+  int error = 0;
+  auto sync = [fd, &error] { error = ::fsync(fd) == 0 ? 0 : errno; };
+  if (host)
+    runWhileHandlingEvents(*host, sync);
+  else
+    sync();
+  return error;
+}
+#endif
+
+bool syncPath(const std::string& path, bool folder, std::error_code& ec, Host* host) {
   ec.clear();
 #ifdef _WIN32
   // Windows flushes a closed file's cache by itself on a clean shutdown; a folder cannot be
   // opened for flushing there.
   (void)folder;
+  (void)host;
 #else
   const int fd = ::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
   if (fd < 0) {
     ec = std::error_code(errno, std::generic_category());
     return false;
   }
-  if (::fsync(fd) != 0) {
-    ec = std::error_code(errno, std::generic_category());
+  if (const int error = forceOntoDisk(fd, host); error != 0) {
+    ec = std::error_code(error, std::generic_category());
     ::close(fd);
     return false;
   }
@@ -42,12 +57,12 @@ bool syncPath(const std::string& path, bool folder, std::error_code& ec) {
 
 }  // namespace
 
-bool syncFile(const std::string& path, std::error_code& ec) {
-  return syncPath(path, false, ec);
+bool syncFile(const std::string& path, std::error_code& ec, Host* host) {
+  return syncPath(path, false, ec, host);
 }
 
-bool syncFolder(const std::string& path, std::error_code& ec) {
-  return syncPath(path, true, ec);
+bool syncFolder(const std::string& path, std::error_code& ec, Host* host) {
+  return syncPath(path, true, ec, host);
 }
 
 void setSyncObserver(std::function<void(const std::string&)> o) {

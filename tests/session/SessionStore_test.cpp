@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 
 #include "platform/FileSync.h"
 #include "session/SessionFixture.h"
+#include "session/StopRun.h"
 
 namespace vz::test {
 namespace {
@@ -100,6 +102,37 @@ TEST_F(SessionStore, AStoredFileAndItsFolderEntryAreOnDiskBeforeTheLoggerDeletes
   EXPECT_LT(fileSync, folderSync);
   EXPECT_LT(folderSync, remove);
   EXPECT_EQ(stored("DF101226.012"), storedForm(trend("12", "10-12-26")));
+}
+
+// The window keeps handling events while the disk takes each forced write of a store (and
+// of its backup copy), and a Stop pressed during one still leaves the file stored whole.
+TEST_F(SessionStore, TheWindowHandlesEventsDuringEachForcedWriteAndAStopThenLeavesTheFileWhole) {
+  loc().remotedelete = Choice<YesNo>::parse("YES");
+  std::vector<std::string> seen;
+  bool armed = false, pressed = false;
+  setSyncObserver([&](const std::string& path) {
+    seen.push_back(path);
+    if (path.ends_with("DF101226.012.~tmp")) armed = true;
+  });
+  host.onProcessEvents = [&] {
+    if (seen.empty() || seen.back() != "events") seen.push_back("events");
+    if (armed && !pressed) {
+      pressed = true;
+      StopRun(app, "Stopped by the operator");
+    }
+  };
+  session({{"D1210.PTM", trend("12", "10-12-26")}});
+
+  ASSERT_TRUE(pressed) << "Stop was pressed while the folder entry was forced onto the disk";
+  const auto syncs = std::count_if(seen.begin(), seen.end(), [](const auto& s) { return s != "events"; });
+  EXPECT_GE(syncs, 2);
+  for (size_t i = 0; i < seen.size(); ++i) {
+    if (seen[i] == "events") continue;
+    EXPECT_TRUE(i > 0 && seen[i - 1] == "events") << "no events before syncing " << seen[i];
+  }
+  EXPECT_EQ(stored("DF101226.012"), storedForm(trend("12", "10-12-26")));
+  EXPECT_FALSE(storedExists("DF101226.012.~tmp"));
+  EXPECT_EQ(fileCell(1, 2), "DF101226.012");
 }
 
 }  // namespace
