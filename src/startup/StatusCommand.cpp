@@ -11,33 +11,12 @@
 #include "history/HistoryQueries.h"
 #include "history/SessionRecording.h"
 #include "history/StatusReport.h"
-#include "platform/Host.h"
+#include "platform/QuietHost.h"
 #include "session/link/AsioLoggerLink.h"
 
 namespace vz {
 
 namespace {
-
-// Reading the settings and the location list asks nobody anything: their notices are
-// dropped, the files themselves are not touched.
-class QuietHost : public Host {
- public:
-  DateTime now() override { return systemNow(); }
-  void processEvents() override {}
-  void wait(double, const std::function<bool()>&) override {}
-  void waitBlocking(double) override {}
-  MsgAnswer messageBox(const std::string&, MsgButtons, MsgIcon, const std::string&) override {
-    return MsgAnswer::Ok;
-  }
-  void beep() override {}
-  void setBusyPointer(bool) override {}
-  void showModal(ModalWindow&) override {}
-  void endProgram(int) override { m_ending = true; }
-  bool ending() const override { return m_ending; }
-
- private:
-  bool m_ending = false;
-};
 
 int staleCount(const std::vector<LocationHealth>& rows) {
   int n = 0;

@@ -10,27 +10,18 @@
 #include <system_error>
 
 #include "base/App.h"
-#include "platform/Host.h"
 #include "platform/LoggerLink.h"
+#include "platform/QuietHost.h"
 #include "support/NullLink.h"
 
 namespace vz::fuzz {
 
-// A host that answers everything at once and records nothing.
-class QuietHost : public Host {
+// The quiet host on a fixed clock; a fuzz input that ends the program does not end the
+// inputs after it (the host lives as long as the fuzzer).
+class QuietHost : public vz::QuietHost {
  public:
   DateTime now() override { return DateTime{2026, 12, 11, 10, 30, 0, 0}; }
-  void processEvents() override {}
-  void wait(double, const std::function<bool()>&) override {}
-  void waitBlocking(double) override {}
-  MsgAnswer messageBox(const std::string&, MsgButtons, MsgIcon, const std::string&) override {
-    return MsgAnswer::Ok;
-  }
-  void beep() override {}
-  void setBusyPointer(bool) override {}
-  void showModal(ModalWindow&) override {}
   void endProgram(int) override {}
-  bool ending() const override { return false; }
 };
 
 // A program folder of its own for this fuzzer process, removed when the process ends.
