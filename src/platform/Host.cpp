@@ -22,8 +22,7 @@ bool anyReady(std::vector<pollfd>& polled, int timeoutMs) {
 // short slices between events.
 void waitPolled(Host& host, std::vector<pollfd>& polled, double seconds, const std::function<bool()>& stop) {
   using Clock = std::chrono::steady_clock;
-  const auto end =
-      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  const auto end = waitEnd(seconds);
   const int64_t startDay = host.now().dayNumber();
   while (!host.ending()) {
     host.processEvents();
@@ -41,6 +40,11 @@ void waitPolled(Host& host, std::vector<pollfd>& polled, double seconds, const s
 }
 
 }  // namespace
+
+std::chrono::steady_clock::time_point waitEnd(double seconds) {
+  using Clock = std::chrono::steady_clock;
+  return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
 
 void Host::waitReadable(std::span<const int> fds, double seconds, const std::function<bool()>& stop) {
   std::vector<pollfd> polled;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <span>
 #include <string>
@@ -64,6 +65,9 @@ class Host {
   virtual void endProgram(int exitCode) = 0;
   virtual bool ending() const = 0;
 };
+
+// The moment a wait of `seconds` from now ends, on the clock waits are measured by.
+std::chrono::steady_clock::time_point waitEnd(double seconds);
 
 // Base of every core window state that can be shown as a modal window.
 class ModalWindow {

@@ -87,8 +87,7 @@ void QtHost::waitWritable(int fd, double seconds, const std::function<bool()>& s
 }
 
 void QtHost::waitWhileBusy(double seconds, const std::function<bool()>& busy) {
-  const auto end =
-      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  const auto end = waitEnd(seconds);
   const int64_t startDay = now().dayNumber();
   processEvents();
   while (!m_ending && busy() && Clock::now() < end && now().dayNumber() == startDay) {
@@ -102,8 +101,7 @@ void QtHost::waitWhileBusy(double seconds, const std::function<bool()>& busy) {
 void QtHost::waitOn(std::span<const int> fds, QSocketNotifier::Type type, double seconds,
                     const std::function<bool()>& stop) {
   if (m_ending) return;
-  const auto end =
-      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  const auto end = waitEnd(seconds);
   const int64_t startDay = now().dayNumber();
   processEvents();
   if (m_ending || (stop && stop()) || Clock::now() >= end) return;
