@@ -1,11 +1,10 @@
 #include "gui/services/QtHost.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QTimer>
+#include <QTimerEvent>
 
 #include <algorithm>
 #include <chrono>
@@ -38,6 +37,40 @@ int msUntilMidnight() {
   const double ms = 86400.0 * 1000.0 - systemNow().secondsSinceMidnight() * 1000.0;
   return static_cast<int>(std::clamp(std::ceil(ms), 1.0, 3600.0 * 1000.0));
 }
+
+// Wakes the event loop at a wait's end, and at midnight when that comes first. A timer
+// that fired before its moment (timers may run a little early) is started again by rearm().
+class WaitTimers : public QObject {
+ public:
+  explicit WaitTimers(Clock::time_point end) : m_end(end) { rearm(); }
+  ~WaitTimers() override {
+    if (m_deadline) killTimer(m_deadline);
+    if (m_midnight) killTimer(m_midnight);
+  }
+  WaitTimers(const WaitTimers&) = delete;
+  WaitTimers& operator=(const WaitTimers&) = delete;
+
+  void rearm() {
+    const int toEnd = msUntil(m_end);
+    if (!m_deadline) m_deadline = startTimer(toEnd, Qt::PreciseTimer);
+    const int toMidnight = msUntilMidnight();
+    if (!m_midnight && toMidnight < toEnd) m_midnight = startTimer(toMidnight, Qt::CoarseTimer);
+  }
+
+ protected:
+  void timerEvent(QTimerEvent* event) override {
+    for (int* id : {&m_deadline, &m_midnight}) {
+      if (*id != event->timerId()) continue;
+      killTimer(*id);
+      *id = 0;
+    }
+  }
+
+ private:
+  Clock::time_point m_end;
+  int m_deadline = 0;
+  int m_midnight = 0;
+};
 
 }  // namespace
 
@@ -98,65 +131,39 @@ void QtHost::waitWhileBusy(double seconds, const std::function<bool()>& busy) {
 
 // Sleeps in the event loop until an event ends the wait: the deadline's timer, the
 // midnight timer, a watched descriptor, or a batch of events after which `stop` holds.
+// Each round handles one batch of events and sleeps only when none is pending; no loop
+// object is made and none is told to quit, so a wait costs one sleep and one wake-up.
 void QtHost::waitOn(std::span<const int> fds, QSocketNotifier::Type type, double seconds,
                     const std::function<bool()>& stop) {
   if (m_ending) return;
   const auto end = waitEnd(seconds);
   const int64_t startDay = now().dayNumber();
-  processEvents();
+  // The core ran since it last handed over; what it changed is drawn now.
+  m_changed = true;
+  runHooksIfChanged();
   if (m_ending || (stop && stop()) || Clock::now() >= end) return;
 
-  QEventLoop loop;
-  QTimer deadline;
-  deadline.setSingleShot(true);
-  deadline.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
-    if (Clock::now() >= end)
-      loop.quit();
-    else
-      deadline.start(msUntil(end));
-  });
-  deadline.start(msUntil(end));
-
-  QTimer midnight;
-  midnight.setSingleShot(true);
-  QObject::connect(&midnight, &QTimer::timeout, &loop, [&] {
-    if (now().dayNumber() != startDay)
-      loop.quit();
-    else
-      midnight.start(msUntilMidnight());
-  });
-  midnight.start(msUntilMidnight());
-
+  WaitTimers timers(end);
+  bool ready = false;
   std::vector<std::unique_ptr<QSocketNotifier>> notifiers;
   for (int fd : fds) {
     if (fd < 0) continue;
     auto notifier = std::make_unique<QSocketNotifier>(fd, type);
     QSocketNotifier* n = notifier.get();
-    QObject::connect(n, &QSocketNotifier::activated, &loop, [n, &loop] {
+    QObject::connect(n, &QSocketNotifier::activated, n, [n, &ready] {
       n->setEnabled(false);
-      loop.quit();
+      ready = true;
     });
     notifiers.push_back(std::move(notifier));
   }
 
-  // Only the innermost wait acts: an outer one looks again once the inner one returned.
-  const int depth = ++m_waitDepth;
-  auto afterEvents = [&] {
-    if (depth != m_waitDepth) return;
+  for (;;) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     ++m_wakes;
     runHooksIfChanged();
-    if (m_ending || (stop && stop())) loop.quit();
-  };
-  std::vector<QMetaObject::Connection> watches;
-  if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
-    watches.push_back(
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &loop, afterEvents));
-    watches.push_back(QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, &loop, afterEvents));
+    if (ready || m_ending || (stop && stop()) || Clock::now() >= end || now().dayNumber() != startDay) return;
+    timers.rearm();
   }
-  loop.exec(QEventLoop::AllEvents);
-  for (const auto& watch : watches) QObject::disconnect(watch);
-  --m_waitDepth;
 }
 
 void QtHost::waitBlocking(double seconds) {

@@ -78,7 +78,6 @@ class QtHost : public Host {
   bool m_busyPointer = false;
   bool m_endsEventLoop = false;
   bool m_changed = true;
-  int m_waitDepth = 0;
   uint64_t m_wakes = 0;
   int m_nextHook = 1;
   std::map<int, Hook> m_hooks;
