@@ -1,6 +1,7 @@
 #include "gui/services/QtWindowShell.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include "gui/services/QtHost.h"
 #include "gui/views/FrmCommView.h"
@@ -36,6 +37,9 @@ void QtWindowShell::showSplash(FrmSplash& splash) {
 void QtWindowShell::closeSplash(FrmSplash&) {
   if (!m_splash) return;
   m_splash->hide();
+  // The core's splash may be gone before the event loop deletes the view: nothing may
+  // reach it any more.
+  m_splash->timer1()->stop();
   m_splash->deleteLater();
   m_retiredSplash = m_splash;
   m_splash = nullptr;
