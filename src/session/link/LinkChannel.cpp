@@ -72,6 +72,18 @@ size_t LinkChannel::pollSome() {
   return ran;
 }
 
+bool LinkChannel::pollUntil(const std::function<bool()>& done, size_t& ran) {
+  if (m_io.stopped()) m_io.restart();
+  ran = 0;
+  // A look that finds nothing costs a system call: once the caller has what it waits for,
+  // the rest waits for the next look.
+  for (;;) {
+    if (done()) return true;
+    if (ran == kPollBatch || m_io.poll_one() == 0) return false;
+    ++ran;
+  }
+}
+
 LinkChannel::Watch LinkChannel::lineWatch() {
   if (!m_transport) return {};
   return Watch{m_transport->nativeHandle(), m_writing};
@@ -131,8 +143,8 @@ bool LinkChannel::pumpOn(const std::function<Watch()>& watch, const std::functio
                                            std::chrono::duration<double>(std::max(0.0, timeoutSeconds)));
   const auto abort = [this] { return m_abort && m_abort(); };
   for (;;) {
-    const size_t ran = pollSome();
-    if (done()) return true;
+    size_t ran = 0;
+    if (pollUntil(done, ran)) return true;
     if (abort()) {
       m_aborted = true;
       return false;

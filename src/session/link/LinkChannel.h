@@ -89,6 +89,9 @@ class LinkChannel {
   bool lineUp() const;
   // Runs what is ready on the line, a bounded number of handlers at a time; how many ran.
   size_t pollSome();
+  // The same, stopping as soon as `done` holds (asked before each handler and never again
+  // once it held: it may take what it found). Whether it held; `ran` counts the handlers.
+  bool pollUntil(const std::function<bool()>& done, size_t& ran);
   Watch lineWatch();
   // Asio's own wait in a short slice, for what has no descriptor to sleep on.
   // False when nothing is left to wait for (no line, no pending operation).
