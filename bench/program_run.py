@@ -16,7 +16,7 @@ and from what each location and each file costs whatever its size.
 The program's CPU time is the kernel's account of the finished process (wait4); per
 location, less that of a run without locations (start-up and end, taken just before). Its
 resident memory is read from /proc/PID/status while it runs (VmHWM: the peak, VmRSS: at
-the last look before it ended). The simulator's CPU time is read from /proc/PID/stat
+the last look before it ended). The simulator's CPU time is read from /proc/PID/task/*/schedstat
 before and after each run. Each run starts from fresh data folders; the simulator serves
 the same logger files in every run. Prints one line per run, then min/median/max.
 """
@@ -34,7 +34,6 @@ import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-TICK = os.sysconf("SC_CLK_TCK")
 
 
 def crlf(text):
@@ -59,9 +58,13 @@ def location(nr, port):
 
 
 def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / TICK  # utime, stime
+    # The scheduler's account in nanoseconds, summed over the threads; /proc/PID/stat
+    # counts in ticks of 10 ms, too coarse for a simulator that uses a few ms per run.
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+            total += int(f.read().split()[0])
+    return total / 1e9
 
 
 def memory_kb(pid):
