@@ -141,7 +141,13 @@ void QtHost::waitOn(std::span<const int> fds, QSocketNotifier::Type type, double
   // The core ran since it last handed over; what it changed is drawn now.
   m_changed = true;
   runHooksIfChanged();
-  if (m_ending || (stop && stop()) || Clock::now() >= end) return;
+  if (m_ending) return;
+  if ((stop && stop()) || Clock::now() >= end) {
+    // A wait with nothing to wait for still lets the window handle what is pending.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    runHooksIfChanged();
+    return;
+  }
 
   WaitTimers timers(end);
   bool ready = false;

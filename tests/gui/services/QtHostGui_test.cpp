@@ -164,6 +164,21 @@ TEST(QtHost, AWaitEndsAsSoonAsItsStopConditionHolds) {
   EXPECT_LE(host.wakes() - before, kFewWakes);
 }
 
+// A wait of no time, or one whose stop condition already holds, is the core's way of letting
+// the window catch up: what is pending must still be handled.
+TEST(QtHost, AWaitWithNothingToWaitForStillHandlesPendingEvents) {
+  QtHost host;
+  int handled = 0;
+  QTimer::singleShot(0, [&] { ++handled; });
+  host.wait(0.0);
+  EXPECT_EQ(handled, 1);
+  QTimer::singleShot(0, [&] { ++handled; });
+  const auto start = Clock::now();
+  host.wait(120.0, [] { return true; });
+  EXPECT_EQ(handled, 2);
+  EXPECT_LT(elapsedSince(start), 60.0);
+}
+
 TEST(QtHost, EndingTheProgramEndsAWaitInProgress) {
   QtHost host;
   QTimer::singleShot(30, [&] { host.endProgram(3); });
