@@ -66,9 +66,8 @@ bool LinkChannel::connected() {
 }
 
 size_t LinkChannel::pollSome() {
-  if (m_io.stopped()) m_io.restart();
   size_t ran = 0;
-  while (ran < kPollBatch && m_io.poll_one() > 0) ++ran;
+  pollUntil([] { return false; }, ran);
   return ran;
 }
 
@@ -139,8 +138,7 @@ bool LinkChannel::pump(const std::function<bool()>& done, double timeoutSeconds)
 bool LinkChannel::pumpOn(const std::function<Watch()>& watch, const std::function<bool()>& done,
                          double timeoutSeconds) {
   using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                           std::chrono::duration<double>(std::max(0.0, timeoutSeconds)));
+  const auto deadline = waitEnd(std::max(0.0, timeoutSeconds));
   const auto abort = [this] { return m_abort && m_abort(); };
   for (;;) {
     size_t ran = 0;
@@ -225,8 +223,7 @@ int16_t LinkChannel::send(Frame frame) {
 
 int16_t LinkChannel::receive(Frame& reply, double timeoutSeconds) {
   using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                           std::chrono::duration<double>(std::max(0.0, timeoutSeconds)));
+  const auto deadline = waitEnd(std::max(0.0, timeoutSeconds));
   for (;;) {
     while (!m_events.empty()) {
       Event e = std::move(m_events.front());

@@ -60,8 +60,7 @@ std::string ModemDialogue::awaitResult(double timeoutSeconds) {
   // The time holds for the whole answer: a modem that keeps talking without a result line
   // must not hold the dialogue for ever.
   using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                           std::chrono::duration<double>(std::max(0.0, timeoutSeconds)));
+  const auto deadline = waitEnd(std::max(0.0, timeoutSeconds));
   auto left = [&] { return std::chrono::duration<double>(deadline - Clock::now()).count(); };
   std::string line;
   while (left() > 0 && m_channel.readLine(line, left())) {
