@@ -12,6 +12,7 @@
 #include <iostream>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "gui/views/QtViewRegistry.h"
@@ -50,6 +51,10 @@ class WaitTimers : public QObject {
   WaitTimers(const WaitTimers&) = delete;
   WaitTimers& operator=(const WaitTimers&) = delete;
 
+  // Whether a timer fired since the last call: only then can the day have changed or a
+  // timer need starting again.
+  bool takeFired() { return std::exchange(m_fired, false); }
+
   void rearm() {
     const int toEnd = msUntil(m_end);
     if (!m_deadline) m_deadline = startTimer(toEnd, Qt::PreciseTimer);
@@ -63,6 +68,7 @@ class WaitTimers : public QObject {
       if (*id != event->timerId()) continue;
       killTimer(*id);
       *id = 0;
+      m_fired = true;
     }
   }
 
@@ -70,6 +76,7 @@ class WaitTimers : public QObject {
   Clock::time_point m_end;
   int m_deadline = 0;
   int m_midnight = 0;
+  bool m_fired = false;
 };
 
 }  // namespace
@@ -167,8 +174,11 @@ void QtHost::waitOn(std::span<const int> fds, QSocketNotifier::Type type, double
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     ++m_wakes;
     runHooksIfChanged();
-    if (ready || m_ending || (stop && stop()) || Clock::now() >= end || now().dayNumber() != startDay) return;
-    timers.rearm();
+    if (ready || m_ending || (stop && stop()) || Clock::now() >= end) return;
+    if (timers.takeFired()) {
+      if (now().dayNumber() != startDay) return;
+      timers.rearm();
+    }
   }
 }
 
