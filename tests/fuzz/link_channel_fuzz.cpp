@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   asio::io_context io;
   LinkChannel channel(io, host);
   const std::string bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
-  channel.attach(std::make_unique<fuzz::BytesLine>(io, bytes, 1 + data[0] * 37));
+  channel.attach(std::make_unique<fuzz::BytesLine>(bytes, 1 + data[0] * 37));
   channel.setCarrierWatch(data[1] & 1);
   uint8_t seq = 0;
   for (int command = 0; command < 8; ++command) {

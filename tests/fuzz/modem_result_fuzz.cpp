@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   asio::io_context io;
   LinkChannel channel(io, host);
   const std::string bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
-  channel.attach(std::make_unique<fuzz::BytesLine>(io, bytes, 1 + data[0] % 97));
+  channel.attach(std::make_unique<fuzz::BytesLine>(bytes, 1 + data[0] % 97));
   ModemDialogue modem(channel, host, 0.002, 0.002);
   LineSettings settings;
   settings.gsmMode = (data[1] & 1) ? 'D' : 0;

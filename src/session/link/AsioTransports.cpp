@@ -3,9 +3,12 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -13,10 +16,31 @@
 
 namespace vz {
 
+LineIo readDescriptor(int fd, char* buffer, size_t size, bool socket) {
+  for (;;) {
+    const ssize_t n = socket ? ::recv(fd, buffer, size, 0) : ::read(fd, buffer, size);
+    if (n > 0) return {static_cast<size_t>(n), false};
+    if (n == 0) return {0, true};  // the peer closed, or the port hung up
+    if (errno == EINTR) continue;
+    return {0, errno != EAGAIN && errno != EWOULDBLOCK};
+  }
+}
+
+LineIo writeDescriptor(int fd, std::string_view bytes, bool socket) {
+  for (;;) {
+    const ssize_t n = socket ? ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL)
+                             : ::write(fd, bytes.data(), bytes.size());
+    if (n >= 0) return {static_cast<size_t>(n), false};
+    if (errno == EINTR) continue;
+    return {0, errno != EAGAIN && errno != EWOULDBLOCK};
+  }
+}
+
 TcpTransport::TcpTransport(asio::ip::tcp::socket socket) : m_socket(std::move(socket)) {
   std::error_code ec;
   m_socket.set_option(asio::ip::tcp::no_delay(true), ec);
   m_socket.set_option(asio::socket_base::keep_alive(true), ec);
+  m_socket.non_blocking(true, ec);
 }
 
 TcpTransport::~TcpTransport() {
@@ -27,19 +51,14 @@ bool TcpTransport::isOpen() const {
   return m_socket.is_open();
 }
 
-void TcpTransport::asyncWrite(std::shared_ptr<const std::string> bytes,
-                              std::function<void(std::error_code)> done) {
-  asio::async_write(m_socket, asio::buffer(*bytes),
-                    [bytes, done = std::move(done)](std::error_code ec, size_t) { done(ec); });
+LineIo TcpTransport::read(char* buffer, size_t size) {
+  if (!m_socket.is_open()) return {0, true};
+  return readDescriptor(m_socket.native_handle(), buffer, size, true);
 }
 
-void TcpTransport::asyncRead(std::function<void(std::error_code, std::string_view)> handler) {
-  // The buffer travels with the handler: a completion queued before close may still run.
-  auto buf = std::make_shared<std::array<char, 4096>>();
-  m_socket.async_read_some(asio::buffer(*buf),
-                           [buf, handler = std::move(handler)](std::error_code ec, size_t n) {
-                             handler(ec, ec ? std::string_view() : std::string_view(buf->data(), n));
-                           });
+LineIo TcpTransport::write(std::string_view bytes) {
+  if (!m_socket.is_open()) return {0, true};
+  return writeDescriptor(m_socket.native_handle(), bytes, true);
 }
 
 void TcpTransport::close() {
@@ -141,6 +160,7 @@ SerialOpenResult SerialTransport::open(const std::string& device, const LineSett
     return SerialOpenResult::BadSettings;
   }
   ::tcflush(fd, TCIOFLUSH);
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
   return SerialOpenResult::Ok;
 }
 
@@ -148,25 +168,19 @@ bool SerialTransport::isOpen() const {
   return m_port.is_open();
 }
 
-void SerialTransport::asyncWrite(std::shared_ptr<const std::string> bytes,
-                                 std::function<void(std::error_code)> done) {
-  asio::async_write(m_port, asio::buffer(*bytes),
-                    [bytes, done = std::move(done)](std::error_code ec, size_t) { done(ec); });
+LineIo SerialTransport::read(char* buffer, size_t size) {
+  if (!m_port.is_open()) return {0, true};
+  return readDescriptor(m_port.native_handle(), buffer, size, false);
 }
 
-void SerialTransport::asyncRead(std::function<void(std::error_code, std::string_view)> handler) {
-  // The buffer travels with the handler: a completion queued before close may still run.
-  auto buf = std::make_shared<std::array<char, 4096>>();
-  m_port.async_read_some(asio::buffer(*buf),
-                         [buf, handler = std::move(handler)](std::error_code ec, size_t n) {
-                           handler(ec, ec ? std::string_view() : std::string_view(buf->data(), n));
-                         });
+LineIo SerialTransport::write(std::string_view bytes) {
+  if (!m_port.is_open()) return {0, true};
+  return writeDescriptor(m_port.native_handle(), bytes, false);
 }
 
 void SerialTransport::close() {
   std::error_code ec;
   if (m_port.is_open()) {
-    m_port.cancel(ec);
     m_port.close(ec);
   }
 }

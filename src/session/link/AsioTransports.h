@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include <asio.hpp>
@@ -9,16 +8,16 @@
 
 namespace vz {
 
-// A TCP connection. TCP_NODELAY is on: every frame is small and waits for its answer.
+// A TCP connection, read and written without waiting. TCP_NODELAY is on: every frame is
+// small and waits for its answer.
 class TcpTransport : public Transport {
  public:
   explicit TcpTransport(asio::ip::tcp::socket socket);
   ~TcpTransport() override;
 
   bool isOpen() const override;
-  void asyncWrite(std::shared_ptr<const std::string> bytes,
-                  std::function<void(std::error_code)> done) override;
-  void asyncRead(std::function<void(std::error_code, std::string_view)> handler) override;
+  LineIo read(char* buffer, size_t size) override;
+  LineIo write(std::string_view bytes) override;
   void close() override;
   int nativeHandle() override;
 
@@ -46,7 +45,7 @@ std::string serialDevicePath(int port);
 enum class SerialOpenResult { Ok, Missing, InUse, Unavailable, BadSettings };
 
 // A serial port held for this program alone (advisory lock and exclusive mode), in raw
-// mode, with stale input dropped.
+// mode, with stale input dropped; read and written without waiting.
 class SerialTransport : public Transport {
  public:
   explicit SerialTransport(asio::io_context& io);
@@ -55,9 +54,8 @@ class SerialTransport : public Transport {
   SerialOpenResult open(const std::string& device, const LineSettings& settings, std::error_code& ec);
 
   bool isOpen() const override;
-  void asyncWrite(std::shared_ptr<const std::string> bytes,
-                  std::function<void(std::error_code)> done) override;
-  void asyncRead(std::function<void(std::error_code, std::string_view)> handler) override;
+  LineIo read(char* buffer, size_t size) override;
+  LineIo write(std::string_view bytes) override;
   void close() override;
   int nativeHandle() override;
 

@@ -1,6 +1,7 @@
 #include "session/link/LinkChannel.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 
 #include <asio.hpp>
@@ -38,16 +39,11 @@ void LinkChannel::attach(std::unique_ptr<Transport> transport) {
   m_decoder.reset();
   m_events.clear();
   m_text.clear();
-  startRead();
 }
 
 void LinkChannel::close() {
   if (!m_transport) return;
-  ++m_generation;
   m_transport->close();
-  // Let the cancelled operations finish while the transport still exists.
-  if (m_io.stopped()) m_io.restart();
-  m_io.poll();
   m_transport.reset();
   m_lineDown = true;
   m_carrierWatch = false;
@@ -65,22 +61,34 @@ bool LinkChannel::connected() {
   return lineUp();
 }
 
-size_t LinkChannel::pollSome() {
+void LinkChannel::pollSome() {
   size_t ran = 0;
   pollUntil([] { return false; }, ran);
-  return ran;
 }
 
 bool LinkChannel::pollUntil(const std::function<bool()>& done, size_t& ran) {
-  if (m_io.stopped()) m_io.restart();
   ran = 0;
   // A look that finds nothing costs a system call: once the caller has what it waits for,
   // the rest waits for the next look.
   for (;;) {
     if (done()) return true;
-    if (ran == kPollBatch || m_io.poll_one() == 0) return false;
+    if (ran == kPollBatch) return false;
+    if (!readOnce()) {
+      if (m_io.stopped()) m_io.restart();
+      if (m_io.poll_one() == 0) return false;
+    }
     ++ran;
   }
+}
+
+bool LinkChannel::readOnce() {
+  if (!lineUp()) return false;
+  std::array<char, 4096> buffer;
+  const LineIo got = m_transport->read(buffer.data(), buffer.size());
+  if (got.ended) m_lineDown = true;
+  if (got.bytes == 0) return false;
+  take(std::string_view(buffer.data(), got.bytes));
+  return true;
 }
 
 LinkChannel::Watch LinkChannel::lineWatch() {
@@ -88,18 +96,7 @@ LinkChannel::Watch LinkChannel::lineWatch() {
   return Watch{m_transport->nativeHandle(), m_writing};
 }
 
-void LinkChannel::startRead() {
-  const unsigned generation = m_generation;
-  m_transport->asyncRead(
-      [this, generation](std::error_code ec, std::string_view bytes) { onRead(ec, bytes, generation); });
-}
-
-void LinkChannel::onRead(std::error_code ec, std::string_view bytes, unsigned generation) {
-  if (generation != m_generation) return;
-  if (ec) {
-    m_lineDown = true;
-    return;
-  }
+void LinkChannel::take(std::string_view bytes) {
   if (m_rxFresh) {
     // The receive text keeps the previous reply until the next one begins to arrive.
     m_lastRx.clear();
@@ -128,7 +125,6 @@ void LinkChannel::onRead(std::error_code ec, std::string_view bytes, unsigned ge
     }
   }
   if (m_text.size() > kTextKeep) m_text.erase(0, m_text.size() - kTextKeep);
-  startRead();
 }
 
 bool LinkChannel::pump(const std::function<bool()>& done, double timeoutSeconds) {
@@ -170,55 +166,61 @@ bool LinkChannel::pumpOn(const std::function<Watch()>& watch, const std::functio
 bool LinkChannel::sliceWait(std::chrono::steady_clock::time_point deadline) {
   using Clock = std::chrono::steady_clock;
   const auto now = Clock::now();
-  if (m_io.stopped()) m_io.restart();
   const auto step = std::min<Clock::duration>(deadline - now, std::chrono::milliseconds(25));
-  const size_t ran = m_io.run_one_for(step);
-  m_host.processEvents();
-  return !(ran == 0 && m_io.stopped() && Clock::now() - now < step);
+  if (m_io.stopped()) m_io.restart();
+  if (m_io.poll_one() > 0 || !m_io.stopped()) {
+    m_io.run_one_for(step);
+    m_host.processEvents();
+    return true;
+  }
+  if (!lineUp()) return false;
+  m_host.waitReadable({}, std::chrono::duration<double>(step).count(), [this] { return m_abort && m_abort(); });
+  return true;
 }
 
-bool LinkChannel::write(std::shared_ptr<const std::string> bytes, double timeoutSeconds) {
+void LinkChannel::lineFailed() {
+  m_transport->close();
+  m_lineDown = true;
+}
+
+bool LinkChannel::write(const std::string& bytes, double timeoutSeconds) {
   if (!lineUp()) return false;
-  m_lastTx = *bytes;
-  bool finished = false;
-  std::error_code result;
-  const unsigned generation = m_generation;
-  m_transport->asyncWrite(bytes, [&finished, &result, generation, this](std::error_code ec) {
-    if (generation != m_generation) return;
-    finished = true;
-    result = ec;
-  });
-  // A write is never cut short by the abort check: it takes microseconds on a sound line.
-  auto abort = std::exchange(m_abort, {});
-  m_writing = true;
-  const bool written = pump([&] { return finished; }, timeoutSeconds);
-  m_writing = false;
-  m_abort = std::move(abort);
-  if (!written) {
-    // A write that hangs (flow control, a stuck peer) leaves the line useless.
-    ++m_generation;
-    m_transport->close();
-    if (m_io.stopped()) m_io.restart();
-    m_io.poll();
-    m_lineDown = true;
-    return false;
+  m_lastTx = bytes;
+  size_t at = 0;
+  bool failed = false;
+  // Each look hands the line what it takes; the write is done when all went out.
+  const auto written = [&] {
+    const LineIo put = m_transport->write(std::string_view(bytes).substr(at));
+    at += put.bytes;
+    failed = put.ended;
+    return failed || at == bytes.size();
+  };
+  bool finished = written();
+  if (!finished) {
+    // A write is never cut short by the abort check: it takes microseconds on a sound line.
+    auto abort = std::exchange(m_abort, {});
+    m_writing = true;
+    finished = pump(written, timeoutSeconds);
+    m_writing = false;
+    m_abort = std::move(abort);
   }
-  if (result) m_lineDown = true;
-  return !result;
+  // A write that hangs (flow control, a stuck peer) leaves the line useless.
+  if (!finished || failed) lineFailed();
+  return finished && !failed;
 }
 
 int16_t LinkChannel::send(Frame frame) {
   if (!lineUp()) return -1;
   m_seq = static_cast<uint8_t>(m_seq == 255 ? 1 : m_seq + 1);
   frame.seq = m_seq;
-  auto bytes = std::make_shared<const std::string>(encodeFrame(frame));
-  if (bytes->empty()) return 2;
+  const std::string bytes = encodeFrame(frame);
+  if (bytes.empty()) return 2;
   // Stop and wait: whatever arrived before this command answers an older one.
   m_decoder.reset();
   m_events.clear();
   m_text.clear();
   m_rxFresh = true;
-  return write(std::move(bytes), kWriteTimeout) ? 0 : (lineUp() ? 1 : -1);
+  return write(bytes, kWriteTimeout) ? 0 : (lineUp() ? 1 : -1);
 }
 
 int16_t LinkChannel::receive(Frame& reply, double timeoutSeconds) {
@@ -258,7 +260,7 @@ int16_t LinkChannel::receive(Frame& reply, double timeoutSeconds) {
 
 bool LinkChannel::writeText(const std::string& text, double timeoutSeconds) {
   m_rxFresh = true;
-  return write(std::make_shared<const std::string>(text), timeoutSeconds);
+  return write(text, timeoutSeconds);
 }
 
 bool LinkChannel::readLine(std::string& line, double timeoutSeconds) {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <system_error>
+#include <string_view>
 #include <utility>
 
 #include <asio/io_context.hpp>
@@ -61,7 +61,8 @@ class LinkChannel {
     bool writable = false;
   };
 
-  // Runs the io_context until `done` or the timeout, with window events in between.
+  // Takes in the line and runs the io_context (a name lookup, a connection being made)
+  // until `done` or the timeout, with window events in between.
   // Also ends, returning false, when the abort check (if any) says so.
   bool pump(const std::function<bool()>& done, double timeoutSeconds);
   // The same, sleeping on what `watch` names at each wait instead of the line.
@@ -87,18 +88,21 @@ class LinkChannel {
 
  private:
   bool lineUp() const;
-  // Runs what is ready on the line, a bounded number of handlers at a time; how many ran.
-  size_t pollSome();
-  // The same, stopping as soon as `done` holds (asked before each handler and never again
-  // once it held: it may take what it found). Whether it held; `ran` counts the handlers.
+  // Takes in what is ready on the line, a bounded number of reads at a time.
+  void pollSome();
+  // The same, stopping as soon as `done` holds (asked before each read and never again
+  // once it held: it may take what it found). Whether it held; `ran` counts the reads
+  // and Asio handlers.
   bool pollUntil(const std::function<bool()>& done, size_t& ran);
+  // One read from the line into the decoder; false when nothing came.
+  bool readOnce();
+  void take(std::string_view bytes);
   Watch lineWatch();
-  // Asio's own wait in a short slice, for what has no descriptor to sleep on.
-  // False when nothing is left to wait for (no line, no pending operation).
+  // A short slice of waiting, for what has no descriptor to sleep on: Asio's own wait
+  // while it has work, else the host's. False when nothing is left to wait for.
   bool sliceWait(std::chrono::steady_clock::time_point deadline);
-  void startRead();
-  void onRead(std::error_code ec, std::string_view bytes, unsigned generation);
-  bool write(std::shared_ptr<const std::string> bytes, double timeoutSeconds);
+  bool write(const std::string& bytes, double timeoutSeconds);
+  void lineFailed();
 
   struct Event {
     DecodeEvent kind;
@@ -108,7 +112,6 @@ class LinkChannel {
   asio::io_context& m_io;
   Host& m_host;
   std::unique_ptr<Transport> m_transport;
-  unsigned m_generation = 0;
   bool m_lineDown = false;
   bool m_carrierWatch = false;
   bool m_carrierLost = false;

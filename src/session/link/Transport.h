@@ -1,33 +1,42 @@
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <string>
+#include <cstddef>
 #include <string_view>
-#include <system_error>
 
 namespace vz {
 
-// A byte line to a logger (TCP connection, serial port). The protocol is handed one and
-// drives it through the asynchronous calls; completions run on the link's io_context.
+// What one look at a line did: bytes moved (0: the line had nothing, or took nothing,
+// just now), or the line ended (the peer closed, or a read or write failed).
+struct LineIo {
+  size_t bytes = 0;
+  bool ended = false;
+};
+
+// A byte line to a logger (TCP connection, serial port). Reads and writes never wait:
+// the protocol sleeps on the line's descriptor in the host's event loop instead, so a
+// packet costs the system calls that move its bytes and nothing more.
 class Transport {
  public:
   virtual ~Transport() = default;
 
   virtual bool isOpen() const = 0;
 
-  // Writes all bytes; `done` runs once they went out or the write failed.
-  virtual void asyncWrite(std::shared_ptr<const std::string> bytes,
-                          std::function<void(std::error_code)> done) = 0;
+  // Takes in what has arrived, at most `size` bytes.
+  virtual LineIo read(char* buffer, size_t size) = 0;
 
-  // Reads what arrives next; `handler` gets the bytes, or the error that ended the line.
-  virtual void asyncRead(std::function<void(std::error_code, std::string_view)> handler) = 0;
+  // Hands the line as much of `bytes` as it takes now.
+  virtual LineIo write(std::string_view bytes) = 0;
 
-  // Cancels pending operations and closes the line. Safe to call twice.
+  // Closes the line. Safe to call twice.
   virtual void close() = 0;
 
   // The descriptor a wait can sleep on until bytes arrive; -1 for a line without one.
   virtual int nativeHandle() { return -1; }
 };
+
+// Read and write on a descriptor opened for non-blocking use: a socket's (without the
+// signal a closed peer would raise) or a serial port's.
+LineIo readDescriptor(int fd, char* buffer, size_t size, bool socket);
+LineIo writeDescriptor(int fd, std::string_view bytes, bool socket);
 
 }  // namespace vz

@@ -16,38 +16,26 @@ namespace {
 // goes quiet (or starts the stream again, when it repeats); writes always succeed.
 class StreamTransport : public Transport {
  public:
-  StreamTransport(asio::io_context& io, std::string stream, bool repeat = false)
-      : m_io(io), m_stream(std::move(stream)), m_repeat(repeat) {}
+  explicit StreamTransport(std::string stream, bool repeat = false)
+      : m_stream(std::move(stream)), m_repeat(repeat) {}
 
   bool isOpen() const override { return m_open; }
-  void asyncWrite(std::shared_ptr<const std::string>, std::function<void(std::error_code)> done) override {
-    asio::post(m_io, [done] { done({}); });
-  }
-  void asyncRead(std::function<void(std::error_code, std::string_view)> handler) override {
+  LineIo write(std::string_view bytes) override { return {bytes.size(), false}; }
+  LineIo read(char* buffer, size_t size) override {
     if (m_repeat && m_at >= m_stream.size()) m_at = 0;
-    if (m_at >= m_stream.size()) {
-      m_pending = std::move(handler);
-      return;
-    }
-    const size_t n = std::min<size_t>(4096, m_stream.size() - m_at);
-    const std::string_view piece = std::string_view(m_stream).substr(m_at, n);
+    const size_t n = std::min(size, m_stream.size() - m_at);
+    std::copy_n(m_stream.data() + m_at, n, buffer);
     m_at += n;
-    asio::post(m_io, [handler = std::move(handler), piece] { handler({}, piece); });
+    return {n, false};
   }
-  void close() override {
-    m_open = false;
-    if (auto h = std::exchange(m_pending, {}))
-      asio::post(m_io, [h] { h(asio::error::operation_aborted, {}); });
-  }
+  void close() override { m_open = false; }
   size_t delivered() const { return m_at; }
 
  private:
-  asio::io_context& m_io;
   std::string m_stream;
   bool m_repeat;
   size_t m_at = 0;
   bool m_open = true;
-  std::function<void(std::error_code, std::string_view)> m_pending;
 };
 
 std::string floodOf(const std::string& kind, size_t size) {
@@ -64,7 +52,7 @@ TEST(LinkChannel, AFloodAfterAFrameStartIsTakenInWithoutKeepingIt) {
     FakeHost host;
     LinkChannel channel(io, host);
     const std::string stream = floodOf(kind, 1 << 20);
-    auto transport = std::make_unique<StreamTransport>(io, stream);
+    auto transport = std::make_unique<StreamTransport>(stream);
     const StreamTransport& line = *transport;
     channel.attach(std::move(transport));
     ASSERT_EQ(channel.send(Frame{1, 0, 0, {}, {}}), 0);
@@ -91,7 +79,7 @@ TEST(LinkChannel, AModemThatNeverStopsTalkingEndsEachCommandAtItsTime) {
   LinkChannel channel(io, host);
   std::string chatter;
   for (int i = 0; i < 100; ++i) chatter += "\r\nRING\r\n";
-  channel.attach(std::make_unique<StreamTransport>(io, chatter, true));
+  channel.attach(std::make_unique<StreamTransport>(chatter, true));
   ModemDialogue modem(channel, host, 0.2, 0.2);
   // Without a result line in the answer time the modem counts as absent, however much it says.
   EXPECT_EQ(modem.prepare(LineSettings{}, 0, "", 60), DialStatus::NoModem);
