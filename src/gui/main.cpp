@@ -94,6 +94,8 @@ int main(int argc, char** argv) {
     vz::StopBySignal(app, name);
     host.changed();
   });
+  // Nothing else in this process needs the event loop while an unattended run waits.
+  if (signalWatch.active()) host.setQuietWaits({signalWatch.descriptor()});
 
   vz::Main(app);
   if (host.ending()) return host.exitCode();

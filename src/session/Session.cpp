@@ -87,12 +87,15 @@ int64_t valOf(const std::string& text) {
 
 std::string secondsText(int64_t ms) {
   if (ms < 0) ms = 0;
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%lld.%03lld", static_cast<long long>(ms / 1000),
-                static_cast<long long>(ms % 1000));
-  std::string out = buf;
-  while (out.back() == '0') out.pop_back();
-  if (out.back() == '.') out.pop_back();
+  std::string out = std::to_string(ms / 1000);
+  const int fraction = static_cast<int>(ms % 1000);
+  if (fraction == 0) return out;
+  char digits[4] = {static_cast<char>('0' + fraction / 100), static_cast<char>('0' + fraction / 10 % 10),
+                    static_cast<char>('0' + fraction % 10), 0};
+  size_t length = 3;
+  while (digits[length - 1] == '0') --length;
+  out += '.';
+  out.append(digits, length);
   return out;
 }
 

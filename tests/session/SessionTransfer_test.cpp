@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "session/Session.h"
 #include "session/SessionFixture.h"
 
 namespace vz::test {
@@ -25,6 +26,14 @@ class SessionTransfer : public SessionFixture {
     return n;
   }
 };
+
+// The access time shows seconds with at most five decimals, without trailing zeros.
+TEST(SecondsText, DropsTrailingZerosAndTheEmptyFraction) {
+  const std::pair<int64_t, std::string> cases[] = {
+      {0, "0"}, {1000, "1"}, {1500, "1.5"}, {1050, "1.05"}, {1005, "1.005"}, {203, "0.203"},
+      {120000, "120"}, {-4, "0"}};
+  for (const auto& [ms, text] : cases) EXPECT_EQ(session::secondsText(ms), text) << ms;
+}
 
 TEST_F(SessionTransfer, CleanSessionNamesStoresAndCountsEveryFile) {
   clock();

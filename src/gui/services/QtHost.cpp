@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QTimerEvent>
 
+#include <poll.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -34,8 +36,8 @@ int msUntil(Clock::time_point end) {
 
 // From the local time of day: QDateTime asks the C library to reread the time zone on every
 // call, a file lookup per wait. A day of 23 or 25 hours only makes the timer look once more.
-int msUntilMidnight() {
-  const double ms = 86400.0 * 1000.0 - systemNow().secondsSinceMidnight() * 1000.0;
+int msUntilMidnight(const DateTime& now = systemNow()) {
+  const double ms = 86400.0 * 1000.0 - now.secondsSinceMidnight() * 1000.0;
   return static_cast<int>(std::clamp(std::ceil(ms), 1.0, 3600.0 * 1000.0));
 }
 
@@ -143,6 +145,10 @@ void QtHost::waitWhileBusy(double seconds, const std::function<bool()>& busy) {
 void QtHost::waitOn(std::span<const int> fds, QSocketNotifier::Type type, double seconds,
                     const std::function<bool()>& stop) {
   if (m_ending) return;
+  if (m_quiet && unattended()) {
+    quietWait(fds, type, seconds, stop);
+    return;
+  }
   const auto end = waitEnd(seconds);
   const int64_t startDay = now().dayNumber();
   // The core ran since it last handed over; what it changed is drawn now.
@@ -179,6 +185,35 @@ void QtHost::waitOn(std::span<const int> fds, QSocketNotifier::Type type, double
       if (now().dayNumber() != startDay) return;
       timers.rearm();
     }
+  }
+}
+
+void QtHost::quietWait(std::span<const int> fds, QSocketNotifier::Type type, double seconds,
+                       const std::function<bool()>& stop) {
+  const auto end = waitEnd(seconds);
+  const DateTime started = now();
+  auto dayCheck = Clock::now() + std::chrono::milliseconds(msUntilMidnight(started));
+  const short waitedFor = type == QSocketNotifier::Write ? POLLOUT : POLLIN;
+  std::vector<pollfd> polled;
+  for (int fd : fds)
+    if (fd >= 0) polled.push_back(pollfd{fd, waitedFor, 0});
+  const size_t own = polled.size();
+  for (int fd : m_quietFds) polled.push_back(pollfd{fd, POLLIN, 0});
+  while (!m_ending && !(stop && stop())) {
+    const auto at = Clock::now();
+    if (at >= end) return;
+    if (at >= dayCheck) {
+      const DateTime today = now();
+      if (today.dayNumber() != started.dayNumber()) return;
+      dayCheck = at + std::chrono::milliseconds(msUntilMidnight(today));
+    }
+    const int n = ::poll(polled.data(), polled.size(), msUntil(std::min(end, dayCheck)));
+    ++m_wakes;
+    if (n <= 0) continue;
+    for (size_t i = 0; i < own; ++i)
+      if (polled[i].revents != 0) return;
+    // A stop signal: its notifier runs in the event loop.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/Host.h"
 
@@ -59,6 +60,13 @@ class QtHost : public Host {
   // hooks do not run: there is nothing to draw on.
   void setUnattended(std::function<bool()> unattended, Sink sink);
 
+  // In an unattended run nothing is drawn and nobody clicks: a wait then sleeps in poll()
+  // on what it waits for and on `eventFds` (the stop signals' pipe), and lets the event
+  // loop handle one of those only when it fires. What else comes meanwhile (posted
+  // events, timers) is handled at the core's next processEvents. For a process with no
+  // timer or notifier of its own that must run during waits.
+  void setQuietWaits(std::vector<int> eventFds) { m_quietFds = std::move(eventFds); m_quiet = true; }
+
   // The program's own event loop runs: endProgram leaves it (and every nested loop).
   void setEndsEventLoop(bool ends) { m_endsEventLoop = ends; }
 
@@ -70,6 +78,8 @@ class QtHost : public Host {
   void runHooksIfChanged();
   void waitOn(std::span<const int> fds, QSocketNotifier::Type type, double seconds,
               const std::function<bool()>& stop);
+  void quietWait(std::span<const int> fds, QSocketNotifier::Type type, double seconds,
+                 const std::function<bool()>& stop);
   QWidget* dialogParent() const;
   bool unattended() const;
 
@@ -78,6 +88,8 @@ class QtHost : public Host {
   bool m_busyPointer = false;
   bool m_endsEventLoop = false;
   bool m_changed = true;
+  bool m_quiet = false;
+  std::vector<int> m_quietFds;
   uint64_t m_wakes = 0;
   int m_nextHook = 1;
   std::map<int, Hook> m_hooks;

@@ -23,6 +23,8 @@ class QtSignalWatch : public QObject {
 
   // False when the pipe or a handler could not be set up (the signals then act as before).
   bool active() const { return m_notifier != nullptr; }
+  // The pipe the loop reads the signals from; -1 when not active.
+  int descriptor() const { return m_notifier ? static_cast<int>(m_notifier->socket()) : -1; }
 
  private:
   void readPipe();

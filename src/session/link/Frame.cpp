@@ -1,5 +1,7 @@
 #include "session/link/Frame.h"
 
+#include <array>
+
 namespace vz {
 namespace {
 
@@ -14,13 +16,25 @@ size_t get16(std::string_view s, size_t at) {
 
 }  // namespace
 
-uint16_t crc16(std::string_view bytes, uint16_t crc) {
-  for (char c : bytes) {
-    crc = static_cast<uint16_t>(crc ^ (static_cast<uint8_t>(c) << 8));
-    for (int i = 0; i < 8; ++i) {
+namespace {
+
+// CRC-CCITT (polynomial 0x1021, high bit first), a byte at a time.
+constexpr std::array<uint16_t, 256> kCrcTable = [] {
+  std::array<uint16_t, 256> table{};
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    auto crc = static_cast<uint16_t>(byte << 8);
+    for (int i = 0; i < 8; ++i)
       crc = (crc & 0x8000) ? static_cast<uint16_t>((crc << 1) ^ 0x1021) : static_cast<uint16_t>(crc << 1);
-    }
+    table[byte] = crc;
   }
+  return table;
+}();
+
+}  // namespace
+
+uint16_t crc16(std::string_view bytes, uint16_t crc) {
+  for (char c : bytes)
+    crc = static_cast<uint16_t>((crc << 8) ^ kCrcTable[((crc >> 8) ^ static_cast<uint8_t>(c)) & 0xFF]);
   return crc;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gui/services/QtHost.h"
@@ -189,6 +191,43 @@ TEST(QtHost, EndingTheProgramEndsAWaitInProgress) {
   EXPECT_EQ(host.exitCode(), 3);
   host.wait(120.0);  // nothing waits once the program ends
   EXPECT_LT(elapsedSince(start), 60.0);
+}
+
+// Unattended without a display, a wait sleeps in poll(): on its own descriptor, and on the
+// descriptors whose events the loop must still handle (the stop signals' pipe).
+TEST(QtHost, AQuietWaitEndsOnItsDescriptorItsDeadlineAndAnEventThatStopsIt) {
+  QtHost host;
+  Pipe line;
+  Pipe stopPipe;
+  bool stop = false;
+  QSocketNotifier notifier(stopPipe.fds[0], QSocketNotifier::Read);
+  QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
+    char byte = 0;
+    stop = ::read(stopPipe.fds[0], &byte, 1) == 1;
+  });
+  host.setUnattended([] { return true; }, [](const std::string&) {});
+  host.setQuietWaits({stopPipe.fds[0]});
+
+  auto start = Clock::now();
+  host.waitReadable(std::span<const int>(line.fds, 1), 0.2);
+  EXPECT_GE(elapsedSince(start), 0.19);
+
+  ASSERT_EQ(::write(line.fds[1], "x", 1), 1);
+  start = Clock::now();
+  host.waitReadable(std::span<const int>(line.fds, 1), 120.0);
+  EXPECT_LT(elapsedSince(start), 60.0);
+
+  std::thread signaller([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    ASSERT_EQ(::write(stopPipe.fds[1], "s", 1), 1);
+  });
+  const uint64_t before = host.wakes();
+  start = Clock::now();
+  host.wait(120.0, [&] { return stop; });
+  signaller.join();
+  EXPECT_TRUE(stop);
+  EXPECT_LT(elapsedSince(start), 60.0);
+  EXPECT_LE(host.wakes() - before, kFewWakes);
 }
 
 TEST(QtHost, UnattendedMessagesGoToTheSinkAndCountAsOk) {
