@@ -37,12 +37,10 @@ void AnalyseFile(App& app, const std::string& folder, const std::string& fileNam
       return;
     }
     // Every data line counts, however long the file: a longer file is simply more records.
-    const CountFile counts = parseCountLines(lines, channels);
-    const int64_t n = counts.lines;
-    for (const CountInterval& interval : counts.intervals)
-      for (int j = 1; j <= channels; ++j)
-        if (const auto& value = interval.counts[static_cast<size_t>(j - 1)])
-          total[static_cast<size_t>(j)] = clamp32(total[static_cast<size_t>(j)] + *value);
+    const auto n = static_cast<int64_t>(lines.size());
+    forEachCount(lines, channels, [&total](int j, int64_t value) {
+      total[static_cast<size_t>(j)] = clamp32(total[static_cast<size_t>(j)] + value);
+    });
 
     std::string mask = std::string(kMaxChannels + 1, '1');
     if (nr >= 1 && nr < static_cast<int>(app.Locations.size())) mask = app.location(nr).ChannelMask;

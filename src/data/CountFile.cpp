@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <string_view>
 
 #include "base/Ascii.h"
 #include "base/SplitRegel.h"
@@ -22,13 +23,39 @@ bool isTrendHeader(const std::string& line) {
          upperLocale(trimBlanks(header[2])) == "MONITOR";
 }
 
-std::optional<int64_t> countOf(const std::string& field) {
+std::optional<int64_t> countOf(std::string_view field) {
   if (field.empty()) return std::nullopt;
   const auto value = parseWholeNumber(field);
   // A field beyond 32 bits is no count of this logger.
   if (!value || *value > kMax32 || *value < kMin32) return std::nullopt;
   return value;
 }
+// Field 1..channels of a line as SplitRegel cuts it, without copying the fields; false for
+// a line of one field.
+template <typename Each>
+bool eachField(std::string_view line, int channels, Each each) {
+  std::string unquoted;
+  if (line.find_first_of("\"'") != std::string_view::npos) {
+    unquoted.assign(line);
+    std::erase(unquoted, '"');
+    std::erase(unquoted, '\'');
+    line = unquoted;
+  }
+  size_t comma = line.find(',');
+  if (comma == std::string_view::npos) return false;
+  for (int j = 1; j <= channels; ++j) {
+    std::string_view field;
+    // SplitRegel keeps only its first fields; the rest read as empty.
+    if (comma != std::string_view::npos && static_cast<size_t>(j) < LineFields::kKeptFields) {
+      const size_t start = comma + 1;
+      comma = line.find(',', start);
+      field = line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    }
+    each(j, field);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool readNonBlankLines(const std::string& path, std::vector<std::string>& lines) {
@@ -58,6 +85,17 @@ CountFile parseCountLines(const std::vector<std::string>& lines, int channels) {
     file.intervals.push_back(std::move(interval));
   }
   return file;
+}
+
+bool forEachCount(const std::vector<std::string>& lines, int channels,
+                  const std::function<void(int channel, int64_t value)>& count) {
+  if (lines.empty() || !isTrendHeader(lines[0])) return false;
+  for (size_t k = kHeaderLines; k < lines.size(); ++k) {
+    eachField(lines[k], channels, [&](int channel, std::string_view field) {
+      if (const auto value = countOf(field)) count(channel, *value);
+    });
+  }
+  return true;
 }
 
 }  // namespace vz

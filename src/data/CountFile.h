@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,5 +29,11 @@ bool readNonBlankLines(const std::string& path, std::vector<std::string>& lines)
 // The intervals of channels 1..channels from a count file's non-blank lines: four header
 // lines, then one line per interval.
 CountFile parseCountLines(const std::vector<std::string>& lines, int channels);
+
+// The same reading without keeping it: `count` gets each interval's channel (1..channels)
+// and value where parseCountLines has one, in file order. False for a file without the
+// trend header.
+bool forEachCount(const std::vector<std::string>& lines, int channels,
+                  const std::function<void(int channel, int64_t value)>& count);
 
 }  // namespace vz

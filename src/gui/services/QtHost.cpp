@@ -9,6 +9,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <iostream>
@@ -194,11 +195,19 @@ void QtHost::quietWait(std::span<const int> fds, QSocketNotifier::Type type, dou
   const DateTime started = now();
   auto dayCheck = Clock::now() + std::chrono::milliseconds(msUntilMidnight(started));
   const short waitedFor = type == QSocketNotifier::Write ? POLLOUT : POLLIN;
-  std::vector<pollfd> polled;
+  // On the stack for the usual few descriptors: a wait is made for every packet.
+  std::array<pollfd, 8> few{};
+  std::vector<pollfd> many;
+  pollfd* polled = few.data();
+  if (fds.size() + m_quietFds.size() > few.size()) {
+    many.resize(fds.size() + m_quietFds.size());
+    polled = many.data();
+  }
+  size_t count = 0;
   for (int fd : fds)
-    if (fd >= 0) polled.push_back(pollfd{fd, waitedFor, 0});
-  const size_t own = polled.size();
-  for (int fd : m_quietFds) polled.push_back(pollfd{fd, POLLIN, 0});
+    if (fd >= 0) polled[count++] = pollfd{fd, waitedFor, 0};
+  const size_t own = count;
+  for (int fd : m_quietFds) polled[count++] = pollfd{fd, POLLIN, 0};
   while (!m_ending && !(stop && stop())) {
     const auto at = Clock::now();
     if (at >= end) return;
@@ -207,7 +216,7 @@ void QtHost::quietWait(std::span<const int> fds, QSocketNotifier::Type type, dou
       if (today.dayNumber() != started.dayNumber()) return;
       dayCheck = at + std::chrono::milliseconds(msUntilMidnight(today));
     }
-    const int n = ::poll(polled.data(), polled.size(), msUntil(std::min(end, dayCheck)));
+    const int n = ::poll(polled, count, msUntil(std::min(end, dayCheck)));
     ++m_wakes;
     if (n <= 0) continue;
     for (size_t i = 0; i < own; ++i)
