@@ -44,10 +44,18 @@ TEST(CountFile, AFileWithoutTheTrendHeaderHasNoIntervals) {
 // The analysis reads the counts without keeping them: the values it gets are exactly those
 // the intervals hold, quotes, odd fields and all.
 TEST(CountFile, ForEachCountVisitsWhatTheIntervalsHold) {
-  const std::vector<std::string> lines = {
-      "\"12\",\"TREND\",\"MONITOR\",\"VRQ 4.2\"", "h1", "h2", "h3",
-      "00:15,3,0,4,5", "00:30,,x,99999999999,2.5", "lonely", " 00:45 ,7,8", ",", "00:50,'1',\"2\",3,",
-      "01:00, -4 ,+6,1e3,0x10,9,9", "01:15,5,,,"};
+  const std::vector<std::string> lines = {"\"12\",\"TREND\",\"MONITOR\",\"VRQ 4.2\"",
+                                          "h1",
+                                          "h2",
+                                          "h3",
+                                          "00:15,3,0,4,5",
+                                          "00:30,,x,99999999999,2.5",
+                                          "lonely",
+                                          " 00:45 ,7,8",
+                                          ",",
+                                          "00:50,'1',\"2\",3,",
+                                          "01:00, -4 ,+6,1e3,0x10,9,9",
+                                          "01:15,5,,,"};
   using Seen = std::vector<std::pair<int, int64_t>>;
   for (int channels : {0, 1, 4}) {
     Seen expected;
@@ -55,7 +63,8 @@ TEST(CountFile, ForEachCountVisitsWhatTheIntervalsHold) {
       for (size_t j = 0; j < interval.counts.size(); ++j)
         if (interval.counts[j]) expected.emplace_back(static_cast<int>(j + 1), *interval.counts[j]);
     Seen visited;
-    EXPECT_TRUE(forEachCount(lines, channels, [&](int channel, int64_t value) { visited.emplace_back(channel, value); }));
+    EXPECT_TRUE(forEachCount(lines, channels,
+                             [&](int channel, int64_t value) { visited.emplace_back(channel, value); }));
     EXPECT_EQ(visited, expected) << channels;
     if (channels == 4) {
       EXPECT_EQ(visited.size(), 14u);

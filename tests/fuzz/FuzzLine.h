@@ -12,7 +12,8 @@ namespace vz::fuzz {
 // are read, then ends as a peer that closes; writes always go out.
 class BytesLine : public Transport {
  public:
-  BytesLine(std::string bytes, size_t piece) : m_bytes(std::move(bytes)), m_piece(std::max<size_t>(1, piece)) {}
+  BytesLine(std::string bytes, size_t piece)
+      : m_bytes(std::move(bytes)), m_piece(std::max<size_t>(1, piece)) {}
 
   bool isOpen() const override { return m_open; }
   LineIo write(std::string_view bytes) override { return {bytes.size(), false}; }

@@ -29,9 +29,9 @@ class SessionTransfer : public SessionFixture {
 
 // The access time shows seconds with at most five decimals, without trailing zeros.
 TEST(SecondsText, DropsTrailingZerosAndTheEmptyFraction) {
-  const std::pair<int64_t, std::string> cases[] = {
-      {0, "0"}, {1000, "1"}, {1500, "1.5"}, {1050, "1.05"}, {1005, "1.005"}, {203, "0.203"},
-      {120000, "120"}, {-4, "0"}};
+  const std::pair<int64_t, std::string> cases[] = {{0, "0"},        {1000, "1"},     {1500, "1.5"},
+                                                   {1050, "1.05"},  {1005, "1.005"}, {203, "0.203"},
+                                                   {120000, "120"}, {-4, "0"}};
   for (const auto& [ms, text] : cases) EXPECT_EQ(session::secondsText(ms), text) << ms;
 }
 

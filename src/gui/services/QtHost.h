@@ -65,7 +65,10 @@ class QtHost : public Host {
   // loop handle one of those only when it fires. What else comes meanwhile (posted
   // events, timers) is handled at the core's next processEvents. For a process with no
   // timer or notifier of its own that must run during waits.
-  void setQuietWaits(std::vector<int> eventFds) { m_quietFds = std::move(eventFds); m_quiet = true; }
+  void setQuietWaits(std::vector<int> eventFds) {
+    m_quietFds = std::move(eventFds);
+    m_quiet = true;
+  }
 
   // The program's own event loop runs: endProgram leaves it (and every nested loop).
   void setEndsEventLoop(bool ends) { m_endsEventLoop = ends; }

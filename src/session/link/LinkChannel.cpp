@@ -174,7 +174,8 @@ bool LinkChannel::sliceWait(std::chrono::steady_clock::time_point deadline) {
     return true;
   }
   if (!lineUp()) return false;
-  m_host.waitReadable({}, std::chrono::duration<double>(step).count(), [this] { return m_abort && m_abort(); });
+  m_host.waitReadable({}, std::chrono::duration<double>(step).count(),
+                      [this] { return m_abort && m_abort(); });
   return true;
 }
 
