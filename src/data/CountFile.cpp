@@ -30,10 +30,11 @@ std::optional<int64_t> countOf(std::string_view field) {
   if (!value || *value > kMax32 || *value < kMin32) return std::nullopt;
   return value;
 }
-// Field 1..channels of a line as SplitRegel cuts it, without copying the fields; false for
-// a line of one field.
+
+// Field 1..channels of a line as SplitRegel cuts it, without copying the fields; none for a
+// line of one field.
 template <typename Each>
-bool eachField(std::string_view line, int channels, Each each) {
+void eachField(std::string_view line, int channels, Each each) {
   std::string unquoted;
   if (line.find_first_of("\"'") != std::string_view::npos) {
     unquoted.assign(line);
@@ -42,7 +43,7 @@ bool eachField(std::string_view line, int channels, Each each) {
     line = unquoted;
   }
   size_t comma = line.find(',');
-  if (comma == std::string_view::npos) return false;
+  if (comma == std::string_view::npos) return;
   for (int j = 1; j <= channels; ++j) {
     std::string_view field;
     // SplitRegel keeps only its first fields; the rest read as empty.
@@ -53,7 +54,6 @@ bool eachField(std::string_view line, int channels, Each each) {
     }
     each(j, field);
   }
-  return true;
 }
 
 }  // namespace

@@ -15,7 +15,10 @@
 #include <vector>
 
 namespace vz {
+namespace {
 
+// Read and write on a descriptor opened for non-blocking use: a socket's (without the
+// signal a closed peer would raise) or a serial port's.
 LineIo readDescriptor(int fd, char* buffer, size_t size, bool socket) {
   for (;;) {
     const ssize_t n = socket ? ::recv(fd, buffer, size, 0) : ::read(fd, buffer, size);
@@ -35,6 +38,8 @@ LineIo writeDescriptor(int fd, std::string_view bytes, bool socket) {
     return {0, errno != EAGAIN && errno != EWOULDBLOCK};
   }
 }
+
+}  // namespace
 
 TcpTransport::TcpTransport(asio::ip::tcp::socket socket) : m_socket(std::move(socket)) {
   std::error_code ec;

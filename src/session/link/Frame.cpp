@@ -14,10 +14,6 @@ size_t get16(std::string_view s, size_t at) {
   return (static_cast<size_t>(static_cast<uint8_t>(s[at])) << 8) | static_cast<uint8_t>(s[at + 1]);
 }
 
-}  // namespace
-
-namespace {
-
 // CRC-CCITT (polynomial 0x1021, high bit first), a byte at a time.
 constexpr std::array<uint16_t, 256> kCrcTable = [] {
   std::array<uint16_t, 256> table{};

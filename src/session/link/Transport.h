@@ -34,9 +34,4 @@ class Transport {
   virtual int nativeHandle() { return -1; }
 };
 
-// Read and write on a descriptor opened for non-blocking use: a socket's (without the
-// signal a closed peer would raise) or a serial port's.
-LineIo readDescriptor(int fd, char* buffer, size_t size, bool socket);
-LineIo writeDescriptor(int fd, std::string_view bytes, bool socket);
-
 }  // namespace vz
