@@ -41,7 +41,7 @@ installed || { cat "$work/dpkg.log"; fail "the package is not installed"; }
 got=$(/usr/bin/veruzudive --version) || fail "veruzudive --version failed"
 [ "$got" = "veruzudive $version" ] || fail "veruzudive --version said '$got', the package is $version"
 /usr/bin/veruzudive --help | grep -q VERUZUDIVE_HOME || fail "veruzudive --help gave no usage"
-for f in /usr/bin/loggersim /usr/share/applications/veruzudive.desktop \
+for f in /usr/bin/loggersim /usr/bin/veruzudive-headless /usr/share/applications/veruzudive.desktop \
   /usr/share/icons/hicolor/64x64/apps/veruzudive.png /usr/share/man/man1/veruzudive.1.gz \
   /usr/share/man/man1/loggersim.1.gz /usr/share/doc/veruzudive/user-guide.md \
   /usr/share/doc/veruzudive/logger-protocol.md /usr/lib/systemd/system/veruzudive.service \

@@ -13,6 +13,7 @@
 #include "logs/SessionLog.h"
 #include "platform/Host.h"
 #include "platform/LineProcess.h"
+#include "platform/OwnProgram.h"
 
 namespace vz {
 

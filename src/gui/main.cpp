@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QGuiApplication>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -19,6 +21,7 @@
 #include "gui/services/QtPrinter.h"
 #include "gui/services/QtSignalWatch.h"
 #include "gui/services/QtWindowShell.h"
+#include "platform/OwnProgram.h"
 #include "session/link/AsioLoggerLink.h"
 #include "startup/CommandLine.h"
 #include "startup/Main.h"
@@ -58,8 +61,13 @@ int main(int argc, char** argv) {
   const vz::StartDecision start = vz::decideStart(args, vz::displayEnvironmentNow());
   if (start.choice != vz::StartChoice::Run && start.choice != vz::StartChoice::RunOffscreen)
     return vz::answerWithoutStarting(start, std::cout, std::cerr);
-  // Without a display an unattended run still goes ahead (from a scheduler on a server).
-  if (start.choice == vz::StartChoice::RunOffscreen) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // Without a display an unattended run still goes ahead (from a scheduler on a server):
+  // in the program made for it when that is installed beside this one, else offscreen here.
+  if (start.choice == vz::StartChoice::RunOffscreen) {
+    const std::string headless = vz::siblingProgram("veruzudive-headless");
+    if (!headless.empty()) ::execv(headless.c_str(), argv);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  }
   g_qtDefaultHandler = qInstallMessageHandler(quietQtMessages);
   QApplication qapp(argc, argv);
   QApplication::setApplicationName("VERuzudive");

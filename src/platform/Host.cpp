@@ -41,6 +41,18 @@ void waitPolled(Host& host, std::vector<pollfd>& polled, double seconds, const s
 
 }  // namespace
 
+MsgAnswer answerOfNobody(MsgButtons buttons) {
+  switch (buttons) {
+    case MsgButtons::Ok:
+      return MsgAnswer::Ok;
+    case MsgButtons::YesNo:
+      return MsgAnswer::No;
+    case MsgButtons::YesNoCancel:
+      return MsgAnswer::Cancel;
+  }
+  return MsgAnswer::Ok;
+}
+
 std::chrono::steady_clock::time_point waitEnd(double seconds) {
   using Clock = std::chrono::steady_clock;
   return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));

@@ -66,6 +66,10 @@ class Host {
   virtual bool ending() const = 0;
 };
 
+// The answer to a message box nobody can answer: as if OK was pressed; a question gets
+// the answer that changes nothing.
+MsgAnswer answerOfNobody(MsgButtons buttons);
+
 // The moment a wait of `seconds` from now ends, on the clock waits are measured by.
 std::chrono::steady_clock::time_point waitEnd(double seconds);
 

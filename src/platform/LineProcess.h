@@ -38,9 +38,6 @@ class LineProcess {
   int m_fromChild = -1;
 };
 
-// This program's own executable, for starting copies of it.
-std::string ownExecutable();
-
 // In a line process: the lock on the program folder is held by its parent process.
 bool runLockHeldByParent(const std::string& folder);
 

@@ -182,6 +182,32 @@ TEST(Program, ASignalClosesTheLocationLikeStopAndASecondEndsTheProgramAtOnce) {
   }
 }
 
+std::string executableOf(pid_t pid) {
+  std::error_code ec;
+  return fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec).filename().string();
+}
+
+// Without a display the window program hands the run to the headless program beside it; alone,
+// it runs it offscreen itself. Either way a signal stops it as Stop does.
+TEST(Program, AnUnattendedRunWithoutADisplayRunsInTheHeadlessProgramWhenItIsThere) {
+  TempDir alone;
+  const std::string lonely = alone.file("veruzudive");
+  fs::copy_file(VZ_PROGRAM, lonely);
+  const std::pair<std::string, std::string> cases[] = {{VZ_PROGRAM, "veruzudive-headless"},
+                                                       {lonely, "veruzudive"}};
+  for (const auto& [program, runsIn] : cases) {
+    SlowLogger l;
+    ASSERT_TRUE(l.sim.running()) << l.sim.error();
+    const ProgramRun run = startProgram({"A"}, l.env(), l.scratch, "program", program);
+    ASSERT_TRUE(l.busy());
+    EXPECT_EQ(executableOf(run.pid), runsIn) << program;
+    kill(run.pid, SIGTERM);
+    const ProgramOutcome out = waitProgram(run);
+    EXPECT_EQ(out.status, 5) << program << "\n" << out.err;
+    EXPECT_NE(out.err.find("veruzudive: North: Stopped by signal SIGTERM!"), std::string::npos) << out.err;
+  }
+}
+
 TEST(Program, OneRunPerProgramFolderAndTheLockDiesWithItsProcess) {
   SlowLogger l;
   ASSERT_TRUE(l.sim.running()) << l.sim.error();

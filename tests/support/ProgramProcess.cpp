@@ -46,9 +46,9 @@ long residentKb(pid_t pid) {
 }  // namespace
 
 ProgramRun startProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
-                        const TempDir& scratch, const std::string& name) {
+                        const TempDir& scratch, const std::string& name, const std::string& program) {
   std::vector<std::string> env = programEnvironment(extraEnv);
-  std::vector<std::string> argvTexts = {VZ_PROGRAM};
+  std::vector<std::string> argvTexts = {program};
   argvTexts.insert(argvTexts.end(), args.begin(), args.end());
   std::vector<char*> envp = pointersTo(env);
   std::vector<char*> argv = pointersTo(argvTexts);
@@ -60,7 +60,7 @@ ProgramRun startProgram(const std::vector<std::string>& args, const std::vector<
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, run.outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, run.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (posix_spawn(&run.pid, VZ_PROGRAM, &actions, nullptr, argv.data(), envp.data()) != 0) run.pid = -1;
+  if (posix_spawn(&run.pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) run.pid = -1;
   posix_spawn_file_actions_destroy(&actions);
   return run;
 }

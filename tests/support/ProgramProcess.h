@@ -25,8 +25,10 @@ struct ProgramRun {
   std::string errPath;
 };
 
+// `program` is the executable to start, the built window program unless told.
 ProgramRun startProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
-                        const TempDir& scratch, const std::string& name = "program");
+                        const TempDir& scratch, const std::string& name = "program",
+                        const std::string& program = VZ_PROGRAM);
 
 // Waits for the end. A safety net, not a timing: a program still running after two
 // minutes, or holding more than `rssLimitKb` resident, is killed.

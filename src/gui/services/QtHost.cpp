@@ -9,7 +9,6 @@
 #include <poll.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <iostream>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "gui/views/QtViewRegistry.h"
+#include "platform/PollWait.h"
 
 namespace vz {
 
@@ -191,39 +191,14 @@ void QtHost::waitOn(std::span<const int> fds, QSocketNotifier::Type type, double
 
 void QtHost::quietWait(std::span<const int> fds, QSocketNotifier::Type type, double seconds,
                        const std::function<bool()>& stop) {
-  const auto end = waitEnd(seconds);
-  const DateTime started = now();
-  auto dayCheck = Clock::now() + std::chrono::milliseconds(msUntilMidnight(started));
-  const short waitedFor = type == QSocketNotifier::Write ? POLLOUT : POLLIN;
-  // On the stack for the usual few descriptors: a wait is made for every packet.
-  std::array<pollfd, 8> few{};
-  std::vector<pollfd> many;
-  pollfd* polled = few.data();
-  if (fds.size() + m_quietFds.size() > few.size()) {
-    many.resize(fds.size() + m_quietFds.size());
-    polled = many.data();
-  }
-  size_t count = 0;
-  for (int fd : fds)
-    if (fd >= 0) polled[count++] = pollfd{fd, waitedFor, 0};
-  const size_t own = count;
-  for (int fd : m_quietFds) polled[count++] = pollfd{fd, POLLIN, 0};
-  while (!m_ending && !(stop && stop())) {
-    const auto at = Clock::now();
-    if (at >= end) return;
-    if (at >= dayCheck) {
-      const DateTime today = now();
-      if (today.dayNumber() != started.dayNumber()) return;
-      dayCheck = at + std::chrono::milliseconds(msUntilMidnight(today));
-    }
-    const int n = ::poll(polled, count, msUntil(std::min(end, dayCheck)));
-    ++m_wakes;
-    if (n <= 0) continue;
-    for (size_t i = 0; i < own; ++i)
-      if (polled[i].revents != 0) return;
-    // A stop signal: its notifier runs in the event loop.
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-  }
+  m_wakes += pollWait({.fds = fds,
+                       .events = static_cast<short>(type == QSocketNotifier::Write ? POLLOUT : POLLIN),
+                       .end = waitEnd(seconds),
+                       .eventFds = m_quietFds,
+                       // A stop signal: its notifier runs in the event loop.
+                       .onEvent = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); },
+                       .stop = stop,
+                       .ending = [this] { return m_ending; }});
 }
 
 void QtHost::waitBlocking(double seconds) {
@@ -250,16 +225,7 @@ MsgAnswer QtHost::messageBox(const std::string& text, MsgButtons buttons, MsgIco
                              const std::string& title) {
   if (unattended()) {
     if (m_sink) m_sink(text);
-    // As if OK was pressed; a question gets the answer that changes nothing.
-    switch (buttons) {
-      case MsgButtons::Ok:
-        return MsgAnswer::Ok;
-      case MsgButtons::YesNo:
-        return MsgAnswer::No;
-      case MsgButtons::YesNoCancel:
-        return MsgAnswer::Cancel;
-    }
-    return MsgAnswer::Ok;
+    return answerOfNobody(buttons);
   }
 
   QMessageBox box(dialogParent());

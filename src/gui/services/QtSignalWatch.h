@@ -7,15 +7,15 @@
 #include <memory>
 #include <string>
 
+#include "platform/SignalPipe.h"
+
 namespace vz {
 
-// SIGTERM, SIGINT and SIGHUP reach the program through its event loop: the handler only
-// writes the signal's number to a pipe, and the loop calls `onSignal` with its name. A
-// second signal ends the process at once, by that signal, even when the loop is busy.
+// The stop signals (SignalPipe) reach the program through its event loop, which calls
+// `onSignal` with each signal's name.
 class QtSignalWatch : public QObject {
  public:
   using Handler = std::function<void(const std::string& name)>;
-
   explicit QtSignalWatch(Handler onSignal);
   ~QtSignalWatch() override;
   QtSignalWatch(const QtSignalWatch&) = delete;
@@ -24,12 +24,13 @@ class QtSignalWatch : public QObject {
   // False when the pipe or a handler could not be set up (the signals then act as before).
   bool active() const { return m_notifier != nullptr; }
   // The pipe the loop reads the signals from; -1 when not active.
-  int descriptor() const { return m_notifier ? static_cast<int>(m_notifier->socket()) : -1; }
+  int descriptor() const { return m_pipe.descriptor(); }
 
  private:
   void readPipe();
 
   Handler m_onSignal;
+  SignalPipe m_pipe;
   std::unique_ptr<QSocketNotifier> m_notifier;
 };
 

@@ -1,0 +1,71 @@
+// The program for unattended runs on a machine without a display: the same core as the
+// window program, started without Qt, its waits asleep in poll(). The window program hands
+// such a run over to it.
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "base/App.h"
+#include "base/ErrorLog.h"
+#include "base/ProgramFolder.h"
+#include "delivery/CurlMailControl.h"
+#include "delivery/CurlTransferControl.h"
+#include "headless/HeadlessShell.h"
+#include "platform/OwnProgram.h"
+#include "platform/PollHost.h"
+#include "platform/SignalPipe.h"
+#include "session/link/AsioLoggerLink.h"
+#include "startup/CommandLine.h"
+#include "startup/Main.h"
+#include "startup/Usage.h"
+#include "ui/FrmComm.h"
+#include "ui/RunOutcome.h"
+
+namespace {
+
+// A message that nobody can answer: kept in the error log and told on standard error.
+void unattendedMessage(vz::App& app, const std::string& text) {
+  std::cerr << "veruzudive: " << text << std::endl;
+  std::error_code ec;
+  if (!vz::appendErrorLog(app, text, ec))
+    std::cerr << "veruzudive: error log not written: " << ec.message() << std::endl;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  // Decided as without a display: only an automatic run starts here.
+  const vz::StartDecision start = vz::decideStart(args, vz::DisplayEnvironment{});
+  if (start.choice != vz::StartChoice::RunOffscreen)
+    return vz::answerWithoutStarting(start, std::cout, std::cerr);
+
+  vz::PollHost host;
+  vz::AsioLoggerLink link(host);
+  vz::CurlMailControl mail;
+  vz::CurlTransferControl ftp;
+  vz::App app(host, link);
+  host.setSink([&app](const std::string& text) { unattendedMessage(app, text); });
+  app.mail = &mail;
+  app.ftp = &ftp;
+  app.programFolder = vz::findProgramFolder(argc > 0 ? argv[0] : nullptr);
+  app.commandLine = vz::ArgumentText(args);
+  // The lines of a run over several lines are processes of the window program.
+  app.lineProgram = vz::siblingProgram("veruzudive");
+  // Links are opened only inside a run, so a stop signal also breaks off a long dial.
+  link.setCancelCheck([&app] { return !app.run.busy; });
+
+  vz::HeadlessShell shell;
+  app.shell = &shell;
+  // From here on a stop signal closes the running location as Stop does.
+  vz::SignalPipe stopSignals;
+  if (stopSignals.active())
+    host.setEventSource(stopSignals.descriptor(), [&app, &stopSignals] {
+      for (const std::string& name : stopSignals.take()) vz::StopBySignal(app, name);
+    });
+
+  vz::Main(app);
+  if (!host.ending() && shell.shownWindow()) shell.shownWindow()->Form_Activate();
+  return host.exitCode();
+}

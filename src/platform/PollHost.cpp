@@ -1,0 +1,82 @@
+#include "platform/PollHost.h"
+
+#include <poll.h>
+
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "platform/PollWait.h"
+
+namespace vz {
+
+void PollHost::setEventSource(int fd, std::function<void()> onReady) {
+  m_eventFds = {fd};
+  m_onEvent = std::move(onReady);
+}
+
+void PollHost::processEvents() {
+  if (m_eventFds.empty() || !m_onEvent) return;
+  pollfd polled{m_eventFds.front(), POLLIN, 0};
+  if (::poll(&polled, 1, 0) > 0) m_onEvent();
+}
+
+void PollHost::wait(double seconds, const std::function<bool()>& stop) {
+  waitOn({}, POLLIN, seconds, stop);
+}
+
+void PollHost::waitReadable(std::span<const int> fds, double seconds, const std::function<bool()>& stop) {
+  waitOn(fds, POLLIN, seconds, stop);
+}
+
+void PollHost::waitWritable(int fd, double seconds, const std::function<bool()>& stop) {
+  const int fds[] = {fd};
+  waitOn(fds, POLLOUT, seconds, stop);
+}
+
+void PollHost::waitOn(std::span<const int> fds, short events, double seconds,
+                      const std::function<bool()>& stop) {
+  if (m_ending) return;
+  pollWait({.fds = fds,
+            .events = events,
+            .end = waitEnd(seconds),
+            .eventFds = m_eventFds,
+            .onEvent = m_onEvent,
+            .stop = stop,
+            .ending = [this] { return m_ending; }});
+}
+
+// `busy` moves the work and sleeps on its sockets for a moment, so this loop does not spin.
+void PollHost::waitWhileBusy(double seconds, const std::function<bool()>& busy) {
+  const auto end = waitEnd(seconds);
+  const int64_t startDay = now().dayNumber();
+  processEvents();
+  while (!m_ending && busy() && std::chrono::steady_clock::now() < end && now().dayNumber() == startDay)
+    processEvents();
+}
+
+void PollHost::waitBlocking(double seconds) {
+  if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+MsgAnswer PollHost::messageBox(const std::string& text, MsgButtons buttons, MsgIcon, const std::string&) {
+  if (m_sink) m_sink(text);
+  return answerOfNobody(buttons);
+}
+
+void PollHost::showModal(ModalWindow&) {
+  if (m_ending) return;
+  if (m_sink) m_sink("A window was not shown: nobody can answer it in an automatic run.");
+}
+
+void PollHost::errorOutput(const std::string& line) {
+  std::cerr << "veruzudive: " << line << std::endl;
+}
+
+void PollHost::endProgram(int exitCode) {
+  if (m_ending) return;
+  m_ending = true;
+  m_exitCode = exitCode;
+}
+
+}  // namespace vz

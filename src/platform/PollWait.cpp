@@ -1,0 +1,69 @@
+#include "platform/PollWait.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "platform/DateTime.h"
+
+namespace vz {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int msUntil(Clock::time_point end) {
+  const double ms = std::chrono::duration<double, std::milli>(end - Clock::now()).count();
+  return static_cast<int>(std::clamp(std::ceil(ms), 1.0, 3600.0 * 1000.0));
+}
+
+// From the local time of day, and at least once an hour for a clock that was set; a day of
+// 23 or 25 hours only makes the wait look once more.
+Clock::time_point nextDayCheck(const DateTime& now) {
+  const double ms = 86400.0 * 1000.0 - now.secondsSinceMidnight() * 1000.0;
+  return Clock::now() +
+         std::chrono::milliseconds(static_cast<int64_t>(std::clamp(std::ceil(ms), 1.0, 3600.0 * 1000.0)));
+}
+
+}  // namespace
+
+uint64_t pollWait(const PollWait& wait) {
+  const DateTime started = systemNow();
+  auto dayCheck = nextDayCheck(started);
+  // On the stack for the usual few descriptors: a wait is made for every packet.
+  std::array<pollfd, 8> few{};
+  std::vector<pollfd> many;
+  pollfd* polled = few.data();
+  if (wait.fds.size() + wait.eventFds.size() > few.size()) {
+    many.resize(wait.fds.size() + wait.eventFds.size());
+    polled = many.data();
+  }
+  size_t count = 0;
+  for (int fd : wait.fds)
+    if (fd >= 0) polled[count++] = pollfd{fd, wait.events, 0};
+  const size_t own = count;
+  for (int fd : wait.eventFds)
+    if (fd >= 0) polled[count++] = pollfd{fd, POLLIN, 0};
+  uint64_t wakes = 0;
+  while (!(wait.ending && wait.ending()) && !(wait.stop && wait.stop())) {
+    const auto at = Clock::now();
+    if (at >= wait.end) break;
+    if (at >= dayCheck) {
+      const DateTime today = systemNow();
+      if (today.dayNumber() != started.dayNumber()) break;
+      dayCheck = nextDayCheck(today);
+    }
+    const int n = ::poll(polled, count, msUntil(std::min(wait.end, dayCheck)));
+    ++wakes;
+    if (n <= 0) continue;
+    for (size_t i = 0; i < own; ++i)
+      if (polled[i].revents != 0) return wakes;
+    if (wait.onEvent) wait.onEvent();
+  }
+  return wakes;
+}
+
+}  // namespace vz

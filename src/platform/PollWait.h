@@ -1,0 +1,28 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <span>
+
+namespace vz {
+
+// A wait that sleeps in poll(), for a program with no window to keep alive.
+struct PollWait {
+  // What the wait waits for: one of these ready for `events` (POLLIN or POLLOUT).
+  std::span<const int> fds;
+  short events = 0;
+  std::chrono::steady_clock::time_point end;
+  // Descriptors of the program's own events (the stop signals' pipe): when one has
+  // something, `onEvent` handles it and the wait goes on unless `stop` or `ending` holds.
+  std::span<const int> eventFds;
+  std::function<void()> onEvent;
+  std::function<bool()> stop;
+  std::function<bool()> ending;
+};
+
+// Sleeps until a descriptor of `fds` is ready, the end comes, the day changes, or `stop`
+// or `ending` holds. Returns how often it woke.
+uint64_t pollWait(const PollWait& wait);
+
+}  // namespace vz
