@@ -31,14 +31,14 @@ void AnalyseFile(App& app, const std::string& folder, const std::string& fileNam
     std::array<int64_t, kMaxChannels + 1> total{};
     const int channels = std::clamp(2 * static_cast<int>(ts), 0, kMaxChannels);
 
-    std::vector<std::string> lines;
-    if (!readNonBlankLines(joinPath(folder, fileName), lines)) {
+    std::string text;
+    if (!readFileText(joinPath(folder, fileName), text)) {
       SetSessionLog(app, "2  " + fileName + "    File not found on " + folder, 1);
       return;
     }
     // Every data line counts, however long the file: a longer file is simply more records.
-    const auto n = static_cast<int64_t>(lines.size());
-    forEachCount(lines, channels, [&total](int j, int64_t value) {
+    int64_t n = 0;
+    forEachCount(text, channels, n, [&total](int j, int64_t value) {
       total[static_cast<size_t>(j)] = clamp32(total[static_cast<size_t>(j)] + value);
     });
 

@@ -56,17 +56,35 @@ void eachField(std::string_view line, int channels, Each each) {
   }
 }
 
+// Each line of `text` that holds more than blanks, cut at CR, LF or CR LF as splitLines cuts.
+template <typename Each>
+void eachNonBlankLine(std::string_view text, Each each) {
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(start, end - start);
+    if (line.find_first_not_of(' ') != std::string_view::npos) each(line);
+    if (end == text.size()) break;
+    start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+  }
+}
+
 }  // namespace
 
-bool readNonBlankLines(const std::string& path, std::vector<std::string>& lines) {
+bool readFileText(const std::string& path, std::string& bytes) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  std::string bytes;
   appendStream(in, bytes);
-  for (auto& line : splitLines(bytes))
-    if (!trimBlanks(line).empty()) lines.push_back(std::move(line));
+  return true;
+}
+
+bool readNonBlankLines(const std::string& path, std::vector<std::string>& lines) {
+  std::string bytes;
+  if (!readFileText(path, bytes)) return false;
+  eachNonBlankLine(bytes, [&lines](std::string_view line) { lines.emplace_back(line); });
   return true;
 }
 
@@ -87,15 +105,19 @@ CountFile parseCountLines(const std::vector<std::string>& lines, int channels) {
   return file;
 }
 
-bool forEachCount(const std::vector<std::string>& lines, int channels,
+bool forEachCount(std::string_view text, int channels, int64_t& lines,
                   const std::function<void(int channel, int64_t value)>& count) {
-  if (lines.empty() || !isTrendHeader(lines[0])) return false;
-  for (size_t k = kHeaderLines; k < lines.size(); ++k) {
-    eachField(lines[k], channels, [&](int channel, std::string_view field) {
+  lines = 0;
+  bool trend = false;
+  eachNonBlankLine(text, [&](std::string_view line) {
+    const int64_t k = lines++;
+    if (k == 0) trend = isTrendHeader(std::string(line));
+    if (!trend || k < static_cast<int64_t>(kHeaderLines)) return;
+    eachField(line, channels, [&](int channel, std::string_view field) {
       if (const auto value = countOf(field)) count(channel, *value);
     });
-  }
-  return true;
+  });
+  return trend;
 }
 
 }  // namespace vz

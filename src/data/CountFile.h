@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vz {
@@ -22,18 +23,21 @@ struct CountFile {
   std::vector<CountInterval> intervals;
 };
 
-// Reads a file's non-blank lines. False when the file cannot be opened; a read failure
+// Appends a file's bytes to `bytes`. False when the file cannot be opened; a read failure
 // half-way keeps what was read.
+bool readFileText(const std::string& path, std::string& bytes);
+
+// Reads a file's non-blank lines, cut as readFileText and splitLines would.
 bool readNonBlankLines(const std::string& path, std::vector<std::string>& lines);
 
 // The intervals of channels 1..channels from a count file's non-blank lines: four header
 // lines, then one line per interval.
 CountFile parseCountLines(const std::vector<std::string>& lines, int channels);
 
-// The same reading without keeping it: `count` gets each interval's channel (1..channels)
-// and value where parseCountLines has one, in file order. False for a file without the
-// trend header.
-bool forEachCount(const std::vector<std::string>& lines, int channels,
+// The same reading of a count file's text without keeping it: `count` gets each
+// interval's channel (1..channels) and value where parseCountLines has one, in file order,
+// and `lines` the number of non-blank lines. False for a file without the trend header.
+bool forEachCount(std::string_view text, int channels, int64_t& lines,
                   const std::function<void(int channel, int64_t value)>& count);
 
 }  // namespace vz

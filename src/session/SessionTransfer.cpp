@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -99,6 +100,8 @@ std::string errorReason(int16_t status) {
 
 enum class PacketsResult { Done, Skipped, Close };
 
+constexpr int64_t kMostReserved = 16 * 1024 * 1024;
+
 // A logger that sends more than it announced, or too slowly, would hold the run on this
 // file without end.
 bool tooMuchData(Session& s, int row, int64_t size) {
@@ -128,6 +131,8 @@ PacketsResult receivePackets(Session& s, int row) {
   run.progress.max = static_cast<int>(packets);
   run.progress.value = 0;
   s.fileData.clear();
+  // Room for the announced size, within reason: a header alone never takes much memory.
+  s.fileData.reserve(static_cast<size_t>(std::clamp<int64_t>(size + 1, 0, kMostReserved)));
   for (int64_t n = 1; n <= packets; ++n) {
     if (tooSlow(s, row, size)) return PacketsResult::Close;
     ++run.counters.packetsSent;

@@ -41,8 +41,9 @@ TEST(CountFile, AFileWithoutTheTrendHeaderHasNoIntervals) {
   }
 }
 
-// The analysis reads the counts without keeping them: the values it gets are exactly those
-// the intervals hold, quotes, odd fields and all.
+// The analysis reads the counts from the file's text without keeping them: the values it
+// gets are exactly those the intervals of its non-blank lines hold, quotes, odd fields,
+// blank lines and mixed line ends and all.
 TEST(CountFile, ForEachCountVisitsWhatTheIntervalsHold) {
   const std::vector<std::string> lines = {"\"12\",\"TREND\",\"MONITOR\",\"VRQ 4.2\"",
                                           "h1",
@@ -56,6 +57,9 @@ TEST(CountFile, ForEachCountVisitsWhatTheIntervalsHold) {
                                           "00:50,'1',\"2\",3,",
                                           "01:00, -4 ,+6,1e3,0x10,9,9",
                                           "01:15,5,,,"};
+  const char* ends[] = {"\r\n", "\n", "\r", "\r\n   \r\n", "\n\n"};
+  std::string text;
+  for (size_t k = 0; k < lines.size(); ++k) text += lines[k] + (k + 1 < lines.size() ? ends[k % 5] : "");
   using Seen = std::vector<std::pair<int, int64_t>>;
   for (int channels : {0, 1, 4}) {
     Seen expected;
@@ -63,14 +67,18 @@ TEST(CountFile, ForEachCountVisitsWhatTheIntervalsHold) {
       for (size_t j = 0; j < interval.counts.size(); ++j)
         if (interval.counts[j]) expected.emplace_back(static_cast<int>(j + 1), *interval.counts[j]);
     Seen visited;
-    EXPECT_TRUE(forEachCount(lines, channels,
+    int64_t counted = 0;
+    EXPECT_TRUE(forEachCount(text, channels, counted,
                              [&](int channel, int64_t value) { visited.emplace_back(channel, value); }));
     EXPECT_EQ(visited, expected) << channels;
+    EXPECT_EQ(counted, static_cast<int64_t>(lines.size()));
     if (channels == 4) {
       EXPECT_EQ(visited.size(), 14u);
     }
   }
-  EXPECT_FALSE(forEachCount({"00:15,1,2"}, 2, [](int, int64_t) { FAIL(); }));
+  int64_t counted = 0;
+  EXPECT_FALSE(forEachCount("00:15,1,2\r\n\r\n00:30,3,4", 2, counted, [](int, int64_t) { FAIL(); }));
+  EXPECT_EQ(counted, 2);
 }
 
 }  // namespace
