@@ -113,9 +113,9 @@ bool tooMuchData(Session& s, int row, int64_t size) {
   return true;
 }
 
-bool tooSlow(Session& s, int row, int64_t size) {
+bool tooSlow(Session& s, int row, int64_t size, int64_t nowMs) {
   const int64_t limit = fileTimeLimitMs(size);
-  if (s.nowMs() - s.fileStartMs <= limit) return false;
+  if (nowMs - s.fileStartMs <= limit) return false;
   const std::string name = s.fileRow(row).listed;
   const std::string seconds = std::to_string(limit / 1000);
   stopFile(s, row, "File " + name + " stopped: not received within " + seconds + " seconds!",
@@ -134,9 +134,9 @@ PacketsResult receivePackets(Session& s, int row) {
   // Room for the announced size, within reason: a header alone never takes much memory.
   s.fileData.reserve(static_cast<size_t>(std::clamp<int64_t>(size + 1, 0, kMostReserved)));
   for (int64_t n = 1; n <= packets; ++n) {
-    if (tooSlow(s, row, size)) return PacketsResult::Close;
-    ++run.counters.packetsSent;
     const int64_t sent = s.nowMs();
+    if (tooSlow(s, row, size, sent)) return PacketsResult::Close;
+    ++run.counters.packetsSent;
     bool error = false;
     std::string reason = "?";
     if (s.link.Send(LoggerCommand::Packet, static_cast<int32_t>(n), "", "") != 0) {
