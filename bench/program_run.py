@@ -221,8 +221,8 @@ def main():
     args = parser.parse_args()
     build = os.path.join(ROOT, args.build)
     if not args.no_build:
-        subprocess.run(["cmake", "--build", build, "--target", "veruzudive", "loggersim"], check=True,
-                       stdout=subprocess.DEVNULL)
+        subprocess.run(["cmake", "--build", build, "--target", "veruzudive", "veruzudive-headless", "loggersim"],
+                       check=True, stdout=subprocess.DEVNULL)
     program, loggersim = f"{build}/bin/veruzudive", f"{build}/bin/loggersim"
     work = tempfile.mkdtemp(prefix="vz-bench-")
     sim = None

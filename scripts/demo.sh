@@ -19,7 +19,7 @@ if [ ! -f "$build/build.ninja" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > "$build.configure.log" 2>&1 \
     || { cat "$build.configure.log"; exit 1; }
 fi
-cmake --build "$build" --target veruzudive loggersim
+cmake --build "$build" --target veruzudive veruzudive-headless loggersim
 program="$build/bin/veruzudive"
 loggersim="$build/bin/loggersim"
 

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 runs="${1:-5}"
 bytes="${2:-0x01}"
 build="$PWD/${VZ_BUILD_DIR:-build}"  # VZ_BUILD_DIR: another build folder
-cmake --build "$build" --target veruzudive loggersim > /dev/null
+cmake --build "$build" --target veruzudive veruzudive-headless loggersim > /dev/null
 program="$build/bin/veruzudive"
 loggersim="$build/bin/loggersim"
 work=$(mktemp -d /tmp/vz-flood-XXXXXX)

@@ -16,7 +16,6 @@
 #include "base/ProgramFolder.h"
 #include "delivery/CurlMailControl.h"
 #include "delivery/CurlTransferControl.h"
-#include "gui/LineMain.h"
 #include "gui/services/QtHost.h"
 #include "gui/services/QtPrinter.h"
 #include "gui/services/QtSignalWatch.h"
@@ -53,19 +52,30 @@ void unattendedMessage(vz::App& app, const std::string& text) {
     std::cerr << "veruzudive: error log not written: " << ec.message() << std::endl;
 }
 
+// Becomes the headless program beside this one, same process and arguments; returns only
+// when that program is not there or cannot be started.
+void handOverToHeadless(char** argv) {
+  const std::string headless = vz::siblingProgram("veruzudive-headless");
+  if (!headless.empty()) ::execv(headless.c_str(), argv);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  if (!args.empty() && args[0] == "--line") return vz::lineMain(argc, argv, args);
+  if (!args.empty() && args[0] == "--line") {
+    // A line of a run over several lines is served by the headless program.
+    handOverToHeadless(argv);
+    std::cerr << "veruzudive: a line needs veruzudive-headless beside veruzudive" << std::endl;
+    return 2;
+  }
   const vz::StartDecision start = vz::decideStart(args, vz::displayEnvironmentNow());
   if (start.choice != vz::StartChoice::Run && start.choice != vz::StartChoice::RunOffscreen)
     return vz::answerWithoutStarting(start, std::cout, std::cerr);
   // Without a display an unattended run still goes ahead (from a scheduler on a server):
   // in the program made for it when that is installed beside this one, else offscreen here.
   if (start.choice == vz::StartChoice::RunOffscreen) {
-    const std::string headless = vz::siblingProgram("veruzudive-headless");
-    if (!headless.empty()) ::execv(headless.c_str(), argv);
+    handOverToHeadless(argv);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
   }
   g_qtDefaultHandler = qInstallMessageHandler(quietQtMessages);
@@ -87,6 +97,7 @@ int main(int argc, char** argv) {
   app.programFolder = vz::findProgramFolder(argc > 0 ? argv[0] : nullptr);
   app.exeName = exeNameOf(argc > 0 ? argv[0] : nullptr);
   app.commandLine = vz::ArgumentText(args);
+  app.lineProgram = vz::siblingProgram("veruzudive-headless");
   // Links are opened only inside a run, so Stop also breaks off a long dial ("Canceled by hand").
   link.setCancelCheck([&app] { return !app.run.busy; });
 

@@ -1,6 +1,6 @@
-// The program for unattended runs on a machine without a display: the same core as the
-// window program, started without Qt, its waits asleep in poll(). The window program hands
-// such a run over to it.
+// The program for unattended runs on a machine without a display, and for the line processes
+// of a run over several lines: the same core as the window program, started without Qt, its
+// waits asleep in poll(). The window program hands both over to it.
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -12,7 +12,7 @@
 #include "delivery/CurlMailControl.h"
 #include "delivery/CurlTransferControl.h"
 #include "headless/HeadlessShell.h"
-#include "platform/OwnProgram.h"
+#include "headless/LineMain.h"
 #include "platform/PollHost.h"
 #include "platform/SignalPipe.h"
 #include "session/link/AsioLoggerLink.h"
@@ -36,6 +36,7 @@ void unattendedMessage(vz::App& app, const std::string& text) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (!args.empty() && args[0] == "--line") return vz::lineMain(argc > 0 ? argv[0] : nullptr, args);
   // Decided as without a display: only an automatic run starts here.
   const vz::StartDecision start = vz::decideStart(args, vz::DisplayEnvironment{});
   if (start.choice != vz::StartChoice::RunOffscreen)
@@ -51,8 +52,6 @@ int main(int argc, char** argv) {
   app.ftp = &ftp;
   app.programFolder = vz::findProgramFolder(argc > 0 ? argv[0] : nullptr);
   app.commandLine = vz::ArgumentText(args);
-  // The lines of a run over several lines are processes of the window program.
-  app.lineProgram = vz::siblingProgram("veruzudive");
   // Links are opened only inside a run, so a stop signal also breaks off a long dial.
   link.setCancelCheck([&app] { return !app.run.busy; });
 
@@ -61,8 +60,9 @@ int main(int argc, char** argv) {
   // From here on a stop signal closes the running location as Stop does.
   vz::SignalPipe stopSignals;
   if (stopSignals.active())
-    host.setEventSource(stopSignals.descriptor(), [&app, &stopSignals] {
+    host.addEventSource(stopSignals.descriptor(), [&app, &stopSignals] {
       for (const std::string& name : stopSignals.take()) vz::StopBySignal(app, name);
+      return true;
     });
 
   vz::Main(app);

@@ -10,15 +10,18 @@
 
 namespace vz {
 
-void PollHost::setEventSource(int fd, std::function<void()> onReady) {
-  m_eventFds = {fd};
-  m_onEvent = std::move(onReady);
+void PollHost::addEventSource(int fd, std::function<bool()> onReady) {
+  m_eventFds.push_back(fd);
+  m_onEvent.push_back(std::move(onReady));
 }
 
 void PollHost::processEvents() {
-  if (m_eventFds.empty() || !m_onEvent) return;
-  pollfd polled{m_eventFds.front(), POLLIN, 0};
-  if (::poll(&polled, 1, 0) > 0) m_onEvent();
+  if (m_eventFds.empty()) return;
+  m_polled.resize(m_eventFds.size());
+  for (size_t i = 0; i < m_eventFds.size(); ++i) m_polled[i] = pollfd{m_eventFds[i], POLLIN, 0};
+  if (::poll(m_polled.data(), m_polled.size(), 0) <= 0) return;
+  for (size_t i = 0; i < m_polled.size(); ++i)
+    if (m_polled[i].revents != 0 && !m_onEvent[i]()) m_eventFds[i] = -1;
 }
 
 void PollHost::wait(double seconds, const std::function<bool()>& stop) {
@@ -41,7 +44,7 @@ void PollHost::waitOn(std::span<const int> fds, short events, double seconds,
             .events = events,
             .end = waitEnd(seconds),
             .eventFds = m_eventFds,
-            .onEvent = m_onEvent,
+            .onEvent = [this] { processEvents(); },
             .stop = stop,
             .ending = [this] { return m_ending; }});
 }

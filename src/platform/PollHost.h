@@ -1,5 +1,7 @@
 #pragma once
 
+#include <poll.h>
+
 #include <functional>
 #include <span>
 #include <string>
@@ -21,8 +23,10 @@ class PollHost : public Host {
   void setSink(Sink sink) { m_sink = std::move(sink); }
 
   // A descriptor of the program's own events and what handles them; handled between the
-  // core's steps (processEvents) and during every wait.
-  void setEventSource(int fd, std::function<void()> onReady);
+  // core's steps (processEvents) and during every wait. A handler that returns false is
+  // not called again (its descriptor has closed). Sources are added before the work starts,
+  // never from a handler.
+  void addEventSource(int fd, std::function<bool()> onReady);
 
   DateTime now() override { return systemNow(); }
   void processEvents() override;
@@ -46,8 +50,10 @@ class PollHost : public Host {
   void waitOn(std::span<const int> fds, short events, double seconds, const std::function<bool()>& stop);
 
   Sink m_sink;
+  // Side by side; a source no longer watched keeps its place with the descriptor -1.
   std::vector<int> m_eventFds;
-  std::function<void()> m_onEvent;
+  std::vector<std::function<bool()>> m_onEvent;
+  std::vector<pollfd> m_polled;
   bool m_ending = false;
   int m_exitCode = 0;
 };

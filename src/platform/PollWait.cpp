@@ -41,12 +41,9 @@ uint64_t pollWait(const PollWait& wait) {
     many.resize(wait.fds.size() + wait.eventFds.size());
     polled = many.data();
   }
-  size_t count = 0;
+  size_t own = 0;
   for (int fd : wait.fds)
-    if (fd >= 0) polled[count++] = pollfd{fd, wait.events, 0};
-  const size_t own = count;
-  for (int fd : wait.eventFds)
-    if (fd >= 0) polled[count++] = pollfd{fd, POLLIN, 0};
+    if (fd >= 0) polled[own++] = pollfd{fd, wait.events, 0};
   uint64_t wakes = 0;
   while (!(wait.ending && wait.ending()) && !(wait.stop && wait.stop())) {
     const auto at = Clock::now();
@@ -56,6 +53,8 @@ uint64_t pollWait(const PollWait& wait) {
       if (today.dayNumber() != started.dayNumber()) break;
       dayCheck = nextDayCheck(today);
     }
+    size_t count = own;
+    for (int fd : wait.eventFds) polled[count++] = pollfd{fd, POLLIN, 0};
     const int n = ::poll(polled, count, msUntil(std::min(wait.end, dayCheck)));
     ++wakes;
     if (n <= 0) continue;

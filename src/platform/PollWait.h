@@ -15,6 +15,7 @@ struct PollWait {
   std::chrono::steady_clock::time_point end;
   // Descriptors of the program's own events (the stop signals' pipe): when one has
   // something, `onEvent` handles it and the wait goes on unless `stop` or `ending` holds.
+  // Read again before every sleep, so a handler may take one out by setting it to -1.
   std::span<const int> eventFds;
   std::function<void()> onEvent;
   std::function<bool()> stop;

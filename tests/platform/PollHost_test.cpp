@@ -103,12 +103,34 @@ TEST(PollHost, HandlesItsEventsBetweenStepsOnlyWhenOneCame) {
   PollHost host;
   Pipe events;
   int handled = 0;
-  host.setEventSource(events.reader(), [&] { handled += events.drain(); });
+  host.addEventSource(events.reader(), [&] {
+    handled += events.drain();
+    return true;
+  });
   host.processEvents();
   EXPECT_EQ(handled, 0);
   events.put();
   host.processEvents();
   EXPECT_EQ(handled, 1);
+}
+
+// A source whose descriptor closed is dropped: it neither runs again nor keeps a wait awake.
+TEST(PollHost, ASourceThatSaysItIsDoneIsWatchedNoLonger) {
+  PollHost host;
+  int fd[2] = {-1, -1};
+  ASSERT_EQ(::pipe2(fd, O_NONBLOCK | O_CLOEXEC), 0);
+  ::close(fd[1]);  // the reader sees the end at once, and for ever
+  int calls = 0;
+  host.addEventSource(fd[0], [&] {
+    ++calls;
+    return false;
+  });
+  const auto start = Clock::now();
+  host.wait(0.1);
+  host.processEvents();
+  EXPECT_EQ(calls, 1);
+  EXPECT_GE(Clock::now() - start, milliseconds(100));
+  ::close(fd[0]);
 }
 
 TEST(PollHost, AfterTheEndNoWaitSleeps) {
@@ -138,8 +160,9 @@ TEST(PollHost, AStopSignalDuringAWaitReachesTheHandler) {
   SignalPipe stopSignals;
   ASSERT_TRUE(stopSignals.active());
   std::vector<std::string> got;
-  host.setEventSource(stopSignals.descriptor(), [&] {
+  host.addEventSource(stopSignals.descriptor(), [&] {
     for (const std::string& name : stopSignals.take()) got.push_back(name);
+    return true;
   });
   std::thread sender([] {
     std::this_thread::sleep_for(milliseconds(50));

@@ -1,11 +1,9 @@
-#include "gui/LineMain.h"
+#include "headless/LineMain.h"
 
-#include <QApplication>
-#include <QSocketNotifier>
-#include <QTimer>
-
+#include <sys/timerfd.h>
 #include <unistd.h>
-#include <cstdlib>
+
+#include <cstdint>
 #include <iostream>
 
 #include "base/App.h"
@@ -17,9 +15,9 @@
 #include "config/SettingsFile.h"
 #include "delivery/CurlMailControl.h"
 #include "delivery/CurlTransferControl.h"
-#include "gui/services/QtHost.h"
-#include "gui/services/QtSignalWatch.h"
 #include "platform/LineProcess.h"
+#include "platform/PollHost.h"
+#include "platform/SignalPipe.h"
 #include "session/link/AsioLoggerLink.h"
 #include "startup/CommandLine.h"
 #include "ui/RunOutcome.h"
@@ -28,23 +26,20 @@ namespace vz {
 
 namespace {
 
-constexpr int kProgressMs = 250;
+constexpr long kProgressMs = 250;
 
-// Reads the run's lines from standard input as they come.
+// The run's lines on standard input, handed to the line as they come; false once the run's
+// end of the pipe has closed.
 class RunInput {
  public:
-  explicit RunInput(LineChild& line) : m_line(line), m_notifier(STDIN_FILENO, QSocketNotifier::Read) {
-    QObject::connect(&m_notifier, &QSocketNotifier::activated, [this] { read(); });
-  }
+  explicit RunInput(LineChild& line) : m_line(line) {}
 
- private:
-  void read() {
+  bool read() {
     char buf[4096];
     const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
     if (n <= 0) {
-      m_notifier.setEnabled(false);
       m_line.runGone();
-      return;
+      return false;
     }
     m_pending.append(buf, static_cast<size_t>(n));
     size_t end;
@@ -53,16 +48,31 @@ class RunInput {
       m_pending.erase(0, end + 1);
       m_line.takeInput(text);
     }
+    return true;
   }
 
+ private:
   LineChild& m_line;
-  QSocketNotifier m_notifier;
   std::string m_pending;
 };
 
+// A descriptor that becomes readable every `ms` milliseconds; -1 when none could be made.
+int everyMs(long ms) {
+  const int fd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+  if (fd < 0) return -1;
+  itimerspec spec{};
+  spec.it_interval.tv_nsec = ms * 1000000L;
+  spec.it_value = spec.it_interval;
+  if (::timerfd_settime(fd, 0, &spec, nullptr) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 }  // namespace
 
-int lineMain(int argc, char** argv, const std::vector<std::string>& args) {
+int lineMain(const char* argv0, const std::vector<std::string>& args) {
   const LineCall call = readLineCall(args);
   if (!call.isLine) {
     std::cerr << "veruzudive: --line needs location numbers" << std::endl;
@@ -70,28 +80,25 @@ int lineMain(int argc, char** argv, const std::vector<std::string>& args) {
   }
   stopWithParent();
   const int reports = takeReportOutput();
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication qapp(argc, argv);
 
-  QtHost host;
+  PollHost host;
   AsioLoggerLink link(host);
   CurlMailControl mail;
   CurlTransferControl ftp;
   App app(host, link);
   app.mail = &mail;
   app.ftp = &ftp;
-  app.programFolder = findProgramFolder(argc > 0 ? argv[0] : nullptr);
+  app.programFolder = findProgramFolder(argv0);
   app.commandLine = call.commandLine;
   link.setCancelCheck([&app] { return !app.run.busy; });
   // Nobody sits at a line process: what would be a message box is logged and told.
-  host.setUnattended([] { return true; },
-                     [&app](const std::string& text) {
-                       std::cerr << "veruzudive: " << text << std::endl;
-                       // An error-log entry shown as a box is in the log already.
-                       if (text == app.lastMessage) return;
-                       std::error_code ec;
-                       appendErrorLog(app, text, ec);
-                     });
+  host.setSink([&app](const std::string& text) {
+    std::cerr << "veruzudive: " << text << std::endl;
+    // An error-log entry shown as a box is in the log already.
+    if (text == app.lastMessage) return;
+    std::error_code ec;
+    appendErrorLog(app, text, ec);
+  });
   ReadCommandLine(app, app.commandLine);
   if (!call.options.empty() && !decodeRunOptions(call.options, app.run.options, app.MaskTyped)) {
     std::cerr << "veruzudive: --options not understood" << std::endl;
@@ -106,12 +113,25 @@ int lineMain(int argc, char** argv, const std::vector<std::string>& args) {
 
   LineChild line(app, call.locations, call.afterOthers,
                  [reports](const std::string& text) { writeLine(reports, text); });
-  QtSignalWatch signalWatch([&app](const std::string& name) { StopBySignal(app, name); });
+  SignalPipe stopSignals;
+  if (stopSignals.active())
+    host.addEventSource(stopSignals.descriptor(), [&app, &stopSignals] {
+      for (const std::string& name : stopSignals.take()) StopBySignal(app, name);
+      return true;
+    });
   RunInput input(line);
-  QTimer progress;
-  QObject::connect(&progress, &QTimer::timeout, [&line] { line.reportProgress(); });
-  progress.start(kProgressMs);
-  return line.run();
+  host.addEventSource(STDIN_FILENO, [&input] { return input.read(); });
+  const int progress = everyMs(kProgressMs);
+  if (progress >= 0)
+    host.addEventSource(progress, [progress, &line] {
+      uint64_t expirations = 0;
+      [[maybe_unused]] const ssize_t n = ::read(progress, &expirations, sizeof expirations);
+      line.reportProgress();
+      return true;
+    });
+  const int status = line.run();
+  if (progress >= 0) ::close(progress);
+  return status;
 }
 
 }  // namespace vz
