@@ -1,6 +1,7 @@
 #include "base/ErrorLog.h"
 
 #include <cmath>
+#include <iostream>
 
 #include "base/App.h"
 #include "base/ProgramFolder.h"
@@ -55,6 +56,13 @@ std::string ErrorText(App& app, int16_t) {
 std::string failureText(App& app, const std::string& where, const std::string& description) {
   app.lastError = description;
   return where + "  " + description;
+}
+
+void tellUnanswered(App& app, const std::string& text) {
+  std::cerr << "veruzudive: " << text << std::endl;
+  std::error_code ec;
+  if (!appendErrorLog(app, text, ec))
+    std::cerr << "veruzudive: error log not written: " << ec.message() << std::endl;
 }
 
 }  // namespace vz

@@ -22,6 +22,10 @@ void WriteErrorLogOnly(App& app, const std::string& message);
 // that must not show a message box themselves.
 bool appendErrorLog(App& app, const std::string& message, std::error_code& ec);
 
+// A message that nobody can answer (a run without a window): kept in the error log and told
+// on standard error, with a word there when the log could not be written.
+void tellUnanswered(App& app, const std::string& text);
+
 // The description of the error currently recorded (empty when there is none).
 std::string ErrorText(App& app, int16_t unused = 0);
 

@@ -44,14 +44,6 @@ std::string exeNameOf(const char* argv0) {
   return exe.stem().string();
 }
 
-// A message that nobody can answer: kept in the error log and told on standard error.
-void unattendedMessage(vz::App& app, const std::string& text) {
-  std::cerr << "veruzudive: " << text << std::endl;
-  std::error_code ec;
-  if (!vz::appendErrorLog(app, text, ec))
-    std::cerr << "veruzudive: error log not written: " << ec.message() << std::endl;
-}
-
 // Becomes the headless program beside this one, same process and arguments; returns only
 // when that program is not there or cannot be started.
 void handOverToHeadless(char** argv) {
@@ -103,7 +95,7 @@ int main(int argc, char** argv) {
 
   const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
   host.setUnattended([&app, offscreen] { return offscreen && app.AutoMode; },
-                     [&app](const std::string& text) { unattendedMessage(app, text); });
+                     [&app](const std::string& text) { vz::tellUnanswered(app, text); });
 
   vz::QtWindowShell shell(app, host);
   shell.setWithoutScreen(start.choice == vz::StartChoice::RunOffscreen);

@@ -22,18 +22,6 @@
 #include "ui/FrmComm.h"
 #include "ui/RunOutcome.h"
 
-namespace {
-
-// A message that nobody can answer: kept in the error log and told on standard error.
-void unattendedMessage(vz::App& app, const std::string& text) {
-  std::cerr << "veruzudive: " << text << std::endl;
-  std::error_code ec;
-  if (!vz::appendErrorLog(app, text, ec))
-    std::cerr << "veruzudive: error log not written: " << ec.message() << std::endl;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (!args.empty() && args[0] == "--line") return vz::lineMain(argc > 0 ? argv[0] : nullptr, args);
@@ -47,7 +35,7 @@ int main(int argc, char** argv) {
   vz::CurlMailControl mail;
   vz::CurlTransferControl ftp;
   vz::App app(host, link);
-  host.setSink([&app](const std::string& text) { unattendedMessage(app, text); });
+  host.setSink([&app](const std::string& text) { vz::tellUnanswered(app, text); });
   app.mail = &mail;
   app.ftp = &ftp;
   app.programFolder = vz::findProgramFolder(argc > 0 ? argv[0] : nullptr);
