@@ -206,6 +206,13 @@ TEST(Program, AnUnattendedRunWithoutADisplayRunsInTheHeadlessProgramWhenItIsTher
     EXPECT_EQ(out.status, 5) << program << "\n" << out.err;
     EXPECT_NE(out.err.find("veruzudive: North: Stopped by signal SIGTERM!"), std::string::npos) << out.err;
   }
+  // A line has no offscreen fallback: without the headless program it says what is missing.
+  TempDir scratch;
+  const ProgramOutcome line = waitProgram(startProgram({"--line", "1"}, {}, scratch, "line", lonely));
+  EXPECT_EQ(line.status, 2);
+  EXPECT_NE(line.err.find("veruzudive: a line needs veruzudive-headless beside veruzudive"),
+            std::string::npos)
+      << line.err;
 }
 
 TEST(Program, OneRunPerProgramFolderAndTheLockDiesWithItsProcess) {
