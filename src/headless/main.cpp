@@ -1,7 +1,6 @@
 // The program for unattended runs on a machine without a display, and for the line processes
 // of a run over several lines: the same core as the window program, started without Qt, its
 // waits asleep in poll(). The window program hands both over to it.
-#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
