@@ -15,20 +15,24 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-int msUntil(Clock::time_point end) {
-  const double ms = std::chrono::duration<double, std::milli>(end - Clock::now()).count();
+int boundedMs(double ms) {
   return static_cast<int>(std::clamp(std::ceil(ms), 1.0, 3600.0 * 1000.0));
 }
 
-// From the local time of day, and at least once an hour for a clock that was set; a day of
-// 23 or 25 hours only makes the wait look once more.
+// At least once an hour, for a clock that was set.
 Clock::time_point nextDayCheck(const DateTime& now) {
-  const double ms = 86400.0 * 1000.0 - now.secondsSinceMidnight() * 1000.0;
-  return Clock::now() +
-         std::chrono::milliseconds(static_cast<int64_t>(std::clamp(std::ceil(ms), 1.0, 3600.0 * 1000.0)));
+  return Clock::now() + std::chrono::milliseconds(msUntilMidnight(now));
 }
 
 }  // namespace
+
+int msUntil(Clock::time_point end) {
+  return boundedMs(std::chrono::duration<double, std::milli>(end - Clock::now()).count());
+}
+
+int msUntilMidnight(const DateTime& now) {
+  return boundedMs(86400.0 * 1000.0 - now.secondsSinceMidnight() * 1000.0);
+}
 
 uint64_t pollWait(const PollWait& wait) {
   const DateTime started = systemNow();

@@ -7,6 +7,16 @@
 
 namespace vz {
 
+class DateTime;
+
+// Milliseconds from now until `end`, at least 1 and at most an hour, for a sleep that must
+// not end early and looks again at least once an hour.
+int msUntil(std::chrono::steady_clock::time_point end);
+
+// Milliseconds until the next midnight of the local time `now`, likewise bounded; a day of
+// 23 or 25 hours only makes a wait look once more.
+int msUntilMidnight(const DateTime& now);
+
 // A wait that sleeps in poll(), for a program with no window to keep alive.
 struct PollWait {
   // What the wait waits for: one of these ready for `events` (POLLIN or POLLOUT).

@@ -8,9 +8,7 @@
 
 #include <poll.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <iostream>
 #include <memory>
 #include <thread>
@@ -28,18 +26,6 @@ using Clock = std::chrono::steady_clock;
 
 QString q(const std::string& s) {
   return QString::fromStdString(s);
-}
-
-int msUntil(Clock::time_point end) {
-  const double ms = std::chrono::duration<double, std::milli>(end - Clock::now()).count();
-  return static_cast<int>(std::clamp(std::ceil(ms), 1.0, 3600.0 * 1000.0));
-}
-
-// From the local time of day: QDateTime asks the C library to reread the time zone on every
-// call, a file lookup per wait. A day of 23 or 25 hours only makes the timer look once more.
-int msUntilMidnight(const DateTime& now = systemNow()) {
-  const double ms = 86400.0 * 1000.0 - now.secondsSinceMidnight() * 1000.0;
-  return static_cast<int>(std::clamp(std::ceil(ms), 1.0, 3600.0 * 1000.0));
 }
 
 // Wakes the event loop at a wait's end, and at midnight when that comes first. A timer
@@ -61,7 +47,9 @@ class WaitTimers : public QObject {
   void rearm() {
     const int toEnd = msUntil(m_end);
     if (!m_deadline) m_deadline = startTimer(toEnd, Qt::PreciseTimer);
-    const int toMidnight = msUntilMidnight();
+    // From our own clock: QDateTime asks the C library to reread the time zone on every
+    // call, a file lookup per wait.
+    const int toMidnight = msUntilMidnight(systemNow());
     if (!m_midnight && toMidnight < toEnd) m_midnight = startTimer(toMidnight, Qt::CoarseTimer);
   }
 
