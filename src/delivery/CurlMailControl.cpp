@@ -7,6 +7,7 @@
 #include <ctime>
 #include <memory>
 
+#include "delivery/CurlLibrary.h"
 #include "delivery/DeliveryText.h"
 #include "delivery/LoginSecurity.h"
 
@@ -28,13 +29,16 @@ size_t readUpload(char* buffer, size_t size, size_t count, void* userp) {
 }
 
 struct EasyDeleter {
-  void operator()(CURL* h) const { curl_easy_cleanup(h); }
+  const CurlLibrary* curl;
+  void operator()(CURL* h) const { curl->easy_cleanup(h); }
 };
 struct MultiDeleter {
-  void operator()(CURLM* h) const { curl_multi_cleanup(h); }
+  const CurlLibrary* curl;
+  void operator()(CURLM* h) const { curl->multi_cleanup(h); }
 };
 struct ListDeleter {
-  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+  const CurlLibrary* curl;
+  void operator()(curl_slist* l) const { curl->slist_free_all(l); }
 };
 
 }  // namespace
@@ -72,16 +76,18 @@ bool CurlMailControl::Send(const std::function<void()>& idle, std::string& failu
   const std::string message =
       delivery::composeMail(fields, std::time(nullptr), delivery::newMessageId(fields.from));
 
-  std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
-  std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+  const CurlLibrary* curl = curlLibrary(failure);
+  if (!curl) return false;
+  std::unique_ptr<CURL, EasyDeleter> easy(curl->easy_init(), EasyDeleter{curl});
+  std::unique_ptr<CURLM, MultiDeleter> multi(curl->multi_init(), MultiDeleter{curl});
   if (!easy || !multi) {
     failure = "The mail library could not be started";
     return false;
   }
   curl_slist* rawRecipients = nullptr;
   for (const auto& list : {fields.to, fields.cc})
-    for (const auto& a : list) rawRecipients = curl_slist_append(rawRecipients, ("<" + a + ">").c_str());
-  std::unique_ptr<curl_slist, ListDeleter> recipients(rawRecipients);
+    for (const auto& a : list) rawRecipients = curl->slist_append(rawRecipients, ("<" + a + ">").c_str());
+  std::unique_ptr<curl_slist, ListDeleter> recipients(rawRecipients, ListDeleter{curl});
 
   // Port 465 speaks TLS from the first byte; every other port upgrades with STARTTLS
   // when the server offers it, and must offer it before a password goes out.
@@ -93,42 +99,42 @@ bool CurlMailControl::Send(const std::function<void()>& idle, std::string& failu
   Upload upload{&message};
   char errbuf[CURL_ERROR_SIZE] = {0};
   CURL* h = easy.get();
-  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(h, CURLOPT_MAIL_FROM, from.c_str());
-  curl_easy_setopt(h, CURLOPT_MAIL_RCPT, recipients.get());
-  curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
-  curl_easy_setopt(h, CURLOPT_READFUNCTION, readUpload);
-  curl_easy_setopt(h, CURLOPT_READDATA, &upload);
-  curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(message.size()));
-  curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(tlsRequired ? CURLUSESSL_ALL : CURLUSESSL_TRY));
-  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, 30L);
-  curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, 60L);
-  curl_easy_setopt(h, CURLOPT_TIMEOUT, 300L);
-  if (!caFile.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, caFile.c_str());
+  curl->easy_setopt(h, CURLOPT_URL, url.c_str());
+  curl->easy_setopt(h, CURLOPT_MAIL_FROM, from.c_str());
+  curl->easy_setopt(h, CURLOPT_MAIL_RCPT, recipients.get());
+  curl->easy_setopt(h, CURLOPT_UPLOAD, 1L);
+  curl->easy_setopt(h, CURLOPT_READFUNCTION, readUpload);
+  curl->easy_setopt(h, CURLOPT_READDATA, &upload);
+  curl->easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(message.size()));
+  curl->easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(tlsRequired ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+  curl->easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);
+  curl->easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl->easy_setopt(h, CURLOPT_CONNECTTIMEOUT, 30L);
+  curl->easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, 60L);
+  curl->easy_setopt(h, CURLOPT_TIMEOUT, 300L);
+  if (!caFile.empty()) curl->easy_setopt(h, CURLOPT_CAINFO, caFile.c_str());
   if (login) {
-    curl_easy_setopt(h, CURLOPT_USERNAME, username.c_str());
-    curl_easy_setopt(h, CURLOPT_PASSWORD, password.c_str());
+    curl->easy_setopt(h, CURLOPT_USERNAME, username.c_str());
+    curl->easy_setopt(h, CURLOPT_PASSWORD, password.c_str());
   }
 
   m_busy = true;
-  curl_multi_add_handle(multi.get(), h);
+  curl->multi_add_handle(multi.get(), h);
   int running = 1;
   CURLcode result = CURLE_OK;
   while (running) {
-    if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+    if (curl->multi_perform(multi.get(), &running) != CURLM_OK) {
       result = CURLE_SEND_ERROR;
       break;
     }
     if (!running) break;
-    curl_multi_poll(multi.get(), nullptr, 0, 20, nullptr);
+    curl->multi_poll(multi.get(), nullptr, 0, 20, nullptr);
     if (idle) idle();
   }
   int left = 0;
-  while (CURLMsg* msg = curl_multi_info_read(multi.get(), &left))
+  while (CURLMsg* msg = curl->multi_info_read(multi.get(), &left))
     if (msg->msg == CURLMSG_DONE) result = msg->data.result;
-  curl_multi_remove_handle(multi.get(), h);
+  curl->multi_remove_handle(multi.get(), h);
   m_busy = false;
 
   if (result == CURLE_USE_SSL_FAILED && tlsRequired) {
@@ -136,9 +142,9 @@ bool CurlMailControl::Send(const std::function<void()>& idle, std::string& failu
           "SMTP server " + server + " offers no STARTTLS: the password is not sent without encryption");
   } else if (result != CURLE_OK) {
     long reply = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &reply);
+    curl->easy_getinfo(h, CURLINFO_RESPONSE_CODE, &reply);
     const int number = reply >= 400 ? static_cast<int>(reply) : static_cast<int>(result);
-    raise(number, errbuf[0] ? std::string(errbuf) : std::string(curl_easy_strerror(result)));
+    raise(number, errbuf[0] ? std::string(errbuf) : std::string(curl->easy_strerror(result)));
   }
   return true;
 }

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "base/Ascii.h"
+#include "delivery/CurlLibrary.h"
 #include "delivery/DeliveryText.h"
 #include "delivery/LoginSecurity.h"
 
@@ -41,17 +42,14 @@ bool CurlTransferControl::Execute(const std::string& command, std::string& failu
     return true;
   }
   if (verb == "PUT" && parts.size() == 3) {
-    if (!startPut(parts[1], parts[2])) {
-      failure = "The transfer library could not be started";
-      return false;
-    }
-    return true;
+    return startPut(parts[1], parts[2], failure);
   }
   failure = "Unknown transfer command: " + (parts.empty() ? std::string() : parts.front());
   return false;
 }
 
-bool CurlTransferControl::startPut(const std::string& local, const std::string& remote) {
+bool CurlTransferControl::startPut(const std::string& local, const std::string& remote,
+                                   std::string& failure) {
   m_response.clear();
   m_chunkPos = 0;
   m_info.clear();
@@ -79,42 +77,41 @@ bool CurlTransferControl::startPut(const std::string& local, const std::string& 
   m_host = host;
   m_tlsRequired = delivery::loginNeedsTls(host, Password);
 
-  if (!m_multi) m_multi = curl_multi_init();
-  if (!m_easy) m_easy = curl_easy_init();
-  if (!m_multi || !m_easy) {
+  if (!m_curl) m_curl = curlLibrary(failure);
+  if (!m_curl) {
     release();
     return false;
   }
+  if (!m_multi) m_multi = m_curl->multi_init();
+  if (!m_easy) m_easy = m_curl->easy_init();
+  if (!m_multi || !m_easy) return notStarted(failure);
   // A different server or login must not ride on the connection of the last one.
   // Port 990 speaks TLS from the first byte.
   const std::string base = std::string(port == 990 ? "ftps://" : "ftp://") + delivery::urlHost(host) + ":" +
                            std::to_string(port) + "/";
   if (base != m_url && !m_url.empty()) {
     closeConnection();
-    m_multi = curl_multi_init();
-    m_easy = curl_easy_init();
-    if (!m_multi || !m_easy) {
-      release();
-      return false;
-    }
+    m_multi = m_curl->multi_init();
+    m_easy = m_curl->easy_init();
+    if (!m_multi || !m_easy) return notStarted(failure);
   }
   m_url = base;
   const std::string url = base + delivery::encodeUrlPath(remote);
   const long timeout = RequestTimeout > 0 ? RequestTimeout : 60;
 
   CURL* h = m_easy;
-  curl_easy_reset(h);
-  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+  m_curl->easy_reset(h);
+  m_curl->easy_setopt(h, CURLOPT_URL, url.c_str());
   if (!UserName.empty()) {
-    curl_easy_setopt(h, CURLOPT_USERNAME, UserName.c_str());
-    curl_easy_setopt(h, CURLOPT_PASSWORD, Password.c_str());
+    m_curl->easy_setopt(h, CURLOPT_USERNAME, UserName.c_str());
+    m_curl->easy_setopt(h, CURLOPT_PASSWORD, Password.c_str());
   }
-  curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
-  curl_easy_setopt(h, CURLOPT_READDATA, m_file);
-  curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, m_size);
-  curl_easy_setopt(h, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_RETRY));
-  curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(m_tlsRequired ? CURLUSESSL_ALL : CURLUSESSL_TRY));
-  curl_easy_setopt(h, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
+  m_curl->easy_setopt(h, CURLOPT_UPLOAD, 1L);
+  m_curl->easy_setopt(h, CURLOPT_READDATA, m_file);
+  m_curl->easy_setopt(h, CURLOPT_INFILESIZE_LARGE, m_size);
+  m_curl->easy_setopt(h, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_RETRY));
+  m_curl->easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(m_tlsRequired ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+  m_curl->easy_setopt(h, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
   // Servers such as vsftpd accept a data connection only when it resumes the control
   // connection's TLS session. Under TLS 1.3 the session tickets come late and libcurl
   // now and then offers a stale one: the data is refused and the file stays empty.
@@ -123,25 +120,22 @@ bool CurlTransferControl::startPut(const std::string& local, const std::string& 
   // the macro shifts an enum value beyond the enum's range).
   const long tls12 = CURL_SSLVERSION_TLSv1_2;
   const long tls12Only = tls12 | (tls12 << 16);
-  curl_easy_setopt(h, CURLOPT_SSLVERSION, tls12Only);
-  curl_easy_setopt(h, CURLOPT_SSL_SESSIONID_CACHE, 1L);
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, keepResponse);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &m_response);
-  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, m_errbuf);
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, timeout);
-  curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout);
-  curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, timeout);
-  if (!caFile.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, caFile.c_str());
+  m_curl->easy_setopt(h, CURLOPT_SSLVERSION, tls12Only);
+  m_curl->easy_setopt(h, CURLOPT_SSL_SESSIONID_CACHE, 1L);
+  m_curl->easy_setopt(h, CURLOPT_WRITEFUNCTION, keepResponse);
+  m_curl->easy_setopt(h, CURLOPT_WRITEDATA, &m_response);
+  m_curl->easy_setopt(h, CURLOPT_ERRORBUFFER, m_errbuf);
+  m_curl->easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  m_curl->easy_setopt(h, CURLOPT_CONNECTTIMEOUT, timeout);
+  m_curl->easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout);
+  m_curl->easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  m_curl->easy_setopt(h, CURLOPT_LOW_SPEED_TIME, timeout);
+  if (!caFile.empty()) m_curl->easy_setopt(h, CURLOPT_CAINFO, caFile.c_str());
 
-  if (curl_multi_add_handle(m_multi, h) != CURLM_OK) {
-    release();
-    return false;
-  }
+  if (m_curl->multi_add_handle(m_multi, h) != CURLM_OK) return notStarted(failure);
   m_attached = true;
   int running = 0;
-  curl_multi_perform(m_multi, &running);
+  m_curl->multi_perform(m_multi, &running);
   return true;
 }
 
@@ -155,26 +149,26 @@ bool CurlTransferControl::StillExecuting() {
   }
   for (int round = 0; round < 2; ++round) {
     int running = 0;
-    if (curl_multi_perform(m_multi, &running) != CURLM_OK) {
+    if (m_curl->multi_perform(m_multi, &running) != CURLM_OK) {
       finish(CURLE_SEND_ERROR);
       return false;
     }
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(m_multi, &left)) {
+    while (CURLMsg* msg = m_curl->multi_info_read(m_multi, &left)) {
       if (msg->msg == CURLMSG_DONE) {
         finish(msg->data.result);
         return false;
       }
     }
     // Give the sockets a moment so a caller polling in a tight loop does not spin.
-    if (round == 0) curl_multi_poll(m_multi, nullptr, 0, 10, nullptr);
+    if (round == 0) m_curl->multi_poll(m_multi, nullptr, 0, 10, nullptr);
   }
   return true;
 }
 
 void CurlTransferControl::finish(CURLcode result) {
   curl_off_t sent = 0;
-  curl_easy_getinfo(m_easy, CURLINFO_SIZE_UPLOAD_T, &sent);
+  m_curl->easy_getinfo(m_easy, CURLINFO_SIZE_UPLOAD_T, &sent);
   if (result == CURLE_USE_SSL_FAILED && m_tlsRequired) {
     m_info = "FTP server " + m_host + " offers no TLS: the password is not sent without encryption";
   } else if (result == CURLE_OK && sent != m_size) {
@@ -183,8 +177,8 @@ void CurlTransferControl::finish(CURLcode result) {
     result = CURLE_PARTIAL_FILE;
   } else if (result != CURLE_OK) {
     long reply = 0;
-    curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &reply);
-    std::string text = m_errbuf[0] ? std::string(m_errbuf) : std::string(curl_easy_strerror(result));
+    m_curl->easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &reply);
+    std::string text = m_errbuf[0] ? std::string(m_errbuf) : std::string(m_curl->easy_strerror(result));
     if (reply >= 400) text += " (" + std::to_string(reply) + ")";
     m_info = delivery::scrubSecret(text, Password);
   }
@@ -192,9 +186,15 @@ void CurlTransferControl::finish(CURLcode result) {
   raise(result == CURLE_OK ? kStateResponseCompleted : kStateError);
 }
 
+bool CurlTransferControl::notStarted(std::string& failure) {
+  release();
+  failure = "The transfer library could not be started";
+  return false;
+}
+
 void CurlTransferControl::release() {
   if (m_attached) {
-    curl_multi_remove_handle(m_multi, m_easy);
+    m_curl->multi_remove_handle(m_multi, m_easy);
     m_attached = false;
   }
   if (m_file) {
@@ -215,8 +215,8 @@ void CurlTransferControl::Cancel() {
 
 void CurlTransferControl::closeConnection() {
   release();
-  if (m_easy) curl_easy_cleanup(m_easy);
-  if (m_multi) curl_multi_cleanup(m_multi);
+  if (m_easy) m_curl->easy_cleanup(m_easy);
+  if (m_multi) m_curl->multi_cleanup(m_multi);
   m_easy = nullptr;
   m_multi = nullptr;
   m_url.clear();

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "delivery/CurlLibrary.h"
 #include "platform/TransferControl.h"
 
 namespace vz {
@@ -30,12 +31,14 @@ class CurlTransferControl : public TransferControl {
   std::string ResponseInfo() const override { return m_info; }
 
  private:
-  bool startPut(const std::string& local, const std::string& remote);
+  bool startPut(const std::string& local, const std::string& remote, std::string& failure);
+  bool notStarted(std::string& failure);
   void finish(CURLcode result);
   void release();
   void closeConnection();
   void raise(int state);
 
+  const CurlLibrary* m_curl = nullptr;  // loaded by the first transfer
   CURLM* m_multi = nullptr;
   CURL* m_easy = nullptr;
   std::FILE* m_file = nullptr;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -187,8 +188,16 @@ std::string executableOf(pid_t pid) {
   return fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec).filename().string();
 }
 
+bool mapsLibcurl(pid_t pid) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  for (std::string line; std::getline(maps, line);)
+    if (line.find("libcurl") != std::string::npos) return true;
+  return false;
+}
+
 // Without a display the window program hands the run to the headless program beside it; alone,
-// it runs it offscreen itself. Either way a signal stops it as Stop does.
+// it runs it offscreen itself. Either way a signal stops it as Stop does, and a run that mails
+// and uploads nothing never loads the mail and transfer library.
 TEST(Program, AnUnattendedRunWithoutADisplayRunsInTheHeadlessProgramWhenItIsThere) {
   TempDir alone;
   const std::string lonely = alone.file("veruzudive");
@@ -201,6 +210,7 @@ TEST(Program, AnUnattendedRunWithoutADisplayRunsInTheHeadlessProgramWhenItIsTher
     const ProgramRun run = startProgram({"A"}, l.env(), l.scratch, "program", program);
     ASSERT_TRUE(l.busy());
     EXPECT_EQ(executableOf(run.pid), runsIn) << program;
+    EXPECT_FALSE(mapsLibcurl(run.pid)) << program;
     kill(run.pid, SIGTERM);
     const ProgramOutcome out = waitProgram(run);
     EXPECT_EQ(out.status, 5) << program << "\n" << out.err;

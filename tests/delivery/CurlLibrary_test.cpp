@@ -1,0 +1,35 @@
+#include "delivery/CurlLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vz {
+namespace {
+
+TEST(CurlLibrary, LoadsOnceWithEveryEntryPoint) {
+  std::string error;
+  const CurlLibrary* curl = curlLibrary(error);
+  ASSERT_NE(curl, nullptr) << error;
+  EXPECT_EQ(curlLibrary(error), curl);
+  CURL* easy = curl->easy_init();
+  ASSERT_NE(easy, nullptr);
+  EXPECT_EQ(curl->easy_setopt(easy, CURLOPT_URL, "ftp://127.0.0.1/"), CURLE_OK);
+  EXPECT_STREQ(curl->easy_strerror(CURLE_OK), "No error");
+  curl->easy_cleanup(easy);
+}
+
+TEST(CurlLibrary, AMissingOrWrongLibraryIsNamedInTheReason) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"libvz-nowhere.so.9", "The mail and transfer library libvz-nowhere.so.9 could not be loaded: "},
+      {"libc.so.6", "The mail and transfer library libc.so.6 has no curl_easy_init"}};
+  for (const auto& [file, reason] : cases) {
+    CurlLibrary loaded{};
+    std::string error;
+    EXPECT_FALSE(loadCurlLibrary(file, loaded, error)) << file;
+    EXPECT_EQ(error.rfind(reason, 0), 0u) << error;
+  }
+}
+
+}  // namespace
+}  // namespace vz
