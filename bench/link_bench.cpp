@@ -1,22 +1,26 @@
 // Download of a 1 MB file over TCP from the logger simulator: the real link (with the
 // program's waits made virtual by the fake host) against a bare stop-and-wait client
 // that uses the same frames and packet size (the floor), in interleaved pairs so a
-// machine that drifts affects both alike. Also: how long the link takes to notice,
-// without any exchange, that the logger dropped the line.
+// machine that drifts affects both alike. The same pairs with the pause before each
+// reply on the real clock, beside the simulator's CPU meanwhile. Also: how long the link
+// takes to notice, without any exchange, that the logger dropped the line.
 #include <benchmark/benchmark.h>
-
+#include <poll.h>
 #include <time.h>
 
 #include <algorithm>
 #include <array>
 #include <asio.hpp>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/PollHost.h"
 #include "session/link/AsioLoggerLink.h"
 #include "session/link/Frame.h"
 #include "support/FakeHost.h"
@@ -26,7 +30,10 @@
 namespace {
 
 constexpr size_t kFileSize = 1 << 20;
+constexpr size_t kPausedFileSize = 48 << 10;
 constexpr int kPacketSize = 1024;
+constexpr const char* kBigFile = "\\VRQ_DATA\\BIG.PTM";
+constexpr const char* kPausedFile = "\\VRQ_DATA\\MID.PTM";
 
 struct Fixture {
   vz::test::TempDir root;
@@ -36,6 +43,7 @@ struct Fixture {
     std::string content(kFileSize, '\0');
     for (auto& c : content) c = static_cast<char>(gen() & 0xFF);
     root.write("VRQ_DATA/BIG.PTM", content);
+    root.write("VRQ_DATA/MID.PTM", content.substr(0, kPausedFileSize));
     sim = std::make_unique<vz::test::SimulatorProcess>(nlohmann::json{{"journal", root.file("journal.jsonl")},
                                                                       {"loggers",
                                                                        {{{"name", "bench"},
@@ -51,9 +59,9 @@ Fixture& fixture() {
 }
 
 // The exchange as the session makes it: open, reply wait, header, then every packet.
-bool linkDownload(vz::AsioLoggerLink& link) {
+bool linkDownload(vz::AsioLoggerLink& link, const char* name = kBigFile, size_t size = kFileSize) {
   std::string file;
-  link.Send(vz::LoggerCommand::Open, 0, "\\VRQ_DATA\\BIG.PTM", "");
+  link.Send(vz::LoggerCommand::Open, 0, name, "");
   link.Pause(0.2);
   const vz::LoggerReply header = link.Receive();
   if (header.status != 0 || header.type != vz::ReplyType::File) return false;
@@ -65,7 +73,7 @@ bool linkDownload(vz::AsioLoggerLink& link) {
     if (packet.status != 0) return false;
     file += packet.data;
   }
-  return file.size() == kFileSize;
+  return file.size() == size;
 }
 
 // The simulator hangs up after its reply to packet 1; the time is from that reply to the
@@ -108,25 +116,27 @@ void BM_DroppedLineSeen(benchmark::State& state) {
 }
 BENCHMARK(BM_DroppedLineSeen)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();
 
-// The floor: blocking socket, one frame out, read until one frame is in.
+// The floor: blocking socket, one frame out, a pause in poll() when one is asked for, read
+// until one frame is in.
 class Floor {
  public:
-  explicit Floor(int port) : m_socket(m_io) {
+  explicit Floor(int port, int pauseMs = 0) : m_socket(m_io), m_pauseMs(pauseMs) {
     m_socket.connect({asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)});
     m_socket.set_option(asio::ip::tcp::no_delay(true));
   }
-  bool download() {
-    const vz::Frame header = ask(vz::LoggerCommand::Open, 0, "\\VRQ_DATA\\BIG.PTM");
+  bool download(const char* name = kBigFile, size_t size = kFileSize) {
+    const vz::Frame header = ask(vz::LoggerCommand::Open, 0, name);
     const int packets = std::stoi(header.text2) + 1;
     std::string file;
     for (int n = 1; n <= packets; ++n) file += ask(vz::LoggerCommand::Packet, n, "").text1;
-    return file.size() == kFileSize;
+    return file.size() == size;
   }
 
  private:
   vz::Frame ask(vz::LoggerCommand command, int32_t number, const std::string& text) {
     m_seq = static_cast<uint8_t>(m_seq == 255 ? 1 : m_seq + 1);
     asio::write(m_socket, asio::buffer(vz::encodeFrame({vz::code(command), m_seq, number, text, ""})));
+    if (m_pauseMs > 0) poll(nullptr, 0, m_pauseMs);
     vz::Frame reply;
     for (;;) {
       const vz::DecodeEvent e = m_decoder.next(reply);
@@ -140,12 +150,29 @@ class Floor {
   vz::FrameDecoder m_decoder;
   std::array<char, 8192> m_buf{};
   uint8_t m_seq = 0;
+  int m_pauseMs;
 };
 
-double processCpuSeconds() {
+double cpuSeconds(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+double processCpuSeconds() {
+  return cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+}
+
+// The scheduler's account of another process, in nanoseconds, summed over its threads.
+double processCpuSeconds(pid_t pid) {
+  double total = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+    std::ifstream in(task.path() / "schedstat");
+    double ns = 0;
+    in >> ns;
+    total += ns / 1e9;
+  }
+  return total;
 }
 
 void putSpread(benchmark::State& state, const std::string& name, std::vector<double> v) {
@@ -202,6 +229,58 @@ void BM_LinkAgainstFloor(benchmark::State& state) {
   link.CloseLan(0);
 }
 BENCHMARK(BM_LinkAgainstFloor)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The pause before each reply on the real clock, as an unattended run makes it: the link
+// waits in the headless host's poll(), the floor pauses in poll() as well. Pairs, the order
+// turned round at every pair; the CPU per packet of this thread and of the simulator in
+// each download, and the ratio of the two.
+void BM_PausedAgainstSimulator(benchmark::State& state) {
+  auto& f = fixture();
+  if (!f.sim->running()) {
+    state.SkipWithError(f.sim->error().c_str());
+    return;
+  }
+  vz::PollHost host;
+  vz::AsioLoggerLink link(host);
+  int16_t flag = 0, status = 0;
+  link.SetOptions(5, 5, 0);
+  link.OpenLan("127.0.0.1", std::to_string(f.sim->tcpPort("bench")), 2.0, flag, 15.0, status);
+  if (status != 0) {
+    state.SkipWithError("OpenLan failed");
+    return;
+  }
+  Floor floor(f.sim->tcpPort("bench"), 200);
+  const double packets = static_cast<double>(kPausedFileSize / kPacketSize + 1);
+  std::vector<double> linkUs, floorUs, simLinkUs, simFloorUs, linkRatio, floorRatio;
+  for (auto _ : state) {
+    for (int64_t pair = 0; pair < state.range(0); ++pair) {
+      for (int turn = 0; turn < 2; ++turn) {
+        const bool linkTurn = (turn == 0) == (pair % 2 == 0);
+        const double cpu = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        const double simCpu = processCpuSeconds(f.sim->pid());
+        const bool ok = linkTurn ? linkDownload(link, kPausedFile, kPausedFileSize)
+                                 : floor.download(kPausedFile, kPausedFileSize);
+        const double us = (cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - cpu) * 1e6 / packets;
+        const double simUs = (processCpuSeconds(f.sim->pid()) - simCpu) * 1e6 / packets;
+        if (!ok) {
+          state.SkipWithError("download failed");
+          return;
+        }
+        (linkTurn ? linkUs : floorUs).push_back(us);
+        (linkTurn ? simLinkUs : simFloorUs).push_back(simUs);
+        (linkTurn ? linkRatio : floorRatio).push_back(us / simUs);
+      }
+    }
+  }
+  putSpread(state, "link_us", linkUs);
+  putSpread(state, "floor_us", floorUs);
+  putSpread(state, "sim_link_us", simLinkUs);
+  putSpread(state, "sim_floor_us", simFloorUs);
+  putSpread(state, "link_over_sim", linkRatio);
+  putSpread(state, "floor_over_sim", floorRatio);
+  link.CloseLan(0);
+}
+BENCHMARK(BM_PausedAgainstSimulator)->Arg(5)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 

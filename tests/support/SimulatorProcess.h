@@ -26,6 +26,7 @@ class SimulatorProcess {
   SimulatorProcess& operator=(const SimulatorProcess&) = delete;
 
   bool running() const { return m_pid > 0; }
+  pid_t pid() const { return m_pid; }
   // Why the start failed (the simulator's own error output included).
   const std::string& error() const { return m_error; }
 
