@@ -176,51 +176,65 @@ double processCpuSeconds(pid_t pid) {
 }
 
 void putSpread(benchmark::State& state, const std::string& name, std::vector<double> v) {
+  if (v.empty()) return;
   std::sort(v.begin(), v.end());
   state.counters[name + "_min"] = v.front();
   state.counters[name + "_median"] = v[v.size() / 2];
   state.counters[name + "_max"] = v.back();
 }
 
-// Pairs of one link download and one floor download, the order turned round at every
-// pair; wall and CPU time of each and their ratio per pair.
-void BM_LinkAgainstFloor(benchmark::State& state) {
-  auto& f = fixture();
+// Opens the link to the benchmark's logger; false, with the benchmark skipped, when it fails.
+bool openLink(benchmark::State& state, Fixture& f, vz::AsioLoggerLink& link) {
   if (!f.sim->running()) {
     state.SkipWithError(f.sim->error().c_str());
-    return;
+    return false;
   }
-  vz::test::FakeHost host;
-  vz::AsioLoggerLink link(host);
   int16_t flag = 0, status = 0;
   link.SetOptions(5, 5, 0);
   link.OpenLan("127.0.0.1", std::to_string(f.sim->tcpPort("bench")), 2.0, flag, 15.0, status);
   if (status != 0) {
     state.SkipWithError("OpenLan failed");
-    return;
+    return false;
   }
-  Floor floor(f.sim->tcpPort("bench"));
-  using Clock = std::chrono::steady_clock;
-  std::vector<double> linkMs, floorMs, linkCpuMs, floorCpuMs, wallRatio;
+  return true;
+}
+
+// The benchmark's pairs of downloads, the order turned round at every pair: download(true)
+// for the link, download(false) for the floor. Stops at the first that fails.
+template <typename Download>
+void inPairs(benchmark::State& state, Download download) {
   for (auto _ : state) {
     for (int64_t pair = 0; pair < state.range(0); ++pair) {
       for (int turn = 0; turn < 2; ++turn) {
-        const bool linkTurn = (turn == 0) == (pair % 2 == 0);
-        const auto start = Clock::now();
-        const double cpu = processCpuSeconds();
-        const bool ok = linkTurn ? linkDownload(link) : floor.download();
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        const double cpuMs = (processCpuSeconds() - cpu) * 1000.0;
-        if (!ok) {
+        if (!download((turn == 0) == (pair % 2 == 0))) {
           state.SkipWithError("download failed");
           return;
         }
-        (linkTurn ? linkMs : floorMs).push_back(ms);
-        (linkTurn ? linkCpuMs : floorCpuMs).push_back(cpuMs);
       }
-      wallRatio.push_back(linkMs.back() / floorMs.back());
     }
   }
+}
+
+// Wall and CPU time of each download, and the link's wall time over the floor's pair by pair.
+void BM_LinkAgainstFloor(benchmark::State& state) {
+  auto& f = fixture();
+  vz::test::FakeHost host;
+  vz::AsioLoggerLink link(host);
+  if (!openLink(state, f, link)) return;
+  Floor floor(f.sim->tcpPort("bench"));
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> linkMs, floorMs, linkCpuMs, floorCpuMs, wallRatio;
+  inPairs(state, [&](bool linkTurn) {
+    const auto start = Clock::now();
+    const double cpu = processCpuSeconds();
+    if (!(linkTurn ? linkDownload(link) : floor.download())) return false;
+    (linkTurn ? linkMs : floorMs)
+        .push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    (linkTurn ? linkCpuMs : floorCpuMs).push_back((processCpuSeconds() - cpu) * 1000.0);
+    return true;
+  });
+  for (size_t i = 0; i < std::min(linkMs.size(), floorMs.size()); ++i)
+    wallRatio.push_back(linkMs[i] / floorMs[i]);
   putSpread(state, "link_ms", linkMs);
   putSpread(state, "floor_ms", floorMs);
   putSpread(state, "link_cpu_ms", linkCpuMs);
@@ -231,47 +245,29 @@ void BM_LinkAgainstFloor(benchmark::State& state) {
 BENCHMARK(BM_LinkAgainstFloor)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // The pause before each reply on the real clock, as an unattended run makes it: the link
-// waits in the headless host's poll(), the floor pauses in poll() as well. Pairs, the order
-// turned round at every pair; the CPU per packet of this thread and of the simulator in
-// each download, and the ratio of the two.
+// waits in the headless host's poll(), the floor pauses in poll() as well. The CPU per
+// packet of this thread and of the simulator in each download, and the one over the other.
 void BM_PausedAgainstSimulator(benchmark::State& state) {
   auto& f = fixture();
-  if (!f.sim->running()) {
-    state.SkipWithError(f.sim->error().c_str());
-    return;
-  }
   vz::PollHost host;
   vz::AsioLoggerLink link(host);
-  int16_t flag = 0, status = 0;
-  link.SetOptions(5, 5, 0);
-  link.OpenLan("127.0.0.1", std::to_string(f.sim->tcpPort("bench")), 2.0, flag, 15.0, status);
-  if (status != 0) {
-    state.SkipWithError("OpenLan failed");
-    return;
-  }
+  if (!openLink(state, f, link)) return;
   Floor floor(f.sim->tcpPort("bench"), 200);
   const double packets = static_cast<double>(kPausedFileSize / kPacketSize + 1);
   std::vector<double> linkUs, floorUs, simLinkUs, simFloorUs, linkRatio, floorRatio;
-  for (auto _ : state) {
-    for (int64_t pair = 0; pair < state.range(0); ++pair) {
-      for (int turn = 0; turn < 2; ++turn) {
-        const bool linkTurn = (turn == 0) == (pair % 2 == 0);
-        const double cpu = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
-        const double simCpu = processCpuSeconds(f.sim->pid());
-        const bool ok = linkTurn ? linkDownload(link, kPausedFile, kPausedFileSize)
-                                 : floor.download(kPausedFile, kPausedFileSize);
-        const double us = (cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - cpu) * 1e6 / packets;
-        const double simUs = (processCpuSeconds(f.sim->pid()) - simCpu) * 1e6 / packets;
-        if (!ok) {
-          state.SkipWithError("download failed");
-          return;
-        }
-        (linkTurn ? linkUs : floorUs).push_back(us);
-        (linkTurn ? simLinkUs : simFloorUs).push_back(simUs);
-        (linkTurn ? linkRatio : floorRatio).push_back(us / simUs);
-      }
-    }
-  }
+  inPairs(state, [&](bool linkTurn) {
+    const double cpu = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    const double simCpu = processCpuSeconds(f.sim->pid());
+    if (!(linkTurn ? linkDownload(link, kPausedFile, kPausedFileSize)
+                   : floor.download(kPausedFile, kPausedFileSize)))
+      return false;
+    const double us = (cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - cpu) * 1e6 / packets;
+    const double simUs = (processCpuSeconds(f.sim->pid()) - simCpu) * 1e6 / packets;
+    (linkTurn ? linkUs : floorUs).push_back(us);
+    (linkTurn ? simLinkUs : simFloorUs).push_back(simUs);
+    (linkTurn ? linkRatio : floorRatio).push_back(us / simUs);
+    return true;
+  });
   putSpread(state, "link_us", linkUs);
   putSpread(state, "floor_us", floorUs);
   putSpread(state, "sim_link_us", simLinkUs);
