@@ -44,7 +44,8 @@ struct Fixture {
     for (auto& c : content) c = static_cast<char>(gen() & 0xFF);
     root.write("VRQ_DATA/BIG.PTM", content);
     root.write("VRQ_DATA/MID.PTM", content.substr(0, kPausedFileSize));
-    sim = std::make_unique<vz::test::SimulatorProcess>(nlohmann::json{{"journal", root.file("journal.jsonl")},
+    // No journal: the simulator as a run meets it, without a line written per command.
+    sim = std::make_unique<vz::test::SimulatorProcess>(nlohmann::json{{"journal", ""},
                                                                       {"loggers",
                                                                        {{{"name", "bench"},
                                                                          {"root", root.path()},
