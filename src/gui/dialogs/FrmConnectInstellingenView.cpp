@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "gui/dialogs/BoundControls.h"
 #include "gui/dialogs/DialogControls.h"
 #include "gui/views/ControlRendering.h"
 #include "gui/views/QtTwips.h"
@@ -20,69 +21,42 @@
 
 namespace vz {
 
-QLineEdit* FrmConnectInstellingenView::textBox(TextBox& box, const char* name) {
-  auto* w = new QLineEdit(this);
-  w->setObjectName(name);
-  if (box.readOnly) makeYellow(w);
-  connect(w, &QLineEdit::textEdited, this, [this, &box](const QString& text) {
-    run([this, &box, text] { m_window.Change(box, text.toStdString()); });
-  });
-  m_texts.emplace_back(w, &box);
-  return w;
-}
-
-QComboBox* FrmConnectInstellingenView::pickList(ComboBox& list, const char* name) {
-  auto* w = new QComboBox(this);
-  w->setObjectName(name);
-  connect(w, &QComboBox::activated, this,
-          [this, &list](int index) { run([this, &list, index] { m_window.Pick(list, index); }); });
-  m_lists.emplace_back(w, &list);
-  return w;
-}
-
-QLabel* FrmConnectInstellingenView::label(const Label& state) {
-  auto* w = new QLabel(this);
-  m_labels.emplace_back(w, &state);
-  return w;
-}
-
 QPushButton* FrmConnectInstellingenView::button(const Button& state, const char* name,
                                                 void (FrmConnectInstellingen::*handler)()) {
-  auto* w = new QPushButton(this);
-  w->setObjectName(name);
-  w->setAutoDefault(false);
-  std::function<void()> action = [this, handler] { (m_window.*handler)(); };
-  connect(w, &QPushButton::clicked, this, [this, action] { run(action); });
-  m_buttons.emplace_back(w, &state);
-  return w;
+  return m_controls.button(state, name, [this, handler] { (m_window.*handler)(); });
 }
 
 FrmConnectInstellingenView::FrmConnectInstellingenView(FrmConnectInstellingen& window, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      m_window(window) {
+      m_window(window),
+      m_controls(this, [this](const std::function<void()>& handler) { run(handler); },
+                 {[this](TextBox& box, const std::string& text) { m_window.Change(box, text); },
+                  [this](ComboBox& list, int index) { m_window.Pick(list, index); },
+                  {}}) {
   FrmConnectInstellingen& f = m_window;
+  dialogs::BoundControls& c = m_controls;
   setFont(windowFont());
 
   auto* general = new QWidget(this);
   auto* form = new QFormLayout(general);
-  form->addRow(label(f.lblRedial), pickList(f.CboRedial, "CboRedial"));
-  form->addRow(label(f.lblAantalHerhaal), pickList(f.CboAantalHerhaal, "CboAantalHerhaal"));
-  m_txtPrifix = textBox(f.txtPrifix, "txtPrifix");
+  form->addRow(c.label(f.lblRedial), c.pickList(f.CboRedial, "CboRedial"));
+  form->addRow(c.label(f.lblAantalHerhaal), c.pickList(f.CboAantalHerhaal, "CboAantalHerhaal"));
+  m_txtPrifix = c.textBox(f.txtPrifix, "txtPrifix");
   m_txtPrifix->installEventFilter(this);
-  form->addRow(label(f.lblPrifix), m_txtPrifix);
-  form->addRow(label(f.lblTaal), pickList(f.CboTaal, "CboTaal"));
+  form->addRow(c.label(f.lblPrifix), m_txtPrifix);
+  form->addRow(c.label(f.lblTaal), c.pickList(f.CboTaal, "CboTaal"));
   m_chkAnalyse = new QCheckBox(this);
   m_chkAnalyse->setObjectName("ChkAnalyse");
   connect(m_chkAnalyse, &QCheckBox::clicked, this,
           [this](bool checked) { run([this, checked] { m_window.ChkAnalyse_Click(checked); }); });
   form->addRow(m_chkAnalyse);
-  form->addRow(label(f.lblBlacklist), textBox(f.txtBlacklist, "txtBlacklist"));
-  form->addRow(label(f.lblSpeaker), pickList(f.CboSpeaker, "CboSpeaker"));
+  form->addRow(c.label(f.lblBlacklist), c.textBox(f.txtBlacklist, "txtBlacklist"));
+  form->addRow(c.label(f.lblSpeaker), c.pickList(f.CboSpeaker, "CboSpeaker"));
   auto folderRow = [&](TextBox& box, const char* boxName, const Button& state, const char* buttonName,
                        void (FrmConnectInstellingen::*handler)()) {
     auto* row = new QHBoxLayout;
-    QLineEdit* edit = textBox(box, boxName);
+    QLineEdit* edit = c.textBox(box, boxName);
     edit->setMinimumWidth(px(4000));
     row->addWidget(edit);
     QPushButton* b = button(state, buttonName, handler);
@@ -90,27 +64,27 @@ FrmConnectInstellingenView::FrmConnectInstellingenView(FrmConnectInstellingen& w
     row->addWidget(b);
     return row;
   };
-  form->addRow(label(f.lblDataMap), folderRow(f.txtDataMap, "txtDataMap", f.CmdBestand, "CmdBestand",
-                                              &FrmConnectInstellingen::CmdBestand_Click));
-  form->addRow(label(f.lblDataBackupMap),
+  form->addRow(c.label(f.lblDataMap), folderRow(f.txtDataMap, "txtDataMap", f.CmdBestand, "CmdBestand",
+                                                &FrmConnectInstellingen::CmdBestand_Click));
+  form->addRow(c.label(f.lblDataBackupMap),
                folderRow(f.txtDataBackupMap, "txtDataBackupMap", f.CmdBestand1, "CmdBestand1",
                          &FrmConnectInstellingen::CmdBestand1_Click));
 
   auto* mail = new QWidget(this);
   auto* mailForm = new QFormLayout(mail);
-  mailForm->addRow(label(f.lblsmtp), textBox(f.txtsmtp, "txtsmtp"));
-  mailForm->addRow(label(f.lblUserID), textBox(f.txtUserID, "txtUserID"));
-  mailForm->addRow(label(f.lblPassword), textBox(f.txtPassword, "txtPassword"));
-  mailForm->addRow(label(f.lblMailafzender), textBox(f.txtMailafzender, "txtMailafzender"));
-  mailForm->addRow(label(f.lblMailOnderwerp), textBox(f.txtMailOnderwerp, "txtMailOnderwerp"));
+  mailForm->addRow(c.label(f.lblsmtp), c.textBox(f.txtsmtp, "txtsmtp"));
+  mailForm->addRow(c.label(f.lblUserID), c.textBox(f.txtUserID, "txtUserID"));
+  mailForm->addRow(c.label(f.lblPassword), c.textBox(f.txtPassword, "txtPassword"));
+  mailForm->addRow(c.label(f.lblMailafzender), c.textBox(f.txtMailafzender, "txtMailafzender"));
+  mailForm->addRow(c.label(f.lblMailOnderwerp), c.textBox(f.txtMailOnderwerp, "txtMailOnderwerp"));
 
   auto* monitor = new QWidget(this);
   auto* monitorForm = new QFormLayout(monitor);
-  QLineEdit* staleDays = textBox(f.txtStaleDays, "txtStaleDays");
-  QLineEdit* lines = textBox(f.txtLinesAtOnce, "txtLinesAtOnce");
-  monitorForm->addRow(label(f.lblStaleDays), staleDays);
-  monitorForm->addRow(label(f.lblAlertAddress), textBox(f.txtAlertAddress, "txtAlertAddress"));
-  monitorForm->addRow(label(f.lblLinesAtOnce), lines);
+  QLineEdit* staleDays = c.textBox(f.txtStaleDays, "txtStaleDays");
+  QLineEdit* lines = c.textBox(f.txtLinesAtOnce, "txtLinesAtOnce");
+  monitorForm->addRow(c.label(f.lblStaleDays), staleDays);
+  monitorForm->addRow(c.label(f.lblAlertAddress), c.textBox(f.txtAlertAddress, "txtAlertAddress"));
+  monitorForm->addRow(c.label(f.lblLinesAtOnce), lines);
   m_numberBoxes = {staleDays, lines};
   for (QLineEdit* w : m_numberBoxes) w->installEventFilter(this);
 
@@ -138,10 +112,7 @@ void FrmConnectInstellingenView::render() {
   const FrmConnectInstellingen& f = m_window;
   if (windowTitle() != qs(f.Caption)) setWindowTitle(qs(f.Caption));
   for (int i = 0; i < m_tabs->count(); ++i) m_tabs->setTabText(i, qs(f.TabCaptions[static_cast<size_t>(i)]));
-  for (const auto& [w, state] : m_texts) render::show(w, *state);
-  for (const auto& [w, state] : m_lists) render::show(w, *state);
-  for (const auto& [w, state] : m_labels) render::show(w, *state);
-  for (const auto& [w, state] : m_buttons) render::show(w, *state);
+  m_controls.show();
   render::show(m_chkAnalyse, f.ChkAnalyse);
 }
 

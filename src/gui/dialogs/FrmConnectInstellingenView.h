@@ -3,14 +3,12 @@
 #include <QDialog>
 
 #include <functional>
-#include <utility>
 #include <vector>
 
+#include "gui/dialogs/BoundControls.h"
 #include "ui/ControlState.h"
 
 class QCheckBox;
-class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -35,20 +33,14 @@ class FrmConnectInstellingenView : public QDialog {
 
  private:
   void run(const std::function<void()>& handler);
-  QLineEdit* textBox(TextBox& box, const char* name);
-  QComboBox* pickList(ComboBox& list, const char* name);
-  QLabel* label(const Label& label);
   QPushButton* button(const Button& button, const char* name, void (FrmConnectInstellingen::*handler)());
 
   FrmConnectInstellingen& m_window;
+  dialogs::BoundControls m_controls;
   QTabWidget* m_tabs = nullptr;
   QLineEdit* m_txtPrifix = nullptr;
   QCheckBox* m_chkAnalyse = nullptr;
   std::vector<QLineEdit*> m_numberBoxes;  // typing filtered to digits
-  std::vector<std::pair<QLineEdit*, const TextBox*>> m_texts;
-  std::vector<std::pair<QComboBox*, const ComboBox*>> m_lists;
-  std::vector<std::pair<QLabel*, const Label*>> m_labels;
-  std::vector<std::pair<QPushButton*, const Button*>> m_buttons;
 };
 
 }  // namespace vz

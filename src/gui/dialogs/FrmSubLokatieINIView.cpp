@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "gui/dialogs/BoundControls.h"
 #include "gui/dialogs/DialogControls.h"
 #include "gui/views/ControlRendering.h"
 #include "gui/views/QtTwips.h"
@@ -22,75 +23,45 @@
 
 namespace vz {
 
-QLineEdit* FrmSubLokatieINIView::textBox(QWidget* parent, TextBox& box, const char* name) {
-  auto* w = new QLineEdit(parent);
-  w->setObjectName(name);
-  if (box.readOnly) makeYellow(w);
-  connect(w, &QLineEdit::textEdited, this, [this, &box](const QString& text) {
-    run([this, &box, text] { m_window.Change(box, text.toStdString()); });
-  });
-  m_texts.emplace_back(w, &box);
-  return w;
-}
-
-QComboBox* FrmSubLokatieINIView::pickList(QWidget* parent, ComboBox& list, const char* name) {
-  auto* w = new QComboBox(parent);
-  w->setObjectName(name);
-  connect(w, &QComboBox::activated, this,
-          [this, &list](int index) { run([this, &list, index] { m_window.Pick(list, index); }); });
-  m_lists.emplace_back(w, &list);
-  return w;
-}
-
-QCheckBox* FrmSubLokatieINIView::checkBox(QWidget* parent, CheckBox& box, const char* name) {
-  auto* w = new QCheckBox(parent);
-  w->setObjectName(name);
-  connect(w, &QCheckBox::clicked, this,
-          [this, &box](bool checked) { run([this, &box, checked] { m_window.Click(box, checked); }); });
-  m_checks.emplace_back(w, &box);
-  return w;
-}
-
-QLabel* FrmSubLokatieINIView::label(QWidget* parent, const Label& state) {
-  auto* w = new QLabel(parent);
-  m_labels.emplace_back(w, &state);
-  return w;
-}
-
 FrmSubLokatieINIView::FrmSubLokatieINIView(FrmSubLokatieINI& window, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      m_window(window) {
+      m_window(window),
+      m_controls(this, [this](const std::function<void()>& handler) { run(handler); },
+                 {[this](TextBox& box, const std::string& text) { m_window.Change(box, text); },
+                  [this](ComboBox& list, int index) { m_window.Pick(list, index); },
+                  [this](CheckBox& box, bool checked) { m_window.Click(box, checked); }}) {
   FrmSubLokatieINI& f = m_window;
+  dialogs::BoundControls& c = m_controls;
   setFont(windowFont());
 
   // ---- "Algemeen" ----
   auto* general = new QWidget(this);
   auto* fields = new QFormLayout;
-  fields->addRow(label(general, f.lblLokatie), textBox(general, f.txtLokatie, "txtLokatie"));
-  fields->addRow(label(general, f.lblCode), textBox(general, f.txtCode, "txtCode"));
-  m_txtTelefoonnummer = textBox(general, f.txtTelefoonnummer, "txtTelefoonnummer");
+  fields->addRow(c.label(f.lblLokatie, general), c.textBox(f.txtLokatie, "txtLokatie", general));
+  fields->addRow(c.label(f.lblCode, general), c.textBox(f.txtCode, "txtCode", general));
+  m_txtTelefoonnummer = c.textBox(f.txtTelefoonnummer, "txtTelefoonnummer", general);
   m_txtTelefoonnummer->installEventFilter(this);
-  fields->addRow(label(general, f.lblTelefoonnummer), m_txtTelefoonnummer);
-  m_txtExt = textBox(general, f.txtExt, "txtExt");
+  fields->addRow(c.label(f.lblTelefoonnummer, general), m_txtTelefoonnummer);
+  m_txtExt = c.textBox(f.txtExt, "txtExt", general);
   m_txtExt->installEventFilter(this);
-  fields->addRow(label(general, f.lblExt), m_txtExt);
-  fields->addRow(label(general, f.lblIPnummer), textBox(general, f.txtIPnummer, "txtIPnummer"));
-  fields->addRow(label(general, f.lblPoortnummer), textBox(general, f.txtPoortnummer, "txtPoortnummer"));
-  fields->addRow(label(general, f.lblWW), textBox(general, f.txtWW, "txtWW"));
-  QLineEdit* datapath = textBox(general, f.txtDatapath, "txtDatapath");
+  fields->addRow(c.label(f.lblExt, general), m_txtExt);
+  fields->addRow(c.label(f.lblIPnummer, general), c.textBox(f.txtIPnummer, "txtIPnummer", general));
+  fields->addRow(c.label(f.lblPoortnummer, general), c.textBox(f.txtPoortnummer, "txtPoortnummer", general));
+  fields->addRow(c.label(f.lblWW, general), c.textBox(f.txtWW, "txtWW", general));
+  QLineEdit* datapath = c.textBox(f.txtDatapath, "txtDatapath", general);
   datapath->setMinimumWidth(px(3600));
-  fields->addRow(label(general, f.lblDatapath), datapath);
-  fields->addRow(label(general, f.lblSubPath), textBox(general, f.txtSubPath, "txtSubPath"));
-  fields->addRow(label(general, f.lblBackupPath), textBox(general, f.txtBackupPath, "txtBackupPath"));
-  fields->addRow(label(general, f.lblTimeOffset), pickList(general, f.CboTimeOffset, "CboTimeOffset"));
-  fields->addRow(checkBox(general, f.ChkAutoStart, "ChkAutoStart"));
-  fields->addRow(checkBox(general, f.ChkSelect, "ChkSelect"));
+  fields->addRow(c.label(f.lblDatapath, general), datapath);
+  fields->addRow(c.label(f.lblSubPath, general), c.textBox(f.txtSubPath, "txtSubPath", general));
+  fields->addRow(c.label(f.lblBackupPath, general), c.textBox(f.txtBackupPath, "txtBackupPath", general));
+  fields->addRow(c.label(f.lblTimeOffset, general), c.pickList(f.CboTimeOffset, "CboTimeOffset", general));
+  fields->addRow(c.checkBox(f.ChkAutoStart, "ChkAutoStart", general));
+  fields->addRow(c.checkBox(f.ChkSelect, "ChkSelect", general));
 
   m_frameDatalogger = new QGroupBox(general);
   auto* logger = new QVBoxLayout(m_frameDatalogger);
-  logger->addWidget(checkBox(m_frameDatalogger, f.ChkRemoteDelete, "ChkRemoteDelete"));
-  logger->addWidget(checkBox(m_frameDatalogger, f.ChkTijdSync, "ChkTijdSync"));
+  logger->addWidget(c.checkBox(f.ChkRemoteDelete, "ChkRemoteDelete", m_frameDatalogger));
+  logger->addWidget(c.checkBox(f.ChkTijdSync, "ChkTijdSync", m_frameDatalogger));
 
   m_frameVerbinding = new QGroupBox(general);
   auto* link = new QVBoxLayout(m_frameVerbinding);
@@ -103,8 +74,8 @@ FrmSubLokatieINIView::FrmSubLokatieINIView(FrmSubLokatieINI& window, QWidget* pa
     link->addWidget(option);
   }
   auto* port = new QHBoxLayout;
-  port->addWidget(label(m_frameVerbinding, f.lblComport));
-  port->addWidget(pickList(m_frameVerbinding, f.CboComport, "CboComport"));
+  port->addWidget(c.label(f.lblComport, m_frameVerbinding));
+  port->addWidget(c.pickList(f.CboComport, "CboComport", m_frameVerbinding));
   port->addStretch();
   link->addLayout(port);
 
@@ -119,25 +90,25 @@ FrmSubLokatieINIView::FrmSubLokatieINIView(FrmSubLokatieINI& window, QWidget* pa
   // ---- " E-mail " ----
   auto* mail = new QWidget(this);
   auto* mailForm = new QFormLayout(mail);
-  QLabel* mailen = label(mail, f.lblMailen);
+  QLabel* mailen = c.label(f.lblMailen, mail);
   mailen->setStyleSheet("color: rgb(128, 0, 0);");
   mailForm->addRow(mailen);
-  mailForm->addRow(label(mail, f.lblAantalS), pickList(mail, f.CboAantalS, "CboAantalS"));
-  mailForm->addRow(label(mail, f.lblEmail1), textBox(mail, f.txtEmail1, "txtEmail1"));
-  mailForm->addRow(QString(), checkBox(mail, f.ChkFout1, "ChkFout1"));
-  mailForm->addRow(label(mail, f.lblEmail2), textBox(mail, f.txtEmail2, "txtEmail2"));
-  mailForm->addRow(QString(), checkBox(mail, f.ChkFout2, "ChkFout2"));
+  mailForm->addRow(c.label(f.lblAantalS, mail), c.pickList(f.CboAantalS, "CboAantalS", mail));
+  mailForm->addRow(c.label(f.lblEmail1, mail), c.textBox(f.txtEmail1, "txtEmail1", mail));
+  mailForm->addRow(QString(), c.checkBox(f.ChkFout1, "ChkFout1", mail));
+  mailForm->addRow(c.label(f.lblEmail2, mail), c.textBox(f.txtEmail2, "txtEmail2", mail));
+  mailForm->addRow(QString(), c.checkBox(f.ChkFout2, "ChkFout2", mail));
 
   // ---- " FTP " ----
   auto* ftp = new QWidget(this);
   auto* ftpForm = new QFormLayout(ftp);
-  QCheckBox* active = checkBox(ftp, f.ChkFTP, "ChkFTP");
+  QCheckBox* active = c.checkBox(f.ChkFTP, "ChkFTP", ftp);
   active->setLayoutDirection(Qt::RightToLeft);  // its text stands left of the box
   ftpForm->addRow(active);
-  ftpForm->addRow(label(ftp, f.lblFTPURL), textBox(ftp, f.txtFTPURL, "txtFTPURL"));
-  ftpForm->addRow(label(ftp, f.lblFTPuser), textBox(ftp, f.txtFTPuser, "txtFTPuser"));
-  ftpForm->addRow(label(ftp, f.lblFTPpwd), textBox(ftp, f.txtFTPpwd, "txtFTPpwd"));
-  ftpForm->addRow(checkBox(ftp, f.ChkDelete, "ChkDelete"));
+  ftpForm->addRow(c.label(f.lblFTPURL, ftp), c.textBox(f.txtFTPURL, "txtFTPURL", ftp));
+  ftpForm->addRow(c.label(f.lblFTPuser, ftp), c.textBox(f.txtFTPuser, "txtFTPuser", ftp));
+  ftpForm->addRow(c.label(f.lblFTPpwd, ftp), c.textBox(f.txtFTPpwd, "txtFTPpwd", ftp));
+  ftpForm->addRow(c.checkBox(f.ChkDelete, "ChkDelete", ftp));
 
   m_tabs = new QTabWidget(this);
   m_tabs->addTab(general, QString());
@@ -175,10 +146,7 @@ void FrmSubLokatieINIView::render() {
   for (int i = 0; i < 3; ++i) m_tabs->setTabText(i, qs(f.TabCaptions[static_cast<size_t>(i)]));
   m_frameDatalogger->setTitle(qs(f.FrameDatalogger.caption));
   m_frameVerbinding->setTitle(qs(f.FrameVerbinding.caption));
-  for (const auto& [w, state] : m_texts) render::show(w, *state);
-  for (const auto& [w, state] : m_lists) render::show(w, *state);
-  for (const auto& [w, state] : m_checks) render::show(w, *state);
-  for (const auto& [w, state] : m_labels) render::show(w, *state);
+  m_controls.show();
   for (size_t i = 0; i < m_opt2.size(); ++i) render::show(m_opt2[i], f.Opt2[i]);
   render::show(m_cmdOpslaan, f.CmdOpslaan);
   render::show(m_cmdSluiten, f.CmdSluiten);

@@ -4,15 +4,11 @@
 
 #include <array>
 #include <functional>
-#include <utility>
-#include <vector>
 
+#include "gui/dialogs/BoundControls.h"
 #include "ui/ControlState.h"
 
-class QCheckBox;
-class QComboBox;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -38,12 +34,9 @@ class FrmSubLokatieINIView : public QDialog {
 
  private:
   void run(const std::function<void()>& handler);
-  QLineEdit* textBox(QWidget* parent, TextBox& box, const char* name);
-  QComboBox* pickList(QWidget* parent, ComboBox& list, const char* name);
-  QCheckBox* checkBox(QWidget* parent, CheckBox& box, const char* name);
-  QLabel* label(QWidget* parent, const Label& label);
 
   FrmSubLokatieINI& m_window;
+  dialogs::BoundControls m_controls;
   QTabWidget* m_tabs = nullptr;
   QLineEdit* m_txtTelefoonnummer = nullptr;
   QLineEdit* m_txtExt = nullptr;
@@ -52,10 +45,6 @@ class FrmSubLokatieINIView : public QDialog {
   QPushButton* m_cmdOpslaan = nullptr;
   QPushButton* m_cmdSluiten = nullptr;
   std::array<QRadioButton*, 5> m_opt2{};
-  std::vector<std::pair<QLineEdit*, const TextBox*>> m_texts;
-  std::vector<std::pair<QComboBox*, const ComboBox*>> m_lists;
-  std::vector<std::pair<QCheckBox*, const CheckBox*>> m_checks;
-  std::vector<std::pair<QLabel*, const Label*>> m_labels;
 };
 
 }  // namespace vz

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -107,11 +108,15 @@ TEST_F(LocationView, SaveStoresAndCloses) {
   QComboBox* port = child<QComboBox>("CboComport");
   port->setCurrentIndex(2);
   emit port->activated(2);
+  QCheckBox* autoStart = child<QCheckBox>("ChkAutoStart");
+  ASSERT_FALSE(autoStart->isChecked());
+  QTest::mouseClick(autoStart, Qt::LeftButton, {}, QPoint(6, autoStart->height() / 2));
   QSignalSpy accepted(view.get(), &QDialog::accepted);
   QTest::mouseClick(child<QPushButton>("CmdOpslaan"), Qt::LeftButton);
   EXPECT_EQ(accepted.count(), 1);
   ASSERT_EQ(app.LocationCount, 2);
   EXPECT_EQ(app.location(2).naam, "Dunes");
+  EXPECT_TRUE(isYes(app.location(2).autostart));
   EXPECT_EQ(app.location(2).verbinding.text(), "1");
   EXPECT_EQ(app.location(2).Comport, 3);
 }
