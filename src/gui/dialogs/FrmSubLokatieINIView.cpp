@@ -115,19 +115,10 @@ FrmSubLokatieINIView::FrmSubLokatieINIView(FrmSubLokatieINI& window, QWidget* pa
   m_tabs->addTab(mail, QString());
   m_tabs->addTab(ftp, QString());
 
-  m_cmdOpslaan = new QPushButton(this);
-  m_cmdOpslaan->setObjectName("CmdOpslaan");
-  m_cmdSluiten = new QPushButton(this);
-  m_cmdSluiten->setObjectName("CmdSluiten");
-  for (QPushButton* b : {m_cmdOpslaan, m_cmdSluiten}) b->setAutoDefault(false);
-  connect(m_cmdOpslaan, &QPushButton::clicked, this,
-          [this] { run([this] { m_window.CmdOpslaan_Click(); }); });
-  connect(m_cmdSluiten, &QPushButton::clicked, this,
-          [this] { run([this] { m_window.CmdSluiten_Click(); }); });
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  buttons->addWidget(m_cmdOpslaan);
-  buttons->addWidget(m_cmdSluiten);
+  buttons->addWidget(c.button(f.CmdOpslaan, "CmdOpslaan", [this] { m_window.CmdOpslaan_Click(); }));
+  buttons->addWidget(c.button(f.CmdSluiten, "CmdSluiten", [this] { m_window.CmdSluiten_Click(); }));
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_tabs);
@@ -148,8 +139,6 @@ void FrmSubLokatieINIView::render() {
   m_frameVerbinding->setTitle(qs(f.FrameVerbinding.caption));
   m_controls.show();
   for (size_t i = 0; i < m_opt2.size(); ++i) render::show(m_opt2[i], f.Opt2[i]);
-  render::show(m_cmdOpslaan, f.CmdOpslaan);
-  render::show(m_cmdSluiten, f.CmdSluiten);
 }
 
 void FrmSubLokatieINIView::run(const std::function<void()>& handler) {

@@ -10,7 +10,6 @@
 
 class QGroupBox;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 class QTabWidget;
 
@@ -42,8 +41,6 @@ class FrmSubLokatieINIView : public QDialog {
   QLineEdit* m_txtExt = nullptr;
   QGroupBox* m_frameDatalogger = nullptr;
   QGroupBox* m_frameVerbinding = nullptr;
-  QPushButton* m_cmdOpslaan = nullptr;
-  QPushButton* m_cmdSluiten = nullptr;
   std::array<QRadioButton*, 5> m_opt2{};
 };
 
