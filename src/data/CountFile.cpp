@@ -1,5 +1,6 @@
 #include "data/CountFile.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -36,7 +37,7 @@ std::optional<int64_t> countOf(std::string_view field) {
 template <typename Each>
 void eachField(std::string_view line, int channels, Each each) {
   std::string unquoted;
-  if (line.find_first_of("\"'") != std::string_view::npos) {
+  if (line.find('"') != std::string_view::npos || line.find('\'') != std::string_view::npos) {
     unquoted.assign(line);
     std::erase(unquoted, '"');
     std::erase(unquoted, '\'');
@@ -56,13 +57,20 @@ void eachField(std::string_view line, int channels, Each each) {
   }
 }
 
+// Where the line from `start` ends: at CR, LF or the end of the text. A byte loop: the
+// string's find_first_of would look each byte up in the set with a call of its own.
+size_t lineEnd(std::string_view text, size_t start) {
+  const auto end = std::find_if(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(),
+                                [](char c) { return c == '\r' || c == '\n'; });
+  return static_cast<size_t>(end - text.begin());
+}
+
 // Each line of `text` that holds more than blanks, cut at CR, LF or CR LF as splitLines cuts.
 template <typename Each>
 void eachNonBlankLine(std::string_view text, Each each) {
   size_t start = 0;
   while (start < text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = text.size();
+    const size_t end = lineEnd(text, start);
     const std::string_view line = text.substr(start, end - start);
     if (line.find_first_not_of(' ') != std::string_view::npos) each(line);
     if (end == text.size()) break;

@@ -1,10 +1,15 @@
 #include "data/WholeNumber.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 
 namespace vz {
+
+namespace {
+constexpr size_t kExactDigits = 15;
+}  // namespace
 
 std::optional<int64_t> parseWholeNumber(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -13,6 +18,14 @@ std::optional<int64_t> parseWholeNumber(std::string_view text) {
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
     negative = text.front() == '-';
     text.remove_prefix(1);
+  }
+  // Digits alone, few enough for a double to hold them exactly, read as they are: most
+  // fields of a count file are such numbers.
+  if (!text.empty() && text.size() <= kExactDigits &&
+      std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    int64_t value = 0;
+    for (char c : text) value = value * 10 + (c - '0');
+    return negative ? -value : value;
   }
   // from_chars would take "inf" and "nan"; a count is digits only.
   if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text.front())) || text.front() == '.'))
