@@ -1,5 +1,6 @@
 #include "base/TextFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -55,12 +56,20 @@ bool readTextFile(const std::string& path, std::string& utf8, std::error_code& e
   return true;
 }
 
+// A byte loop: the string's find_first_of would look each byte up in the set with a call
+// of its own, which makes long files slow to split.
+size_t lineEnd(std::string_view text, size_t start) {
+  const auto end = std::find_if(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(),
+                                [](char c) { return c == '\r' || c == '\n'; });
+  return static_cast<size_t>(end - text.begin());
+}
+
 std::vector<std::string> splitLines(const std::string& text) {
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < text.size()) {
-    const size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string::npos) {
+    const size_t end = lineEnd(text, start);
+    if (end == text.size()) {
       lines.push_back(text.substr(start));
       break;
     }

@@ -2,6 +2,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -21,6 +22,9 @@ void appendStream(std::istream& in, std::string& bytes);
 
 // Reads the whole file as it is, without any code page conversion.
 bool readBytesFile(const std::string& path, std::string& bytes, std::error_code& ec);
+
+// Where the line that begins at `start` ends: its first CR or LF, or the end of the text.
+size_t lineEnd(std::string_view text, size_t start);
 
 // Splits text into lines at CR LF, lone LF or lone CR; a last line without an end counts.
 std::vector<std::string> splitLines(const std::string& text);

@@ -1,6 +1,5 @@
 #include "data/CountFile.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -55,14 +54,6 @@ void eachField(std::string_view line, int channels, Each each) {
     }
     each(j, field);
   }
-}
-
-// Where the line from `start` ends: at CR, LF or the end of the text. A byte loop: the
-// string's find_first_of would look each byte up in the set with a call of its own.
-size_t lineEnd(std::string_view text, size_t start) {
-  const auto end = std::find_if(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(),
-                                [](char c) { return c == '\r' || c == '\n'; });
-  return static_cast<size_t>(end - text.begin());
 }
 
 // Each line of `text` that holds more than blanks, cut at CR, LF or CR LF as splitLines cuts.

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "base/Cp1252.h"
 #include "support/TempDir.h"
@@ -63,6 +65,23 @@ TEST(TextFile, AReadOnlyFolderLeavesTheOldFileWhole) {
   EXPECT_FALSE(writeTextFileAtomic(dir.file("t.txt"), "new\r\n", ec));
   EXPECT_TRUE(ec);
   EXPECT_EQ(dir.read("t.txt"), "old\r\n");
+}
+
+TEST(TextFile, SplitsLinesAtEveryKindOfLineEnd) {
+  using Lines = std::vector<std::string>;
+  const struct {
+    std::string text;
+    Lines lines;
+  } cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\r\n", {"a"}},
+      {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+      {"a\n\nb\r\n\r\n", {"a", "", "b", ""}},
+      {"\n\r", {"", ""}},  // LF CR is two ends, not one
+      {"\r\r\n", {"", ""}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(splitLines(c.text), c.lines) << testing::PrintToString(c.text);
 }
 
 }  // namespace
