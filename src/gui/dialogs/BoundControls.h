@@ -26,7 +26,7 @@ class BoundControls {
   struct Handlers {
     std::function<void(TextBox&, const std::string&)> edit;
     std::function<void(ComboBox&, int)> pick;
-    std::function<void(CheckBox&, bool)> click;  // only for dialogs with bound check boxes
+    std::function<void(CheckBox&, bool)> click;
   };
 
   // The widgets' parent is `parent`, else the dialog; the connections end with the dialog.

@@ -15,7 +15,6 @@
 
 #include "gui/dialogs/BoundControls.h"
 #include "gui/dialogs/DialogControls.h"
-#include "gui/views/ControlRendering.h"
 #include "gui/views/QtTwips.h"
 #include "ui/FrmConnectInstellingen.h"
 
@@ -33,7 +32,8 @@ FrmConnectInstellingenView::FrmConnectInstellingenView(FrmConnectInstellingen& w
       m_controls(this, [this](const std::function<void()>& handler) { run(handler); },
                  {[this](TextBox& box, const std::string& text) { m_window.Change(box, text); },
                   [this](ComboBox& list, int index) { m_window.Pick(list, index); },
-                  {}}) {
+                  // The dialog's one check box.
+                  [this](CheckBox&, bool checked) { m_window.ChkAnalyse_Click(checked); }}) {
   FrmConnectInstellingen& f = m_window;
   dialogs::BoundControls& c = m_controls;
   setFont(windowFont());
@@ -46,11 +46,7 @@ FrmConnectInstellingenView::FrmConnectInstellingenView(FrmConnectInstellingen& w
   m_txtPrifix->installEventFilter(this);
   form->addRow(c.label(f.lblPrifix), m_txtPrifix);
   form->addRow(c.label(f.lblTaal), c.pickList(f.CboTaal, "CboTaal"));
-  m_chkAnalyse = new QCheckBox(this);
-  m_chkAnalyse->setObjectName("ChkAnalyse");
-  connect(m_chkAnalyse, &QCheckBox::clicked, this,
-          [this](bool checked) { run([this, checked] { m_window.ChkAnalyse_Click(checked); }); });
-  form->addRow(m_chkAnalyse);
+  form->addRow(c.checkBox(f.ChkAnalyse, "ChkAnalyse"));
   form->addRow(c.label(f.lblBlacklist), c.textBox(f.txtBlacklist, "txtBlacklist"));
   form->addRow(c.label(f.lblSpeaker), c.pickList(f.CboSpeaker, "CboSpeaker"));
   auto folderRow = [&](TextBox& box, const char* boxName, const Button& state, const char* buttonName,
@@ -113,7 +109,6 @@ void FrmConnectInstellingenView::render() {
   if (windowTitle() != qs(f.Caption)) setWindowTitle(qs(f.Caption));
   for (int i = 0; i < m_tabs->count(); ++i) m_tabs->setTabText(i, qs(f.TabCaptions[static_cast<size_t>(i)]));
   m_controls.show();
-  render::show(m_chkAnalyse, f.ChkAnalyse);
 }
 
 void FrmConnectInstellingenView::run(const std::function<void()>& handler) {

@@ -8,7 +8,6 @@
 #include "gui/dialogs/BoundControls.h"
 #include "ui/ControlState.h"
 
-class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -39,7 +38,6 @@ class FrmConnectInstellingenView : public QDialog {
   dialogs::BoundControls m_controls;
   QTabWidget* m_tabs = nullptr;
   QLineEdit* m_txtPrifix = nullptr;
-  QCheckBox* m_chkAnalyse = nullptr;
   std::vector<QLineEdit*> m_numberBoxes;  // typing filtered to digits
 };
 
