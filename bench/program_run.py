@@ -4,7 +4,7 @@
 CPU time in the same runs for comparison.
 
     bench/program_run.py [--locations N] [--runs R] [--interval MINUTES] [--sets S]
-                         [--slope MINUTES:SETS] [--build DIR] [--no-build]
+                         [--slope MINUTES:SETS [--floor]] [--build DIR] [--no-build]
 
 --interval, --sets: the count files' interval and counting sets; a smaller interval or more
 sets make larger files.
@@ -12,6 +12,10 @@ sets make larger files.
 sets, from other loggers; the difference between the two runs, divided by the difference in
 bytes stored, is what one more MB costs the program and the simulator, apart from start-up
 and from what each location and each file costs whatever its size.
+--floor (with --slope): each run also calls the same loggers with bench/floor_client, which
+replays the commands the program sent (recorded once, before the runs, by a simulator with a
+journal) with the 0.2 s pause after each and only reads the replies: what the link and the
+waits cost any client, per MB more, beside the program's figure.
 
 The program's CPU time is the kernel's account of the finished process (wait4); per
 location, less that of a run without locations (start-up and end, taken just before). Its
@@ -90,26 +94,31 @@ def stored_bytes(folder):
     return total, files
 
 
-def start_simulator(loggersim, work, count, shapes):
+def start_simulator(loggersim, work, count, shapes, journal=None):
+    # With a journal: a second simulator over the loggers the first one made, that records
+    # the commands it is sent.
     loggers = []
     for prefix, (interval, sets) in shapes.items():
         for nr in range(1, count + 1):
             root = f"{work}/loggers/{prefix}{nr}"
-            subprocess.run([loggersim, "--generate", root, "--station", str(nr), "--sets", str(sets), "--days", "3"]
-                           + (["--interval", str(interval)] if interval else []),
-                           check=True, stdout=subprocess.DEVNULL)
+            if not journal:
+                subprocess.run([loggersim, "--generate", root, "--station", str(nr), "--sets", str(sets),
+                                "--days", "3"] + (["--interval", str(interval)] if interval else []),
+                               check=True, stdout=subprocess.DEVNULL)
             loggers.append({"name": f"{prefix}{nr}", "root": root, "tcp": "127.0.0.1:0"})
-    with open(f"{work}/loggersim.json", "w") as f:
-        json.dump({"loggers": loggers}, f)
-    out = open(f"{work}/loggersim.out", "w+")
-    sim = subprocess.Popen([loggersim, f"{work}/loggersim.json"], stdout=out, stderr=subprocess.STDOUT)
+    config = {"loggers": loggers} | ({"journal": journal} if journal else {})
+    name = "recording" if journal else "loggersim"
+    with open(f"{work}/{name}.json", "w") as f:
+        json.dump(config, f)
+    out = open(f"{work}/{name}.out", "w+")
+    sim = subprocess.Popen([loggersim, f"{work}/{name}.json"], stdout=out, stderr=subprocess.STDOUT)
     ports = {}
     for _ in range(200):
         out.seek(0)
         text = out.read()
         if "serving" in text:
-            for name, port in re.findall(r"^ready (\S+) tcp 127\.0\.0\.1:(\d+)$", text, re.M):
-                ports[name] = int(port)
+            for logger, port in re.findall(r"^ready (\S+) tcp 127\.0\.0\.1:(\d+)$", text, re.M):
+                ports[logger] = int(port)
             return sim, ports
         time.sleep(0.05)
     sim.kill()
@@ -147,6 +156,31 @@ def one_run(program, work, run, ports, sim, count, prefix="l"):
         "hwm_kb": memory.get("VmHWM", 0), "rss_kb": memory.get("VmRSS", 0),
         "maxrss_kb": usage.ru_maxrss, "sim_cpu": sim_cpu, "bytes": size, "files": files,
     }
+
+
+def record_commands(program, loggersim, work, count, shapes):
+    """The simulator's journal of one program run over each kind of logger."""
+    journal = f"{work}/journal.jsonl"
+    sim, ports = start_simulator(loggersim, work, count, shapes, journal)
+    try:
+        for prefix in shapes:
+            r = one_run(program, work, "rec", ports, sim, count, prefix)
+            if r["exit"] != 0:
+                sys.exit(f"the recording run over the {prefix} loggers ended with status {r['exit']}")
+    finally:
+        sim.send_signal(signal.SIGTERM)
+        sim.wait()
+    return journal
+
+
+def floor_run(floor, journal, ports, sim, count, prefix):
+    calls = [f"{prefix}{nr}={ports[f'{prefix}{nr}']}" for nr in range(1, count + 1)]
+    sim_before = cpu_seconds(sim.pid)
+    proc = subprocess.Popen([floor, journal] + calls, stdout=subprocess.DEVNULL)
+    _, status, usage = os.wait4(proc.pid, 0)
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit(f"floor_client ended with status {os.waitstatus_to_exitcode(status)}")
+    return {"cpu": usage.ru_utime + usage.ru_stime, "sim_cpu": cpu_seconds(sim.pid) - sim_before}
 
 
 def shape(text):
@@ -200,8 +234,8 @@ SLOPE_FIGURES = [
     ("ratio_more", "program / simulator, per MB more", 1, "")]
 
 
-def slope(small, big):
-    mb = (big["bytes"] - small["bytes"]) / 1e6
+def slope(small, big, mb=None):
+    mb = mb or (big["bytes"] - small["bytes"]) / 1e6
     cpu = 1000 * (big["cpu"] - small["cpu"]) / mb
     sim = 1000 * (big["sim_cpu"] - small["sim_cpu"]) / mb
     return {"mb_more": mb, "cpu_more_mb_ms": cpu, "sim_more_mb_ms": sim,
@@ -216,13 +250,18 @@ def main():
     parser.add_argument("--sets", type=int, default=2)
     parser.add_argument("--slope", type=shape, metavar="MINUTES:SETS",
                         help="also runs over files of this shape; prints the CPU of each MB more")
+    parser.add_argument("--floor", action="store_true",
+                        help="with --slope: also the CPU of a bare client over the same exchange")
     parser.add_argument("--build", default=os.environ.get("VZ_BUILD_DIR", "build"))
     parser.add_argument("--no-build", action="store_true", help="take the programs as they are")
     args = parser.parse_args()
     build = os.path.join(ROOT, args.build)
     if not args.no_build:
-        subprocess.run(["cmake", "--build", build, "--target", "veruzudive", "veruzudive-headless", "loggersim"],
+        subprocess.run(["cmake", "--build", build, "--target", "veruzudive", "veruzudive-headless", "loggersim",
+                        "floor_client"],
                        check=True, stdout=subprocess.DEVNULL)
+    if args.floor and not args.slope:
+        parser.error("--floor needs --slope")
     program, loggersim = f"{build}/bin/veruzudive", f"{build}/bin/loggersim"
     work = tempfile.mkdtemp(prefix="vz-bench-")
     sim = None
@@ -231,7 +270,8 @@ def main():
         shapes["b"] = args.slope
     try:
         sim, ports = start_simulator(loggersim, work, args.locations, shapes)
-        rows, bigs, slopes = [], [], []
+        journal = record_commands(program, loggersim, work, args.locations, shapes) if args.floor else None
+        rows, bigs, slopes, floors = [], [], [], []
         for run in range(1, args.runs + 1):
             # Start-up and end without any location, then the run: what the locations add.
             empty = one_run(program, work, run, ports, sim, 0)
@@ -243,12 +283,25 @@ def main():
                 bigs.append(b)
                 print_run(run, b, " (other files)")
                 slopes.append(slope(r, b))
+            if args.floor:
+                floor = f"{build}/bench/floor_client"
+                small = floor_run(floor, journal, ports, sim, args.locations, "l")
+                big = floor_run(floor, journal, ports, sim, args.locations, "b")
+                floors.append(slope(small, big, slopes[-1]["mb_more"]))
+                print(f"run {run} (floor client): CPU {small['cpu'] * 1000:.0f} ms and {big['cpu'] * 1000:.0f} ms, "
+                      f"simulator {small['sim_cpu'] * 1000:.0f} ms and {big['sim_cpu'] * 1000:.0f} ms; per MB more "
+                      f"{floors[-1]['cpu_more_mb_ms']:.0f} ms against {floors[-1]['sim_more_mb_ms']:.0f} ms, "
+                      f"ratio {floors[-1]['ratio_more']:.2f}", flush=True)
         files = f"three count files each ({args.interval or 15} min, {args.sets} sets)"
         print_summary(f"{args.locations} TCP locations, {files}", rows, RUN_FIGURES)
         if args.slope:
             files = f"three count files each ({args.slope[0]} min, {args.slope[1]} sets)"
             print_summary(f"{args.locations} TCP locations, {files}", bigs, RUN_FIGURES)
             print_summary("Between the two kinds of run", slopes, SLOPE_FIGURES)
+        if floors:
+            print_summary("The floor client over the same loggers, between the two kinds", floors,
+                          [(k, label.replace("program", "floor client"), scale, unit)
+                           for k, label, scale, unit in SLOPE_FIGURES[1:]])
     finally:
         if sim:
             sim.send_signal(signal.SIGTERM)
