@@ -76,10 +76,15 @@ bool DateTime::valid() const {
   return fromDayNumber(dayNumber()).day == day;
 }
 
-DateTime systemNow() {
-  using namespace std::chrono;
-  const auto now = system_clock::now();
-  const std::time_t secs = system_clock::to_time_t(now);
+namespace {
+
+// The local time of a second: the time zone lookup is the dearest part of reading the
+// clock right after a wait, and a run reads it several times a second.
+DateTime localTimeOf(std::time_t secs) {
+  thread_local bool known = false;
+  thread_local std::time_t knownSecs = 0;
+  thread_local DateTime knownTime;
+  if (known && secs == knownSecs) return knownTime;
   std::tm local{};
   localtime_r(&secs, &local);
   DateTime t;
@@ -89,6 +94,18 @@ DateTime systemNow() {
   t.hour = local.tm_hour;
   t.minute = local.tm_min;
   t.second = local.tm_sec > 59 ? 59 : local.tm_sec;
+  known = true;
+  knownSecs = secs;
+  knownTime = t;
+  return t;
+}
+
+}  // namespace
+
+DateTime systemNow() {
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  DateTime t = localTimeOf(system_clock::to_time_t(now));
   t.millisecond = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
   return t;
 }
