@@ -18,12 +18,11 @@ import argparse
 import collections
 import os
 import shutil
-import signal
 import statistics
 import subprocess
 import tempfile
 
-from program_run import ROOT, one_run, record_commands, start_simulator
+from program_run import ROOT, one_run, record_commands, start_simulator, stop_simulator
 
 POLL, RECVFROM, SENDTO = 7, 45, 44
 PACKET = [("exit", POLL), ("enter", RECVFROM), ("exit", RECVFROM), ("enter", RECVFROM),
@@ -97,8 +96,7 @@ def main():
         show("floor_client", packet_stretches(calls_of_busiest_thread(f"{work}/floor.data")))
     finally:
         if sim:
-            sim.send_signal(signal.SIGTERM)
-            sim.wait()
+            stop_simulator(sim)
         shutil.rmtree(work, ignore_errors=True)
 
 

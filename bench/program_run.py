@@ -125,6 +125,11 @@ def start_simulator(loggersim, work, count, shapes, journal=None):
     sys.exit("the simulator did not start:\n" + text)
 
 
+def stop_simulator(sim):
+    sim.send_signal(signal.SIGTERM)
+    sim.wait()
+
+
 def one_run(program, work, run, ports, sim, count, prefix="l"):
     home = f"{work}/run{run}-{prefix}{count}"
     os.makedirs(f"{home}/data")
@@ -168,8 +173,7 @@ def record_commands(program, loggersim, work, count, shapes):
             if r["exit"] != 0:
                 sys.exit(f"the recording run over the {prefix} loggers ended with status {r['exit']}")
     finally:
-        sim.send_signal(signal.SIGTERM)
-        sim.wait()
+        stop_simulator(sim)
     return journal
 
 
@@ -304,8 +308,7 @@ def main():
                            for k, label, scale, unit in SLOPE_FIGURES[1:]])
     finally:
         if sim:
-            sim.send_signal(signal.SIGTERM)
-            sim.wait()
+            stop_simulator(sim)
         shutil.rmtree(work, ignore_errors=True)
 
 
