@@ -97,6 +97,7 @@ class FrmCommView : public QWidget {
   // The same from the event loop: item views must not see their model reset while
   // they are still inside their own event handling.
   void forwardLater(std::function<void(FrmComm&)> handler);
+  void forwardDoubleClicks(QTreeView* view, class ListView FrmComm::*list, void (FrmComm::*handler)());
   void activate();
 
   void renderToolbar();

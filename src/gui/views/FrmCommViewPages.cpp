@@ -22,6 +22,17 @@
 
 namespace vz {
 
+// A double click selects its row in the window's list, then runs the window's handler.
+void FrmCommView::forwardDoubleClicks(QTreeView* view, ListView FrmComm::*list, void (FrmComm::*handler)()) {
+  connect(view, &QTreeView::doubleClicked, this, [this, list, handler](const QModelIndex& index) {
+    const int row = index.row() + 1;
+    forwardLater([row, list, handler](FrmComm& f) {
+      if (row <= (f.*list).rowCount()) (f.*list).select(row);
+      (f.*handler)();
+    });
+  });
+}
+
 void FrmCommView::buildGeneralPage(QWidget* page) {
   makeLabel(page, "lblAccessTime", "", 7470, 30, 1635, 195)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   makeBox(page, "txtAccesstime", 9180, 0, 1035, 315);
@@ -39,13 +50,7 @@ void FrmCommView::buildGeneralPage(QWidget* page) {
       f.LsvLokatie_ItemCheck(row);
     });
   };
-  connect(m_lsvLokatie, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
-    const int row = index.row() + 1;
-    forwardLater([row](FrmComm& f) {
-      if (row <= f.LsvLokatie.rowCount()) f.LsvLokatie.select(row);
-      f.LsvLokatie_DblClick();
-    });
-  });
+  forwardDoubleClicks(m_lsvLokatie, &FrmComm::LsvLokatie, &FrmComm::LsvLokatie_DblClick);
 
   // The tab strip's area holds the file frame; its tabs sit below the frame.
   auto* strip = new QFrame(page);
@@ -69,13 +74,7 @@ void FrmCommView::buildGeneralPage(QWidget* page) {
   placeTw(m_lsvFileList, 90, 180, 9735, 3225);
   m_fileModel = new QtListViewModel(m_frm->LsvFileList, false, this);
   m_lsvFileList->setModel(m_fileModel);
-  connect(m_lsvFileList, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
-    const int row = index.row() + 1;
-    forwardLater([row](FrmComm& f) {
-      if (row <= f.LsvFileList.rowCount()) f.LsvFileList.select(row);
-      f.LsvFileList_DblClick();
-    });
-  });
+  forwardDoubleClicks(m_lsvFileList, &FrmComm::LsvFileList, &FrmComm::LsvFileList_DblClick);
 
   for (auto [view, list] :
        {std::pair{m_lsvLokatie, &m_frm->LsvLokatie}, std::pair{m_lsvFileList, &m_frm->LsvFileList}}) {
