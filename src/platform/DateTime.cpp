@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/PacketPath.h"
+
 namespace vz {
 namespace {
 
@@ -32,15 +34,15 @@ void civilFromDays(int64_t z, int& y, int& m, int& d) {
 
 }  // namespace
 
-double DateTime::secondsSinceMidnight() const {
+VZ_PACKET_PATH double DateTime::secondsSinceMidnight() const {
   return hour * 3600.0 + minute * 60.0 + second + millisecond / 1000.0;
 }
 
-int64_t DateTime::dayNumber() const {
+VZ_PACKET_PATH int64_t DateTime::dayNumber() const {
   return daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
 }
 
-int64_t DateTime::epochMs() const {
+VZ_PACKET_PATH int64_t DateTime::epochMs() const {
   return dayNumber() * 86400000LL + ((hour * 60LL + minute) * 60LL + second) * 1000LL + millisecond;
 }
 
@@ -80,7 +82,7 @@ namespace {
 
 // The local time of a second: the time zone lookup is the dearest part of reading the
 // clock right after a wait, and a run reads it several times a second.
-DateTime localTimeOf(std::time_t secs) {
+VZ_PACKET_PATH DateTime localTimeOf(std::time_t secs) {
   thread_local bool known = false;
   thread_local std::time_t knownSecs = 0;
   thread_local DateTime knownTime;
@@ -102,7 +104,7 @@ DateTime localTimeOf(std::time_t secs) {
 
 }  // namespace
 
-DateTime systemNow() {
+VZ_PACKET_PATH DateTime systemNow() {
   using namespace std::chrono;
   const auto now = system_clock::now();
   DateTime t = localTimeOf(system_clock::to_time_t(now));

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <vector>
 
+#include "platform/PacketPath.h"
+
 namespace vz {
 
 namespace {
@@ -53,7 +55,7 @@ MsgAnswer answerOfNobody(MsgButtons buttons) {
   return MsgAnswer::Ok;
 }
 
-std::chrono::steady_clock::time_point waitEnd(double seconds) {
+VZ_PACKET_PATH std::chrono::steady_clock::time_point waitEnd(double seconds) {
   using Clock = std::chrono::steady_clock;
   return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
 }

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <thread>
 
+#include "platform/PacketPath.h"
 #include "platform/PollWait.h"
 
 namespace vz {
@@ -24,7 +25,7 @@ void PollHost::processEvents() {
     if (m_polled[i].revents != 0 && !m_onEvent[i]()) m_eventFds[i] = -1;
 }
 
-void PollHost::wait(double seconds, const std::function<bool()>& stop) {
+VZ_PACKET_PATH void PollHost::wait(double seconds, const std::function<bool()>& stop) {
   waitOn({}, POLLIN, seconds, stop);
 }
 
@@ -37,8 +38,8 @@ void PollHost::waitWritable(int fd, double seconds, const std::function<bool()>&
   waitOn(fds, POLLOUT, seconds, stop);
 }
 
-void PollHost::waitOn(std::span<const int> fds, short events, double seconds,
-                      const std::function<bool()>& stop) {
+VZ_PACKET_PATH void PollHost::waitOn(std::span<const int> fds, short events, double seconds,
+                                     const std::function<bool()>& stop) {
   if (m_ending) return;
   pollWait({.fds = fds,
             .events = events,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/DateTime.h"
+#include "platform/PacketPath.h"
 
 namespace vz {
 
@@ -26,15 +27,15 @@ Clock::time_point nextDayCheck(const DateTime& now) {
 
 }  // namespace
 
-int msUntil(Clock::time_point end) {
+VZ_PACKET_PATH int msUntil(Clock::time_point end) {
   return boundedMs(std::chrono::duration<double, std::milli>(end - Clock::now()).count());
 }
 
-int msUntilMidnight(const DateTime& now) {
+VZ_PACKET_PATH int msUntilMidnight(const DateTime& now) {
   return boundedMs(86400.0 * 1000.0 - now.secondsSinceMidnight() * 1000.0);
 }
 
-uint64_t pollWait(const PollWait& wait) {
+VZ_PACKET_PATH uint64_t pollWait(const PollWait& wait) {
   const DateTime started = systemNow();
   auto dayCheck = nextDayCheck(started);
   // On the stack for the usual few descriptors: a wait is made for every packet.

@@ -8,6 +8,7 @@
 #include "logs/ConnectionLog.h"
 #include "platform/Host.h"
 #include "platform/LoggerLink.h"
+#include "platform/PacketPath.h"
 
 namespace vz {
 
@@ -194,7 +195,7 @@ bool ConnectToLogger(App& app, int16_t nr) {
   }
 }
 
-bool GetConn(App& app) {
+VZ_PACKET_PATH bool GetConn(App& app) {
   bool up = false;
   switch (app.LinkClass) {
     case 1:

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/PacketPath.h"
+
 namespace vz::session {
 
 namespace {
@@ -39,7 +41,7 @@ HeaderFault checkFileHeader(const std::string& sizeText, const std::string& coun
   return HeaderFault::None;
 }
 
-int64_t fileTimeLimitMs(int64_t size) {
+VZ_PACKET_PATH int64_t fileTimeLimitMs(int64_t size) {
   return (kFileAllowanceSeconds + std::max<int64_t>(0, size) / kMinBytesPerSecond) * 1000;
 }
 

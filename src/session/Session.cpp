@@ -8,6 +8,7 @@
 #include "logs/ConnectionLog.h"
 #include "platform/Host.h"
 #include "platform/LoggerLink.h"
+#include "platform/PacketPath.h"
 #include "session/Connection.h"
 
 namespace vz::session {
@@ -27,13 +28,13 @@ void Session::log(const std::string& english, const std::string& dutchText) {
   ConnectionLog(app, dutch() ? dutchText : english, LogMode::Row);
 }
 
-LoggerReply Session::receive() {
+VZ_PACKET_PATH LoggerReply Session::receive() {
   LoggerReply r = link.Receive();
   app.LastCountText = r.count;
   return r;
 }
 
-void Session::replyWait() {
+VZ_PACKET_PATH void Session::replyWait() {
   switch (loc.verbinding.code()) {
     case LinkType::AnalogueModem:
     case LinkType::Lan:
@@ -51,13 +52,13 @@ void Session::replyWait() {
   }
 }
 
-bool Session::linkLost() {
+VZ_PACKET_PATH bool Session::linkLost() {
   if (GetConn(app)) return false;
   app.LocationError = true;
   return true;
 }
 
-int64_t Session::nowMs() {
+VZ_PACKET_PATH int64_t Session::nowMs() {
   return app.host.now().epochMs();
 }
 
@@ -85,7 +86,7 @@ int64_t valOf(const std::string& text) {
   return negative ? -value : value;
 }
 
-std::string secondsText(int64_t ms) {
+VZ_PACKET_PATH std::string secondsText(int64_t ms) {
   if (ms < 0) ms = 0;
   std::string out = std::to_string(ms / 1000);
   const int fraction = static_cast<int>(ms % 1000);

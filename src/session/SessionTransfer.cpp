@@ -6,6 +6,7 @@
 #include "base/SafeFileName.h"
 #include "platform/Host.h"
 #include "platform/LoggerLink.h"
+#include "platform/PacketPath.h"
 #include "session/FileHeader.h"
 #include "session/Session.h"
 
@@ -104,7 +105,7 @@ constexpr int64_t kMostReserved = 16 * 1024 * 1024;
 
 // A logger that sends more than it announced, or too slowly, would hold the run on this
 // file without end.
-bool tooMuchData(Session& s, int row, int64_t size) {
+VZ_PACKET_PATH bool tooMuchData(Session& s, int row, int64_t size) {
   if (static_cast<int64_t>(s.fileData.size()) <= size + 1) return false;
   const std::string name = s.fileRow(row).listed;
   const std::string bytes = std::to_string(size);
@@ -113,7 +114,7 @@ bool tooMuchData(Session& s, int row, int64_t size) {
   return true;
 }
 
-bool tooSlow(Session& s, int row, int64_t size, int64_t nowMs) {
+VZ_PACKET_PATH bool tooSlow(Session& s, int row, int64_t size, int64_t nowMs) {
   const int64_t limit = fileTimeLimitMs(size);
   if (nowMs - s.fileStartMs <= limit) return false;
   const std::string name = s.fileRow(row).listed;
@@ -123,7 +124,7 @@ bool tooSlow(Session& s, int row, int64_t size, int64_t nowMs) {
   return true;
 }
 
-PacketsResult receivePackets(Session& s, int row) {
+VZ_PACKET_PATH PacketsResult receivePackets(Session& s, int row) {
   RunModel& run = s.run;
   App& app = s.app;
   const int64_t packets = run.counters.packetsTotal;

@@ -8,6 +8,7 @@
 
 #include "base/TimeText.h"
 #include "platform/Host.h"
+#include "platform/PacketPath.h"
 #include "session/link/AsioTransports.h"
 #include "session/link/ModemDialogue.h"
 
@@ -110,8 +111,8 @@ void AsioLoggerLink::CloseDirect() {
   if (m_kind == Kind::Direct) closeLine();
 }
 
-int16_t AsioLoggerLink::Send(LoggerCommand command, int32_t number, const std::string& text1,
-                             const std::string& text2) {
+VZ_PACKET_PATH int16_t AsioLoggerLink::Send(LoggerCommand command, int32_t number, const std::string& text1,
+                                            const std::string& text2) {
   if (m_kind == Kind::None) return -1;
   m_refusal.reset();
   return m_channel.send(Frame{code(command), 0, number, text1, text2});
@@ -129,7 +130,7 @@ std::string AsioLoggerLink::MsToTime(int32_t ms, bool) {
   return msToTimeText(ms);
 }
 
-LoggerReply AsioLoggerLink::Receive() {
+VZ_PACKET_PATH LoggerReply AsioLoggerLink::Receive() {
   Frame reply;
   // A refusal is the logger's last word on a command: asking again before the next command
   // gets it at once instead of waiting out the reply time for a reply that cannot come.
@@ -200,7 +201,7 @@ void AsioLoggerLink::HangUp() {
   closeLine();
 }
 
-void AsioLoggerLink::Pause(double seconds) {
+VZ_PACKET_PATH void AsioLoggerLink::Pause(double seconds) {
   m_host.wait(seconds);
 }
 
@@ -290,15 +291,15 @@ std::string AsioLoggerLink::TxText() {
   return m_channel.txText();
 }
 
-bool AsioLoggerLink::ModemConnected() {
+VZ_PACKET_PATH bool AsioLoggerLink::ModemConnected() {
   return m_kind == Kind::Modem && m_channel.connected();
 }
 
-bool AsioLoggerLink::DirectConnected() {
+VZ_PACKET_PATH bool AsioLoggerLink::DirectConnected() {
   return m_kind == Kind::Direct && m_channel.connected();
 }
 
-bool AsioLoggerLink::LanConnected() {
+VZ_PACKET_PATH bool AsioLoggerLink::LanConnected() {
   return m_kind == Kind::Lan && m_channel.connected();
 }
 

@@ -14,12 +14,14 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/PacketPath.h"
+
 namespace vz {
 namespace {
 
 // Read and write on a descriptor opened for non-blocking use: a socket's (without the
 // signal a closed peer would raise) or a serial port's.
-LineIo readDescriptor(int fd, char* buffer, size_t size, bool socket) {
+VZ_PACKET_PATH LineIo readDescriptor(int fd, char* buffer, size_t size, bool socket) {
   for (;;) {
     const ssize_t n = socket ? ::recv(fd, buffer, size, 0) : ::read(fd, buffer, size);
     if (n > 0) return {static_cast<size_t>(n), false};
@@ -29,7 +31,7 @@ LineIo readDescriptor(int fd, char* buffer, size_t size, bool socket) {
   }
 }
 
-LineIo writeDescriptor(int fd, std::string_view bytes, bool socket) {
+VZ_PACKET_PATH LineIo writeDescriptor(int fd, std::string_view bytes, bool socket) {
   for (;;) {
     const ssize_t n = socket ? ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL)
                              : ::write(fd, bytes.data(), bytes.size());
@@ -52,16 +54,16 @@ TcpTransport::~TcpTransport() {
   TcpTransport::close();
 }
 
-bool TcpTransport::isOpen() const {
+VZ_PACKET_PATH bool TcpTransport::isOpen() const {
   return m_socket.is_open();
 }
 
-LineIo TcpTransport::read(char* buffer, size_t size) {
+VZ_PACKET_PATH LineIo TcpTransport::read(char* buffer, size_t size) {
   if (!m_socket.is_open()) return {0, true};
   return readDescriptor(m_socket.native_handle(), buffer, size, true);
 }
 
-LineIo TcpTransport::write(std::string_view bytes) {
+VZ_PACKET_PATH LineIo TcpTransport::write(std::string_view bytes) {
   if (!m_socket.is_open()) return {0, true};
   return writeDescriptor(m_socket.native_handle(), bytes, true);
 }
@@ -169,16 +171,16 @@ SerialOpenResult SerialTransport::open(const std::string& device, const LineSett
   return SerialOpenResult::Ok;
 }
 
-bool SerialTransport::isOpen() const {
+VZ_PACKET_PATH bool SerialTransport::isOpen() const {
   return m_port.is_open();
 }
 
-LineIo SerialTransport::read(char* buffer, size_t size) {
+VZ_PACKET_PATH LineIo SerialTransport::read(char* buffer, size_t size) {
   if (!m_port.is_open()) return {0, true};
   return readDescriptor(m_port.native_handle(), buffer, size, false);
 }
 
-LineIo SerialTransport::write(std::string_view bytes) {
+VZ_PACKET_PATH LineIo SerialTransport::write(std::string_view bytes) {
   if (!m_port.is_open()) return {0, true};
   return writeDescriptor(m_port.native_handle(), bytes, false);
 }

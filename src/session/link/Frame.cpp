@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/PacketPath.h"
+
 namespace vz {
 namespace {
 
@@ -28,13 +30,13 @@ constexpr std::array<uint16_t, 256> kCrcTable = [] {
 
 }  // namespace
 
-uint16_t crc16(std::string_view bytes, uint16_t crc) {
+VZ_PACKET_PATH uint16_t crc16(std::string_view bytes, uint16_t crc) {
   for (char c : bytes)
     crc = static_cast<uint16_t>((crc << 8) ^ kCrcTable[((crc >> 8) ^ static_cast<uint8_t>(c)) & 0xFF]);
   return crc;
 }
 
-std::string encodeFrame(const Frame& frame) {
+VZ_PACKET_PATH std::string encodeFrame(const Frame& frame) {
   const size_t len = kMinPayload + frame.text1.size() + frame.text2.size();
   if (len > kMaxPayload) return {};
   std::string out;
@@ -74,7 +76,7 @@ std::string readableBytes(std::string_view bytes) {
   return out;
 }
 
-void FrameDecoder::feed(std::string_view bytes) {
+VZ_PACKET_PATH void FrameDecoder::feed(std::string_view bytes) {
   // Drop what was consumed before growing, so a long session does not keep its history.
   if (m_pos > 0 && m_pos >= m_buf.size() / 2) {
     m_buf.erase(0, m_pos);
@@ -83,7 +85,7 @@ void FrameDecoder::feed(std::string_view bytes) {
   m_buf.append(bytes);
 }
 
-DecodeEvent FrameDecoder::next(Frame& frame) {
+VZ_PACKET_PATH DecodeEvent FrameDecoder::next(Frame& frame) {
   const std::string_view buf(m_buf);
   while (m_pos < buf.size() && static_cast<uint8_t>(buf[m_pos]) != kFrameStart)
     m_noise.push_back(buf[m_pos++]);
@@ -124,13 +126,13 @@ DecodeEvent FrameDecoder::next(Frame& frame) {
   return DecodeEvent::Frame;
 }
 
-std::string FrameDecoder::takeNoise() {
+VZ_PACKET_PATH std::string FrameDecoder::takeNoise() {
   std::string out;
   out.swap(m_noise);
   return out;
 }
 
-void FrameDecoder::reset() {
+VZ_PACKET_PATH void FrameDecoder::reset() {
   m_buf.clear();
   m_pos = 0;
   m_noise.clear();

@@ -7,6 +7,7 @@
 #include <asio.hpp>
 
 #include "platform/Host.h"
+#include "platform/PacketPath.h"
 
 namespace vz {
 namespace {
@@ -51,22 +52,22 @@ void LinkChannel::close() {
   m_decoder.reset();
 }
 
-bool LinkChannel::lineUp() const {
+VZ_PACKET_PATH bool LinkChannel::lineUp() const {
   return m_transport && m_transport->isOpen() && !m_lineDown && !(m_carrierWatch && m_carrierLost);
 }
 
-bool LinkChannel::connected() {
+VZ_PACKET_PATH bool LinkChannel::connected() {
   if (!m_transport) return false;
   pollSome();
   return lineUp();
 }
 
-void LinkChannel::pollSome() {
+VZ_PACKET_PATH void LinkChannel::pollSome() {
   size_t ran = 0;
   pollUntil([] { return false; }, ran);
 }
 
-bool LinkChannel::pollUntil(const std::function<bool()>& done, size_t& ran) {
+VZ_PACKET_PATH bool LinkChannel::pollUntil(const std::function<bool()>& done, size_t& ran) {
   ran = 0;
   // A look that finds nothing costs a system call: once the caller has what it waits for,
   // the rest waits for the next look.
@@ -81,7 +82,7 @@ bool LinkChannel::pollUntil(const std::function<bool()>& done, size_t& ran) {
   }
 }
 
-bool LinkChannel::readOnce() {
+VZ_PACKET_PATH bool LinkChannel::readOnce() {
   if (!lineUp()) return false;
   std::array<char, 4096> buffer;
   const LineIo got = m_transport->read(buffer.data(), buffer.size());
@@ -96,7 +97,7 @@ LinkChannel::Watch LinkChannel::lineWatch() {
   return Watch{m_transport->nativeHandle(), m_writing};
 }
 
-void LinkChannel::take(std::string_view bytes) {
+VZ_PACKET_PATH void LinkChannel::take(std::string_view bytes) {
   if (m_rxFresh) {
     // The receive text keeps the previous reply until the next one begins to arrive.
     m_lastRx.clear();
@@ -127,12 +128,12 @@ void LinkChannel::take(std::string_view bytes) {
   if (m_text.size() > kTextKeep) m_text.erase(0, m_text.size() - kTextKeep);
 }
 
-bool LinkChannel::pump(const std::function<bool()>& done, double timeoutSeconds) {
+VZ_PACKET_PATH bool LinkChannel::pump(const std::function<bool()>& done, double timeoutSeconds) {
   return pumpOn([this] { return lineWatch(); }, done, timeoutSeconds);
 }
 
-bool LinkChannel::pumpOn(const std::function<Watch()>& watch, const std::function<bool()>& done,
-                         double timeoutSeconds) {
+VZ_PACKET_PATH bool LinkChannel::pumpOn(const std::function<Watch()>& watch,
+                                        const std::function<bool()>& done, double timeoutSeconds) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = waitEnd(std::max(0.0, timeoutSeconds));
   const auto abort = [this] { return m_abort && m_abort(); };
@@ -184,7 +185,7 @@ void LinkChannel::lineFailed() {
   m_lineDown = true;
 }
 
-bool LinkChannel::write(const std::string& bytes, double timeoutSeconds) {
+VZ_PACKET_PATH bool LinkChannel::write(const std::string& bytes, double timeoutSeconds) {
   if (!lineUp()) return false;
   m_lastTx = bytes;
   size_t at = 0;
@@ -210,7 +211,7 @@ bool LinkChannel::write(const std::string& bytes, double timeoutSeconds) {
   return finished && !failed;
 }
 
-int16_t LinkChannel::send(Frame frame) {
+VZ_PACKET_PATH int16_t LinkChannel::send(Frame frame) {
   if (!lineUp()) return -1;
   m_seq = static_cast<uint8_t>(m_seq == 255 ? 1 : m_seq + 1);
   frame.seq = m_seq;
@@ -224,7 +225,7 @@ int16_t LinkChannel::send(Frame frame) {
   return write(bytes, kWriteTimeout) ? 0 : (lineUp() ? 1 : -1);
 }
 
-int16_t LinkChannel::receive(Frame& reply, double timeoutSeconds) {
+VZ_PACKET_PATH int16_t LinkChannel::receive(Frame& reply, double timeoutSeconds) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = waitEnd(std::max(0.0, timeoutSeconds));
   for (;;) {
