@@ -97,10 +97,19 @@ bool appendTextFile(const std::string& path, const std::string& utf8, std::error
   return true;
 }
 
-bool writeBytesAtomic(const std::string& path, const std::string& bytes, std::error_code& ec, bool ownerOnly,
-                      Host* host) {
+bool copyBlocks(std::istream& in, std::ostream& out) {
+  char block[65536];
+  while (in.read(block, sizeof block) || in.gcount() > 0) out.write(block, in.gcount());
+  return !in.bad();
+}
+
+std::string tempPathFor(const std::string& path) {
+  return path + ".~tmp";
+}
+
+bool writeTempFile(const std::string& temp, const std::function<bool(std::ostream&)>& write,
+                   std::error_code& ec, bool ownerOnly, Host* host) {
   ec.clear();
-  const std::string temp = path + ".~tmp";
   {
     errno = 0;
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
@@ -113,9 +122,10 @@ bool writeBytesAtomic(const std::string& path, const std::string& bytes, std::er
       fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace,
                       ignored);
     }
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    errno = 0;
+    const bool written = write(out);
     out.flush();
-    if (!out) {
+    if (!written || !out) {
       ec = lastErrno(std::errc::no_space_on_device);
       out.close();
       std::error_code ignored;
@@ -130,6 +140,10 @@ bool writeBytesAtomic(const std::string& path, const std::string& bytes, std::er
     fs::remove(temp, ignored);
     return false;
   }
+  return true;
+}
+
+bool replaceWithTemp(const std::string& temp, const std::string& path, std::error_code& ec, Host* host) {
   fs::rename(temp, path, ec);
   if (ec) {
     std::error_code ignored;
@@ -139,15 +153,32 @@ bool writeBytesAtomic(const std::string& path, const std::string& bytes, std::er
   return syncFolder(folderOf(path), ec, host);
 }
 
+bool writeBytesAtomic(const std::string& path, const std::string& bytes, std::error_code& ec, bool ownerOnly,
+                      Host* host) {
+  const std::string temp = tempPathFor(path);
+  const auto write = [&bytes](std::ostream& out) {
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return true;
+  };
+  return writeTempFile(temp, write, ec, ownerOnly, host) && replaceWithTemp(temp, path, ec, host);
+}
+
 bool writeTextFileAtomic(const std::string& path, const std::string& utf8, std::error_code& ec,
                          bool ownerOnly, Host* host) {
   return writeBytesAtomic(path, utf8ToCp1252(utf8), ec, ownerOnly, host);
 }
 
 bool copyFileAtomic(const std::string& from, const std::string& to, std::error_code& ec, bool ownerOnly) {
-  std::string bytes;
-  if (!readBytesFile(from, bytes, ec)) return false;
-  return writeBytesAtomic(to, bytes, ec, ownerOnly);
+  ec.clear();
+  errno = 0;
+  std::ifstream in(from, std::ios::binary);
+  if (!in) {
+    ec = lastErrno(std::errc::no_such_file_or_directory);
+    return false;
+  }
+  const auto copy = [&in](std::ostream& out) { return copyBlocks(in, out); };
+  const std::string temp = tempPathFor(to);
+  return writeTempFile(temp, copy, ec, ownerOnly) && replaceWithTemp(temp, to, ec);
 }
 
 }  // namespace vz

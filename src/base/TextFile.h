@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -44,7 +45,22 @@ bool writeTextFileAtomic(const std::string& path, const std::string& utf8, std::
 bool writeBytesAtomic(const std::string& path, const std::string& bytes, std::error_code& ec,
                       bool ownerOnly = false, Host* host = nullptr);
 
-// Copies a file over another (replacing it) with the same safe-write rule.
+// The two halves of writeBytesAtomic, for a writer that streams its bytes or has work to
+// do before the new file takes the name: writeTempFile fills `temp` through `write`
+// (false from it, or a failed stream, fails) and forces it onto the disk, removing it on
+// failure; replaceWithTemp renames it over `path` and forces the folder entry to disk.
+bool writeTempFile(const std::string& temp, const std::function<bool(std::ostream&)>& write,
+                   std::error_code& ec, bool ownerOnly = false, Host* host = nullptr);
+bool replaceWithTemp(const std::string& temp, const std::string& path, std::error_code& ec,
+                     Host* host = nullptr);
+
+// Copies what is left in `in` to `out` in blocks; false on a read failure.
+bool copyBlocks(std::istream& in, std::ostream& out);
+
+// The temporary file a safe write of `path` goes through.
+std::string tempPathFor(const std::string& path);
+
+// Copies a file over another (replacing it) with the same safe-write rule, in blocks.
 bool copyFileAtomic(const std::string& from, const std::string& to, std::error_code& ec,
                     bool ownerOnly = false);
 

@@ -31,16 +31,15 @@ void AnalyseFile(App& app, const std::string& folder, const std::string& fileNam
     std::array<int64_t, kMaxChannels + 1> total{};
     const int channels = std::clamp(2 * static_cast<int>(ts), 0, kMaxChannels);
 
-    std::string text;
-    if (!readFileText(joinPath(folder, fileName), text)) {
+    // Every data line counts, however long the file: a longer file is simply more records.
+    int64_t n = 0;
+    const auto add = [&total](int j, int64_t value) {
+      total[static_cast<size_t>(j)] = clamp32(total[static_cast<size_t>(j)] + value);
+    };
+    if (!forEachCountInFile(joinPath(folder, fileName), channels, n, add)) {
       SetSessionLog(app, "2  " + fileName + "    File not found on " + folder, 1);
       return;
     }
-    // Every data line counts, however long the file: a longer file is simply more records.
-    int64_t n = 0;
-    forEachCount(text, channels, n, [&total](int j, int64_t value) {
-      total[static_cast<size_t>(j)] = clamp32(total[static_cast<size_t>(j)] + value);
-    });
 
     std::string mask = std::string(kMaxChannels + 1, '1');
     if (nr >= 1 && nr < static_cast<int>(app.Locations.size())) mask = app.location(nr).ChannelMask;

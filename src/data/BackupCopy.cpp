@@ -1,6 +1,7 @@
 #include "data/BackupCopy.h"
 
 #include <filesystem>
+#include <fstream>
 
 #include "base/App.h"
 #include "base/ErrorLog.h"
@@ -42,15 +43,27 @@ bool backupIsCurrent(const fs::path& file, const fs::path& copy) {
 
 bool backupCopy(App& app, const std::string& folder, const std::string& backup, const std::string& name,
                 std::error_code& ec) {
-  std::string bytes;
-  if (!readBytesFile(joinPath(folder, name), bytes, ec)) return false;
+  // Copied and compared in blocks, so a large file costs no more memory than a small one.
+  const std::string target = joinPath(backup, name);
+  const std::string temp = tempPathFor(target);
+  std::ifstream in(joinPath(folder, name), std::ios::binary);
+  if (!in) {
+    ec = std::make_error_code(std::errc::no_such_file_or_directory);
+    return false;
+  }
+  const auto copy = [&in](std::ostream& out) { return copyBlocks(in, out); };
+  if (!writeTempFile(temp, copy, ec, false, &app.host)) return false;
   std::string kept;
-  if (!keepEarlierFile(backup, name, bytes, app.host.now(), kept, ec)) return false;
+  if (!keepEarlierFile(backup, name, temp, app.host.now(), kept, ec)) {
+    std::error_code ignored;
+    fs::remove(temp, ignored);
+    return false;
+  }
   if (!kept.empty())
     log(app, "Backup copy of " + name + " differs from the file; the earlier copy is kept as " + kept + "!",
         "Reservekopie van " + name + " wijkt af van het bestand; de eerdere kopie is bewaard als " + kept +
             "!");
-  return writeBytesAtomic(joinPath(backup, name), bytes, ec, false, &app.host);
+  return replaceWithTemp(temp, target, ec, &app.host);
 }
 
 void catchUpBackups(App& app, const std::string& folder, const std::string& backup,

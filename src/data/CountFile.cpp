@@ -1,5 +1,6 @@
 #include "data/CountFile.h"
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -69,6 +70,30 @@ void eachNonBlankLine(std::string_view text, Each each) {
   }
 }
 
+// The same cut of a file's lines, read in blocks: only an unfinished line is held from one
+// block to the next. A CR LF cut between two blocks adds a blank line, which is passed over
+// like any other.
+template <typename Each>
+bool eachNonBlankLineInFile(const std::string& path, Each each) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::string pending;
+  std::array<char, 65536> block{};
+  while (in.read(block.data(), block.size()) || in.gcount() > 0) {
+    const size_t from = pending.size();
+    pending.append(block.data(), static_cast<size_t>(in.gcount()));
+    size_t cut = pending.size();
+    while (cut > from && pending[cut - 1] != '\n' && pending[cut - 1] != '\r') --cut;
+    if (cut == from) continue;  // no line ended in this block
+    eachNonBlankLine(std::string_view(pending).substr(0, cut), each);
+    pending.erase(0, cut);
+  }
+  eachNonBlankLine(pending, each);
+  return true;
+}
+
 }  // namespace
 
 bool readFileText(const std::string& path, std::string& bytes) {
@@ -104,19 +129,43 @@ CountFile parseCountLines(const std::vector<std::string>& lines, int channels) {
   return file;
 }
 
+namespace {
+// What forEachCount does with each non-blank line.
+class CountReader {
+ public:
+  CountReader(int channels, int64_t& lines, const std::function<void(int, int64_t)>& count)
+      : m_channels(channels), m_lines(lines), m_count(count) {
+    m_lines = 0;
+  }
+  void operator()(std::string_view line) {
+    const int64_t k = m_lines++;
+    if (k == 0) m_trend = isTrendHeader(std::string(line));
+    if (!m_trend || k < static_cast<int64_t>(kHeaderLines)) return;
+    eachField(line, m_channels, [this](int channel, std::string_view field) {
+      if (const auto value = countOf(field)) m_count(channel, *value);
+    });
+  }
+  bool trend() const { return m_trend; }
+
+ private:
+  int m_channels;
+  int64_t& m_lines;
+  const std::function<void(int, int64_t)>& m_count;
+  bool m_trend = false;
+};
+}  // namespace
+
 bool forEachCount(std::string_view text, int channels, int64_t& lines,
                   const std::function<void(int channel, int64_t value)>& count) {
-  lines = 0;
-  bool trend = false;
-  eachNonBlankLine(text, [&](std::string_view line) {
-    const int64_t k = lines++;
-    if (k == 0) trend = isTrendHeader(std::string(line));
-    if (!trend || k < static_cast<int64_t>(kHeaderLines)) return;
-    eachField(line, channels, [&](int channel, std::string_view field) {
-      if (const auto value = countOf(field)) count(channel, *value);
-    });
-  });
-  return trend;
+  CountReader reader(channels, lines, count);
+  eachNonBlankLine(text, [&reader](std::string_view line) { reader(line); });
+  return reader.trend();
+}
+
+bool forEachCountInFile(const std::string& path, int channels, int64_t& lines,
+                        const std::function<void(int channel, int64_t value)>& count) {
+  CountReader reader(channels, lines, count);
+  return eachNonBlankLineInFile(path, [&reader](std::string_view line) { reader(line); });
 }
 
 }  // namespace vz

@@ -40,4 +40,9 @@ CountFile parseCountLines(const std::vector<std::string>& lines, int channels);
 bool forEachCount(std::string_view text, int channels, int64_t& lines,
                   const std::function<void(int channel, int64_t value)>& count);
 
+// The same for the file at `path`, read in blocks so that its size costs no memory. False
+// when the file cannot be opened.
+bool forEachCountInFile(const std::string& path, int channels, int64_t& lines,
+                        const std::function<void(int channel, int64_t value)>& count);
+
 }  // namespace vz

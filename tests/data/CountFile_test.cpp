@@ -1,4 +1,5 @@
 #include "data/CountFile.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,35 @@ TEST(CountFile, ForEachCountVisitsWhatTheIntervalsHold) {
   int64_t counted = 0;
   EXPECT_FALSE(forEachCount("00:15,1,2\r\n\r\n00:30,3,4", 2, counted, [](int, int64_t) { FAIL(); }));
   EXPECT_EQ(counted, 2);
+}
+
+// Read from the file in blocks, the counts are the same as from the whole text, with a CR
+// LF and a record cut at the block edges.
+TEST(CountFile, ForEachCountInFileReadsBlocksAsTheWholeText) {
+  const std::string head = "12,TREND,MONITOR,V2\r\nh1\r\nh2\r\nh3\r\n";
+  std::string text = head;
+  while (text.size() < 65536 - 14) text += "00:15,1,2,3\r\n";
+  text.resize(65535, ' ');  // blanks to the edge: the first block ends in CR
+  text += "\r\n00:30,4,5,6\r\n";
+  while (text.size() < 2 * 65536 - 3) text += "7";
+  text += ",8,9\r10:00,1\n11:00,2";  // the last line has no end
+  TempDir dir;
+  dir.write("f", text);
+  using Seen = std::vector<std::pair<int, int64_t>>;
+  for (int channels : {1, 3}) {
+    Seen fromText;
+    Seen fromFile;
+    int64_t textLines = 0;
+    int64_t fileLines = 0;
+    forEachCount(text, channels, textLines, [&](int c, int64_t v) { fromText.emplace_back(c, v); });
+    ASSERT_TRUE(forEachCountInFile(dir.file("f"), channels, fileLines,
+                                   [&](int c, int64_t v) { fromFile.emplace_back(c, v); }));
+    EXPECT_EQ(fromFile, fromText) << channels;
+    EXPECT_EQ(fileLines, textLines);
+    EXPECT_GT(fileLines, 4000);
+  }
+  int64_t lines = 0;
+  EXPECT_FALSE(forEachCountInFile(dir.file("none"), 2, lines, [](int, int64_t) {}));
 }
 
 }  // namespace

@@ -44,7 +44,13 @@ TEST_F(SaveDataTest, AnotherFileUnderAStoredNameKeepsTheEarlierOneAside) {
     std::string stored, next;
     bool kept;
   };
+  // Files beyond one block of the comparison, differing only past the first block.
+  const std::string big = "a\r\n" + std::string(150000, 'b');
+  std::string changed = big;
+  changed[70000] = 'c';
   const Case cases[] = {
+      {big, big + "\r\nmore", false},
+      {big, changed + "\r\nmore", true},
       {"", "x", false},
       {"a\r\nb", "a\r\nb", false},           // the same file again
       {"a\r\nb", "a\r\nb\r\nc\r\n", false},  // the day's file, now complete
@@ -52,7 +58,7 @@ TEST_F(SaveDataTest, AnotherFileUnderAStoredNameKeepsTheEarlierOneAside) {
       {"a\r\nb", "a", true},  // shorter: the tail would be lost
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.stored + " -> " + c.next);
+    SCOPED_TRACE(c.stored.substr(0, 10) + " -> " + c.next.substr(0, 10));
     std::filesystem::remove_all(dir.file("f"));
     std::filesystem::create_directories(dir.file("f"));
     std::string kept = "stale";
@@ -60,10 +66,10 @@ TEST_F(SaveDataTest, AnotherFileUnderAStoredNameKeepsTheEarlierOneAside) {
     EXPECT_EQ(kept, "");
     const std::string first = dir.read("f/DF131226.017");
     ASSERT_TRUE(SaveData(app, "DF131226.017", c.next, dir.file("f"), &kept));
-    EXPECT_EQ(dir.read("f/DF131226.017"), c.next + "\r\n");
+    EXPECT_TRUE(dir.read("f/DF131226.017") == c.next + "\r\n");
     if (c.kept) {
       EXPECT_EQ(kept, "kept-DF131226.017-20261213-021500");
-      EXPECT_EQ(dir.read("f/" + kept), first);
+      EXPECT_TRUE(dir.read("f/" + kept) == first);
     } else {
       EXPECT_EQ(kept, "");
     }

@@ -1,9 +1,14 @@
 // A received file as the zero-count analysis reads it: whatever it holds, the analysis
 // ends with one result line, and a dead-channel line only with the location marked failed.
+// Read from the file in blocks, it counts exactly what the whole text holds, whatever its
+// line ends (lone CR, LF, CR LF, none at the end).
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "FuzzSupport.h"
 #include "data/AnalyseFile.h"
+#include "data/CountFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vz;
@@ -23,5 +28,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool dead = lines.size() == 2;
   if (dead && (lines[0].find("Channels with 0 Counts: ") == std::string::npos || !app.LocationError))
     std::abort();
+
+  using Seen = std::vector<std::pair<int, int64_t>>;
+  const int channels = 2 * (data[0] % 40);
+  Seen fromText;
+  Seen fromFile;
+  int64_t textLines = 0;
+  int64_t fileLines = 0;
+  const std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
+  forEachCount(text, channels, textLines, [&](int c, int64_t v) { fromText.emplace_back(c, v); });
+  if (!forEachCountInFile(app.programFolder + "/DF.PTM", channels, fileLines,
+                          [&](int c, int64_t v) { fromFile.emplace_back(c, v); }))
+    std::abort();
+  if (fromText != fromFile || textLines != fileLines) std::abort();
   return 0;
 }
