@@ -42,7 +42,12 @@ HeaderFault checkFileHeader(const std::string& sizeText, const std::string& coun
 }
 
 VZ_PACKET_PATH int64_t fileTimeLimitMs(int64_t size) {
-  return (kFileAllowanceSeconds + std::max<int64_t>(0, size) / kMinBytesPerSecond) * 1000;
+  const int64_t seconds = kFileAllowanceSeconds + std::max<int64_t>(0, size) / kMinBytesPerSecond;
+  return std::min(seconds, kMostFileSeconds) * 1000;
+}
+
+VZ_PACKET_PATH bool belowRateFloor(int64_t bytes, int64_t remaining) {
+  return bytes < std::min(kMinBytesPerMinute, std::max<int64_t>(remaining, 1));
 }
 
 }  // namespace vz::session

@@ -10,9 +10,16 @@ namespace vz::session {
 inline constexpr int64_t kMaxFileSize = 16 * 1024 * 1024;
 
 // The slowest line rate a file is given, and the fixed allowance on top, for the time
-// one file may take: allowance + size / rate.
+// one file may take: allowance + size / rate, and never more than kMostFileSeconds. A
+// slow GSM line moves a megabyte in about half an hour.
 inline constexpr int64_t kMinBytesPerSecond = 100;
 inline constexpr int64_t kFileAllowanceSeconds = 120;
+inline constexpr int64_t kMostFileSeconds = 3600;
+
+// Every whole minute of a transfer brings at least this much (or the rest of the file):
+// the slowest line moves some 25 000 bytes a minute, so a logger below this floor is
+// stalling, not slow.
+inline constexpr int64_t kMinBytesPerMinute = 6000;
 
 enum class HeaderFault {
   None,
@@ -33,5 +40,9 @@ HeaderFault checkFileHeader(const std::string& sizeText, const std::string& coun
 
 // How long one file of `size` bytes may take, in milliseconds.
 int64_t fileTimeLimitMs(int64_t size);
+
+// Whether a minute of a transfer that brought `bytes` fell below the floor, when
+// `remaining` bytes were still to come at its start.
+bool belowRateFloor(int64_t bytes, int64_t remaining);
 
 }  // namespace vz::session

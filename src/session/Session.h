@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "base/Ascii.h"  // upperLocale and trimBlanks for the session steps
 #include "base/Choice.h"
@@ -43,9 +44,13 @@ struct Session {
   std::string StationCode;
   std::string fileData;
   int64_t fileStartMs = 0;
-  std::string listCarry;  // an unfinished listing line, carried to the next packet
+  int64_t minuteStartMs = 0;    // the current minute of the file's transfer began here
+  size_t minuteStartBytes = 0;  // the file's bytes received when it began
+  std::string listCarry;        // an unfinished listing line, carried to the next packet
   bool listIncomplete = false;
   std::map<std::string, std::string> storedFrom;  // stored name -> listed name, this session
+  // Why each row not (yet) stored failed, in English and Dutch; a stored row loses its entry.
+  std::map<int, std::pair<std::string, std::string>> fileFaults;
 
   bool dutch() const;
   // A logged row in the connection log, in the language of the settings.
@@ -79,7 +84,10 @@ Next remoteDelete(Session& s, const std::string& listedName);
 enum class StoreResult { Done, Refetch, Close };
 StoreResult storeFile(Session& s, int row);
 void countFailed(Session& s);  // "Failed" + 1, in the first pass only
-void fileSkipped(Session& s, int row, bool markReceived);
+// Logs the row as skipped and counts it failed; `why` (English) goes into its fault.
+void fileSkipped(Session& s, int row, bool markReceived, const std::string& why = {});
+// Keeps why a row failed, for the location's failure line at the end of the file phase.
+void noteFileFault(Session& s, int row, const std::string& english, const std::string& dutchText);
 int32_t totalTimeMs(Session& s);  // since FetchStart
 
 int64_t valOf(const std::string& text);         // leading whole number of a text, 0 when none

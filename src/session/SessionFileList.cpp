@@ -7,6 +7,7 @@
 #include "logs/ConnectionLog.h"
 #include "platform/Host.h"
 #include "platform/LoggerLink.h"
+#include "session/FileHeader.h"
 #include "session/ListingNames.h"
 #include "session/Session.h"
 
@@ -14,19 +15,60 @@ namespace vz::session {
 
 namespace {
 
-// Far above any real logger's list; a list beyond it is not believed, and nothing of it is
-// fetched or deleted.
+// Far above any real logger's list (a year of daily files is some 400 names of a dozen
+// bytes); a list beyond it is not believed, and nothing of it is fetched or deleted.
 constexpr int64_t kMaxListedFiles = 10000;
-constexpr int64_t kMaxListingBytes = kMaxListedFiles * static_cast<int64_t>(kMaxListingLine);
+constexpr int64_t kMaxListingBytes = kMaxListedFiles * 16;
+// Such a list takes a few minutes on the slowest line.
+constexpr int64_t kMostListingSeconds = 600;
 
-Next listTooLong(Session& s) {
-  const std::string most = std::to_string(kMaxListedFiles);
-  s.log("List of files too long (more than " + most + " files), no file fetched!",
-        "Bestandlijst te lang (meer dan " + most + " bestanden), geen bestand opgehaald!");
+Next listRefused(Session& s, const std::string& english, const std::string& dutch) {
+  s.log(english + ", no file fetched!", dutch + ", geen bestand opgehaald!");
   s.run.current.files.clear();
   s.run.selectedFile = 0;
   s.app.LocationError = true;
   return Next::Close;
+}
+
+Next listTooLong(Session& s) {
+  const std::string most = std::to_string(kMaxListedFiles);
+  return listRefused(s, "List of files too long (more than " + most + " files)",
+                     "Bestandlijst te lang (meer dan " + most + " bestanden)");
+}
+
+Next listTooLarge(Session& s) {
+  const std::string most = std::to_string(kMaxListingBytes);
+  return listRefused(s, "List of files too large (more than " + most + " bytes)",
+                     "Bestandlijst te groot (meer dan " + most + " bytes)");
+}
+
+// The list's time bounds: a total, and a floor on what every whole minute brings.
+struct ListClock {
+  int64_t startMs = 0;
+  int64_t minuteStartMs = 0;
+  int64_t minuteStartBytes = 0;
+  int64_t bytes = 0;
+};
+
+bool listTooSlow(Session& s, ListClock& c, int64_t size, int64_t nowMs, Next& next) {
+  const int64_t limit = std::min(fileTimeLimitMs(size), kMostListingSeconds * 1000);
+  if (nowMs - c.startMs > limit) {
+    const std::string seconds = std::to_string(limit / 1000);
+    next = listRefused(s, "List of files not received within " + seconds + " seconds",
+                       "Bestandlijst niet ontvangen binnen " + seconds + " seconden");
+    return true;
+  }
+  if (nowMs - c.minuteStartMs < 60000) return false;
+  if (!belowRateFloor(c.bytes - c.minuteStartBytes, size - c.minuteStartBytes)) {
+    c.minuteStartMs = nowMs;
+    c.minuteStartBytes = c.bytes;
+    return false;
+  }
+  const std::string got = std::to_string(c.bytes - c.minuteStartBytes);
+  const std::string floor = std::to_string(kMinBytesPerMinute);
+  next = listRefused(s, "List of files: " + got + " bytes in a minute, less than " + floor,
+                     "Bestandlijst: " + got + " bytes in een minuut, minder dan " + floor);
+  return true;
 }
 
 void wholeYearList(Session& s) {
@@ -40,12 +82,13 @@ void wholeYearList(Session& s) {
 }
 
 // Sends the list request until the logger answers with the listing header.
-Next requestList(Session& s) {
+Next requestList(Session& s, int64_t& sentMs) {
   RunModel& run = s.run;
   for (int attempt = 1; attempt <= 4; ++attempt) {
     run.current.files.clear();
     run.selectedFile = 0;
     const int64_t sent = s.nowMs();
+    sentMs = sent;
     bool ok = false;
     if (s.link.Send(LoggerCommand::List, 0, run.options.mask, "") != 0) {
       if (s.linkLost()) return Next::Close;
@@ -70,18 +113,21 @@ Next requestList(Session& s) {
   return Next::Close;
 }
 
-Next fetchListPackets(Session& s) {
+Next fetchListPackets(Session& s, int64_t requestMs) {
   RunModel& run = s.run;
   const int64_t packets = run.counters.packetsTotal;
   // Every packet but the closing one carries at least a byte of the listing.
   const int64_t size = run.counters.fileSize;
-  if (size > kMaxListingBytes || packets - 1 > std::max<int64_t>(size, 1)) return listTooLong(s);
+  if (size > kMaxListingBytes) return listTooLarge(s);
+  if (packets - 1 > std::max<int64_t>(size, 1)) return listTooLong(s);
   run.progress.max = static_cast<int>(packets);
   run.progress.value = 0;
   int errors = 0;
+  ListClock timing{requestMs, requestMs, 0, 0};
   for (int64_t n = 1; n <= packets; ++n) {
     ++run.counters.packetsSent;
     const int64_t sent = s.nowMs();
+    if (Next next = Next::Go; listTooSlow(s, timing, size, sent, next)) return next;
     if (s.link.Send(LoggerCommand::Packet, static_cast<int32_t>(n), "", "") != 0) {
       if (s.linkLost()) return Next::Close;
       if (errors > 2) {
@@ -97,12 +143,18 @@ Next fetchListPackets(Session& s) {
     } else {
       s.replyWait();
       const LoggerReply r = s.receive();
-      if (r.status == 0 && r.type == ReplyType::Listing) {
+      // A reply numbered for another packet holds another part of the list.
+      const bool wrongPacket = r.status == 0 && r.type == ReplyType::Listing && r.number != n;
+      if (r.status == 0 && r.type == ReplyType::Listing && !wrongPacket) {
         run.texts.accessTime = secondsText(s.nowMs() - sent);
         ++run.counters.packetsReceived;
+        timing.bytes += static_cast<int64_t>(r.data.size());
+        if (timing.bytes > size)
+          return listRefused(s, "List of files larger than the " + std::to_string(size) + " bytes announced",
+                             "Bestandlijst groter dan de gemelde " + std::to_string(size) + " bytes");
         parseListPacket(s, r.data);
         if (s.fileCount() > kMaxListedFiles) return listTooLong(s);
-      } else if (r.type == ReplyType::Nak) {
+      } else if (r.type == ReplyType::Nak || wrongPacket) {
         if (errors > 2) {
           // The logger keeps refusing: the list is not whole, so neither is the session.
           s.listIncomplete = true;
@@ -114,7 +166,7 @@ Next fetchListPackets(Session& s) {
           --n;
         else
           s.listIncomplete = true;
-        s.log("Nack from logger received", "Nack van logger ontvangen");
+        if (!wrongPacket) s.log("Nack from logger received", "Nack van logger ontvangen");
       } else {
         s.listIncomplete = true;
       }
@@ -170,12 +222,13 @@ Next fileList(Session& s) {
     s.log("Files calls with format: " + run.options.mask,
           "Bestanden opvragen met masker: " + run.options.mask);
     run.counters = {.packetsTotal = 0, .packetsSent = 1, .packetsReceived = 0, .fileSize = 0};
-    if (requestList(s) == Next::Close) return Next::Close;
+    int64_t requestMs = 0;
+    if (requestList(s, requestMs) == Next::Close) return Next::Close;
     run.counters.packetsReceived = 0;
     if (run.counters.packetsTotal == 0) {
       s.log("No files found, only Event Files receiving!",
             "Geen bestanden gevonden, alleen Event Files worden opgehaald!");
-    } else if (fetchListPackets(s) == Next::Close) {
+    } else if (fetchListPackets(s, requestMs) == Next::Close) {
       return Next::Close;
     }
   } else {

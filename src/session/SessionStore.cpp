@@ -1,6 +1,6 @@
-#include <cstdlib>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "base/App.h"
 #include "base/ErrorLog.h"
@@ -25,8 +25,9 @@ std::string codeOr999(const std::string& code) {
 }
 
 // The local name of a received file, from its first line and its listed name. Data
-// files ("TREND" / "MONITOR") lose their last two characters.
-void decideName(Session& s, const LineFields& firstLine, const std::string& listed, std::string& content) {
+// files ("TREND" / "MONITOR") lose their closing CR LF.
+void decideName(Session& s, const LineFields& firstLine, const std::string& listed,
+                std::string_view& content) {
   const std::string listedUpper = upperLocale(listed);
   if (upperLocale(firstLine[1]) == "TREND" ||
       (upperLocale(firstLine[2]) == "MONITOR" && listedUpper.find("EVENT") == std::string::npos)) {
@@ -36,7 +37,8 @@ void decideName(Session& s, const LineFields& firstLine, const std::string& list
     const bool keepOwn = listedUpper.ends_with("ORG") || s.run.options.keepListedNames;
     s.FileName =
         keepOwn ? listed : "DF" + mid(date, 0, 2) + mid(date, 3, 2) + mid(date, 6, 2) + "." + s.StationCode;
-    content.resize(content.size() >= 2 ? content.size() - 2 : 0);
+    // The line end that storing adds back; a file that lacks it keeps every byte.
+    if (content.ends_with("\r\n")) content.remove_suffix(2);
     return;
   }
   const std::string trimmed = upperLocale(trimBlanks(listed));
@@ -52,6 +54,7 @@ void notSaved(Session& s, int row) {
   s.fileRow(row).stored = s.dutch() ? "Mislukt" : "Failed";
   s.fileRow(row).mark = "-";
   s.log("File " + s.FileName + " not saved!", "Bestand " + s.FileName + " niet opgeslagen!");
+  noteFileFault(s, row, "File " + s.FileName + " not saved!", "Bestand " + s.FileName + " niet opgeslagen!");
   countFailed(s);
 }
 
@@ -63,7 +66,7 @@ void refuse(Session& s, const std::string& reason) {
 // one of the program's own files there, is refused.
 // Two logger files that come out under one name in the same session would overwrite
 // each other, and both be deleted on the logger: the second one is refused.
-bool storeUnder(Session& s, const std::string& listed, const std::string& content) {
+bool storeUnder(Session& s, const std::string& listed, std::string_view content) {
   std::string reason;
   if (!isStorableFileName(s.FileName, reason)) {
     refuse(s, reason);
@@ -89,6 +92,7 @@ Next stored(Session& s, int row) {
   app.StepCode = 1;
   s.fileRow(row).stored = s.FileName;
   s.fileRow(row).mark = "V";
+  s.fileFaults.erase(row);
   LocationTally& tally = s.run.tally(s.nr);
   ++tally.stored;
   if (s.PassNo > 0 && tally.failed > 0) --tally.failed;
@@ -125,7 +129,9 @@ void fillFileRow(Session& s, int row) {
 StoreResult storeFile(Session& s, int row) {
   App& app = s.app;
   const int64_t size = s.run.counters.fileSize;
-  if (std::llabs(static_cast<int64_t>(s.fileData.size()) - size) >= 2) {
+  // The logger announced its size: a file that came short lost bytes on the way.
+  const auto received = static_cast<int64_t>(s.fileData.size());
+  if (received != size) {
     s.log("File " + s.FileName + " not the same size!", "Bestand " + s.FileName + " niet de zelfde grote ");
     if (s.SizeRetries < 2) {
       ++s.SizeRetries;
@@ -133,7 +139,8 @@ StoreResult storeFile(Session& s, int row) {
     }
     s.SizeRetries = 0;
     // Three fetches and never the size the logger gave: the file counts as failed.
-    fileSkipped(s, row, false);
+    fileSkipped(s, row, false,
+                std::to_string(received) + " bytes received, " + std::to_string(size) + " announced");
     return StoreResult::Done;
   }
   s.SizeRetries = 0;
@@ -154,7 +161,7 @@ StoreResult storeFile(Session& s, int row) {
   if (firstLine.last == -1) {
     notSaved(s, row);
   } else {
-    std::string content = s.fileData;
+    std::string_view content = s.fileData;  // the received bytes are stored without a copy
     const std::string listed = s.fileRow(row).listed;
     decideName(s, firstLine, listed, content);
     if (storeUnder(s, listed, content)) {

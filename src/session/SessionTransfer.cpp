@@ -45,6 +45,7 @@ std::string shown(const std::string& text) {
 // closes, so the run goes on with the next location.
 void stopFile(Session& s, int row, const std::string& english, const std::string& dutch) {
   s.log(english, dutch);
+  noteFileFault(s, row, english, dutch);
   s.fileRow(row).stored = "-";
   s.fileRow(row).mark = "-";
   fillFileRow(s, row);
@@ -86,6 +87,8 @@ HeaderResult readHeader(Session& s, int row) {
   return HeaderResult::Missing;
 }
 
+constexpr const char* kWrongPacket = "Wrong packet number";
+
 std::string errorReason(int16_t status) {
   switch (status) {
     case ReceiveStatus::Closed:
@@ -103,14 +106,17 @@ enum class PacketsResult { Done, Skipped, Close };
 
 constexpr int64_t kMostReserved = 16 * 1024 * 1024;
 
-// A logger that sends more than it announced, or too slowly, would hold the run on this
-// file without end.
+// A logger must send exactly the bytes it announced; one that sends more, or too slowly,
+// would also hold the run on this file without end.
 VZ_PACKET_PATH bool tooMuchData(Session& s, int row, int64_t size) {
-  if (static_cast<int64_t>(s.fileData.size()) <= size + 1) return false;
+  const auto received = static_cast<int64_t>(s.fileData.size());
+  if (received <= size) return false;
   const std::string name = s.fileRow(row).listed;
   const std::string bytes = std::to_string(size);
-  stopFile(s, row, "File " + name + " stopped: more data than the " + bytes + " bytes announced!",
-           "Bestand " + name + " gestopt: meer gegevens dan de gemelde " + bytes + " bytes!");
+  const std::string got = std::to_string(received);
+  stopFile(s, row,
+           "File " + name + " stopped: more data than the " + bytes + " bytes announced (" + got + ")!",
+           "Bestand " + name + " gestopt: meer gegevens dan de gemelde " + bytes + " bytes (" + got + ")!");
   return true;
 }
 
@@ -124,6 +130,25 @@ VZ_PACKET_PATH bool tooSlow(Session& s, int row, int64_t size, int64_t nowMs) {
   return true;
 }
 
+// Checked once a minute: a logger that trickles its bytes stalls the run as surely as one
+// that never ends.
+VZ_PACKET_PATH bool belowFloor(Session& s, int row, int64_t size, int64_t nowMs) {
+  if (nowMs - s.minuteStartMs < 60000) return false;
+  const auto received = static_cast<int64_t>(s.fileData.size());
+  const auto before = static_cast<int64_t>(s.minuteStartBytes);
+  if (!belowRateFloor(received - before, size - before)) {
+    s.minuteStartMs = nowMs;
+    s.minuteStartBytes = s.fileData.size();
+    return false;
+  }
+  const std::string name = s.fileRow(row).listed;
+  const std::string floor = std::to_string(kMinBytesPerMinute);
+  const std::string got = std::to_string(received - before);
+  stopFile(s, row, "File " + name + " stopped: " + got + " bytes in a minute, less than " + floor + "!",
+           "Bestand " + name + " gestopt: " + got + " bytes in een minuut, minder dan " + floor + "!");
+  return true;
+}
+
 VZ_PACKET_PATH PacketsResult receivePackets(Session& s, int row) {
   RunModel& run = s.run;
   App& app = s.app;
@@ -133,10 +158,12 @@ VZ_PACKET_PATH PacketsResult receivePackets(Session& s, int row) {
   run.progress.value = 0;
   s.fileData.clear();
   // Room for the announced size, within reason: a header alone never takes much memory.
-  s.fileData.reserve(static_cast<size_t>(std::clamp<int64_t>(size + 1, 0, kMostReserved)));
+  s.fileData.reserve(static_cast<size_t>(std::clamp<int64_t>(size, 0, kMostReserved)));
+  s.minuteStartMs = s.fileStartMs;
+  s.minuteStartBytes = 0;
   for (int64_t n = 1; n <= packets; ++n) {
     const int64_t sent = s.nowMs();
-    if (tooSlow(s, row, size, sent)) return PacketsResult::Close;
+    if (tooSlow(s, row, size, sent) || belowFloor(s, row, size, sent)) return PacketsResult::Close;
     ++run.counters.packetsSent;
     bool error = false;
     std::string reason = "?";
@@ -147,7 +174,11 @@ VZ_PACKET_PATH PacketsResult receivePackets(Session& s, int row) {
       s.replyWait();
       const LoggerReply r = s.receive();
       run.texts.accessTime = secondsText(s.nowMs() - sent);
-      if (r.status == 0 && r.type == ReplyType::File) {
+      if (r.status == 0 && r.type == ReplyType::File && r.number != n) {
+        // Another packet's data (a late or repeated reply) would be joined in the wrong place.
+        error = true;
+        reason = kWrongPacket;
+      } else if (r.status == 0 && r.type == ReplyType::File) {
         ++run.counters.packetsReceived;
         s.fileData += r.data;
         if (tooMuchData(s, row, size)) return PacketsResult::Close;
@@ -169,7 +200,7 @@ VZ_PACKET_PATH PacketsResult receivePackets(Session& s, int row) {
       ++s.AbortRun;
       ++app.NakCount;
       if (s.SkipRun > 2) {
-        fileSkipped(s, row, true);
+        fileSkipped(s, row, true, reason);
         run.progress.value = 0;
         return PacketsResult::Skipped;
       }
@@ -202,13 +233,13 @@ RowResult fetchRow(Session& s, int row) {
     if (next == Next::Close) return RowResult::Close;
     // The logger would not take the request: the file stays there, is tried again in a
     // later pass, and counts as failed until then.
-    fileSkipped(s, row, false);
+    fileSkipped(s, row, false, "not opened");
     return RowResult::Next;
   }
   const HeaderResult header = readHeader(s, row);
   if (header == HeaderResult::Lost || header == HeaderResult::Refused) return RowResult::Close;
   if (run.counters.packetsTotal == 0) {
-    fileSkipped(s, row, false);
+    fileSkipped(s, row, false, header == HeaderResult::Missing ? "no header" : "no packets announced");
     if (header == HeaderResult::Missing) s.app.LocationError = true;
     run.progress.value = 0;
     return RowResult::Next;
@@ -262,15 +293,37 @@ Next perFileCheck(Session& s) {
   return Next::Go;
 }
 
+// A file that failed stays on the logger, but the location did not deliver it: it fails,
+// with the first such file's reason for the scheduler and the history.
+void failOnUnstoredFiles(Session& s) {
+  const LocationTally& tally = s.run.tally(s.nr);
+  if (tally.failed <= 0 || s.app.LocationError || s.fileFaults.empty()) return;
+  const auto& [english, dutch] = s.fileFaults.begin()->second;
+  const std::string failed = std::to_string(tally.failed);
+  const std::string files = std::to_string(tally.files);
+  s.log(failed + " of " + files + " files not stored: " + english,
+        failed + " van " + files + " bestanden niet opgeslagen: " + dutch);
+  s.app.LocationError = true;
+}
+
 }  // namespace
 
 void countFailed(Session& s) {
   if (s.PassNo == 0) ++s.run.tally(s.nr).failed;
 }
 
-void fileSkipped(Session& s, int row, bool markReceived) {
+void noteFileFault(Session& s, int row, const std::string& english, const std::string& dutchText) {
+  s.fileFaults[row] = {english, dutchText};
+}
+
+void fileSkipped(Session& s, int row, bool markReceived, const std::string& why) {
   const std::string name = s.fileRow(row).listed;
   s.log("File " + name + " skipped!", "Bestand " + name + " overgeslagen!");
+  if (why.empty())
+    noteFileFault(s, row, "File " + name + " skipped!", "Bestand " + name + " overgeslagen!");
+  else
+    noteFileFault(s, row, "File " + name + " skipped: " + why + "!",
+                  "Bestand " + name + " overgeslagen: " + why + "!");
   s.fileRow(row).stored = "-";
   if (markReceived) s.fileRow(row).mark = "-";
   fillFileRow(s, row);
@@ -313,6 +366,7 @@ Next transferFiles(Session& s) {
       s.PassErrors = 0;
       continue;
     }
+    failOnUnstoredFiles(s);
     return Next::Go;
   }
 }

@@ -116,10 +116,10 @@ TEST_F(SessionTcp, CleanSessionStoresNamesBacksUpAnalysesAndReports) {
   start();
   serve();
 
-  // Stored byte for byte: data files lose their last two characters; a text without any
-  // CR LF gets CR LF line ends; one CR LF closes every file.
-  const std::string df1210 = kD1210.substr(0, kD1210.size() - 2) + "\r\n";
-  const std::string df0912 = "7,TREND,MONITOR,x,09-12-26\r\nh1\r\nh2\r\nh3\r\n00:15,0,4\r\n";
+  // Stored byte for byte: data files lose a closing CR LF only (D1210 ends in two end-of-file
+  // marks, kept); a text without any CR LF gets CR LF line ends; one CR LF closes every file.
+  const std::string df1210 = kD1210 + "\r\n";
+  const std::string df0912 = "7,TREND,MONITOR,x,09-12-26\r\nh1\r\nh2\r\nh3\r\n00:15,0,4\r\n\r\n\r\n";
   EXPECT_EQ(dataFile("DF101226.012"), df1210);
   EXPECT_EQ(dataFile("DF091226.007"), df0912);
   EXPECT_EQ(dataFile("DATA.ORG"), "5,TREND,MONITOR,x,08-12-26\r\nrow\r\n");
@@ -141,12 +141,11 @@ TEST_F(SessionTcp, CleanSessionStoresNamesBacksUpAnalysesAndReports) {
   EXPECT_EQ(locCell(8), "V");
   EXPECT_FALSE(app.LocationError);
 
-  const std::vector<std::string> entries = {"2  Brug  EMPTY.PTM file empty!",
-                                            "0   Start session: Brug",
+  const std::vector<std::string> entries = {"2  Brug  EMPTY.PTM file empty!", "0   Start session: Brug",
                                             "3  DF091226.007    TS: 1  TR: 1  CI: 0  CO: 4",
-                                            "1  DF101226.012    TS: 1  TR: 2  CI: 6  CO: 9",
-                                            "0   Close session: Brug",
-                                            "0   "};
+                                            // the end-of-file marks are a row of their own
+                                            "1  DF101226.012    TS: 1  TR: 3  CI: 6  CO: 9",
+                                            "0   Close session: Brug", "0   "};
   EXPECT_EQ(app.SessionLogEntries, entries);
 
   EXPECT_EQ(app.ReportText.rfind("----------------CONNECTION LOG!----------------\r\n\r\n", 0), 0u);
@@ -222,7 +221,7 @@ TEST_F(SessionTcp, RemoteDeletionLeavesTheSparedFilesOnTheLogger) {
   EXPECT_EQ(logged("Files D1210.PTM remote deleted!"), 1);
   EXPECT_EQ(logged("Files Z.PTM remote deleted!"), 1);
   EXPECT_EQ(commands(12).size(), 2u);
-  EXPECT_EQ(dataFile("DF101226.012"), kD1210.substr(0, kD1210.size() - 2) + "\r\n");
+  EXPECT_EQ(dataFile("DF101226.012"), kD1210 + "\r\n");
 }
 
 TEST_F(SessionTcp, AHeaderOrADataStreamBeyondBeliefFailsTheLocationAndEndsTheSession) {
@@ -234,7 +233,7 @@ TEST_F(SessionTcp, AHeaderOrADataStreamBeyondBeliefFailsTheLocationAndEndsTheSes
       {{{"fault", "header"}, {"size", 2147483647}, {"packets", 2147483647}, {"file", "D1210.PTM"}},
        "File D1210.PTM refused: its header announces 2147483647 bytes in 2147483647 packets!"},
       {{{"fault", "header"}, {"size", 1000}, {"packets", 1000}, {"file", "D1210.PTM"}},
-       "File D1210.PTM stopped: more data than the 1000 bytes announced!"},
+       "File D1210.PTM stopped: more data than the 1000 bytes announced (1035)!"},
   };
   put("D1210.PTM", kD1210);
   put("D1211.PTM", kD1210);
@@ -265,8 +264,8 @@ TEST_F(SessionTcp, ALaterFileUnderAStoredNameKeepsTheEarlierOneHereAndInTheBacku
   put("D1210.PTM", changed);
   serve();
 
-  const std::string first = kD1210.substr(0, kD1210.size() - 2) + "\r\n";
-  const std::string second = changed.substr(0, changed.size() - 2) + "\r\n";
+  const std::string first = kD1210 + "\r\n";
+  const std::string second = changed + "\r\n";
   auto keptIn = [this](const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(prog.file(folder)))
@@ -356,7 +355,7 @@ TEST_F(SessionTcp, ChecksumErrorsAreRepeatedAndLoggedInAServiceRun) {
   int asked4 = 0;
   for (const auto& c : commands(6)) asked4 += c["number"] == 4;
   EXPECT_EQ(asked4, 2);
-  EXPECT_EQ(dataFile("DF101226.012"), kD1210.substr(0, kD1210.size() - 2) + "\r\n");
+  EXPECT_EQ(dataFile("DF101226.012"), kD1210 + "\r\n");
   EXPECT_FALSE(app.LocationError);
 }
 
@@ -382,7 +381,7 @@ TEST_F(SessionTcp, SizeMismatchIsFetchedAgain) {
   serve();
   EXPECT_EQ(logged("File D1210.PTM not the same size!"), 1);
   EXPECT_EQ(commands(11).size(), 2u);
-  EXPECT_EQ(dataFile("DF101226.012"), kD1210.substr(0, kD1210.size() - 2) + "\r\n");
+  EXPECT_EQ(dataFile("DF101226.012"), kD1210 + "\r\n");
   EXPECT_EQ(locCell(5), "1");
 }
 

@@ -167,8 +167,12 @@ TEST_F(SessionFileList, AListPacketThatNeverArrivedIsReported) {
 TEST_F(SessionFileList, AListBeyondTenThousandFilesFailsTheLocationWithoutFetchingAny) {
   struct Case {
     std::string size, count;  // the header; empty: a real listing of 10001 names
+    std::string line;
   };
-  for (const Case& c : {Case{}, Case{"2147483647", "1"}, Case{"10", "2147483647"}}) {
+  const std::string tooLong = "List of files too long (more than 10000 files), no file fetched!";
+  const std::string tooLarge = "List of files too large (more than 160000 bytes), no file fetched!";
+  for (const Case& c : {Case{"", "", tooLong}, Case{"2147483647", "1", tooLarge},
+                        Case{"10", "2147483647", tooLong}, Case{"160001", "1", tooLarge}}) {
     SCOPED_TRACE(c.size + "/" + c.count);
     link.script.clear();
     link.calls.clear();
@@ -183,12 +187,65 @@ TEST_F(SessionFileList, AListBeyondTenThousandFilesFailsTheLocationWithoutFetchi
       link.reply(0, ReplyType::Listing, c.size, c.count);
     }
     run();
-    EXPECT_TRUE(logged("List of files too long (more than 10000 files), no file fetched!"));
+    EXPECT_TRUE(logged(c.line));
     EXPECT_TRUE(app.LocationError);
     EXPECT_EQ(static_cast<int>(app.run.current.files.size()), 0);
     EXPECT_TRUE(sendsOf(LoggerCommand::Open).empty());
     EXPECT_TRUE(sendsOf(LoggerCommand::Delete).empty());
   }
+}
+
+// A list that trickles in, or drags on, or brings more than it announced, holds the run
+// no longer than a real list could take; nothing of it is fetched.
+TEST_F(SessionFileList, AListBoundByTimeAndSizeFailsTheLocationWithItsReason) {
+  struct Case {
+    const char* what;
+    size_t size;         // bytes the header announces
+    size_t packetBytes;  // bytes per packet, each packet after the reply wait
+    std::string extra;   // more bytes than announced, in a last packet
+    std::string line;
+  };
+  const Case cases[] = {
+      {"one byte a packet", 2000, 1, "",
+       "List of files: 299 bytes in a minute, less than 6000, no file fetched!"},
+      {"above the floor, too long in all", 150000, 30, "",
+       "List of files not received within 600 seconds, no file fetched!"},
+      {"more than announced", 26, 13, "X.PTM\r\n",
+       "List of files larger than the 26 bytes announced, no file fetched!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    link.script.clear();
+    link.calls.clear();
+    app.LocationError = false;
+    app.run.current.log.clear();
+    clock();
+    const size_t packets = (c.size + c.packetBytes - 1) / c.packetBytes;
+    link.reply(0, ReplyType::Listing, std::to_string(c.size),
+               std::to_string(packets + (c.extra.empty() ? 0 : 1)));
+    for (size_t n = 0; n < packets; ++n) link.reply(0, ReplyType::Listing, std::string(c.packetBytes, 'A'));
+    if (!c.extra.empty()) link.reply(0, ReplyType::Listing, c.extra);
+    link.reply(0, ReplyType::Listing, "");
+    run();
+    EXPECT_TRUE(logged(c.line)) << logLines().back();
+    EXPECT_TRUE(app.LocationError);
+    EXPECT_EQ(app.LocationError.reason(), c.line);
+    EXPECT_TRUE(app.run.current.files.empty());
+    EXPECT_TRUE(sendsOf(LoggerCommand::Open).empty());
+  }
+}
+
+TEST_F(SessionFileList, AListPacketWithTheWrongNumberIsAskedAgain) {
+  clock();
+  link.reply(0, ReplyType::Listing, "14", "2");
+  link.reply(0, ReplyType::Listing, "A.PTM\r\n");                       // packet 1 of 7 bytes
+  link.reply(LoggerReply{0, ReplyType::Listing, 1, "A.PTM\r\n", "2"});  // asked for 2, got 1 again
+  link.reply(0, ReplyType::Listing, "B.PTM\r\n");
+  link.reply(0, ReplyType::Listing, "");
+  plainFiles(2);
+  run();
+  EXPECT_EQ(rowNames(), (std::vector<std::string>{"A.PTM", "B.PTM"}));
+  EXPECT_FALSE(app.LocationError);
 }
 
 }  // namespace

@@ -38,13 +38,13 @@ TEST(SecondsText, DropsTrailingZerosAndTheEmptyFraction) {
 TEST_F(SessionTransfer, CleanSessionNamesStoresAndCountsEveryFile) {
   clock();
   listing({"D1210.PTM", "DATA.ORG", "NOTES.TXT"});
-  const std::string data = trend("12", "10-12-26") + "XY";  // the last two characters are dropped
+  const std::string data = trend("12", "10-12-26") + "XY";  // no closing CR LF: every byte is kept
   file(data, 40);
   file(trend("7", "09-12-26"), 40);
   file("hello\nworld\n", 40);
   run();
 
-  EXPECT_EQ(stored("DF101226.012"), data.substr(0, data.size() - 2) + "\r\n");
+  EXPECT_EQ(stored("DF101226.012"), data + "\r\n");
   EXPECT_EQ(stored("DATA.ORG"), trend("7", "09-12-26").substr(0, trend("7", "09-12-26").size() - 2) + "\r\n");
   EXPECT_EQ(stored("NOTES.TXT"), "hello\r\nworld\r\n\r\n");
 
@@ -160,14 +160,106 @@ TEST_F(SessionTransfer, SizeMismatchFetchesTheFileAgain) {
   link.reply(0, ReplyType::File, "50", "1");  // says 50, sends 6
   link.reply(0, ReplyType::File, "a,b\r\nc");
   link.reply(0, ReplyType::File, "");
-  link.reply(0, ReplyType::File, "7", "1");  // one byte off passes
-  link.reply(0, ReplyType::File, "a,b\r\nc");
-  link.reply(0, ReplyType::File, "");
+  file("a,b\r\nc");
   run();
   EXPECT_EQ(count("File A.PTM not the same size!"), 1);
   EXPECT_EQ(sendsOf(LoggerCommand::Open).size(), 2u);
   EXPECT_EQ(stored("A.PTM"), "a,b\r\nc\r\n");
   EXPECT_EQ(locCell(5), "1");
+  EXPECT_FALSE(app.LocationError);
+}
+
+// A logger must send exactly the bytes it announced: one byte short or one byte over is a
+// file that is not stored and not deleted, and the location fails naming both sizes.
+TEST_F(SessionTransfer, OneByteOffTheAnnouncedSizeIsNeitherStoredNorDeleted) {
+  struct Case {
+    const char* announced;
+    int fetches;
+    std::string line;    // logged for the file
+    std::string reason;  // the location's
+  };
+  const Case cases[] = {
+      {"10", 3, "File A.PTM not the same size!",
+       "1 of 1 files not stored: File A.PTM skipped: 9 bytes received, 10 announced!"},
+      {"8", 1, "File A.PTM stopped: more data than the 8 bytes announced (9)!",
+       "File A.PTM stopped: more data than the 8 bytes announced (9)!"},
+  };
+  loc().remotedelete = Choice<YesNo>::parse("YES");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.announced);
+    link.script.clear();
+    link.calls.clear();
+    app.LocationError = false;
+    app.run.current.log.clear();
+    clock();
+    listing({"A.PTM"});
+    for (int i = 0; i < c.fetches; ++i) {
+      link.reply(0, ReplyType::File, c.announced, "1");
+      link.reply(0, ReplyType::File, "a,b\r\n1,2,");  // 9 bytes
+      link.reply(0, ReplyType::File, "");
+    }
+    run();
+    EXPECT_TRUE(logged(c.line));
+    EXPECT_EQ(sendsOf(LoggerCommand::Open).size(), static_cast<size_t>(c.fetches));
+    EXPECT_FALSE(storedExists("A.PTM"));
+    EXPECT_TRUE(sendsOf(LoggerCommand::Delete).empty());
+    EXPECT_EQ(fileCell(1, 2), "-");
+    EXPECT_EQ(locCell(5), "0");
+    EXPECT_EQ(locCell(6), "1");
+    EXPECT_TRUE(app.LocationError);
+    EXPECT_EQ(app.LocationError.reason(), c.reason);
+  }
+}
+
+// A reply carrying another packet's number holds that packet's data: it is an error like
+// a checksum error, asked again, and four in a row skip the file.
+TEST_F(SessionTransfer, APacketWithTheWrongNumberIsAskedAgainNeverJoined) {
+  app.ServiceMode = true;
+  app.DirMask = "\\vrq_data\\*.PTM";
+  loc().remotedelete = Choice<YesNo>::parse("YES");
+  clock();
+  listing({"A.PTM", "B.PTM"});
+  const LoggerReply firstAgain{0, ReplyType::File, 1, "a,b\r\n", "2"};
+  link.reply(0, ReplyType::File, "10", "2");
+  link.reply(0, ReplyType::File, "a,b\r\n");
+  link.reply(firstAgain);  // asked for packet 2
+  link.reply(0, ReplyType::File, "c,d\r\n");
+  link.reply(0, ReplyType::File, "");
+  link.reply(0, ReplyType::Ack, "ACK");
+  link.reply(0, ReplyType::File, "10", "2");
+  link.reply(0, ReplyType::File, "a,b\r\n");
+  for (int i = 0; i < 4; ++i) link.reply(firstAgain);
+  run();
+  EXPECT_EQ(stored("A.PTM"), "a,b\r\nc,d\r\n\r\n");
+  EXPECT_TRUE(logged("Packed (1) repeat after error! Wrong packet number"));
+  EXPECT_TRUE(logged("File B.PTM skipped!"));
+  EXPECT_FALSE(storedExists("B.PTM"));
+  ASSERT_EQ(sendsOf(LoggerCommand::Delete).size(), 1u);
+  EXPECT_EQ(sendsOf(LoggerCommand::Delete)[0].text1, "A.PTM");
+  EXPECT_TRUE(app.LocationError);
+  EXPECT_EQ(app.LocationError.reason(), "1 of 2 files not stored: File B.PTM skipped: Wrong packet number!");
+}
+
+// Storing adds back the CR LF that ends a data file; only a file that ends in one loses it.
+TEST_F(SessionTransfer, ADataFileLosesOnlyAClosingLineEnd) {
+  const std::string head = "12,TREND,MONITOR,V2,";
+  const std::string body = ",12:00\r\nh1\r\nh2\r\nh3\r\n12:10,5,6,6";
+  struct Case {
+    std::string date, ending, stored;
+  };
+  const Case cases[] = {{"10-12-26", "\r\n", "\r\n"},
+                        {"11-12-26", "", "\r\n"},
+                        {"12-12-26", "\r", "\r\r\n"},
+                        {"13-12-26", "\n", "\n\r\n"}};
+  clock();
+  listing({"A.PTM", "B.PTM", "C.PTM", "D.PTM"});
+  for (const Case& c : cases) file(head + c.date + body + c.ending);
+  run();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.date);
+    const std::string name = "DF" + c.date.substr(0, 2) + c.date.substr(3, 2) + c.date.substr(6, 2) + ".012";
+    EXPECT_EQ(stored(name), head + c.date + body + c.stored);
+  }
 }
 
 TEST_F(SessionTransfer, ThreeSizeMismatchesCountTheFileAsFailed) {
@@ -186,6 +278,11 @@ TEST_F(SessionTransfer, ThreeSizeMismatchesCountTheFileAsFailed) {
   EXPECT_EQ(locCell(6), "1");
   EXPECT_EQ(stored("B.PTM"), "c,d\r\n\r\n");
   EXPECT_EQ(sendsOf(LoggerCommand::Open).size(), 4u);
+  // A failed file fails the location, with its own reason rather than the last line.
+  EXPECT_TRUE(app.LocationError);
+  EXPECT_EQ(app.LocationError.reason(),
+            "1 of 2 files not stored: File A.PTM skipped: 5 bytes received, 50 announced!");
+  EXPECT_EQ(logLines().back(), "Closing line");
 }
 
 TEST_F(SessionTransfer, EmptyFileIsReceivedButNotStored) {
@@ -231,6 +328,7 @@ TEST_F(SessionTransfer, LaterPassesFetchOnlyWhatIsMissing) {
   EXPECT_EQ(locCell(5), "2");
   EXPECT_EQ(locCell(6), "0") << "the failure of pass 1 is taken back";
   EXPECT_EQ(stored("B.PTM"), "b,2\r\n\r\n");
+  EXPECT_FALSE(app.LocationError) << "every file stored in the end";
 }
 
 TEST_F(SessionTransfer, OnePassSetting) {
@@ -262,13 +360,13 @@ TEST_F(SessionTransfer, TooManyNaksEndTheSession) {
   EXPECT_EQ(sendsOf(LoggerCommand::Open).size(), 1u);
 }
 
-TEST_F(SessionTransfer, ChkDefKeepsTheListedNameButStillDropsTwoCharacters) {
+TEST_F(SessionTransfer, ChkDefKeepsTheListedNameButStillDropsTheClosingLineEnd) {
   app.run.options.keepListedNames = true;
   clock();
   listing({"D1210.PTM"});
-  file(trend("12", "10-12-26") + "XY");
+  file(trend("12", "10-12-26") + "XY\r\n");
   run();
-  EXPECT_EQ(stored("D1210.PTM"), trend("12", "10-12-26") + "\r\n");
+  EXPECT_EQ(stored("D1210.PTM"), trend("12", "10-12-26") + "XY\r\n");
   EXPECT_FALSE(storedExists("DF101226.012"));
 }
 
@@ -349,25 +447,45 @@ TEST_F(SessionTransfer, DataBeyondTheAnnouncedSizeStopsTheFile) {
   link.reply(0, ReplyType::File, "10", "5");
   for (int i = 0; i < 6; ++i) link.reply(0, ReplyType::File, "a,b\r\n1234");
   run();
-  EXPECT_TRUE(logged("File A.PTM stopped: more data than the 10 bytes announced!"));
+  EXPECT_TRUE(logged("File A.PTM stopped: more data than the 10 bytes announced (18)!"));
   EXPECT_EQ(packetNumbers(), (std::vector<int32_t>{1, 2}));
   EXPECT_FALSE(storedExists("A.PTM"));
   EXPECT_TRUE(app.LocationError);
   EXPECT_EQ(logLines().back(), "Closing line");
 }
 
-TEST_F(SessionTransfer, AFileSlowerThanItsSizeAllowsIsStopped) {
-  clock();
-  listing({"A.PTM"});
-  // One byte a packet, each after the reply wait of 0.2 s: 400 s for a file allowed 140 s.
-  link.reply(0, ReplyType::File, "2000", "2000");
-  for (int i = 0; i <= 2000; ++i) link.reply(0, ReplyType::File, i < 2000 ? "x" : "");
-  run();
-  EXPECT_TRUE(logged("File A.PTM stopped: not received within 140 seconds!"));
-  EXPECT_GT(packetNumbers().size(), 500u);
-  EXPECT_LT(packetNumbers().size(), 800u);
-  EXPECT_FALSE(storedExists("A.PTM"));
-  EXPECT_TRUE(app.LocationError);
+TEST_F(SessionTransfer, AFileSlowerThanItsBoundsAllowIsStopped) {
+  struct Case {
+    const char* what;
+    int64_t size;
+    size_t packetBytes;  // each packet after the reply wait of 0.2 s
+    std::string line;
+    size_t mostPackets;
+  };
+  const Case cases[] = {
+      // 300 bytes a minute, far below the floor: stopped after its first minute.
+      {"a trickle", 16 * 1024 * 1024, 1, "File A.PTM stopped: 299 bytes in a minute, less than 6000!", 310},
+      // 7 500 bytes a minute keeps above the floor; 2 000 000 bytes would take 267 minutes.
+      {"above the floor", 2000000, 25, "File A.PTM stopped: not received within 3600 seconds!", 18010},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    link.script.clear();
+    link.calls.clear();
+    app.LocationError = false;
+    app.run.current.log.clear();
+    clock();
+    listing({"A.PTM"});
+    link.reply(0, ReplyType::File, std::to_string(c.size), std::to_string(c.size / c.packetBytes));
+    for (size_t i = 0; i < c.mostPackets; ++i)
+      link.reply(0, ReplyType::File, std::string(c.packetBytes, 'x'));
+    run();
+    EXPECT_TRUE(logged(c.line)) << logLines()[logLines().size() - 2];
+    EXPECT_LE(packetNumbers().size(), c.mostPackets);
+    EXPECT_FALSE(storedExists("A.PTM"));
+    EXPECT_TRUE(app.LocationError);
+    EXPECT_EQ(app.LocationError.reason(), c.line);
+  }
 }
 
 TEST_F(SessionTransfer, DutchTexts) {

@@ -17,7 +17,9 @@ ScriptedLink& ScriptedLink::reply(LoggerReply r) {
 
 ScriptedLink& ScriptedLink::reply(int16_t status, ReplyType type, const std::string& data,
                                   const std::string& count) {
-  return reply(LoggerReply{status, type, 0, data, count});
+  reply(LoggerReply{status, type, 0, data, count});
+  script.back().echoNumber = true;
+  return *this;
 }
 
 ScriptedLink& ScriptedLink::failSend(int16_t status) {
@@ -91,6 +93,8 @@ int16_t ScriptedLink::Send(LoggerCommand command, int32_t number, const std::str
                            const std::string& text2) {
   calls.push_back({"Send", code(command), number, text1, text2, 0});
   m_tx = std::to_string(code(command)) + " " + std::to_string(number) + " " + text1;
+  m_lastCommand = code(command);
+  m_lastNumber = number;
   if (!connectedNow()) return -1;
   if (!script.empty() && script.front().kind == Step::Kind::SendResult) {
     const int16_t st = script.front().sendStatus;
@@ -124,6 +128,7 @@ LoggerReply ScriptedLink::Receive() {
     r = LoggerReply{-1};
   } else {
     r = script.front().reply;
+    if (script.front().echoNumber && m_lastCommand == code(LoggerCommand::Packet)) r.number = m_lastNumber;
     script.pop_front();
   }
   m_rx = r.data;

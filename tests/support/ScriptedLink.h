@@ -23,6 +23,7 @@ class ScriptedLink : public LoggerLink {
     Kind kind = Kind::Receive;
     int16_t sendStatus = 0;
     LoggerReply reply;
+    bool echoNumber = false;  // a packet reply takes the number of the packet asked for
   };
 
   struct Call {
@@ -38,7 +39,10 @@ class ScriptedLink : public LoggerLink {
 
   // ---- the script ---------------------------------------------------------------
   std::deque<Step> script;
+  // A reply exactly as given, its number included.
   ScriptedLink& reply(LoggerReply r);
+  // A reply as a sound logger numbers it: an answer to a packet request carries the
+  // number of the packet asked for.
   ScriptedLink& reply(int16_t status, ReplyType type, const std::string& data = {},
                       const std::string& count = {});
   ScriptedLink& failSend(int16_t status = 1);  // the next Send returns this status
@@ -93,6 +97,8 @@ class ScriptedLink : public LoggerLink {
   Host& m_host;
   std::string m_rx;
   std::string m_tx;
+  int m_lastCommand = 0;
+  int32_t m_lastNumber = 0;
 };
 
 }  // namespace vz::test
