@@ -6,9 +6,22 @@
 namespace vz {
 namespace {
 
-const std::set<std::string> kCommandFaults = {
-    "crc",   "nak",    "silent",         "short",   "size",      "disconnect", "slow", "wrong_password",
-    "flood", "header", "listing_length", "changes", "event_name"};
+const std::set<std::string> kCommandFaults = {"crc",
+                                              "nak",
+                                              "silent",
+                                              "short",
+                                              "size",
+                                              "disconnect",
+                                              "slow",
+                                              "wrong_password",
+                                              "flood",
+                                              "header",
+                                              "listing_length",
+                                              "changes",
+                                              "event_name",
+                                              "packet_bytes",
+                                              "previous_packet",
+                                              "no_final_crlf"};
 const std::set<std::string> kDialFaults = {"busy",        "no_dialtone", "no_carrier", "no_answer",
                                            "blacklisted", "delayed",     "error"};
 
@@ -80,7 +93,8 @@ SimFault parseSimFault(const nlohmann::json& j) {
   f.link = get<std::string>(j, "link", "", where);
   f.skip = get<int>(j, "skip", 0, where);
   // These describe the logger rather than one reply, so they hold on every match.
-  const bool standing = f.action == "changes" || f.action == "event_name" || f.action == "listing_length";
+  const bool standing = f.action == "changes" || f.action == "event_name" || f.action == "listing_length" ||
+                        f.action == "no_final_crlf";
   f.times = get<int>(j, "times", standing ? 0 : 1, where);
   f.delayMs = get<int>(j, "ms", 1000, where);
   f.delta = get<int64_t>(j, "delta", 100, where);
@@ -90,7 +104,8 @@ SimFault parseSimFault(const nlohmann::json& j) {
   f.entries = get<int64_t>(j, "entries", -1, where);
   f.code = get<std::string>(j, "code", "", where);
   if (f.action == "wrong_password") f.cmd = 31;
-  if (f.action == "header") f.cmd = 11;
+  if (f.action == "header" || f.action == "no_final_crlf") f.cmd = 11;
+  if (f.action == "packet_bytes" || f.action == "previous_packet") f.cmd = 6;
   if (f.action == "listing_length" || f.action == "event_name") f.cmd = 10;
   checkHostileKeys(f, where);
   if (f.skip < 0 || f.times < 0 || f.delayMs < 0) throw std::runtime_error(where + ": negative count");

@@ -1,5 +1,6 @@
 #include "SimHostile.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -54,6 +55,12 @@ std::string endlessPacket(const std::string& content, int64_t n, int size) {
   const auto from = static_cast<uint64_t>(n - 1) * static_cast<uint64_t>(size);
   for (size_t i = 0; i < out.size(); ++i) out[i] = content[(from + i) % content.size()];
   return out;
+}
+
+std::string resizedPacket(std::string data, int64_t delta) {
+  if (delta >= 0) return data.append(static_cast<size_t>(delta), '#');
+  data.resize(data.size() - std::min(data.size(), static_cast<size_t>(-delta)));
+  return data;
 }
 
 std::string listingOfLength(const std::string& listing, int64_t entries, const std::string& pattern) {

@@ -16,6 +16,9 @@ std::string shiftedCounts(const std::string& content, int by);
 // went on past its end.
 std::string endlessPacket(const std::string& content, int64_t n, int size);
 
+// A data packet `delta` bytes longer (filled with '#') or shorter (its last bytes dropped).
+std::string resizedPacket(std::string data, int64_t delta);
+
 // The listing cut or padded to `entries` lines; padding names are L0000001.<ext>, ... with
 // the extension of the mask's pattern when it names one, else PTM.
 std::string listingOfLength(const std::string& listing, int64_t entries, const std::string& pattern);

@@ -315,6 +315,7 @@ SimReply SimSession::openFile(const Frame& command) {
     name = path->filename().string();
     // Each connection finds the file written anew: other counts under the same first line.
     if (hit("changes")) content = shiftedCounts(content, m_connection);
+    if (hit("no_final_crlf") && content.ends_with("\r\n")) content.resize(content.size() - 2);
   }
   m_transfer = Transfer{ReplyType::File, name, std::move(content), m_logger.packetSize(m_link), 0, 0};
   int64_t size = static_cast<int64_t>(m_transfer.content.size());
@@ -335,11 +336,12 @@ SimReply SimSession::packet(const Frame& command) {
     r.frame = nakFrame(command.seq, "NOTRANSFER");
     return r;
   }
-  const int64_t n = command.number;
-  if (n < 1 || n > m_transfer.announcedPackets + 1) {
+  if (command.number < 1 || command.number > m_transfer.announcedPackets + 1) {
     r.frame = nakFrame(command.seq, "RANGE");
     return r;
   }
+  // A logger that answers with the packet before the one asked for (its number too).
+  const int64_t n = hit("previous_packet") && command.number > 1 ? command.number - 1 : command.number;
   std::string data;
   if (n <= m_transfer.dataPackets) {
     const auto from = static_cast<size_t>((n - 1) * m_transfer.packetSize);
@@ -348,7 +350,9 @@ SimReply SimSession::packet(const Frame& command) {
     // A header that promised more: full packets keep coming.
     data = endlessPacket(m_transfer.content, n, m_transfer.packetSize);
   }
-  return ack(m_transfer.kind, command.seq, command.number, std::move(data),
+  if (const SimFault* f = hit("packet_bytes"); f && n <= m_transfer.dataPackets)
+    data = resizedPacket(data, f->delta);
+  return ack(m_transfer.kind, command.seq, static_cast<int32_t>(n), std::move(data),
              std::to_string(m_transfer.announcedPackets + 1 - n));
 }
 
