@@ -174,10 +174,7 @@ TEST_F(SessionFileList, AListBeyondTenThousandFilesFailsTheLocationWithoutFetchi
   for (const Case& c : {Case{"", "", tooLong}, Case{"2147483647", "1", tooLarge},
                         Case{"10", "2147483647", tooLong}, Case{"160001", "1", tooLarge}}) {
     SCOPED_TRACE(c.size + "/" + c.count);
-    link.script.clear();
-    link.calls.clear();
-    app.LocationError = false;
-    app.run.current.log.clear();
+    nextCase();
     clock();
     if (c.size.empty()) {
       std::vector<std::string> names;
@@ -215,10 +212,7 @@ TEST_F(SessionFileList, AListBoundByTimeAndSizeFailsTheLocationWithItsReason) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    link.script.clear();
-    link.calls.clear();
-    app.LocationError = false;
-    app.run.current.log.clear();
+    nextCase();
     clock();
     const size_t packets = (c.size + c.packetBytes - 1) / c.packetBytes;
     link.reply(0, ReplyType::Listing, std::to_string(c.size),

@@ -44,6 +44,13 @@ class SessionFixture : public ::testing::Test {
   bool storedExists(const std::string& name) const { return std::filesystem::exists(folder() + name); }
 
   void run() { StartConnect(app, 1); }
+  // Another session in the same test, for a table of cases: a fresh script and log.
+  void nextCase() {
+    link.script.clear();
+    link.calls.clear();
+    app.LocationError = false;
+    app.run.current.log.clear();
+  }
 
   // ---- the logger's side -----------------------------------------------------------
   void clock(const std::string& time = "10:30:05") { link.reply(0, ReplyType::Ack, time); }

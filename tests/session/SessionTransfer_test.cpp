@@ -187,10 +187,7 @@ TEST_F(SessionTransfer, OneByteOffTheAnnouncedSizeIsNeitherStoredNorDeleted) {
   loc().remotedelete = Choice<YesNo>::parse("YES");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.announced);
-    link.script.clear();
-    link.calls.clear();
-    app.LocationError = false;
-    app.run.current.log.clear();
+    nextCase();
     clock();
     listing({"A.PTM"});
     for (int i = 0; i < c.fetches; ++i) {
@@ -470,10 +467,7 @@ TEST_F(SessionTransfer, AFileSlowerThanItsBoundsAllowIsStopped) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    link.script.clear();
-    link.calls.clear();
-    app.LocationError = false;
-    app.run.current.log.clear();
+    nextCase();
     clock();
     listing({"A.PTM"});
     link.reply(0, ReplyType::File, std::to_string(c.size), std::to_string(c.size / c.packetBytes));
