@@ -20,7 +20,11 @@ struct OverviewStatements {
         dataDay(db, "SELECT max(day) FROM stored_files WHERE code = ?"),
         known(db, "SELECT seeded_day FROM locations WHERE code = ?"),
         rate(db, "SELECT count(*), sum(result = 'served') FROM sessions WHERE code = ? AND start_ms >= ?"),
-        alarms(db, "SELECT count(*) FROM stored_files WHERE code = ? AND day >= ? AND zero_count = 1") {}
+        // A file fetched again (remote delete off) is stored over itself: the same name and
+        // size is the same content, and its alarm counts once.
+        alarms(db,
+               "SELECT count(*) FROM (SELECT DISTINCT stored_name, size FROM stored_files "
+               "WHERE code = ? AND day >= ? AND zero_count = 1)") {}
   SqliteStatement last, contact, dataDay, known, rate, alarms;
 };
 

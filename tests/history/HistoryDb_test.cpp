@@ -126,6 +126,24 @@ TEST(HistoryDb, DayTotalsLeaveGapsAndCountAFileFetchedAgainOnce) {
   for (size_t k : {2u, 3u, 4u}) EXPECT_FALSE(totals[k].ci.has_value()) << k;
 }
 
+// Remote delete off: every run fetches the same two zero-channel files again.
+TEST(HistoryDb, AZeroCountAlarmCountsOncePerFileContent) {
+  TempDir dir;
+  auto db = openNew(dir);
+  for (int run = 0; run < 4; ++run)
+    db->record(session("A", kToday - 3 + run, SessionResult::Served,
+                       {dataFile("DF1", kToday - 4, 0, 0, true), dataFile("DF2", kToday - 3, 0, 0, true)}));
+  StoredFileRecord grown = dataFile("DF2", kToday - 3, 0, 0, true);
+  grown.size = 2000;  // the day's file fetched again once the day was complete: new content
+  db->record(session("A", kToday, SessionResult::Served, {grown, dataFile("DF3", kToday - 9, 0, 0, true)}));
+  db->record(session("B", kToday, SessionResult::Served, {dataFile("DF1", kToday - 4, 0, 0, true)}));
+
+  const auto rows = overviewRows(db.get(), {{"A", "Alpha", std::nullopt}, {"B", "Beta", std::nullopt}}, 2,
+                                 kToday, kToday * kDayMs);
+  EXPECT_EQ(rows[0].zeroAlarms7, 3) << "DF1, DF2 and DF2 grown; DF3 is older than seven days";
+  EXPECT_EQ(rows[1].zeroAlarms7, 1) << "another location's file of the same name is its own";
+}
+
 TEST(HistoryDb, LastCallsAreTheNewestOldestFirst) {
   TempDir dir;
   auto db = openNew(dir);
