@@ -4,7 +4,7 @@
 # support) may include Qt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-layers=(platform run base config logs data session delivery history collect print ui startup gui headless)
+layers=(platform run base config logs data session delivery history status collect print ui startup gui headless)
 
 rank() {
   local i

@@ -1,4 +1,4 @@
-#include "ui/ResultText.h"
+#include "status/ResultText.h"
 
 #include "base/Language.h"
 

@@ -6,8 +6,8 @@
 #include "base/App.h"
 #include "base/Language.h"
 #include "collect/LineReport.h"
+#include "status/ResultText.h"
 #include "ui/FrmComm.h"
-#include "ui/ResultText.h"
 
 namespace vz {
 

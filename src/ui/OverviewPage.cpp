@@ -1,65 +1,30 @@
 #include "ui/OverviewPage.h"
 
 #include <algorithm>
-#include <cmath>
+#include <span>
+#include <utility>
 
 #include "base/Language.h"
 #include "platform/DateTime.h"
+#include "status/OverviewWords.h"
 #include "ui/ColumnText.h"
-#include "ui/ResultText.h"
 
 namespace vz {
 
 namespace {
 
-const ColumnText kColumns[] = {
-    {{"Lokatie", "Location", "Ablageort", "Location", "Posizione"}, 2200, Align::Left},
-    {{"Laatste contact", "Last contact", "Letzter Kontakt", "Dernier contact", "Ultimo contatto"},
-     1500,
-     Align::Left},
-    {{"Laatste datadag", "Last data day", "Letzter Datentag",
-      "Dernier jour de donn\xC3\xA9"
-      "es",
-      "Ultimo giorno di dati"},
-     1100,
-     Align::Left},
-    {{"Dagen zonder data", "Days without data", "Tage ohne Daten",
-      "Jours sans donn\xC3\xA9"
-      "es",
-      "Giorni senza dati"},
-     800,
-     Align::Right},
-    {{"Resultaat", "Result", "Ergebnis", "R\xC3\xA9sultat", "Risultato"}, 1100, Align::Left},
-    {{"Reden", "Reason", "Grund", "Raison", "Motivo"}, 2000, Align::Left},
-    {{"Bestanden", "Files", "Dateien", "Fichiers", "File"}, 600, Align::Right},
-    {{"Bytes", "Bytes", "Bytes", "Octets", "Byte"}, 800, Align::Right},
-    {{"Succes 30 d", "Success 30 d", "Erfolg 30 T", "Succ\xC3\xA8s 30 j", "Successo 30 g"},
-     900,
-     Align::Right},
-    {{"Alarmen 7 d", "Alarms 7 d", "Alarme 7 T", "Alarmes 7 j", "Allarmi 7 g"}, 800, Align::Right},
+// Widths and alignment of the overview's columns, in column order.
+const std::pair<int, Align> kColumnLayout[] = {
+    {2200, Align::Left}, {1500, Align::Left}, {1100, Align::Left}, {800, Align::Right}, {1100, Align::Left},
+    {2000, Align::Left}, {600, Align::Right}, {800, Align::Right}, {900, Align::Right}, {800, Align::Right},
 };
 
-const Text5 kChart{"Dagtotalen CI en CO, laatste 60 dagen (rood: nultelling)",
-                   "Daily CI and CO totals, last 60 days (red: zero-count alarm)",
-                   "Tagessummen CI und CO, letzte 60 Tage (rot: Nullz\xC3\xA4hlung)",
-                   "Totaux journaliers CI et CO, 60 derniers jours (rouge : comptage nul)",
-                   "Totali giornalieri CI e CO, ultimi 60 giorni (rosso: conteggio zero)"};
-const Text5 kStrip{"Laatste 60 oproepen", "Last 60 calls", "Letzte 60 Anrufe", "60 derniers appels",
-                   "Ultime 60 chiamate"};
-
-std::string dayText(std::optional<int64_t> day) {
-  return day ? formatDdMmYyyy(DateTime::fromDayNumber(*day)) : "-";
-}
-
-std::string contactText(std::optional<int64_t> ms) {
-  if (!ms) return "-";
-  const DateTime t = DateTime::fromEpochMs(*ms);
-  return formatDdMmYyyy(t) + " " + formatHhMmSs(t).substr(0, 5);
-}
-
-template <typename T>
-std::string numberText(std::optional<T> value) {
-  return value ? std::to_string(*value) : "-";
+std::vector<ColumnText> columnTexts() {
+  std::vector<ColumnText> columns;
+  const std::span<const Text5> titles = overviewColumnTitles();
+  for (size_t c = 0; c < titles.size(); ++c)
+    columns.push_back({titles[c], kColumnLayout[c].first, kColumnLayout[c].second});
+  return columns;
 }
 
 // Missing values sort before every value.
@@ -121,33 +86,12 @@ std::string dayLabel(int64_t day) {
 
 }  // namespace
 
-Health healthOf(SessionResult result) {
-  switch (result) {
-    case SessionResult::Served:
-      return Health::Good;
-    case SessionResult::PartlyServed:
-    case SessionResult::Stopped:
-      return Health::Warn;
-    case SessionResult::Failed:
-      return Health::Bad;
-  }
-  return Health::Unknown;
-}
-
-Health healthOf(const LocationHealth& h) {
-  if (h.stale) return Health::Bad;
-  if (!h.lastResult) return h.lastDataDay ? Health::Good : Health::Unknown;
-  const Health last = healthOf(*h.lastResult);
-  if (last == Health::Good && h.zeroAlarms7 > 0) return Health::Warn;
-  return last;
-}
-
 void OverviewPage::setLanguage(const std::string& language) {
   m_language = language;
   LsvOverview.columns.clear();
-  setColumns(LsvOverview, kColumns, language);
-  lblChart.caption = kChart.in(language);
-  lblStrip.caption = kStrip.in(language);
+  setColumns(LsvOverview, columnTexts(), language);
+  lblChart.caption = kOverviewChartCaption.in(language);
+  lblStrip.caption = kOverviewStripCaption.in(language);
   showRows();
 }
 
@@ -180,28 +124,13 @@ void OverviewPage::showRows() {
   rowHealth.clear();
   int chosen = 0;
   for (const LocationHealth& h : m_rows) {
-    const std::vector<std::string> cells = cellsOf(h);
+    const std::vector<std::string> cells = overviewCells(h, m_language);
     const int row = LsvOverview.addRow(cells[0]);
     for (size_t c = 1; c < cells.size(); ++c) LsvOverview.setCell(row, static_cast<int>(c) + 1, cells[c]);
     rowHealth.push_back(healthOf(h));
     if (!m_chosenCode.empty() && h.code == m_chosenCode) chosen = row;
   }
   select(chosen);
-}
-
-std::vector<std::string> OverviewPage::cellsOf(const LocationHealth& h) const {
-  std::string success = "-";
-  if (h.successRate30) success = std::to_string(static_cast<int>(std::lround(*h.successRate30 * 100))) + " %";
-  return {h.name + " (" + h.code + ")",
-          contactText(h.lastContactMs),
-          dayText(h.lastDataDay),
-          numberText(h.daysWithoutData),
-          h.lastResult ? resultText(*h.lastResult, m_language) : "-",
-          h.lastReason,
-          std::to_string(h.lastFiles),
-          std::to_string(h.lastBytes),
-          success,
-          std::to_string(h.zeroAlarms7)};
 }
 
 const LocationHealth* OverviewPage::location(int row) const {

@@ -5,16 +5,11 @@
 #include <vector>
 
 #include "history/HistoryRecords.h"
+#include "status/OverviewWords.h"
 #include "ui/ChartState.h"
 #include "ui/ControlState.h"
 
 namespace vz {
-
-// How a location fares at a glance: the colour of its overview row and of a call.
-enum class Health { Unknown, Good, Warn, Bad };
-
-Health healthOf(const LocationHealth& h);
-Health healthOf(SessionResult result);
 
 // Where the overview's figures come from; any part left empty gives nothing.
 struct OverviewSource {
@@ -73,7 +68,6 @@ class OverviewPage {
  private:
   void sortRows();
   void showRows();
-  std::vector<std::string> cellsOf(const LocationHealth& h) const;
 
   OverviewSource m_source;
   std::string m_language = "UK";
