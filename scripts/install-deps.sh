@@ -11,6 +11,7 @@ PACKAGES=(
   clang libclang-rt-14-dev clang-format
   xvfb xauth x11-apps xdotool imagemagick socat poppler-utils
   python3 python3-aiosmtpd python3-pyftpdlib vsftpd openssl
+  chromium prometheus
   dpkg-dev file desktop-file-utils
 )
 
@@ -36,4 +37,8 @@ $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 # not wanted on a build machine.
 if [[ " ${missing[*]} " == *" vsftpd "* ]] && command -v systemctl >/dev/null && [ -d /run/systemd/system ]; then
   $SUDO systemctl disable --now vsftpd >/dev/null 2>&1 || true
+fi
+# prometheus is here for its promtool only; its server is not wanted running either.
+if [[ " ${missing[*]} " == *" prometheus "* ]] && command -v systemctl >/dev/null && [ -d /run/systemd/system ]; then
+  $SUDO systemctl disable --now prometheus >/dev/null 2>&1 || true
 fi

@@ -45,6 +45,7 @@ for f in /usr/bin/loggersim /usr/bin/veruzudive-headless /usr/share/applications
   /usr/share/icons/hicolor/64x64/apps/veruzudive.png /usr/share/man/man1/veruzudive.1.gz \
   /usr/share/man/man1/loggersim.1.gz /usr/share/doc/veruzudive/user-guide.md \
   /usr/share/doc/veruzudive/logger-protocol.md /usr/lib/systemd/system/veruzudive.service \
+  /usr/share/doc/veruzudive/examples/nginx-veruzudive-status.conf \
   /usr/lib/systemd/system/veruzudive.timer; do
   [ -e "$f" ] || fail "$f was not installed"
 done

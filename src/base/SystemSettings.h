@@ -24,9 +24,11 @@ struct SystemSettings {
   std::string SmtpFrom;
   std::string SmtpSubject;
   // Beyond the original's keys: fleet health and lines served at once.
-  int16_t StaleDays = 2;     // days without new data before a location counts as stale; 0: no alerts
-  std::string AlertAddress;  // empty: the location's own report addresses
-  int16_t LinesAtOnce = 1;   // lines (a serial port, or one TCP location) served at the same time
+  int16_t StaleDays = 2;             // days without new data before a location counts as stale; 0: no alerts
+  std::string AlertAddress;          // empty: the location's own report addresses
+  int16_t LinesAtOnce = 1;           // lines (a serial port, or one TCP location) served at the same time
+  std::string StatusDir = "status";  // the static status site; relative to the program folder; empty: off
+  std::string PrometheusDir;         // the metrics file for a textfile collector; empty: off
 };
 
 }  // namespace vz

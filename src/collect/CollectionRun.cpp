@@ -12,6 +12,7 @@
 #include "logs/SessionLog.h"
 #include "platform/Host.h"
 #include "session/SessionDriver.h"
+#include "status/StatusOutputs.h"
 
 namespace vz {
 
@@ -87,6 +88,7 @@ bool CollectionRun::serveLocation(int i) {
     CatchUpBackups(app);
   }
   RecordLocationSession(app, i);
+  WriteStatusAfterLocation(app, i);
   ConnectionLog(app, "", LogMode::Report);
   if (app.settings.Analyse == OnOff::On) SetSessionLog(app, "", 98);
 

@@ -65,6 +65,8 @@ const SettingsKey kKeys[] = {
     {"STALEDAYS", &S::StaleDays, &V::staleDays},
     {"ALERTADDRESS", &S::AlertAddress, &V::alertAddress},
     {"LINES", &S::LinesAtOnce, &V::linesAtOnce},
+    {"STATUSDIR", &S::StatusDir, &V::statusDir},
+    {"PROMETHEUSDIR", &S::PrometheusDir, &V::prometheusDir},
 };
 
 class SettingsLines : public IniLineHandler {

@@ -25,6 +25,8 @@ struct ConnectIniValues {
   int16_t staleDays = 2;
   std::string alertAddress;
   int16_t linesAtOnce = 1;
+  std::string statusDir = "status";
+  std::string prometheusDir;
 };
 
 // Reads "VERuzudive.ini" into app.settings. False only when the header entry lacks

@@ -16,6 +16,7 @@
 #include "platform/Host.h"
 #include "platform/LoggerLink.h"
 #include "session/StopRun.h"
+#include "status/StatusOutputs.h"
 #include "ui/FrmComm.h"
 #include "ui/RunOutcome.h"
 
@@ -164,6 +165,8 @@ void FrmComm::CmdStart_Click() {
     const int rows = LsvLokatie.rowCount();
     std::vector<int> locations;
     WindowHooks hooks(*this);
+    RunSpan span{app.host.now().epochMs(), 0};
+    for (int i = 1; i <= rows; ++i) span.wanted += hooks.wanted(i) ? 1 : 0;
     bool anyChecked = false;
     if (app.settings.LinesAtOnce > 1) {
       for (int i = 1; i <= rows; ++i)
@@ -180,7 +183,10 @@ void FrmComm::CmdStart_Click() {
       anyChecked = walk.anyServed();
     }
 
-    if (anyChecked) SendAlertsAfterRun(app);
+    if (anyChecked) {
+      SendAlertsAfterRun(app);
+      WriteStatusAfterRun(app, span);
+    }
     TabLokatie.enabled = true;
     app.run.busy = false;
     run.startAllowed = true;

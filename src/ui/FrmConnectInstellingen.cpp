@@ -52,6 +52,13 @@ struct Texts {
                      "Indirizzo e-mail degli avvisi (vuoto: gli indirizzi della postazione):"};
   Text5 linesAtOnce{"Aantal lijnen tegelijk:", "Lines served at once:", "Gleichzeitig bediente Leitungen:",
                     "Lignes servies en même temps :", "Linee servite contemporaneamente:"};
+  Text5 statusDir{"Map voor de statuspagina's (leeg: geen):", "Status site folder (empty: none):",
+                  "Ordner der Statusseiten (leer: keine):", "Dossier du site d'état (vide : aucun) :",
+                  "Cartella del sito di stato (vuoto: nessuno):"};
+  Text5 prometheusDir{
+      "Map voor Prometheus-metrieken (leeg: geen):", "Prometheus metrics folder (empty: none):",
+      "Ordner der Prometheus-Metriken (leer: keine):", "Dossier des métriques Prometheus (vide : aucun) :",
+      "Cartella delle metriche Prometheus (vuoto: nessuna):"};
   Text5 badNumbers{"Vul hier een geheel getal binnen het bereik in:\r\n\r\n",
                    "Enter a whole number within the range here:\r\n\r\n",
                    "Bitte hier eine ganze Zahl im Bereich eingeben:\r\n\r\n",
@@ -111,6 +118,8 @@ void FrmConnectInstellingen::InitTeksten() {
   lblStaleDays.caption = kTexts.staleDays.in(lang);
   lblAlertAddress.caption = kTexts.alertAddress.in(lang);
   lblLinesAtOnce.caption = kTexts.linesAtOnce.in(lang);
+  lblStatusDir.caption = kTexts.statusDir.in(lang);
+  lblPrometheusDir.caption = kTexts.prometheusDir.in(lang);
 }
 
 void FrmConnectInstellingen::VulVelden() {
@@ -141,6 +150,8 @@ void FrmConnectInstellingen::VulVelden() {
     Change(txtStaleDays, std::to_string(s.StaleDays));
     Change(txtAlertAddress, s.AlertAddress);
     Change(txtLinesAtOnce, std::to_string(s.LinesAtOnce));
+    Change(txtStatusDir, s.StatusDir);
+    Change(txtPrometheusDir, s.PrometheusDir);
     Gewijzigd = false;
   } catch (const std::exception& e) {
     m_app.host.setBusyPointer(false);
@@ -160,7 +171,8 @@ void FrmConnectInstellingen::VulVelden() {
 bool FrmConnectInstellingen::raisesFlag(const TextBox& box) const {
   return &box == &txtDataMap || &box == &txtDataBackupMap || &box == &txtsmtp || &box == &txtUserID ||
          &box == &txtPassword || &box == &txtMailafzender || &box == &txtMailOnderwerp ||
-         &box == &txtStaleDays || &box == &txtAlertAddress || &box == &txtLinesAtOnce;
+         &box == &txtStaleDays || &box == &txtAlertAddress || &box == &txtLinesAtOnce ||
+         &box == &txtStatusDir || &box == &txtPrometheusDir;
 }
 
 void FrmConnectInstellingen::Change(TextBox& box, const std::string& text) {
@@ -225,6 +237,8 @@ ConnectIniValues FrmConnectInstellingen::values() const {
   v.staleDays = wholeNumberIn(txtStaleDays.text, kStaleDaysRange).value_or(m_app.settings.StaleDays);
   v.alertAddress = txtAlertAddress.text;
   v.linesAtOnce = wholeNumberIn(txtLinesAtOnce.text, kLinesAtOnceRange).value_or(m_app.settings.LinesAtOnce);
+  v.statusDir = txtStatusDir.text;
+  v.prometheusDir = txtPrometheusDir.text;
   return v;
 }
 
@@ -244,7 +258,9 @@ std::string FrmConnectInstellingen::unwritableFields() const {
                                                                 {&lblPassword, &txtPassword.text},
                                                                 {&lblMailafzender, &txtMailafzender.text},
                                                                 {&lblMailOnderwerp, &txtMailOnderwerp.text},
-                                                                {&lblAlertAddress, &txtAlertAddress.text}};
+                                                                {&lblAlertAddress, &txtAlertAddress.text},
+                                                                {&lblStatusDir, &txtStatusDir.text},
+                                                                {&lblPrometheusDir, &txtPrometheusDir.text}};
   std::string lines;
   for (const auto& [label, text] : fields)
     if (text->find_first_of(",\r\n") != std::string::npos) lines += "- " + label->caption + "\r\n";

@@ -64,6 +64,10 @@ class FrmConnectInstellingen : public ModalWindow {
   TextBox txtAlertAddress;
   Label lblLinesAtOnce{"Aantal lijnen tegelijk:"};
   TextBox txtLinesAtOnce;
+  Label lblStatusDir{"Map voor de statuspagina's (leeg: geen):"};
+  TextBox txtStatusDir;
+  Label lblPrometheusDir{"Map voor Prometheus-metrieken (leeg: geen):"};
+  TextBox txtPrometheusDir;
 
   // ---- window state -----------------------------------------------------------
   bool Gewijzigd = false;  // unsaved changes

@@ -212,6 +212,8 @@ class WriteConnectIni : public test::ConfigFixture {
     v.staleDays = 4;
     v.alertAddress = "ops@example";
     v.linesAtOnce = 3;
+    v.statusDir = "";
+    v.prometheusDir = "/var/lib/prometheus/node-exporter";
     return v;
   }
 };
@@ -224,7 +226,8 @@ TEST_F(WriteConnectIni, WritesEveryKeyInOrderAfterTheBakCopyForTheOwnerOnly) {
       "[VERuzudive Instellingen]\r\nDATAPATH=/data/\r\nBACKUPDATAPATH=/backup/\r\nDIALNUMBER-PREFIX=0W\r\n"
       "REPEATCOUNTS=3\r\nLANGUAGE=NL\r\nREDIAL=2\r\nANALYSE=1\r\nSPEAKERVOL=1\r\nBLACKLISTRESET=AT%D\r\n"
       "SMTPServer=mail.example\r\nSMTPID=user\r\nSMTPWW=s3cret\r\nSMTPFROM=from@example\r\n"
-      "SMTPSUBJECT=Counts \x80\r\nSTALEDAYS=4\r\nALERTADDRESS=ops@example\r\nLINES=3\r\n");
+      "SMTPSUBJECT=Counts \x80\r\nSTALEDAYS=4\r\nALERTADDRESS=ops@example\r\nLINES=3\r\nSTATUSDIR=\r\n"
+      "PROMETHEUSDIR=/var/lib/prometheus/node-exporter\r\n");
   EXPECT_EQ(dir.read("VERuzudive.bak"), "old content");
   EXPECT_EQ(mode("VERuzudive.ini"), 0600u);
   EXPECT_EQ(mode("VERuzudive.bak"), 0600u);
@@ -241,6 +244,8 @@ TEST_F(WriteConnectIni, WritesEveryKeyInOrderAfterTheBakCopyForTheOwnerOnly) {
   EXPECT_EQ(app.settings.StaleDays, 4);
   EXPECT_EQ(app.settings.AlertAddress, "ops@example");
   EXPECT_EQ(app.settings.LinesAtOnce, 3);
+  EXPECT_EQ(app.settings.StatusDir, "") << "written empty: the status site is off";
+  EXPECT_EQ(app.settings.PrometheusDir, "/var/lib/prometheus/node-exporter");
 }
 
 TEST_F(WriteConnectIni, LineBreaksInAValueCannotAddLines) {

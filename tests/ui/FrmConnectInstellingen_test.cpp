@@ -224,7 +224,8 @@ TEST_F(SettingsDialog, SaveWritesTheControlsAndStaysOpen) {
       "[VERuzudive Instellingen]\r\nDATAPATH=/data/counts/\r\nBACKUPDATAPATH=/data/backup/\r\n"
       "DIALNUMBER-PREFIX=0W\r\nREPEATCOUNTS=2\r\nLANGUAGE=DL\r\nREDIAL=3\r\nANALYSE=0\r\nSPEAKERVOL=2\r\n"
       "BLACKLISTRESET=AT%TCB\r\nSMTPServer=mail.example.org\r\nSMTPID=counter\r\nSMTPWW=secret\r\n"
-      "SMTPFROM=counts@example.org\r\nSMTPSUBJECT=Counts\r\nSTALEDAYS=2\r\nALERTADDRESS=\r\nLINES=1\r\n");
+      "SMTPFROM=counts@example.org\r\nSMTPSUBJECT=Counts\r\nSTALEDAYS=2\r\nALERTADDRESS=\r\nLINES=1\r\n"
+      "STATUSDIR=status\r\nPROMETHEUSDIR=\r\n");
   EXPECT_EQ(dir.read("VERuzudive.bak"), "[VERuzudive Instellingen]\r\nDATAPATH=/old/\r\n");
 }
 
@@ -272,11 +273,14 @@ TEST_F(SettingsDialog, MonitoringTabShowsAndWritesItsKeys) {
   dlg.Change(dlg.txtStaleDays, "7");
   dlg.Change(dlg.txtAlertAddress, "ops@example.org; duty@example.org");
   dlg.Change(dlg.txtLinesAtOnce, "8");
+  dlg.Change(dlg.txtStatusDir, "/srv/www/counts");
+  dlg.Change(dlg.txtPrometheusDir, "/var/lib/prometheus/node-exporter");
   dlg.CmdOpslaan_Click();
   EXPECT_FALSE(dlg.Gewijzigd);
   const std::string ini = dir.read("VERuzudive.ini");
   EXPECT_NE(ini.find("SMTPSUBJECT=Counts\r\nSTALEDAYS=7\r\nALERTADDRESS=ops@example.org; duty@example.org\r\n"
-                     "LINES=8\r\n"),
+                     "LINES=8\r\nSTATUSDIR=/srv/www/counts\r\n"
+                     "PROMETHEUSDIR=/var/lib/prometheus/node-exporter\r\n"),
             std::string::npos)
       << ini;
   EXPECT_EQ(dlg.txtNumber_KeyPress('5'), '5');

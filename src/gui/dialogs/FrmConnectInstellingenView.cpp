@@ -81,6 +81,8 @@ FrmConnectInstellingenView::FrmConnectInstellingenView(FrmConnectInstellingen& w
   monitorForm->addRow(c.label(f.lblStaleDays), staleDays);
   monitorForm->addRow(c.label(f.lblAlertAddress), c.textBox(f.txtAlertAddress, "txtAlertAddress"));
   monitorForm->addRow(c.label(f.lblLinesAtOnce), lines);
+  monitorForm->addRow(c.label(f.lblStatusDir), c.textBox(f.txtStatusDir, "txtStatusDir"));
+  monitorForm->addRow(c.label(f.lblPrometheusDir), c.textBox(f.txtPrometheusDir, "txtPrometheusDir"));
   m_numberBoxes = {staleDays, lines};
   for (QLineEdit* w : m_numberBoxes) w->installEventFilter(this);
 

@@ -1,0 +1,155 @@
+#include "status/StatusOutputs.h"
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <optional>
+
+#include "base/App.h"
+#include "base/ErrorLog.h"
+#include "base/ProgramFolder.h"
+#include "history/HistoryDb.h"
+#include "history/HistoryQueries.h"
+#include "history/SessionRecording.h"
+#include "history/StatusReport.h"
+#include "platform/Host.h"
+#include "status/AtomicFile.h"
+#include "status/PrometheusText.h"
+#include "status/StatusSite.h"
+
+namespace vz {
+
+namespace {
+
+constexpr int kChartDays = 60;
+constexpr int kStripCalls = 60;
+
+std::string folderSetting(const App& app, const std::string& setting) {
+  if (setting.empty()) return {};
+  std::string dir = setting;
+  for (char& c : dir)
+    if (c == '\\') c = kSep;
+  return std::filesystem::path(dir).is_absolute() ? dir : joinPath(app.programFolder, dir);
+}
+
+// The status is never the run's news: a failure leaves no trace beyond the error log.
+void logQuietly(App& app, const std::string& line) {
+  const std::string lastMessage = app.lastMessage;
+  WriteErrorLogOnly(app, line);
+  app.lastMessage = lastMessage;
+}
+
+SiteInput siteOf(App& app, HistoryDb* db, const DateTime& now) {
+  SiteInput site;
+  site.language = app.settings.Language;
+  site.staleDays = app.settings.StaleDays;
+  site.nowMs = now.epochMs();
+  site.rows = overviewRows(db, overviewLocations(app, db), site.staleDays, now.dayNumber(), site.nowMs);
+  return site;
+}
+
+bool writeSite(App& app, HistoryDb* db, const std::optional<std::string>& onlyCode, std::string& failure) {
+  const std::string folder = statusFolder(app);
+  if (folder.empty()) return true;
+  const DateTime now = app.host.now();
+  const SiteInput site = siteOf(app, db, now);
+  const int64_t today = now.dayNumber();
+  const ChartSource charts = [db, today](const std::string& code) {
+    LocationCharts c;
+    if (db) {
+      c.days = dayTotals(*db, code, today, kChartDays);
+      c.calls = lastCalls(*db, code, kStripCalls);
+    } else {
+      for (int64_t d = today - kChartDays + 1; d <= today; ++d) c.days.push_back(DayTotals{d, {}, {}, false});
+    }
+    return c;
+  };
+  return writeStatusSite(folder, site, statusJson(site.rows, site.staleDays, site.nowMs), charts, onlyCode,
+                         failure);
+}
+
+// What the history tells of each location's calls, and which were called in this run.
+std::vector<MetricsLocation> metricsLocations(App& app, HistoryDb& db,
+                                              const std::vector<LocationHealth>& rows, int64_t runStartMs,
+                                              MetricsRun& run) {
+  SqliteStatement times(
+      db.database(),
+      "SELECT max(start_ms), max(CASE WHEN result = 'served' THEN end_ms END) FROM sessions "
+      "WHERE code = ?");
+  SqliteStatement newest(db.database(),
+                         "SELECT files_failed, start_ms >= ?2, result FROM sessions WHERE code = ?1 "
+                         "ORDER BY start_ms DESC LIMIT 1");
+  std::map<std::string, int> attempts;
+  for (int nr = 1; nr <= app.LocationCount && nr < static_cast<int>(app.Locations.size()); ++nr)
+    if (const LocationTally* t = app.run.findTally(nr)) attempts[historyCode(app.location(nr))] = t->calls;
+
+  std::vector<MetricsLocation> out;
+  for (const LocationHealth& h : rows) {
+    MetricsLocation m;
+    m.health = h;
+    times.bind(1, h.code);
+    if (times.step()) {
+      m.lastCallMs = times.maybeInteger(0);
+      m.lastSuccessMs = times.maybeInteger(1);
+    }
+    times.reset();
+    newest.bind(1, h.code).bind(2, runStartMs);
+    if (newest.step()) {
+      m.filesFailed = static_cast<int>(newest.integer(0));
+      if (newest.integer(1) != 0) {
+        m.attempts = attempts[h.code];
+        const std::string result = newest.text(2);
+        (result == "served" || result == "partly" ? run.served : run.failed) += 1;
+      }
+    }
+    newest.reset();
+    out.push_back(std::move(m));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string statusFolder(const App& app) {
+  return folderSetting(app, app.settings.StatusDir);
+}
+
+std::string metricsFolder(const App& app) {
+  return folderSetting(app, app.settings.PrometheusDir);
+}
+
+void WriteStatusAfterLocation(App& app, int nr) {
+  if (statusFolder(app).empty()) return;
+  try {
+    HistoryDb* db = openHistory(app);
+    std::string failure;
+    writeSite(app, db, historyCode(app.location(nr)), failure);
+  } catch (const std::exception&) {
+    // The end of the run tries again and says what went wrong.
+  }
+}
+
+void WriteStatusAfterRun(App& app, const RunSpan& span) {
+  std::string failure;
+  try {
+    HistoryDb* db = openHistory(app);
+    if (!writeSite(app, db, std::nullopt, failure)) logQuietly(app, "StatusSite.Write  " + failure);
+    const std::string metrics = metricsFolder(app);
+    if (metrics.empty() || !db) return;
+    const DateTime now = app.host.now();
+    const std::vector<LocationHealth> rows =
+        overviewRows(db, overviewLocations(app, db), app.settings.StaleDays, now.dayNumber(), now.epochMs());
+    MetricsRun run{span.startMs, now.epochMs(), 0, 0, 0};
+    const std::vector<MetricsLocation> locations = metricsLocations(app, *db, rows, span.startMs, run);
+    run.notCalled = std::max(0, span.wanted - run.served - run.failed);
+    std::error_code ec;
+    const std::string path = joinPath(metrics, "veruzudive.prom");
+    if (!writeFileAtomically(path, prometheusText(locations, run), ec))
+      logQuietly(app, "Prometheus.Write  " + path + ": " + ec.message());
+  } catch (const std::exception& e) {
+    logQuietly(app, std::string("StatusSite.Write  ") + e.what());
+  }
+}
+
+}  // namespace vz

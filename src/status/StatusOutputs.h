@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vz {
+
+struct App;
+
+// The run a status write follows: when it began and how many locations it was to call.
+struct RunSpan {
+  int64_t startMs = 0;
+  int wanted = 0;
+};
+
+// The status site's folder (STATUSDIR, relative to the program folder), or empty when off.
+std::string statusFolder(const App& app);
+// The metrics folder (PROMETHEUSDIR), or empty when off.
+std::string metricsFolder(const App& app);
+
+// After location nr's session is in the history: index.html, status.json and the
+// location's own page. Quiet: the end of the run writes everything again and reports.
+void WriteStatusAfterLocation(App& app, int nr);
+
+// At the end of a run: the whole status site and the metrics file. Never fails the run:
+// a folder that cannot be written costs a line in the error log.
+void WriteStatusAfterRun(App& app, const RunSpan& run);
+
+}  // namespace vz
