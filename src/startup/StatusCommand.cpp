@@ -1,5 +1,6 @@
 #include "startup/StatusCommand.h"
 
+#include <algorithm>
 #include <exception>
 #include <ostream>
 
@@ -13,6 +14,7 @@
 #include "history/StatusReport.h"
 #include "platform/QuietHost.h"
 #include "session/link/AsioLoggerLink.h"
+#include "status/MonitoringCheck.h"
 
 namespace vz {
 
@@ -26,35 +28,67 @@ int staleCount(const std::vector<LocationHealth>& rows) {
 
 }  // namespace
 
+FolderStatus readFolderStatus() {
+  QuietHost host;
+  AsioLoggerLink link(host);
+  App app(host, link);
+  app.AutoMode = true;
+  app.programFolder = findProgramFolder(nullptr);
+  FolderStatus status;
+  status.folder = app.programFolder;
+  if (!SettingsFileExists(app)) return status;
+  status.hasSettings = true;
+  ReadConnectINI(app);
+  ReadPhoneINI(app);
+
+  const std::string path = joinPath(app.programFolder, HistoryDb::kFileName);
+  std::unique_ptr<HistoryDb> db = HistoryDb::openForReading(path);
+  status.hasHistory = db != nullptr;
+  // Without a history the data files on disk still tell each location's newest day.
+  const DateTime now = host.now();
+  status.staleDays = app.settings.StaleDays;
+  status.nowMs = now.epochMs();
+  status.rows = overviewRows(db.get(), overviewLocations(app, db.get()), status.staleDays, now.dayNumber(),
+                             status.nowMs);
+  return status;
+}
+
 int runStatusCommand(bool json, std::ostream& out, std::ostream& err) {
   try {
-    QuietHost host;
-    AsioLoggerLink link(host);
-    App app(host, link);
-    app.AutoMode = true;
-    app.programFolder = findProgramFolder(nullptr);
-    if (!SettingsFileExists(app)) {
-      err << "veruzudive: no VERuzudive.ini in " << app.programFolder << "\n";
+    const FolderStatus status = readFolderStatus();
+    if (!status.hasSettings) {
+      err << "veruzudive: no VERuzudive.ini in " << status.folder << "\n";
       return 2;
     }
-    ReadConnectINI(app);
-    ReadPhoneINI(app);
-
-    const std::string path = joinPath(app.programFolder, HistoryDb::kFileName);
-    std::unique_ptr<HistoryDb> db = HistoryDb::openForReading(path);
-    // Without a history the data files on disk still tell each location's newest day.
-    if (!db && !json)
-      out << "No collection history yet in " << app.programFolder << "; data days from the data files.\n";
-    const DateTime now = host.now();
-    const std::vector<LocationHealth> rows = overviewRows(
-        db.get(), overviewLocations(app, db.get()), app.settings.StaleDays, now.dayNumber(), now.epochMs());
-    out << (json ? statusJson(rows, app.settings.StaleDays, now.epochMs())
-                 : statusText(rows, app.settings.StaleDays));
-    return staleCount(rows) > 0 ? 1 : 0;
+    if (!status.hasHistory && !json)
+      out << "No collection history yet in " << status.folder << "; data days from the data files.\n";
+    out << (json ? statusJson(status.rows, status.staleDays, status.nowMs)
+                 : statusText(status.rows, status.staleDays));
+    return staleCount(status.rows) > 0 ? 1 : 0;
   } catch (const std::exception& e) {
     err << "veruzudive: the collection history cannot be read: " << e.what() << "\n";
     return 2;
   }
+}
+
+int runCheckCommand(std::optional<int> warningDays, std::optional<int> criticalDays, std::ostream& out) {
+  CheckOutcome outcome;
+  try {
+    const FolderStatus status = readFolderStatus();
+    if (!status.hasSettings) {
+      outcome = unknownCheck("no VERuzudive.ini in " + status.folder);
+    } else {
+      CheckThresholds t;
+      t.warningDays =
+          warningDays.value_or(criticalDays ? std::min(status.staleDays, *criticalDays) : status.staleDays);
+      t.criticalDays = criticalDays.value_or(std::max(status.staleDays, t.warningDays));
+      outcome = monitoringCheck(status.rows, t);
+    }
+  } catch (const std::exception& e) {
+    outcome = unknownCheck(std::string("the collection history cannot be read: ") + e.what());
+  }
+  out << outcome.line << "\n";
+  return static_cast<int>(outcome.state);
 }
 
 }  // namespace vz

@@ -20,6 +20,12 @@ bool startsWith(const std::string& text, const std::string& prefix) {
   return text.rfind(prefix, 0) == 0;
 }
 
+std::optional<int> daysValue(const std::string& text) {
+  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  return std::stoi(text);
+}
+
 }  // namespace
 
 DisplayEnvironment displayEnvironmentNow() {
@@ -31,7 +37,11 @@ StartDecision decideStart(const std::vector<std::string>& args, const DisplayEnv
   // so "-a" and "/x" still go to the old reading of the command line.
   bool status = false;
   bool json = false;
-  for (const std::string& arg : args) {
+  bool check = false;
+  StartDecision checking;
+  checking.choice = StartChoice::Check;
+  for (size_t k = 0; k < args.size(); ++k) {
+    const std::string& arg = args[k];
     if (arg == "--help" || arg == "-h") return {StartChoice::Help, {}};
     if (arg == "--version") return {StartChoice::Version, {}};
     if (arg == "--status") {
@@ -42,9 +52,25 @@ StartDecision decideStart(const std::vector<std::string>& args, const DisplayEnv
       json = true;
       continue;
     }
+    if (arg == "--check") {
+      check = true;
+      continue;
+    }
+    if (arg == "--warning" || arg == "--critical") {
+      const std::string value = k + 1 < args.size() ? args[++k] : std::string();
+      const std::optional<int> days = daysValue(value);
+      if (!days) checking.problem = arg + " wants a number of days, not \"" + value + "\"";
+      (arg == "--warning" ? checking.warningDays : checking.criticalDays) = days;
+      continue;
+    }
     if (startsWith(arg, "--")) return {StartChoice::BadOption, arg};
   }
   if (json && !status) return {StartChoice::BadOption, "--json"};
+  const bool thresholds = checking.warningDays || checking.criticalDays || !checking.problem.empty();
+  if (thresholds && !check)
+    return {StartChoice::BadOption, checking.warningDays ? "--warning" : "--critical"};
+  if (check && status) return {StartChoice::BadOption, "--check"};
+  if (check) return checking;
   // The status asks for no display, no lock and no run: it never starts the program.
   if (status) return {StartChoice::Status, {}, json};
   if (!env.display.empty() || !env.waylandDisplay.empty() || !env.qpaPlatform.empty())
@@ -71,6 +97,12 @@ int answerWithoutStarting(const StartDecision& decision, std::ostream& out, std:
       return 1;
     case StartChoice::Status:
       return runStatusCommand(decision.json, out, err);
+    case StartChoice::Check:
+      if (!decision.problem.empty()) {
+        out << "VERUZUDIVE UNKNOWN - " << decision.problem << "\n";
+        return 3;
+      }
+      return runCheckCommand(decision.warningDays, decision.criticalDays, out);
     case StartChoice::Run:
     case StartChoice::RunOffscreen:
       break;
@@ -81,6 +113,7 @@ int answerWithoutStarting(const StartDecision& decision, std::ostream& out, std:
 std::string usageText() {
   return R"(Usage: veruzudive [A] [S] [/D:mask]
        veruzudive --status [--json]
+       veruzudive --check [--warning DAYS] [--critical DAYS]
        veruzudive --help | --version
 
 Collects counting data from remote data loggers, in its window or unattended (A).
@@ -95,6 +128,9 @@ Parameters (only the second character of each counts: A, /A and -a are the same)
                (last contact, last data day, last result and why) and ends;
                needs no display and may run while a run is busy
   --json       with --status: the same as JSON
+  --check      one line for a monitoring system (Nagios, Icinga, ...): OK, WARNING
+               or CRITICAL when a location had no new data for more than DAYS days
+               (--warning, --critical; both default to the STALEDAYS setting)
   -h, --help   this text
   --version    the program's version
 
@@ -116,6 +152,7 @@ Exit status:
   5  a signal stopped the run
 With --status: 0 no location is stale, 1 one or more are stale (more days without
 new data than the STALEDAYS setting), 2 the status cannot be read.
+With --check: 0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN (no settings, history unreadable).
 )";
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,12 +16,16 @@ enum class StartChoice {
   BadOption,     // an option the program does not know: usage on standard error, end
   NoDisplay,     // a window is wanted and none can be shown: say so, end
   Status,        // print the collection status, end
+  Check,         // print a monitoring check's line, end
 };
 
 struct StartDecision {
   StartChoice choice = StartChoice::Run;
-  std::string option;  // the unknown option, for BadOption
-  bool json = false;   // the status as JSON
+  std::string option;              // the unknown option, for BadOption
+  bool json = false;               // the status as JSON
+  std::optional<int> warningDays;  // the check's thresholds, when given
+  std::optional<int> criticalDays;
+  std::string problem;  // a threshold the check cannot use
 };
 
 // The environment variables that decide whether a window can be shown.
