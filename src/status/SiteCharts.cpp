@@ -15,7 +15,7 @@ constexpr double kWidth = 720;
 constexpr double kHeight = 220;
 constexpr double kLeft = 56;
 constexpr double kRight = 10;
-constexpr double kTop = 10;
+constexpr double kTop = 24;  // room for the legend above the lines
 constexpr double kBottom = 30;
 
 std::string number(double v) {
@@ -96,9 +96,9 @@ std::string countChartSvg(const std::vector<DayTotals>& days, const std::string&
     if (days[k].zeroAlarm)
       svg += "<circle class=\"alarm\" cx=\"" + number(kLeft + step * (static_cast<double>(k) + 0.5)) +
              "\" cy=\"" + number(base) + "\" r=\"4\" fill=\"#c8202a\"/>";
-  svg +=
-      "<text x=\"" + number(kWidth - kRight) + "\" y=\"" + number(kTop + 10) +
-      "\" text-anchor=\"end\"><tspan fill=\"#1f5fbf\">CI</tspan> <tspan fill=\"#7a3fb0\">CO</tspan></text>";
+  svg += "<text x=\"" + number(kWidth - kRight) +
+         "\" y=\"14\" text-anchor=\"end\"><tspan fill=\"#1f5fbf\">CI</tspan> <tspan "
+         "fill=\"#7a3fb0\">CO</tspan></text>";
   return svg + "</svg>";
 }
 
