@@ -122,9 +122,9 @@ std::string metricsFolder(const App& app) {
 void WriteStatusAfterLocation(App& app, int nr) {
   if (statusFolder(app).empty()) return;
   try {
-    HistoryDb* db = openHistory(app);
+    // Recording the session opened the history, or logged why it could not.
     std::string failure;
-    writeSite(app, db, historyCode(app.location(nr)), failure);
+    writeSite(app, app.history.get(), historyCode(app.location(nr)), failure);
   } catch (const std::exception&) {
     // The end of the run tries again and says what went wrong.
   }
