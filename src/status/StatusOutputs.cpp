@@ -49,12 +49,8 @@ SiteInput siteOf(App& app, HistoryDb* db, const DateTime& now) {
   return site;
 }
 
-bool writeSite(App& app, HistoryDb* db, const std::optional<std::string>& onlyCode, std::string& failure) {
-  const std::string folder = statusFolder(app);
-  if (folder.empty()) return true;
-  const DateTime now = app.host.now();
-  const SiteInput site = siteOf(app, db, now);
-  const int64_t today = now.dayNumber();
+bool writeSite(const std::string& folder, HistoryDb* db, const SiteInput& site, int64_t today,
+               const std::optional<std::string>& onlyCode, std::string& failure) {
   const ChartSource charts = [db, today](const std::string& code) {
     LocationCharts c;
     if (db) {
@@ -120,28 +116,33 @@ std::string metricsFolder(const App& app) {
 }
 
 void WriteStatusAfterLocation(App& app, int nr) {
-  if (statusFolder(app).empty()) return;
+  const std::string folder = statusFolder(app);
+  if (folder.empty()) return;
   try {
     // Recording the session opened the history, or logged why it could not.
+    HistoryDb* db = app.history.get();
+    const DateTime now = app.host.now();
     std::string failure;
-    writeSite(app, app.history.get(), historyCode(app.location(nr)), failure);
+    writeSite(folder, db, siteOf(app, db, now), now.dayNumber(), historyCode(app.location(nr)), failure);
   } catch (const std::exception&) {
     // The end of the run tries again and says what went wrong.
   }
 }
 
 void WriteStatusAfterRun(App& app, const RunSpan& span) {
-  std::string failure;
+  const std::string folder = statusFolder(app);
+  const std::string metrics = metricsFolder(app);
+  if (folder.empty() && metrics.empty()) return;
   try {
     HistoryDb* db = openHistory(app);
-    if (!writeSite(app, db, std::nullopt, failure)) logQuietly(app, "StatusSite.Write  " + failure);
-    const std::string metrics = metricsFolder(app);
-    if (metrics.empty() || !db) return;
     const DateTime now = app.host.now();
-    const std::vector<LocationHealth> rows =
-        overviewRows(db, overviewLocations(app, db), app.settings.StaleDays, now.dayNumber(), now.epochMs());
+    const SiteInput site = siteOf(app, db, now);
+    std::string failure;
+    if (!folder.empty() && !writeSite(folder, db, site, now.dayNumber(), std::nullopt, failure))
+      logQuietly(app, "StatusSite.Write  " + failure);
+    if (metrics.empty() || !db) return;
     MetricsRun run{span.startMs, now.epochMs(), 0, 0, 0};
-    const std::vector<MetricsLocation> locations = metricsLocations(app, *db, rows, span.startMs, run);
+    const std::vector<MetricsLocation> locations = metricsLocations(app, *db, site.rows, span.startMs, run);
     run.notCalled = std::max(0, span.wanted - run.served - run.failed);
     std::error_code ec;
     const std::string path = joinPath(metrics, "veruzudive.prom");
