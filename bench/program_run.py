@@ -84,6 +84,18 @@ def memory_kb(pid):
     return out
 
 
+def wait_watching_memory(proc, every):
+    """Waits for the process, reading its memory every `every` seconds; gives its wait
+    status, its resource usage and the last memory figures read."""
+    memory = {}
+    while True:
+        pid, status, usage = os.wait4(proc.pid, os.WNOHANG)
+        if pid:
+            return status, usage, memory
+        memory = memory_kb(proc.pid) or memory
+        time.sleep(every)
+
+
 def stored_bytes(folder):
     total, files = 0, 0
     for dirpath, _, names in os.walk(folder):
@@ -144,13 +156,7 @@ def one_run(program, work, run, ports, sim, count, prefix="l"):
     sim_before = cpu_seconds(sim.pid)
     start = time.monotonic()
     proc = subprocess.Popen([program, "A"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    memory = {}
-    while True:
-        pid, status, usage = os.wait4(proc.pid, os.WNOHANG)
-        if pid:
-            break
-        memory = memory_kb(proc.pid) or memory
-        time.sleep(0.1)
+    status, usage, memory = wait_watching_memory(proc, 0.1)
     wall = time.monotonic() - start
     proc.returncode = os.waitstatus_to_exitcode(status)
     sim_cpu = cpu_seconds(sim.pid) - sim_before
