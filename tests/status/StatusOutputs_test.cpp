@@ -167,11 +167,30 @@ TEST_F(StatusOutputs, ABrowserShowsEveryLocationItsStateAndChartAndNamesAsText) 
   EXPECT_EQ(index.find("<b>"), std::string::npos);
   EXPECT_NE(index.find("href=\"loc/B~262.html\""), std::string::npos);
 
-  const std::string north = chromium.dom(site + "/" + locationPagePath("N1"));
-  EXPECT_NE(north.find("<svg class=\"counts\""), std::string::npos) << north;
-  EXPECT_GE(count(north, "<polyline"), 2) << "a line for CI and one for CO";
-  EXPECT_EQ(count(north, "<circle class=\"alarm\""), 1);
-  EXPECT_EQ(count(north, "<rect "), 6) << "one cell per call";
+  // A page of the test's own loads the index and North's page in frames, sorts the index
+  // by days without data twice and counts what North's chart holds.
+  dir.write(
+      "look.html",
+      "<!DOCTYPE html><body><iframe id=\"i\" src=\"status/index.html\"></iframe>"
+      "<iframe id=\"n\" src=\"status/" +
+          locationPagePath("N1") +
+          "\"></iframe><pre id=\"out\"></pre><script>"
+          "function codes(d){return [].map.call(d.querySelectorAll('#overview tbody tr'),"
+          "function(r){return r.dataset.code}).join(',')}"
+          "window.onload=function(){var d=document.getElementById('i').contentDocument;"
+          "var n=document.getElementById('n').contentDocument;var th=d.querySelectorAll('#overview th')[3];"
+          "th.click();var up=codes(d);th.click();var down=codes(d);"
+          "document.getElementById('out').textContent=up+'|'+down+'|'+"
+          "n.querySelectorAll('svg.counts polyline').length+','+n.querySelectorAll('svg.counts "
+          "circle.alarm').length+"
+          "','+n.querySelectorAll('svg.calls rect').length;};</script></body>");
+  const std::string look = chromium.dom(dir.file("look.html"));
+  const std::string mark = "<pre id=\"out\">";
+  const size_t out = look.find(mark);
+  ASSERT_NE(out, std::string::npos) << look;
+  const size_t from = out + mark.size();
+  // Two lines (CI, CO), one alarm day, one cell per call.
+  EXPECT_EQ(look.substr(from, look.find('<', from) - from), "I3,N1,B&amp;2|B&amp;2,N1,I3|2,1,6") << look;
   const std::string bridge = test::readBytes(site + "/" + locationPagePath("B&2"));
   EXPECT_NE(bridge.find("<h1 class=\"bad\">&lt;b&gt;&amp;"), std::string::npos) << bridge;
 }

@@ -22,14 +22,11 @@ HeadlessChromium::HeadlessChromium() : m_program(findChromium()) {
 }
 
 std::string HeadlessChromium::run(const std::vector<std::string>& extra, std::string* err) {
-  std::vector<std::string> args = {"--headless",
-                                   "--no-sandbox",
-                                   "--disable-gpu",
-                                   "--disable-background-networking",
-                                   "--disable-component-update",
-                                   "--disable-sync",
-                                   "--no-first-run",
-                                   "--enable-logging=stderr",
+  std::vector<std::string> args = {"--headless", "--no-sandbox", "--disable-gpu",
+                                   "--disable-background-networking", "--disable-component-update",
+                                   "--disable-sync", "--no-first-run", "--enable-logging=stderr",
+                                   // A test page may look into the pages it loads in frames.
+                                   "--allow-file-access-from-files", "--virtual-time-budget=2000",
                                    "--user-data-dir=" + m_profile.file("profile")};
   args.insert(args.end(), extra.begin(), extra.end());
   const ProgramRun started =
