@@ -26,6 +26,7 @@ import sys
 import tempfile
 import time
 
+sys.dont_write_bytecode = True  # no __pycache__ left beside the benchmarks
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from program_run import crlf, memory_kb, settings, stop_simulator  # noqa: E402
 
