@@ -2,6 +2,7 @@
 //   loggersim CONFIG.json
 //   loggersim --generate DIR --station 12 --sets 4 --days 7 [--zero-channels 3,5]
 //             [--start yyyy-mm-dd] [--interval MINUTES]
+//   loggersim --help | --version
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -14,15 +15,30 @@
 #include "Generator.h"
 #include "SimConfig.h"
 #include "Simulator.h"
+#include "base/App.h"
 
 namespace {
 
+const char kUsage[] =
+    "usage: loggersim CONFIG.json\n"
+    "       loggersim --generate DIR --station CODE --sets N --days N [--zero-channels 3,5]\n"
+    "                 [--start yyyy-mm-dd] [--interval MINUTES]\n"
+    "       loggersim --help | --version\n";
+
+// A usage fault: the usage on standard error.
 int usage() {
-  std::fprintf(stderr,
-               "usage: loggersim CONFIG.json\n"
-               "       loggersim --generate DIR --station CODE --sets N --days N [--zero-channels 3,5]\n"
-               "                 [--start yyyy-mm-dd] [--interval MINUTES]\n");
+  std::fputs(kUsage, stderr);
   return 2;
+}
+
+// Asked for: standard output, success.
+int help() {
+  std::fputs(kUsage, stdout);
+  std::fputs(
+      "\nServes the data loggers CONFIG.json describes over TCP and serial lines, or writes\n"
+      "a logger's count files into DIR. See loggersim(1).\n",
+      stdout);
+  return 0;
 }
 
 bool number(const std::string& text, int& out) {
@@ -85,6 +101,11 @@ int generate(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) return help();
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("loggersim %s\n", vz::Version{}.text().c_str());
+    return 0;
+  }
   if (argc >= 2 && std::strcmp(argv[1], "--generate") == 0) return generate(argc, argv);
   if (argc != 2 || argv[1][0] == '-') return usage();
 

@@ -1,5 +1,7 @@
 // The logger simulator as a program: many loggers in one process, a clean stop, its
-// configuration errors, and the count files it generates.
+// configuration errors, the count files it generates, and its answers to --help and --version.
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -164,6 +166,38 @@ TEST(Simulator, GeneratesCountFilesAsALoggerWrites) {
   const std::string bad = std::string("'") + VZ_LOGGERSIM + "' --generate '" + again.path() +
                           "' --station 12 --sets 2 --days 1 --zero-channels 9 2> /dev/null";
   EXPECT_NE(std::system(bad.c_str()), 0);
+}
+
+// Asked for its usage or version it answers on standard output with success; a wrong
+// command line gets the usage on standard error and the usage fault's status.
+TEST(Simulator, AnswersHelpAndVersionOnStandardOutput) {
+  struct Case {
+    const char* args;
+    int status;
+    std::string out;  // what standard output starts with; empty: nothing
+    std::string err;  // what standard error starts with; empty: nothing
+  };
+  const std::string version = "loggersim " + std::to_string(VZ_VERSION_MAJOR) + "." +
+                              std::to_string(VZ_VERSION_MINOR) + "." + std::to_string(VZ_VERSION_PATCH) +
+                              "\n";
+  const Case cases[] = {{"--help", 0, "usage: loggersim CONFIG.json", ""},
+                        {"-h", 0, "usage: loggersim CONFIG.json", ""},
+                        {"--version", 0, version, ""},
+                        {"--bogus", 2, "", "usage: loggersim CONFIG.json"},
+                        {"", 2, "", "usage: loggersim CONFIG.json"}};
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::string command = std::string("'") + VZ_LOGGERSIM + "' " + c.args + " > '" + dir.file("out") +
+                                "' 2> '" + dir.file("err") + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << c.args;
+    EXPECT_EQ(WEXITSTATUS(status), c.status) << c.args;
+    const std::string out = dir.read("out"), err = dir.read("err");
+    EXPECT_EQ(out.substr(0, c.out.size()), c.out) << c.args;
+    EXPECT_EQ(out.empty(), c.out.empty()) << c.args << out;
+    EXPECT_EQ(err.substr(0, c.err.size()), c.err) << c.args;
+    EXPECT_EQ(err.empty(), c.err.empty()) << c.args << err;
+  }
 }
 
 }  // namespace
