@@ -1,5 +1,7 @@
 #include "base/ProgramFolder.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -45,6 +47,14 @@ std::string findProgramFolder(const char* argv0) {
   const std::string folder = chooseProgramFolder(clues);
   if (clues.homeVariable.empty() && !clues.exeFolderHasSettings) fs::create_directories(folder, ec);
   return folder;
+}
+
+bool shareWithFolderGroup(const std::string& folder) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || (st.st_mode & S_ISGID) == 0) return false;
+  const mode_t mask = ::umask(0);
+  ::umask(mask & ~static_cast<mode_t>(S_IRWXG));
+  return true;
 }
 
 std::string joinPath(const std::string& folder, const std::string& name) {

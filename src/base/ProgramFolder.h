@@ -23,6 +23,12 @@ std::string chooseProgramFolder(const FolderClues& clues);
 // asked of the system.
 std::string findProgramFolder(const char* argv0);
 
+// A program folder with the set-group-id bit is shared by its group (the packaged service's
+// folder, configured by the members of its group): from here on the files and folders this
+// process makes are writable by that group, whatever the user's umask keeps from it.
+// Files for others stay as the umask says. Returns whether the folder is shared.
+bool shareWithFolderGroup(const std::string& folder);
+
 // The platform's folder separator ("/" here; "\" on Windows).
 constexpr char kSep = '/';
 

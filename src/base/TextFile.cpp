@@ -119,8 +119,8 @@ bool writeTempFile(const std::string& temp, const std::function<bool(std::ostrea
     }
     if (ownerOnly) {
       std::error_code ignored;
-      fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace,
-                      ignored);
+      fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
+                      fs::perm_options::replace, ignored);
     }
     errno = 0;
     const bool written = write(out);

@@ -36,7 +36,8 @@ bool appendTextFile(const std::string& path, const std::string& utf8, std::error
 // Replaces a file safely: writes a temporary file in the same folder, forces it onto the
 // disk, renames it over the target and forces the folder entry onto the disk too, so a
 // crash, a power cut or a full disk leaves the old file or the new one whole.
-// With `ownerOnly` the file is readable by its owner only (it holds passwords). Given a
+// With `ownerOnly` the file is readable by its owner and group only, never by others (it
+// holds passwords; the group is the one that shares the program folder). Given a
 // host, the window keeps handling its events while the disk takes the forced writes.
 bool writeTextFileAtomic(const std::string& path, const std::string& utf8, std::error_code& ec,
                          bool ownerOnly = false, Host* host = nullptr);

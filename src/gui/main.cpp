@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const vz::StartDecision start = vz::decideStart(args, vz::displayEnvironmentNow());
+  vz::useHomeOption(start);
   if (start.choice != vz::StartChoice::Run && start.choice != vz::StartChoice::RunOffscreen)
     return vz::answerWithoutStarting(start, std::cout, std::cerr);
   // Without a display an unattended run still goes ahead (from a scheduler on a server):
@@ -87,8 +88,9 @@ int main(int argc, char** argv) {
   app.ftp = &ftp;
   app.printer = &printer;
   app.programFolder = vz::findProgramFolder(argc > 0 ? argv[0] : nullptr);
+  vz::shareWithFolderGroup(app.programFolder);
   app.exeName = exeNameOf(argc > 0 ? argv[0] : nullptr);
-  app.commandLine = vz::ArgumentText(args);
+  app.commandLine = vz::ArgumentText(start.legacyArgs);
   app.lineProgram = vz::siblingProgram("veruzudive-headless");
   // Links are opened only inside a run, so Stop also breaks off a long dial ("Canceled by hand").
   link.setCancelCheck([&app] { return !app.run.busy; });

@@ -26,6 +26,14 @@ int main(int argc, char** argv) {
   if (!args.empty() && args[0] == "--line") return vz::lineMain(argc > 0 ? argv[0] : nullptr, args);
   // Decided as without a display: only an automatic run starts here.
   const vz::StartDecision start = vz::decideStart(args, vz::DisplayEnvironment{});
+  vz::useHomeOption(start);
+  if (start.choice == vz::StartChoice::NoDisplay &&
+      vz::decideStart(args, vz::displayEnvironmentNow()).choice == vz::StartChoice::Run) {
+    // There is a display, but this program has no window to show on it.
+    std::cerr << "veruzudive: this program has no window and runs only unattended (A); the window is "
+                 "the program veruzudive (on Debian: the package veruzudive).\n";
+    return 1;
+  }
   if (start.choice != vz::StartChoice::RunOffscreen)
     return vz::answerWithoutStarting(start, std::cout, std::cerr);
 
@@ -38,7 +46,8 @@ int main(int argc, char** argv) {
   app.mail = &mail;
   app.ftp = &ftp;
   app.programFolder = vz::findProgramFolder(argc > 0 ? argv[0] : nullptr);
-  app.commandLine = vz::ArgumentText(args);
+  vz::shareWithFolderGroup(app.programFolder);
+  app.commandLine = vz::ArgumentText(start.legacyArgs);
   // Links are opened only inside a run, so a stop signal also breaks off a long dial.
   link.setCancelCheck([&app] { return !app.run.busy; });
 

@@ -1,6 +1,7 @@
 #include "startup/Usage.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <ostream>
 
 #include "base/App.h"
@@ -26,6 +27,25 @@ std::optional<int> daysValue(const std::string& text) {
   return std::stoi(text);
 }
 
+// A platform that shows windows on a screen without DISPLAY or WAYLAND_DISPLAY; the platform
+// may be a list of fallbacks ("eglfs;offscreen"), each with options after a colon. The X11
+// platform needs DISPLAY, so named without it there is no screen.
+bool namesAScreen(const std::string& platforms) {
+  static const char* const kScreens[] = {"eglfs",       "linuxfb",  "vnc",         "wayland",
+                                         "wayland-egl", "directfb", "vkkhrdisplay"};
+  size_t start = 0;
+  while (start <= platforms.size()) {
+    size_t end = platforms.find(';', start);
+    if (end == std::string::npos) end = platforms.size();
+    const std::string entry = platforms.substr(start, end - start);
+    const std::string name = entry.substr(0, entry.find(':'));
+    for (const char* screen : kScreens)
+      if (name == screen) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 }  // namespace
 
 DisplayEnvironment displayEnvironmentNow() {
@@ -38,11 +58,19 @@ StartDecision decideStart(const std::vector<std::string>& args, const DisplayEnv
   bool status = false;
   bool json = false;
   bool check = false;
-  StartDecision checking;
-  checking.choice = StartChoice::Check;
+  StartDecision checking;  // also gathers the program folder and the old fields
   for (size_t k = 0; k < args.size(); ++k) {
     const std::string& arg = args[k];
+    if (arg == "--home" || startsWith(arg, "--home=")) {
+      checking.home = arg == "--home" ? (k + 1 < args.size() ? args[++k] : "") : arg.substr(7);
+      if (checking.home.empty()) return {StartChoice::MissingFolder, "--home"};
+      continue;
+    }
     if (arg == "--help" || arg == "-h") return {StartChoice::Help, {}};
+    if (!startsWith(arg, "--")) {
+      checking.legacyArgs.push_back(arg);
+      continue;
+    }
     if (arg == "--version") return {StartChoice::Version, {}};
     if (arg == "--status") {
       status = true;
@@ -63,20 +91,38 @@ StartDecision decideStart(const std::vector<std::string>& args, const DisplayEnv
       (arg == "--warning" ? checking.warningDays : checking.criticalDays) = days;
       continue;
     }
-    if (startsWith(arg, "--")) return {StartChoice::BadOption, arg};
+    return {StartChoice::BadOption, arg};
   }
   if (json && !status) return {StartChoice::BadOption, "--json"};
   const bool thresholds = checking.warningDays || checking.criticalDays || !checking.problem.empty();
   if (thresholds && !check)
     return {StartChoice::BadOption, checking.warningDays ? "--warning" : "--critical"};
   if (check && status) return {StartChoice::BadOption, "--check"};
-  if (check) return checking;
-  // The status asks for no display, no lock and no run: it never starts the program.
-  if (status) return {StartChoice::Status, {}, json};
-  if (!env.display.empty() || !env.waylandDisplay.empty() || !env.qpaPlatform.empty())
-    return {StartChoice::Run, {}};
-  if (ParseCommandLine(ArgumentText(args)).autoMode) return {StartChoice::RunOffscreen, {}};
-  return {StartChoice::NoDisplay, {}};
+  StartDecision decision = checking;
+  decision.json = json;
+  // The status and the check ask for no display, no lock and no run: they never start the
+  // program.
+  if (check) {
+    decision.choice = StartChoice::Check;
+  } else if (status) {
+    decision.choice = StartChoice::Status;
+  } else if (!env.display.empty() || !env.waylandDisplay.empty()) {
+    decision.choice = StartChoice::Run;
+  } else if (ParseCommandLine(ArgumentText(decision.legacyArgs)).autoMode) {
+    // An unattended run needs no screen, whatever platform the environment names for one
+    // that is not there.
+    decision.choice = namesAScreen(env.qpaPlatform) ? StartChoice::Run : StartChoice::RunOffscreen;
+  } else {
+    decision.choice = env.qpaPlatform.empty() ? StartChoice::NoDisplay : StartChoice::Run;
+  }
+  return decision;
+}
+
+void useHomeOption(const StartDecision& decision) {
+  if (decision.home.empty()) return;
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::absolute(decision.home, ec);
+  setenv("VERUZUDIVE_HOME", (ec ? decision.home : folder.string()).c_str(), 1);
 }
 
 int answerWithoutStarting(const StartDecision& decision, std::ostream& out, std::ostream& err) {
@@ -89,6 +135,9 @@ int answerWithoutStarting(const StartDecision& decision, std::ostream& out, std:
       return 0;
     case StartChoice::BadOption:
       err << "veruzudive: unknown option " << decision.option << "\n\n" << usageText();
+      return 2;
+    case StartChoice::MissingFolder:
+      err << "veruzudive: " << decision.option << " needs a folder\n\n" << usageText();
       return 2;
     case StartChoice::NoDisplay:
       err << "veruzudive: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is "
@@ -111,9 +160,9 @@ int answerWithoutStarting(const StartDecision& decision, std::ostream& out, std:
 }
 
 std::string usageText() {
-  return R"(Usage: veruzudive [A] [S] [/D:mask]
-       veruzudive --status [--json]
-       veruzudive --check [--warning DAYS] [--critical DAYS]
+  return R"(Usage: veruzudive [--home DIR] [A] [S] [/D:mask]
+       veruzudive [--home DIR] --status [--json]
+       veruzudive [--home DIR] --check [--warning DAYS] [--critical DAYS]
        veruzudive --help | --version
 
 Collects counting data from remote data loggers, in its window or unattended (A).
@@ -131,6 +180,8 @@ Parameters (only the second character of each counts: A, /A and -a are the same)
   --check      one line for a monitoring system (Nagios, Icinga, ...): OK, WARNING
                or CRITICAL when a location had no new data for more than DAYS days
                (--warning, --critical; both default to the STALEDAYS setting)
+  --home DIR   the program folder, as VERUZUDIVE_HOME gives it (for example
+               /var/lib/veruzudive, the folder of the packaged service)
   -h, --help   this text
   --version    the program's version
 
@@ -138,8 +189,8 @@ Environment:
   VERUZUDIVE_HOME     the program folder
   VERUZUDIVE_COM<n>   the device of serial port n (else /dev/ttyS<n-1>)
 
-The program folder is the folder named by VERUZUDIVE_HOME; else the folder of the
-executable when it holds a VERuzudive.ini; else $XDG_DATA_HOME/veruzudive (by default
+The program folder is the folder given with --home, else the one named by
+VERUZUDIVE_HOME; else the folder of the executable when it holds a VERuzudive.ini; else $XDG_DATA_HOME/veruzudive (by default
 ~/.local/share/veruzudive). It holds VERuzudive.ini (settings), DODuveda.ini (locations) and
 veruzudive.log (error log) and history.sqlite (collection history).
 

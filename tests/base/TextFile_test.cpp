@@ -33,7 +33,7 @@ TEST(TextFile, ReadsAndWritesWindows1252) {
   ASSERT_TRUE(writeTextFileAtomic(dir.file("t.txt"), "caf\xC3\xA9\r\n", ec, true)) << ec.message();
   EXPECT_EQ(dir.read("t.txt"), "caf\xE9\r\n");
   EXPECT_EQ(fs::status(dir.file("t.txt")).permissions() & fs::perms::all,
-            fs::perms::owner_read | fs::perms::owner_write);
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   std::string text;
   ASSERT_TRUE(readTextFile(dir.file("t.txt"), text, ec));
   EXPECT_EQ(text, "caf\xC3\xA9\r\n");

@@ -51,8 +51,8 @@ TEST_F(PhoneIni, WrittenFormIsExactAndReadsBack) {
   WriteINI(app);
   EXPECT_EQ(dir.read("DODuveda.ini"), file);
   EXPECT_EQ(dir.read("DODuveda.bak"), file);
-  EXPECT_EQ(mode("DODuveda.ini"), 0600u);
-  EXPECT_EQ(mode("DODuveda.bak"), 0600u);
+  EXPECT_EQ(mode("DODuveda.ini"), 0640u);
+  EXPECT_EQ(mode("DODuveda.bak"), 0640u);
   EXPECT_TRUE(logLines().empty());
   EXPECT_TRUE(host.boxes.empty());
 }
@@ -321,7 +321,7 @@ TEST_F(PhoneIni, MoreThan512LocationsKeepTheFirst512AndTheFileIsKeptAside) {
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(kept[0], "DODuveda.20261211-103000.damaged");
   EXPECT_EQ(dir.read(kept[0]), file);
-  EXPECT_EQ(mode(kept[0]), 0600u);
+  EXPECT_EQ(mode(kept[0]), 0640u);
   EXPECT_EQ(dir.read("DODuveda.bak"), file);
   const auto log = logLines();
   ASSERT_EQ(log.size(), 2u);

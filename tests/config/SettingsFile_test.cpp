@@ -218,7 +218,7 @@ class WriteConnectIni : public test::ConfigFixture {
   }
 };
 
-TEST_F(WriteConnectIni, WritesEveryKeyInOrderAfterTheBakCopyForTheOwnerOnly) {
+TEST_F(WriteConnectIni, WritesEveryKeyInOrderAfterTheBakCopyForTheOwnerAndGroupOnly) {
   dir.write("VERuzudive.ini", "old content");
   ASSERT_TRUE(WriteConnectINI(app, values()));
   EXPECT_EQ(
@@ -229,8 +229,8 @@ TEST_F(WriteConnectIni, WritesEveryKeyInOrderAfterTheBakCopyForTheOwnerOnly) {
       "SMTPSUBJECT=Counts \x80\r\nSTALEDAYS=4\r\nALERTADDRESS=ops@example\r\nLINES=3\r\nSTATUSDIR=\r\n"
       "PROMETHEUSDIR=/var/lib/prometheus/node-exporter\r\n");
   EXPECT_EQ(dir.read("VERuzudive.bak"), "old content");
-  EXPECT_EQ(mode("VERuzudive.ini"), 0600u);
-  EXPECT_EQ(mode("VERuzudive.bak"), 0600u);
+  EXPECT_EQ(mode("VERuzudive.ini"), 0640u);
+  EXPECT_EQ(mode("VERuzudive.bak"), 0640u);
   EXPECT_FALSE(host.busyPointer);
   EXPECT_GE(host.processEventsCalls, 1);
   EXPECT_TRUE(host.boxes.empty());

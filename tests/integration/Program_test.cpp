@@ -195,19 +195,28 @@ bool mapsLibcurl(pid_t pid) {
   return false;
 }
 
-// Without a display the window program hands the run to the headless program beside it; alone,
-// it runs it offscreen itself. Either way a signal stops it as Stop does, and a run that mails
-// and uploads nothing never loads the mail and transfer library.
+// Without a display the window program hands the run to the headless program beside it, also
+// when the environment names Qt's offscreen platform; alone, it runs it offscreen itself.
+// Either way a signal stops it as Stop does, and a run that mails and uploads nothing never
+// loads the mail and transfer library.
 TEST(Program, AnUnattendedRunWithoutADisplayRunsInTheHeadlessProgramWhenItIsThere) {
   TempDir alone;
   const std::string lonely = alone.file("veruzudive");
   fs::copy_file(VZ_PROGRAM, lonely);
-  const std::pair<std::string, std::string> cases[] = {{VZ_PROGRAM, "veruzudive-headless"},
-                                                       {lonely, "veruzudive"}};
-  for (const auto& [program, runsIn] : cases) {
+  struct Case {
+    std::string program;
+    std::string platform;  // QT_QPA_PLATFORM; empty: not set
+    std::string runsIn;
+  };
+  const Case cases[] = {{VZ_PROGRAM, "", "veruzudive-headless"},
+                        {VZ_PROGRAM, "offscreen", "veruzudive-headless"},
+                        {lonely, "", "veruzudive"}};
+  for (const auto& [program, platform, runsIn] : cases) {
     SlowLogger l;
     ASSERT_TRUE(l.sim.running()) << l.sim.error();
-    const ProgramRun run = startProgram({"A"}, l.env(), l.scratch, "program", program);
+    std::vector<std::string> env = l.env();
+    if (!platform.empty()) env.push_back("QT_QPA_PLATFORM=" + platform);
+    const ProgramRun run = startProgram({"A"}, env, l.scratch, "program", program);
     ASSERT_TRUE(l.busy());
     EXPECT_EQ(executableOf(run.pid), runsIn) << program;
     EXPECT_FALSE(mapsLibcurl(run.pid)) << program;
@@ -284,6 +293,8 @@ TEST(Program, AnswersTheCommandLineWithoutStartingOrTouchingAFile) {
       {{"--bogus"}, 2, "", "unknown option --bogus"},
       {{}, 1, "", "no display"},
       {{"/S"}, 1, "", "no display"},
+      // --home wins over VERUZUDIVE_HOME.
+      {{"--home", "/nonexistent/vz", "--status"}, 2, "", "no VERuzudive.ini in /nonexistent/vz\n"},
   };
   for (const Case& c : cases) {
     const std::string label = c.args.empty() ? "(none)" : c.args.front();
@@ -301,6 +312,15 @@ TEST(Program, AnswersTheCommandLineWithoutStartingOrTouchingAFile) {
       EXPECT_EQ(out.err, "") << label;
     EXPECT_TRUE(fs::is_empty(home.path())) << label;
   }
+  // The headless program has no window: on a display it says which program has one.
+  TempDir home;
+  TempDir scratch;
+  const std::string headless = (fs::path(VZ_PROGRAM).parent_path() / "veruzudive-headless").string();
+  const ProgramOutcome noWindow = waitProgram(
+      startProgram({}, {"DISPLAY=:0", "VERUZUDIVE_HOME=" + home.path()}, scratch, "headless", headless));
+  EXPECT_EQ(noWindow.status, 1) << noWindow.err;
+  EXPECT_NE(noWindow.err.find("the window is the program veruzudive"), std::string::npos) << noWindow.err;
+  EXPECT_TRUE(fs::is_empty(home.path()));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+#include "startup/CommandLine.h"
+
 namespace vz {
 namespace {
 
@@ -15,6 +17,7 @@ struct StartCase {
   DisplayEnvironment env;
   StartChoice choice;
   const char* option = "";
+  const char* home = "";
 };
 
 class StartTest : public ::testing::TestWithParam<StartCase> {};
@@ -24,6 +27,7 @@ TEST_P(StartTest, Decides) {
   const StartDecision d = decideStart(c.args, c.env);
   EXPECT_EQ(d.choice, c.choice);
   EXPECT_EQ(d.option, c.option);
+  EXPECT_EQ(d.home, c.home);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -47,9 +51,35 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{{"/x", "/x", "/x", "/x", "/x", "A"}, kNoDisplay, StartChoice::NoDisplay},  // sixth field
         StartCase{{}, kNoDisplay, StartChoice::NoDisplay},
         StartCase{{"S"}, kNoDisplay, StartChoice::NoDisplay},
-        // A platform chosen by the user is left to Qt.
+        // A platform chosen by the user is left to Qt, but an unattended run goes to the program
+        // without a window unless the platform has a screen of its own.
         StartCase{{}, {"", "", "offscreen"}, StartChoice::Run},
-        StartCase{{"A"}, {"", "", "offscreen"}, StartChoice::Run}));
+        StartCase{{"A"}, {"", "", "offscreen"}, StartChoice::RunOffscreen},
+        StartCase{{"A"}, {"", "", "minimal"}, StartChoice::RunOffscreen},
+        StartCase{{"A"}, {"", "", "xcb"}, StartChoice::RunOffscreen},
+        StartCase{{"A"}, {"", "", "eglfs"}, StartChoice::Run},
+        StartCase{{"A"}, {"", "", "offscreen;linuxfb:fb=/dev/fb1"}, StartChoice::Run},
+        StartCase{{"A"}, {":0", "", "offscreen"}, StartChoice::Run},
+        // The program folder: an option with its value, before or after the old fields.
+        StartCase{{"--home", "/srv/vz", "A"}, kNoDisplay, StartChoice::RunOffscreen, "", "/srv/vz"},
+        StartCase{{"A", "--home=/srv/vz"}, kNoDisplay, StartChoice::RunOffscreen, "", "/srv/vz"},
+        StartCase{{"--home", "/var/lib/veruzudive", "--status"},
+                  kNoDisplay,
+                  StartChoice::Status,
+                  "",
+                  "/var/lib/veruzudive"},
+        StartCase{{"--home"}, kX11, StartChoice::MissingFolder, "--home"},
+        StartCase{{"A", "--home="}, kNoDisplay, StartChoice::MissingFolder, "--home"}));
+
+// The folder after --home is no field of the old command line: "/srv" is no S.
+TEST(StartTest, TheHomeFolderIsNoOldField) {
+  const StartDecision d = decideStart({"/x", "--home", "/srv/vz", "/x", "/x", "/x", "A"}, kNoDisplay);
+  EXPECT_EQ(d.legacyArgs, (std::vector<std::string>{"/x", "/x", "/x", "/x", "A"}));
+  EXPECT_EQ(d.choice, StartChoice::RunOffscreen);
+  const CommandLineFlags flags = ParseCommandLine(ArgumentText(d.legacyArgs));
+  EXPECT_TRUE(flags.autoMode);
+  EXPECT_FALSE(flags.serviceMode);
+}
 
 struct AnswerCase {
   StartDecision decision;
@@ -84,13 +114,15 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{{StartChoice::Help, ""}, 0, "Usage: veruzudive", ""},
         AnswerCase{{StartChoice::Version, ""}, 0, kVersionLine.c_str(), ""},
         AnswerCase{{StartChoice::BadOption, "--bogus"}, 2, "", "unknown option --bogus\n\nUsage: veruzudive"},
-        AnswerCase{{StartChoice::NoDisplay, ""}, 1, "", "no display"}));
+        AnswerCase{{StartChoice::NoDisplay, ""}, 1, "", "no display"},
+        AnswerCase{
+            {StartChoice::MissingFolder, "--home"}, 2, "", "--home needs a folder\n\nUsage: veruzudive"}));
 
 TEST(Usage, NamesEveryParameterVariableAndExitStatus) {
   const std::string text = usageText();
   for (const char* word :
-       {" A ", " S ", "/D:mask", "--version", "--status", "--json", "VERUZUDIVE_HOME", "VERUZUDIVE_COM<n>",
-        "executable", "  0  ", "  1  ", "  2  ", "  3  ", "  4  ", "  5  "})
+       {" A ", " S ", "/D:mask", "--home DIR", "--version", "--status", "--json", "VERUZUDIVE_HOME",
+        "VERUZUDIVE_COM<n>", "executable", "  0  ", "  1  ", "  2  ", "  3  ", "  4  ", "  5  "})
     EXPECT_NE(text.find(word), std::string::npos) << word;
 }
 
