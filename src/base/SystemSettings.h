@@ -29,6 +29,7 @@ struct SystemSettings {
   int16_t LinesAtOnce = 1;           // lines (a serial port, or one TCP location) served at the same time
   std::string StatusDir = "status";  // the static status site; relative to the program folder; empty: off
   std::string PrometheusDir;         // the metrics file for a textfile collector; empty: off
+  int16_t KeepDays = 0;              // days of session logs and history rows kept; 0: everything
 };
 
 }  // namespace vz

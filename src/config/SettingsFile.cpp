@@ -67,6 +67,7 @@ const SettingsKey kKeys[] = {
     {"LINES", &S::LinesAtOnce, &V::linesAtOnce},
     {"STATUSDIR", &S::StatusDir, &V::statusDir},
     {"PROMETHEUSDIR", &S::PrometheusDir, &V::prometheusDir},
+    {"KEEPDAYS", &S::KeepDays, &V::keepDays},
 };
 
 class SettingsLines : public IniLineHandler {

@@ -27,6 +27,7 @@ struct ConnectIniValues {
   int16_t linesAtOnce = 1;
   std::string statusDir = "status";
   std::string prometheusDir;
+  int16_t keepDays = 0;
 };
 
 // Reads "VERuzudive.ini" into app.settings. False only when the header entry lacks

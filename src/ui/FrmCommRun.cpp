@@ -11,6 +11,7 @@
 #include "collect/LineRun.h"
 #include "collect/RunWindow.h"
 #include "config/PathChecks.h"
+#include "history/Retention.h"
 #include "history/RunAlerts.h"
 #include "logs/SessionLog.h"
 #include "platform/Host.h"
@@ -186,6 +187,7 @@ void FrmComm::CmdStart_Click() {
     if (anyChecked) {
       SendAlertsAfterRun(app);
       WriteStatusAfterRun(app, span);
+      PruneAfterRun(app);
     }
     TabLokatie.enabled = true;
     app.run.busy = false;

@@ -239,6 +239,8 @@ ConnectIniValues FrmConnectInstellingen::values() const {
   v.linesAtOnce = wholeNumberIn(txtLinesAtOnce.text, kLinesAtOnceRange).value_or(m_app.settings.LinesAtOnce);
   v.statusDir = txtStatusDir.text;
   v.prometheusDir = txtPrometheusDir.text;
+  // Set in the file only; the dialog keeps it as read.
+  v.keepDays = m_app.settings.KeepDays;
   return v;
 }
 

@@ -214,6 +214,7 @@ class WriteConnectIni : public test::ConfigFixture {
     v.linesAtOnce = 3;
     v.statusDir = "";
     v.prometheusDir = "/var/lib/prometheus/node-exporter";
+    v.keepDays = 400;
     return v;
   }
 };
@@ -227,7 +228,7 @@ TEST_F(WriteConnectIni, WritesEveryKeyInOrderAfterTheBakCopyForTheOwnerAndGroupO
       "REPEATCOUNTS=3\r\nLANGUAGE=NL\r\nREDIAL=2\r\nANALYSE=1\r\nSPEAKERVOL=1\r\nBLACKLISTRESET=AT%D\r\n"
       "SMTPServer=mail.example\r\nSMTPID=user\r\nSMTPWW=s3cret\r\nSMTPFROM=from@example\r\n"
       "SMTPSUBJECT=Counts \x80\r\nSTALEDAYS=4\r\nALERTADDRESS=ops@example\r\nLINES=3\r\nSTATUSDIR=\r\n"
-      "PROMETHEUSDIR=/var/lib/prometheus/node-exporter\r\n");
+      "PROMETHEUSDIR=/var/lib/prometheus/node-exporter\r\nKEEPDAYS=400\r\n");
   EXPECT_EQ(dir.read("VERuzudive.bak"), "old content");
   EXPECT_EQ(mode("VERuzudive.ini"), 0640u);
   EXPECT_EQ(mode("VERuzudive.bak"), 0640u);
@@ -246,6 +247,7 @@ TEST_F(WriteConnectIni, WritesEveryKeyInOrderAfterTheBakCopyForTheOwnerAndGroupO
   EXPECT_EQ(app.settings.LinesAtOnce, 3);
   EXPECT_EQ(app.settings.StatusDir, "") << "written empty: the status site is off";
   EXPECT_EQ(app.settings.PrometheusDir, "/var/lib/prometheus/node-exporter");
+  EXPECT_EQ(app.settings.KeepDays, 400);
 }
 
 TEST_F(WriteConnectIni, LineBreaksInAValueCannotAddLines) {

@@ -29,6 +29,7 @@ class SettingsDialog : public test::DialogFixture {
     s.SmtpWw = "secret";
     s.SmtpFrom = "counts@example.org";
     s.SmtpSubject = "Counts";
+    s.KeepDays = 90;  // not on the dialog: kept as read
     dir.write("VERuzudive.ini", "[VERuzudive Instellingen]\r\nDATAPATH=/old/\r\n");
   }
 
@@ -225,7 +226,7 @@ TEST_F(SettingsDialog, SaveWritesTheControlsAndStaysOpen) {
       "DIALNUMBER-PREFIX=0W\r\nREPEATCOUNTS=2\r\nLANGUAGE=DL\r\nREDIAL=3\r\nANALYSE=0\r\nSPEAKERVOL=2\r\n"
       "BLACKLISTRESET=AT%TCB\r\nSMTPServer=mail.example.org\r\nSMTPID=counter\r\nSMTPWW=secret\r\n"
       "SMTPFROM=counts@example.org\r\nSMTPSUBJECT=Counts\r\nSTALEDAYS=2\r\nALERTADDRESS=\r\nLINES=1\r\n"
-      "STATUSDIR=status\r\nPROMETHEUSDIR=\r\n");
+      "STATUSDIR=status\r\nPROMETHEUSDIR=\r\nKEEPDAYS=90\r\n");
   EXPECT_EQ(dir.read("VERuzudive.bak"), "[VERuzudive Instellingen]\r\nDATAPATH=/old/\r\n");
 }
 
