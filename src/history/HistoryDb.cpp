@@ -1,5 +1,7 @@
 #include "history/HistoryDb.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -22,9 +24,21 @@ void checkSound(SqliteDatabase& db, bool wholeFile) {
   if (!problem.empty()) throw SqliteError(26 /* SQLITE_NOTADB */, problem);
 }
 
+// SQLite makes a new file 0644 whatever the umask allows; in a folder shared by its group every
+// member writes the history, so a new file gets what the umask allows, as any other file the
+// program makes. Its journal files take the file's mode.
+void giveUmaskMode(const std::string& path) {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::chmod(path.c_str(), 0666 & ~mask);
+}
+
 std::unique_ptr<SqliteDatabase> openSound(const std::string& path, bool wholeFile) {
+  std::error_code ec;
+  const bool isNew = !fs::exists(path, ec);
   auto db =
       std::make_unique<SqliteDatabase>(path, SqliteDatabase::Access::ReadWrite, HistoryDb::kBusyTimeoutMs);
+  if (isNew) giveUmaskMode(path);
   checkSound(*db, wholeFile);
   SqliteStatement(*db, "PRAGMA journal_mode = WAL").step();
   // In WAL mode this keeps the file sound on a crash; a power cut may cost the last session.

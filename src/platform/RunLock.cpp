@@ -31,7 +31,8 @@ RunLock::Result RunLock::take(const std::string& folder, std::string& holder, st
   if (m_fd >= 0) return Result::Taken;
   const std::string path =
       folder.empty() || folder.back() == '/' ? folder + "veruzudive.lock" : folder + "/veruzudive.lock";
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // As any file the program makes: the umask decides (a shared folder's group takes it too).
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) {
     ec = std::error_code(errno, std::generic_category());
     return Result::Failed;

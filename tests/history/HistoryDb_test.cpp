@@ -1,4 +1,6 @@
 // The history file: recording, the overview's queries, and what happens to a damaged file.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -175,6 +177,26 @@ TEST(HistoryDb, ANewFileGetsTheCurrentSchemaAndKeepsItsDataWhenOpenedAgain) {
   ASSERT_NE(reader, nullptr);
   EXPECT_EQ(lastCalls(*reader, "A", 10).size(), 1u);
   EXPECT_EQ(HistoryDb::openForReading(dir.file("none.sqlite")), nullptr);
+}
+
+// A new file and its journal files are made as the umask allows (SQLite alone would make them
+// 0644, closed to a group that shares the folder); a file that is there keeps its mode.
+TEST(HistoryDb, ANewFileTakesTheModeTheUmaskAllows) {
+  for (const mode_t mask : {mode_t{002}, mode_t{007}, mode_t{077}}) {
+    TempDir dir;
+    const mode_t saved = ::umask(mask);
+    {
+      auto db = openNew(dir);
+      db->record(session("A", kToday, SessionResult::Served));
+      for (const char* name : {"history.sqlite", "history.sqlite-wal"})
+        EXPECT_EQ(fs::status(dir.file(name)).permissions(), static_cast<fs::perms>(0666 & ~mask))
+            << name << " " << mask;
+    }
+    fs::permissions(dir.file("history.sqlite"), static_cast<fs::perms>(0600));
+    openNew(dir);
+    EXPECT_EQ(fs::status(dir.file("history.sqlite")).permissions(), static_cast<fs::perms>(0600));
+    ::umask(saved);
+  }
 }
 
 TEST(HistoryDb, TheStatusReadsWhileARunHoldsAWriteTransaction) {
