@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs. Quick when all are present:
-# apt-get update only runs when something is missing.
+# Installs every Debian package the project needs, on Debian 12 (bookworm), the release
+# these names are made for. Quick when all are present: apt-get update only runs when
+# something is missing.
 set -euo pipefail
 
 PACKAGES=(
@@ -13,6 +14,7 @@ PACKAGES=(
   python3 python3-aiosmtpd python3-pyftpdlib vsftpd openssl
   chromium prometheus
   dpkg-dev file desktop-file-utils
+  lintian man-db systemd appstream
 )
 
 missing=()
@@ -31,6 +33,16 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
+unknown=()
+for p in "${missing[@]}"; do
+  apt-cache show "$p" > /dev/null 2>&1 || unknown+=("$p")
+done
+if [ ${#unknown[@]} -gt 0 ]; then
+  . /etc/os-release 2> /dev/null || true
+  echo "install-deps: apt does not know ${unknown[*]} on ${PRETTY_NAME:-this system};" \
+    "this script names the packages of Debian 12 (bookworm)." >&2
+  exit 1
+fi
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 
 # The tests start vsftpd themselves; the system-wide FTP service the package enables is

@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
 """Draws the program's icons (toolbar symbols, language flags, window icon) as PNG files
-in src/gui/icons/. Plain Python: shapes are tested per sample point, 4x4 samples a pixel."""
+in src/gui/icons/, and the menu icon in the sizes the desktop asks for (PNG and SVG) in
+packaging/icons/. Plain Python: shapes are tested per sample point, 4x4 samples a pixel."""
 import math
 import os
 import struct
 import zlib
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "ui", "icons")
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+OUT = os.path.join(ROOT, "src", "gui", "icons")
+MENU_OUT = os.path.join(ROOT, "packaging", "icons")
+MENU_SIZES = (48, 128, 256)
 SS = 4
 
 
@@ -246,7 +250,42 @@ ICONS = {
 }
 
 
+def window_icon_svg():
+    """The window icon's shapes as SVG, in a 64 x 64 view box."""
+    def u(v):
+        return round(v * 64, 2)
+
+    def arc_path(cx, cy, r, a0, a1):
+        x0, y0 = cx + r * math.cos(math.radians(a0)), cy + r * math.sin(math.radians(a0))
+        x1, y1 = cx + r * math.cos(math.radians(a1)), cy + r * math.sin(math.radians(a1))
+        return f'<path d="M{u(x0)} {u(y0)} A{u(r)} {u(r)} 0 0 1 {u(x1)} {u(y1)}"/>'
+
+    def box(x0, y0, x1, y1, fill):
+        return f'<rect x="{u(x0)}" y="{u(y0)}" width="{u(x1 - x0)}" height="{u(y1 - y0)}" fill="{fill}"/>'
+
+    body = "#2e548c"
+    parts = [
+        box(0.1, 0.4, 0.62, 0.92, body), box(0.16, 0.46, 0.56, 0.62, "#c8e6c8"),
+        box(0.2, 0.52, 0.26, 0.56, "#1e5a1e"), box(0.3, 0.5, 0.36, 0.56, "#1e5a1e"),
+        box(0.4, 0.53, 0.46, 0.56, "#1e5a1e"),
+        f'<circle cx="{u(0.24)}" cy="{u(0.78)}" r="{u(0.06)}" fill="#f0c83c"/>',
+        f'<circle cx="{u(0.44)}" cy="{u(0.78)}" r="{u(0.06)}" fill="#f0c83c"/>',
+        f'<line x1="{u(0.5)}" y1="{u(0.4)}" x2="{u(0.62)}" y2="{u(0.18)}" stroke="{body}" '
+        f'stroke-width="{u(0.05)}" stroke-linecap="round"/>',
+        f'<g fill="none" stroke="#dc5028" stroke-width="{u(0.05)}">',
+        arc_path(0.62, 0.18, 0.1, 270, 360), arc_path(0.62, 0.18, 0.2, 270, 360),
+        arc_path(0.62, 0.18, 0.3, 280, 355), "</g>",
+    ]
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">\n  '
+            + "\n  ".join(parts) + "\n</svg>\n")
+
+
 def main():
+    os.makedirs(MENU_OUT, exist_ok=True)
+    for size in MENU_SIZES:
+        png(os.path.join(MENU_OUT, f"veruzudive-{size}.png"), size, render(size, window_icon()))
+    with open(os.path.join(MENU_OUT, "veruzudive.svg"), "w") as f:
+        f.write(window_icon_svg())
     os.makedirs(OUT, exist_ok=True)
     names = []
     for name, (size, layers) in ICONS.items():

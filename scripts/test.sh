@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The test command: installs what is needed, builds, runs every test; installs, tries and
-# removes the Debian package made from that build; then again with AddressSanitizer and
-# UndefinedBehaviorSanitizer; then builds the fuzzers and gives each a short run.
+# The test command: installs what is needed, builds, runs every test; builds the Debian
+# packages from a Release build as users make them, and installs, tries and removes them;
+# then again with AddressSanitizer and UndefinedBehaviorSanitizer; then builds the fuzzers
+# and gives each a short run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,7 +19,7 @@ echo "== normal build"
 (cd build && ctest --output-on-failure --parallel "$jobs" --timeout 300)
 
 echo "== Debian package"
-./scripts/test-package.sh build
+./scripts/test-package.sh
 
 echo "== sanitizer build"
 ./scripts/build.sh build-asan -DVZ_WERROR=ON -DVZ_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
