@@ -190,8 +190,8 @@ Environment:
   VERUZUDIVE_COM<n>   the device of serial port n (else /dev/ttyS<n-1>)
 
 The program folder is the folder given with --home, else the one named by
-VERUZUDIVE_HOME; else the folder of the executable when it holds a VERuzudive.ini; else $XDG_DATA_HOME/veruzudive (by default
-~/.local/share/veruzudive). It holds VERuzudive.ini (settings), DODuveda.ini (locations) and
+VERUZUDIVE_HOME; else the folder of the executable when it holds a VERuzudive.ini;
+else $XDG_DATA_HOME/veruzudive (by default ~/.local/share/veruzudive). It holds VERuzudive.ini (settings), DODuveda.ini (locations) and
 veruzudive.log (error log) and history.sqlite (collection history).
 
 Exit status:
