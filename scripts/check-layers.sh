@@ -31,4 +31,9 @@ while IFS= read -r file; do
     fi
   done < <(sed -n 's/^#include "\([a-z]*\)\/.*/\1/p' "$file" | sort -u)
 done < <(git ls-files 'src/*.h' 'src/*.cpp')
+# The headless program runs without any window state: nothing of ui/ is built there.
+window=$(grep -lE '#include "ui/' src/headless/*.h src/headless/*.cpp 2>/dev/null || true)
+if [ -n "$window" ]; then
+  echo "Window state included in the headless program:"; echo "$window"; status=1
+fi
 exit $status

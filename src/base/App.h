@@ -9,7 +9,6 @@
 #include "base/ErrorFlag.h"
 #include "base/LocationRecord.h"
 #include "base/SystemSettings.h"
-#include "platform/RunLock.h"
 #include "run/RunModel.h"
 
 namespace vz {
@@ -96,12 +95,6 @@ struct App {
   int32_t logBaseMs = 0;
   double logBaseTime = 0.0;
   int64_t logBaseClockMs = -1;  // host clock (DateTime::epochMs) at the clock base; -1: none yet
-
-  // ---- run outcome: what the exit status and standard error tell a scheduler --------
-  RunLock runLock;                           // held while a run is busy
-  bool runRefused = false;                   // another run held the program folder
-  std::string stopSignal;                    // the signal that stopped the program; empty: none
-  std::vector<std::string> failedLocations;  // "name: reason" per location that failed
 
   // ---- the collection history, opened at the first location a run records ------------
   std::shared_ptr<HistoryDb> history;

@@ -4,15 +4,8 @@
 
 #include "base/App.h"
 #include "collect/RunWindow.h"
-#include "data/CopyBestanden.h"
-#include "delivery/FtpUpload.h"
-#include "delivery/MailResult.h"
-#include "history/SessionRecording.h"
-#include "logs/ConnectionLog.h"
-#include "logs/SessionLog.h"
 #include "platform/Host.h"
 #include "session/SessionDriver.h"
-#include "status/StatusOutputs.h"
 
 namespace vz {
 
@@ -20,14 +13,10 @@ namespace {
 
 constexpr double kPauseSeconds = 5.0;
 
-bool sendsMail(const std::string& address, const Choice<MailWhen>& when, bool locationError) {
-  return !address.empty() && (when == MailWhen::Always || (when == MailWhen::OnError && locationError));
-}
-
 }  // namespace
 
 CollectionRun::CollectionRun(App& app, std::vector<int> locations, RunWindow& window)
-    : m_app(app), m_locations(std::move(locations)), m_window(window) {}
+    : m_app(app), m_locations(std::move(locations)), m_window(window), m_steps(stepsAfterLocation()) {}
 
 // The program may end while the run waits (the Close button): nothing further runs.
 bool CollectionRun::programEnded() {
@@ -81,25 +70,11 @@ bool CollectionRun::serveLocation(int i) {
   // news (mailed), not a location the program failed to serve.
   noteOutcome(i);
 
-  if (run.tally(i).mark != LocationMark::Failed) {
-    CopyBestanden(app);
-    run.tally(i).mark = LocationMark::Served;
-  } else {
-    CatchUpBackups(app);
+  const LocationTurn turn{app, i};
+  for (const auto& step : m_steps) {
+    step->run(turn);
+    if (programEnded()) return false;
   }
-  RecordLocationSession(app, i);
-  WriteStatusAfterLocation(app, i);
-  ConnectionLog(app, "", LogMode::Report);
-  if (app.settings.Analyse == OnOff::On) SetSessionLog(app, "", 98);
-
-  const LocationRecord& loc = app.location(nr);
-  if (sendsMail(loc.Email1, loc.EmailState1, app.LocationError)) MailResult(app, nr, loc.Email1);
-  if (programEnded()) return false;
-  if (sendsMail(loc.Email2, loc.EmailState2, app.LocationError)) MailResult(app, nr, loc.Email2);
-  if (programEnded()) return false;
-  if (run.tally(i).mark != LocationMark::Failed && loc.FTPactive == OnOff::On) FtpUpload(app, nr);
-  if (programEnded()) return false;
-  ConnectionLog(app, "", LogMode::EventBlock);
   return true;
 }
 
@@ -116,8 +91,9 @@ void CollectionRun::noteOutcome(int nr) {
 void CollectionRun::noteNotCalled(size_t from) {
   for (size_t k = from; k < m_locations.size(); ++k) {
     const int nr = m_locations[k];
-    if (m_window.wanted(nr))
-      m_window.noteFailed(nr, m_app.location(nr).naam, "not called: " + m_app.run.stopText);
+    if (!m_window.wanted(nr)) continue;
+    m_app.run.markNotCalled(nr);
+    m_window.noteFailed(nr, m_app.location(nr).naam, "not called: " + m_app.run.stopText);
   }
 }
 

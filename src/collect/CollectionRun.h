@@ -3,15 +3,17 @@
 #include <cstddef>
 #include <vector>
 
+#include "collect/LocationSteps.h"
+
 namespace vz {
 
 struct App;
 class RunWindow;
 
-// The walk over the locations of one run, in the order given: per location its session,
-// backups and analysis, report, mails, upload and event-file block, then the pause before
-// the next one. The session log's start and end, and the run flags around the walk, stay
-// with the caller.
+// The walk over the locations of one run, in the order given: per location its session and
+// the steps after it (stepsAfterLocation), then the pause before the next one. The run
+// around the walk (collect/Run) holds the lock, the session log's start and end and the
+// run flags.
 class CollectionRun {
  public:
   CollectionRun(App& app, std::vector<int> locations, RunWindow& window);
@@ -34,6 +36,7 @@ class CollectionRun {
   std::vector<int> m_locations;
   RunWindow& m_window;
   bool m_anyServed = false;
+  LocationSteps m_steps;
 };
 
 }  // namespace vz

@@ -174,6 +174,7 @@ void LineRun::tellStop() {
 void LineRun::notCalled(Line& line) {
   for (const int nr : line.locations) {
     line.settled.insert(nr);
+    m_app.run.markNotCalled(nr);
     noteFailed(nr, m_app.location(nr).naam, "not called: " + m_app.run.stopText);
   }
 }

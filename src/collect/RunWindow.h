@@ -21,7 +21,14 @@ class RunWindow {
   virtual void showRun() {}
   // Location `nr` failed, was stopped part-way or not called: "name: reason" for the exit
   // status.
-  virtual void noteFailed(int nr, const std::string& name, const std::string& reason) = 0;
+  virtual void noteFailed(int nr, const std::string& name, const std::string& reason) {
+    (void)nr, (void)name, (void)reason;
+  }
+  // The run holds the program folder and is about to begin its walk.
+  virtual void runStarted() {}
+  // Every location had its turn (or a stop ended the walk); `anyCalled`: some location was
+  // still wanted when its turn came.
+  virtual void runEnded(bool anyCalled) { (void)anyCalled; }
 };
 
 }  // namespace vz

@@ -14,6 +14,7 @@
 #include "base/App.h"
 #include "base/ErrorLog.h"
 #include "base/ProgramFolder.h"
+#include "collect/RunOutcome.h"
 #include "delivery/CurlMailControl.h"
 #include "delivery/CurlTransferControl.h"
 #include "gui/services/QtHost.h"
@@ -25,7 +26,6 @@
 #include "startup/CommandLine.h"
 #include "startup/Main.h"
 #include "startup/Usage.h"
-#include "ui/RunOutcome.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "base/ProgramFolder.h"
 #include "collect/LineChild.h"
 #include "collect/LineReport.h"
+#include "collect/RunOutcome.h"
 #include "config/LocationFile.h"
 #include "config/SettingsFile.h"
 #include "delivery/CurlMailControl.h"
@@ -20,7 +21,6 @@
 #include "platform/SignalPipe.h"
 #include "session/link/AsioLoggerLink.h"
 #include "startup/CommandLine.h"
-#include "ui/RunOutcome.h"
 
 namespace vz {
 

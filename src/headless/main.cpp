@@ -8,9 +8,10 @@
 #include "base/App.h"
 #include "base/ErrorLog.h"
 #include "base/ProgramFolder.h"
+#include "collect/RunOutcome.h"
+#include "collect/UnattendedRun.h"
 #include "delivery/CurlMailControl.h"
 #include "delivery/CurlTransferControl.h"
-#include "headless/HeadlessShell.h"
 #include "headless/LineMain.h"
 #include "platform/PollHost.h"
 #include "platform/SignalPipe.h"
@@ -18,8 +19,6 @@
 #include "startup/CommandLine.h"
 #include "startup/Main.h"
 #include "startup/Usage.h"
-#include "ui/FrmComm.h"
-#include "ui/RunOutcome.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -51,8 +50,6 @@ int main(int argc, char** argv) {
   // Links are opened only inside a run, so a stop signal also breaks off a long dial.
   link.setCancelCheck([&app] { return !app.run.busy; });
 
-  vz::HeadlessShell shell;
-  app.shell = &shell;
   // From here on a stop signal closes the running location as Stop does.
   vz::SignalPipe stopSignals;
   if (stopSignals.active())
@@ -61,7 +58,8 @@ int main(int argc, char** argv) {
       return true;
     });
 
+  // Without a shell, start-up reads the settings and shows nothing; the run needs no window.
   vz::Main(app);
-  if (!host.ending() && shell.shownWindow()) shell.shownWindow()->Form_Activate();
+  if (!host.ending()) vz::serveUnattended(app);
   return host.exitCode();
 }

@@ -30,7 +30,7 @@ std::vector<const LocationRecord*> listedLocations(const App& app) {
 
 void SendAlertsAfterRun(App& app) {
   // A program told to end by a signal ends without mailing; the next run judges again.
-  if (app.settings.StaleDays <= 0 || app.host.ending() || !app.stopSignal.empty()) return;
+  if (app.settings.StaleDays <= 0 || app.host.ending() || !app.run.outcome.stopSignal.empty()) return;
   HistoryDb* db = openHistory(app);  // a history that cannot be had has been logged
   if (!db) return;
   try {

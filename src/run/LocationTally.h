@@ -8,7 +8,8 @@
 namespace vz {
 
 // How a location's turn in the run ended so far.
-enum class LocationMark { Open, Failed, Served };
+// NotCalled: a stop ended the run before the location's turn.
+enum class LocationMark { Open, Failed, Served, NotCalled };
 
 // What the run has counted for one location: files listed, stored and failed, the dial
 // attempts, and once its turn is over how it ended and why (in the program's words).

@@ -20,4 +20,10 @@ const LocationTally* RunModel::findTally(int nr) const {
   return &tallies[static_cast<size_t>(nr)];
 }
 
+void RunModel::markNotCalled(int nr) {
+  if (LocationTally* t =
+          nr > 0 && static_cast<size_t>(nr) < tallies.size() ? &tallies[static_cast<size_t>(nr)] : nullptr)
+    *t = LocationTally{.mark = LocationMark::NotCalled};
+}
+
 }  // namespace vz

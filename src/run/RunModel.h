@@ -7,6 +7,7 @@
 #include "run/LocationProgress.h"
 #include "run/LocationTally.h"
 #include "run/RunOptions.h"
+#include "run/RunOutcome.h"
 #include "run/SessionCounters.h"
 #include "run/SessionFacts.h"
 #include "run/SessionTexts.h"
@@ -34,6 +35,7 @@ struct RunModel {
   bool toolbarAllowed = true;  // the toolbar's commands
 
   RunOptions options;
+  RunOutcome outcome;
 
   // ---- the current location ---------------------------------------------------------
   SessionCounters counters;
@@ -53,6 +55,8 @@ struct RunModel {
   // The tally of a listed location; a location not listed throws std::out_of_range.
   LocationTally& tally(int nr);
   const LocationTally* findTally(int nr) const;
+  // A stop ended the run before the location's turn: nothing of an earlier run stays shown.
+  void markNotCalled(int nr);
 };
 
 }  // namespace vz

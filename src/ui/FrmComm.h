@@ -156,10 +156,13 @@ class FrmComm {
 
  private:
   class WindowHooks;
+  std::vector<int> allRows() const;
+  void runStarted();
+  void runEnded(bool anyCalled);
 
   App& m_app;
-  bool m_inRun = false;  // CmdStart_Click is walking the locations
-  int m_shownFile = 0;   // the run's selected file row as last shown
+  bool m_inRun = false;          // CmdStart_Click is walking the locations
+  int m_shownFile = 0;           // the run's selected file row as last shown
   SessionCounters m_shownCounters;
 };
 

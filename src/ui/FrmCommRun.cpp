@@ -6,20 +6,15 @@
 #include "base/App.h"
 #include "base/ErrorLog.h"
 #include "base/Language.h"
-#include "collect/CollectionRun.h"
 #include "collect/LineReport.h"
-#include "collect/LineRun.h"
-#include "collect/RunWindow.h"
+#include "collect/Run.h"
+#include "collect/RunOutcome.h"
+#include "collect/UnattendedRun.h"
 #include "config/PathChecks.h"
-#include "history/Retention.h"
-#include "history/RunAlerts.h"
-#include "logs/SessionLog.h"
 #include "platform/Host.h"
 #include "platform/LoggerLink.h"
 #include "session/StopRun.h"
-#include "status/StatusOutputs.h"
 #include "ui/FrmComm.h"
-#include "ui/RunOutcome.h"
 
 namespace vz {
 
@@ -32,9 +27,9 @@ const Text5 kNoRow{"Geen lokatie geselecteerd!", "No row selected!", "Keine Reih
 
 }  // namespace
 
-// The window's part between locations: the row and tab on display, the pause shown.
-// The rows can be rebuilt while the run waits (the Locations command); a row that no
-// longer exists ends the run instead of failing it.
+// The window's part of a run: the row and tab on display, the pause shown, the controls
+// a run holds. The rows can be rebuilt while the run waits (the Locations command); a row
+// that no longer exists ends the run instead of failing it.
 class FrmComm::WindowHooks : public LineWindow {
  public:
   explicit WindowHooks(FrmComm& window) : m_window(window) {}
@@ -51,10 +46,8 @@ class FrmComm::WindowHooks : public LineWindow {
   void showRun() override { m_window.showRun(); }
   int displayed() const override { return m_window.ShownTab; }
   void showReport(const LocationReport& report) override { m_window.showReport(report); }
-  void noteFailed(int nr, const std::string& name, const std::string& reason) override {
-    (void)nr;
-    noteFailedLocation(m_window.m_app, name, reason);
-  }
+  void runStarted() override { m_window.runStarted(); }
+  void runEnded(bool anyCalled) override { m_window.runEnded(anyCalled); }
 
  private:
   FrmComm& m_window;
@@ -68,23 +61,8 @@ void FrmComm::Form_Activate() {
 
   if (app.AutoMode) {
     sTimerEnabled = false;
-    app.link.Pause(1.0);
-    if (app.host.ending()) return;  // a signal during the pause
-    for (const auto& [folder, key] : {std::pair{&app.settings.DataPath, "DATAPATH"},
-                                      std::pair{&app.settings.BackupDataPath, "BACKUPDATAPATH"}}) {
-      std::string unwritable;
-      if (CheckDataPath(app, *folder, &unwritable) != "-1") continue;
-      WriteErrorLog(app, "FrmComm.Form_Activate " + ErrorText(app));
-      // Never a message about a folder without its name: an empty setting is named instead.
-      std::string what = *folder + " not found!";
-      if (folder->empty()) what = std::string(key) + " is not set in VERuzudive.ini!";
-      if (!unwritable.empty()) what = unwritable;
-      app.host.messageBox(what + "\nApplication will be closed!", MsgButtons::Ok, MsgIcon::Error);
-      app.host.endProgram(kExitStartFailed);
-      return;
-    }
-    CmdStart_Click();
-    if (!app.host.ending()) app.host.endProgram(runExitStatus(app));
+    WindowHooks hooks(*this);
+    serveUnattended(app, hooks, allRows());
     return;
   }
 
@@ -121,98 +99,49 @@ bool FrmComm::QueryUnload() {
 
 void FrmComm::CmdStart_Click() {
   App& app = m_app;
-  const std::string& language = app.settings.Language;
-
   if (app.run.busy) {
-    StopRun(nlOrEn(language, "Handmatig gestopt!", "Stopt by hand!"));
+    StopRun(nlOrEn(app.settings.Language, "Handmatig gestopt!", "Stopt by hand!"));
     return;
   }
-  if (app.host.ending() || !takeRunLock(app)) return;
-  // Held until this handler returns, however the run ends; the process's end drops it too.
-  struct LockRelease {
-    RunLock& lock;
-    ~LockRelease() { lock.release(); }
-  } release{app.runLock};
+  WindowHooks hooks(*this);
+  Run run(app, hooks);
+  const Run::End end = run.go(allRows());
+  if (end == Run::End::Refused) return;
+  m_inRun = false;
+  if (end != Run::End::ProgramEnded) {
+    TabLokatie.enabled = true;
+    CmdStart.caption = "Start";
+    CmdErrorLog.enabled = true;
+    app.host.setBusyPointer(false);
+  }
+  showRun();
+  // A signal stopped the run: once its location has closed, the program ends.
+  if (end == Run::End::Done && !app.run.outcome.stopSignal.empty() && !app.AutoMode && !app.host.ending())
+    app.host.endProgram(kExitSignal);
+}
 
-  // Shown while the run is busy: the window mirrors the run model until the end.
-  struct RunShown {
-    FrmComm& window;
-    ~RunShown() {
-      window.m_inRun = false;
-      window.showRun();
-    }
-  } shown{*this};
+// Every row is offered: a row ticked during the run, below the current one, is served.
+std::vector<int> FrmComm::allRows() const {
+  std::vector<int> rows;
+  for (int i = 1; i <= LsvLokatie.rowCount(); ++i) rows.push_back(i);
+  return rows;
+}
+
+void FrmComm::runStarted() {
   m_inRun = true;
-  RunModel& run = app.run;
+  CmdErrorLog.enabled = false;
+  takeRunOptions();
+  SSTab1 = 0;
+  txtSize.text = "0";
+  // Any tab may be looked at while several lines work.
+  TabLokatie.enabled = m_app.settings.LinesAtOnce > 1;
+}
 
-  try {
-    CmdErrorLog.enabled = false;
-    run.stopText.clear();
-    takeRunOptions();
-    SSTab1 = 0;
-    run.texts.loggerTime.clear();
-    run.counters.fileSize = 0;
-    txtSize.text = "0";
-    run.current.log.clear();
-    app.ReportStartEntry = 1;
-    if (app.settings.Analyse == OnOff::On) SetSessionLog(app, "", 0);
-
-    app.run.busy = true;
-    TabLokatie.enabled = false;
-    showRun();
-    app.failedLocations.clear();
-    if (app.phoneIniReadFailed) noteFailedLocation(app, "DODuveda.ini", app.phoneIniFailure);
-
-    const int rows = LsvLokatie.rowCount();
-    std::vector<int> locations;
-    WindowHooks hooks(*this);
-    RunSpan span{app.host.now().epochMs(), 0};
-    for (int i = 1; i <= rows; ++i) span.wanted += hooks.wanted(i) ? 1 : 0;
-    bool anyChecked = false;
-    if (app.settings.LinesAtOnce > 1) {
-      for (int i = 1; i <= rows; ++i)
-        if (hooks.wanted(i)) locations.push_back(i);
-      // Any tab may be looked at while the lines work.
-      TabLokatie.enabled = true;
-      LineRun lines(app, std::move(locations), hooks);
-      if (!lines.serve()) return;
-      anyChecked = lines.anyServed();
-    } else {
-      for (int i = 1; i <= rows; ++i) locations.push_back(i);
-      CollectionRun walk(app, std::move(locations), hooks);
-      if (!walk.serve()) return;
-      anyChecked = walk.anyServed();
-    }
-
-    if (anyChecked) {
-      SendAlertsAfterRun(app);
-      WriteStatusAfterRun(app, span);
-      PruneAfterRun(app);
-    }
-    TabLokatie.enabled = true;
-    app.run.busy = false;
-    run.startAllowed = true;
-    if (!anyChecked && !app.AutoMode) {
-      app.host.messageBox(kNoRow.in(language), MsgButtons::Ok);
-      FocusLsvLokatie = true;
-    }
-    if (app.settings.Analyse == OnOff::On) SetSessionLog(app, "", 99);
-    m_inRun = false;
-    CmdStart.caption = "Start";
-    app.run.busy = false;
-    CmdErrorLog.enabled = true;
-    app.host.setBusyPointer(false);
-    // A signal stopped the run: once its location has closed, the program ends.
-    if (!app.stopSignal.empty() && !app.AutoMode && !app.host.ending()) app.host.endProgram(kExitSignal);
-  } catch (const std::exception& e) {
-    CmdErrorLog.enabled = true;
-    run.startAllowed = true;
-    TabLokatie.enabled = true;
-    m_inRun = false;
-    CmdStart.caption = "Start";
-    app.run.busy = false;
-    app.host.setBusyPointer(false);
-    WriteErrorLog(app, failureText(app, "FrmComm.CmdStart.Click", e.what()));
+void FrmComm::runEnded(bool anyCalled) {
+  TabLokatie.enabled = true;
+  if (!anyCalled && !m_app.AutoMode) {
+    m_app.host.messageBox(kNoRow.in(m_app.settings.Language), MsgButtons::Ok);
+    FocusLsvLokatie = true;
   }
 }
 

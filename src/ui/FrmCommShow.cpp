@@ -13,6 +13,8 @@ namespace vz {
 
 namespace {
 
+const Text5 kNotCalled{"Niet opgeroepen", "Not called", "Nicht angerufen", "Non appel\xC3\xA9",
+                       "Non chiamato"};
 const Text5 kRunStarted{"Stop", "Stop", "Anschlag", "Arr\xC3\xAAt", "Arresto"};
 const Text5 kStopPressed{"Start", "Start", "Anfang",
                          "D\xC3\xA9"
@@ -64,6 +66,8 @@ std::string markText(const LocationTally& t) {
       if (t.failed > 0) return resultMark(SessionResult::PartlyServed);
       if (t.stored + t.failed < t.files) return resultMark(SessionResult::Stopped);
       return "V";
+    case LocationMark::NotCalled:
+      return "-";
     case LocationMark::Open:
       break;
   }
@@ -71,6 +75,7 @@ std::string markText(const LocationTally& t) {
 }
 
 std::string resultCell(const LocationTally& t, const std::string& language) {
+  if (t.mark == LocationMark::NotCalled) return kNotCalled.in(language);
   if (!t.result) return {};
   std::string text = resultText(*t.result, language);
   if (!t.reason.empty()) text += ": " + t.reason;

@@ -141,10 +141,10 @@ TEST_F(RunAlerts, ASignalMeansNoJudgementUntilTheNextRun) {
   ASSERT_TRUE(server.ok()) << server.error();
   app.settings.SmtpServer = server.address();
   stored(1, today() - 9);
-  app.stopSignal = "SIGTERM";
+  app.run.outcome.stopSignal = "SIGTERM";
   SendAlertsAfterRun(app);
   EXPECT_TRUE(server.mails().empty());
-  app.stopSignal.clear();
+  app.run.outcome.stopSignal.clear();
   SendAlertsAfterRun(app);
   EXPECT_EQ(server.mails().size(), 1u) << "the next run judges again";
 }

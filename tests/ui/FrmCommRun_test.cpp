@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "base/App.h"
+#include "collect/RunOutcome.h"
 #include "history/HistoryDb.h"
 #include "platform/RunLock.h"
 #include "session/SessionFixture.h"
@@ -16,7 +17,6 @@
 #include "support/ScriptedLink.h"
 #include "support/TempDir.h"
 #include "ui/FrmComm.h"
-#include "ui/RunOutcome.h"
 
 namespace vz::test {
 namespace {
@@ -227,6 +227,7 @@ TEST_F(RunControl, EveryRunEndsWithOneJudgementOfStaleLocations) {
 TEST_F(RunControl, StopDuringThePauseEndsTheRun) {
   runApp.settings.Language = "DL";
   tick({1, 2, 3});
+  runApp.run.tally(2) = {.files = 4, .stored = 4, .mark = LocationMark::Served};  // an earlier run's
   failedSession();
   failedSession();
   bool inPause = false;
@@ -248,8 +249,11 @@ TEST_F(RunControl, StopDuringThePauseEndsTheRun) {
   ASSERT_EQ(pauses().size(), 1u);
   EXPECT_LT(pauses()[0].took, 0.5);
   EXPECT_EQ(status(1), "X");
-  EXPECT_EQ(status(2), "");
-  EXPECT_EQ(status(3), "");
+  // The rows the stop left out say so, in the window's language.
+  EXPECT_EQ(status(2), "-");
+  EXPECT_EQ(status(3), "-");
+  EXPECT_EQ(f().LsvLokatie.cell(2, 9), "Nicht angerufen");
+  EXPECT_EQ(f().LsvLokatie.cell(2, 4), "0") << "nothing of an earlier run stays";
   EXPECT_EQ(shownLog().back(), "Stopt by hand!");
   EXPECT_EQ(f().CmdStart.caption, "Start");
   EXPECT_FALSE(runApp.run.busy);
@@ -492,7 +496,10 @@ TEST_F(RunControl, AutomaticRunExitStatusAndStandardErrorTellWhatHappened) {
     w.Form_Activate();
     EXPECT_EQ(h.exitCode, c.exitCode);
     EXPECT_EQ(h.errorLines, c.lines);
-    EXPECT_FALSE(a.runLock.held());
+    RunLock after;  // the run let go of the program folder
+    std::string holder;
+    std::error_code ec;
+    EXPECT_EQ(after.take(dir.path(), holder, ec), RunLock::Result::Taken);
   }
 }
 

@@ -162,7 +162,7 @@ TEST_F(FrmCommLinesView, StopEndsEveryLineAndEachLocationClosesAsInASerialRun) {
   EXPECT_TRUE(lineProcessesOf(folder.dir.path()).empty());
 
   // The three busy locations closed as stopped, in list order with those never called.
-  EXPECT_EQ(app->failedLocations,
+  EXPECT_EQ(app->run.outcome.failed,
             (std::vector<std::string>{"s1: Stopt by hand!", "s2: Stopt by hand!", "PortA: Stopt by hand!",
                                       "PortAagain: not called: Stopt by hand!",
                                       "Later: not called: Stopt by hand!"}));
@@ -185,7 +185,7 @@ TEST_F(FrmCommLinesView, StopEndsEveryLineAndEachLocationClosesAsInASerialRun) {
       EXPECT_EQ(readBytes(folder.backup() + name), readBytes(folder.data() + rows[k] + "/" + name)) << name;
   }
   for (int nr : {4, 5}) {
-    EXPECT_EQ(frm->LsvLokatie.cell(nr, 8), "") << nr;
+    EXPECT_EQ(frm->LsvLokatie.cell(nr, 8), "-") << nr << " shows it was not called";
     EXPECT_EQ(frm->LsvLokatie.cell(nr, 7), "0") << nr;
   }
   EXPECT_FALSE(fs::exists(folder.data() + "PortAagain"));

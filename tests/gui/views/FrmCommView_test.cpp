@@ -280,7 +280,7 @@ TEST_F(FrmCommViewRun, StartAndStopThroughTheButton) {
   for (int r = 1; r <= frm().LsvFileList.rowCount(); ++r) received += frm().LsvFileList.cell(r, 3) == "V";
   EXPECT_GE(received, 1);
   EXPECT_LT(received, 8);
-  EXPECT_EQ(frm().LsvLokatie.cell(2, 8), "");
+  EXPECT_EQ(frm().LsvLokatie.cell(2, 8), "-") << "shows it was not called";
   EXPECT_TRUE(sim->commands("south").empty());
   bool logged = false;
   for (int r = 1; r <= frm().LsvLog.rowCount(); ++r) logged |= frm().LsvLog.cell(r, 2) == "Stopt by hand!";

@@ -16,13 +16,12 @@ enum ExitStatus : int {
   kExitSignal = 5,           // a signal stopped the run, after the locations' closing
 };
 
-// Takes the program folder's run lock. False when another run holds it: the operator
-// (or standard error and the error log, unattended) is told, and nothing runs.
-bool takeRunLock(App& app);
-
-// A location that failed or was stopped part-way: kept for the exit status and, in an
-// automatic run, told on standard error as "name: reason".
+// A location that failed, was stopped part-way or was not called: kept as "name: reason"
+// for the exit status and the summary after the run.
 void noteFailedLocation(App& app, const std::string& name, const std::string& reason);
+
+// An unattended run's failures on standard error, one line each, in list order.
+void tellFailedLocations(App& app);
 
 // The exit status of an automatic run that has come to its end.
 int runExitStatus(const App& app);

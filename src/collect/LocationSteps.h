@@ -1,0 +1,15 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "collect/LocationStep.h"
+
+namespace vz {
+
+using LocationSteps = std::vector<std::unique_ptr<LocationStep>>;
+
+// What follows every location's session, in the order the run walks it.
+LocationSteps stepsAfterLocation();
+
+}  // namespace vz

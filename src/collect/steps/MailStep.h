@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+#include "base/App.h"
+#include "collect/LocationStep.h"
+#include "delivery/MailResult.h"
+
+namespace vz {
+
+// The report mail to one of the location's two addresses, by that address's rule: always,
+// or only when the location had an error.
+class MailStep : public LocationStep {
+ public:
+  enum Address { First, Second };
+  explicit MailStep(Address which) : m_which(which) {}
+
+  void run(const LocationTurn& turn) override {
+    App& app = turn.app;
+    const int nr = turn.nr;
+    const LocationRecord& loc = app.location(nr);
+    const std::string& address = m_which == First ? loc.Email1 : loc.Email2;
+    const Choice<MailWhen>& when = m_which == First ? loc.EmailState1 : loc.EmailState2;
+    if (address.empty()) return;
+    if (when == MailWhen::Always || (when == MailWhen::OnError && app.LocationError))
+      MailResult(app, static_cast<int16_t>(nr), address);
+  }
+
+ private:
+  Address m_which;
+};
+
+}  // namespace vz

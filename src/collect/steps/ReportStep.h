@@ -1,0 +1,14 @@
+#pragma once
+
+#include "collect/LocationStep.h"
+#include "logs/ConnectionLog.h"
+
+namespace vz {
+
+// The location's report, built from its connection log.
+class ReportStep : public LocationStep {
+ public:
+  void run(const LocationTurn& turn) override { ConnectionLog(turn.app, "", LogMode::Report); }
+};
+
+}  // namespace vz

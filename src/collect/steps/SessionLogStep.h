@@ -1,0 +1,17 @@
+#pragma once
+
+#include "base/App.h"
+#include "collect/LocationStep.h"
+#include "logs/SessionLog.h"
+
+namespace vz {
+
+// The location's block in the run's session log.
+class SessionLogStep : public LocationStep {
+ public:
+  void run(const LocationTurn& turn) override {
+    if (turn.app.settings.Analyse == OnOff::On) SetSessionLog(turn.app, "", 98);
+  }
+};
+
+}  // namespace vz
