@@ -56,6 +56,12 @@ bool CollectionRun::serveLocation(int i) {
   RunModel& run = app.run;
   const auto nr = static_cast<int16_t>(i);
 
+  // Boxes raised during the turn name the location and do not wait for the operator.
+  struct Serving {
+    Host& host;
+    ~Serving() { host.setRunLocation({}); }
+  } serving{app.host};
+  app.host.setRunLocation(app.location(i).naam);
   app.LocationError = false;
   app.ReportText.clear();
   m_window.showLocation(i);

@@ -52,6 +52,12 @@ class Host {
   virtual MsgAnswer messageBox(const std::string& text, MsgButtons buttons = MsgButtons::Ok,
                                MsgIcon icon = MsgIcon::None, const std::string& title = {}) = 0;
 
+  // The location a run is serving; empty outside a location's turn. A box with only OK
+  // raised meanwhile names it and never holds the run up: it is shown without waiting for
+  // the operator, who finds it when back.
+  void setRunLocation(const std::string& name) { m_runLocation = name; }
+  const std::string& runLocation() const { return m_runLocation; }
+
   virtual void beep() = 0;
   virtual void setBusyPointer(bool busy) = 0;
 
@@ -64,6 +70,9 @@ class Host {
   // Ends the program. The core returns normally afterwards; callers check `ending()`.
   virtual void endProgram(int exitCode) = 0;
   virtual bool ending() const = 0;
+
+ private:
+  std::string m_runLocation;
 };
 
 // The answer to a message box nobody can answer: as if OK was pressed; a question gets

@@ -179,6 +179,16 @@ TEST_F(RunObject, ARunLockHeldElsewhereRefusesTheRunBeforeAnythingHappens) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("data") + "/SesLog")) << "no session log for a refused run";
 }
 
+TEST_F(RunObject, ABoxRaisedDuringALocationsTurnNamesTheLocation) {
+  app.AutoMode = false;
+  link.openStatus = 1;  // Dijk cannot be reached
+  vz::Run run(app, view);
+  EXPECT_EQ(run.go({2}), vz::Run::End::Done);
+  ASSERT_FALSE(host.boxes.empty()) << "the failed open raises a box";
+  for (const FakeHost::Box& box : host.boxes) EXPECT_EQ(box.runLocation, "Dijk") << box.text;
+  EXPECT_EQ(host.runLocation(), "") << "boxes after the run wait as before";
+}
+
 TEST_F(RunObject, AnEmptyListCallsNothingAndSaysSo) {
   vz::Run run(app, view);
   EXPECT_EQ(run.go({}), vz::Run::End::Done);

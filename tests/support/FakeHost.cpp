@@ -36,7 +36,7 @@ void FakeHost::waitBlocking(double seconds) {
 
 MsgAnswer FakeHost::messageBox(const std::string& text, MsgButtons buttons, MsgIcon icon,
                                const std::string& title) {
-  boxes.push_back({text, buttons, icon, title});
+  boxes.push_back({text, buttons, icon, title, runLocation()});
   if (buttons == MsgButtons::Ok) return MsgAnswer::Ok;
   if (answers.empty()) return MsgAnswer::Yes;
   const MsgAnswer a = answers.front();

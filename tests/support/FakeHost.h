@@ -18,6 +18,7 @@ class FakeHost : public Host {
     MsgButtons buttons;
     MsgIcon icon;
     std::string title;
+    std::string runLocation;  // the location being served when it was raised; empty: none
   };
 
   DateTime clock{2026, 12, 11, 10, 30, 0, 0};

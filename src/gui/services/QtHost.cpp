@@ -216,9 +216,14 @@ MsgAnswer QtHost::messageBox(const std::string& text, MsgButtons buttons, MsgIco
     return answerOfNobody(buttons);
   }
 
-  QMessageBox box(dialogParent());
+  // During a location's turn nobody may be waited for: the box stays until the operator
+  // closes it, and the run goes on.
+  const bool duringRun = !runLocation().empty() && buttons == MsgButtons::Ok;
+  auto* shown = new QMessageBox(dialogParent());
+  std::unique_ptr<QMessageBox> owned(duringRun ? nullptr : shown);
+  QMessageBox& box = *shown;
   box.setWindowTitle(q(title.empty() ? std::string("VERuzudive") : title));
-  box.setText(q(text));
+  box.setText(q(duringRun ? runLocation() + ": " + text : text));
   switch (icon) {
     case MsgIcon::None:
       box.setIcon(QMessageBox::NoIcon);
@@ -246,6 +251,12 @@ MsgAnswer QtHost::messageBox(const std::string& text, MsgButtons buttons, MsgIco
     case MsgButtons::YesNoCancel:
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
       break;
+  }
+  if (duringRun) {
+    box.setAttribute(Qt::WA_DeleteOnClose);
+    box.setWindowModality(Qt::NonModal);
+    box.show();
+    return MsgAnswer::Ok;
   }
   // A busy pointer must not hide that the program waits for an answer.
   const bool busy = m_busyPointer;

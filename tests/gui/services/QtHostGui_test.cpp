@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -238,6 +240,32 @@ TEST(QtHost, UnattendedMessagesGoToTheSinkAndCountAsOk) {
   EXPECT_EQ(host.messageBox("VERuzudive.ini not found!"), MsgAnswer::Ok);
   EXPECT_EQ(host.messageBox("Overwrite?", MsgButtons::YesNo), MsgAnswer::No);
   EXPECT_EQ(sunk, (std::vector<std::string>{"VERuzudive.ini not found!", "Overwrite?"}));
+}
+
+TEST(QtHost, ABoxDuringALocationsTurnNamesItAndDoesNotWait) {
+  QtHost host;
+  host.setRunLocation("Brug");
+  // A modal box would wait here until the test's time-out: this one returns at once.
+  EXPECT_EQ(host.messageBox("No connection with remote host", MsgButtons::Ok, MsgIcon::Information),
+            MsgAnswer::Ok);
+  QMessageBox* shown = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) shown = box;
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->text().toStdString(), "Brug: No connection with remote host");
+  EXPECT_FALSE(shown->isModal());
+  shown->close();
+
+  // Outside a turn a box waits for its answer as before.
+  host.setRunLocation({});
+  QTimer::singleShot(50, [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+        box->button(QMessageBox::Ok)->click();
+  });
+  const auto start = Clock::now();
+  EXPECT_EQ(host.messageBox("Plain box"), MsgAnswer::Ok);
+  EXPECT_GE(elapsedSince(start), 0.04) << "waited for the press";
 }
 
 }  // namespace
