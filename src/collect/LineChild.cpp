@@ -83,6 +83,13 @@ void LineChild::reportProgress() {
 }
 
 void LineChild::noteFailed(int nr, const std::string& name, const std::string& reason) {
+  // A location the stop left out: the run shows it as not called, not as it was before.
+  if (const LocationTally* t = m_app.run.findTally(nr); t && t->mark == LocationMark::NotCalled) {
+    LineMessage shown;
+    shown.kind = "progress";
+    shown.location = reportOf(m_app.run, nr);
+    m_send(encodeLine(shown));
+  }
   LineMessage m;
   m.kind = "failed";
   m.location.nr = nr;
