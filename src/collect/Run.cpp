@@ -112,6 +112,13 @@ Run::End Run::walk(std::vector<int> locations) {
   if (m_app.settings.LinesAtOnce > 1) {
     // The lines take their share of the list at the start.
     std::erase_if(locations, [this](int nr) { return !m_view.wanted(nr); });
+    // The sessions run in the line processes: nothing here would hold the settings and
+    // the locations still while they work.
+    struct ToolbarHeld {
+      RunModel& run;
+      ~ToolbarHeld() { run.toolbarAllowed = true; }
+    } held{m_app.run};
+    m_app.run.toolbarAllowed = false;
     LineRun lines(m_app, std::move(locations), *this);
     if (!lines.serve()) return End::ProgramEnded;
     m_anyCalled = lines.anyServed();

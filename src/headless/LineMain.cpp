@@ -18,6 +18,7 @@
 #include "delivery/CurlTransferControl.h"
 #include "platform/LineProcess.h"
 #include "platform/PollHost.h"
+#include "platform/ReportQueue.h"
 #include "platform/SignalPipe.h"
 #include "session/link/AsioLoggerLink.h"
 #include "startup/CommandLine.h"
@@ -111,8 +112,9 @@ int lineMain(const char* argv0, const std::vector<std::string>& args) {
   ReadPhoneINI(app);
   app.run.listLocations(app.LocationCount);
 
+  ReportQueue reportQueue(reports);
   LineChild line(app, call.locations, call.afterOthers,
-                 [reports](const std::string& text) { writeLine(reports, text); });
+                 [&reportQueue](const std::string& text) { reportQueue.send(text); });
   SignalPipe stopSignals;
   if (stopSignals.active())
     host.addEventSource(stopSignals.descriptor(), [&app, &stopSignals] {
@@ -123,13 +125,15 @@ int lineMain(const char* argv0, const std::vector<std::string>& args) {
   host.addEventSource(STDIN_FILENO, [&input] { return input.read(); });
   const int progress = everyMs(kProgressMs);
   if (progress >= 0)
-    host.addEventSource(progress, [progress, &line] {
+    host.addEventSource(progress, [progress, &line, &reportQueue] {
       uint64_t expirations = 0;
       [[maybe_unused]] const ssize_t n = ::read(progress, &expirations, sizeof expirations);
+      reportQueue.flush();
       line.reportProgress();
       return true;
     });
   const int status = line.run();
+  reportQueue.drain();
   if (progress >= 0) ::close(progress);
   return status;
 }

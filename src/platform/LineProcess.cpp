@@ -146,18 +146,6 @@ int takeReportOutput() {
   return fd;
 }
 
-bool writeLine(int fd, const std::string& line) {
-  const std::string text = line + "\n";
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 void stopWithParent() {
   ::prctl(PR_SET_PDEATHSIG, SIGTERM);
 }

@@ -44,8 +44,6 @@ bool runLockHeldByParent(const std::string& folder);
 // In a line process: takes standard output for the reports (the descriptor returned) and
 // points standard output at standard error, so nothing else can reach the pipe.
 int takeReportOutput();
-// One whole line to `fd` (a report); false when the reader has gone.
-bool writeLine(int fd, const std::string& line);
 
 // In a line process: ask the system to stop this process when its parent ends.
 void stopWithParent();

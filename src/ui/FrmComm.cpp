@@ -4,11 +4,24 @@
 
 #include "base/App.h"
 #include "base/ErrorLog.h"
+#include "base/Language.h"
 #include "platform/Host.h"
 
 namespace vz {
 
 namespace {
+
+const Text5 kCloseDuringRun{
+    "Er loopt een sessie. Stoppen en sluiten zodra de lokaties gesloten zijn?",
+    "A run is busy. Stop it and close once the locations have closed?",
+    "Eine Sitzung l\xC3\xA4uft. Anhalten und schlie\xC3\x9F"
+    "en, sobald die Ablageorte geschlossen sind?",
+    "Une session est en cours. L'arr\xC3\xAAter et fermer d\xC3\xA8s que les locations sont ferm\xC3\xA9"
+    "es ?",
+    "Una sessione \xC3\xA8 in corso. Fermarla e chiudere quando le posizioni sono chiuse?"};
+const Text5 kStoppedByOperator{"Gestopt door de bediener!", "Stopped by the operator!",
+                               "Vom Bediener angehalten!", "Arr\xC3\xAAt\xC3\xA9 par l'op\xC3\xA9rateur !",
+                               "Fermato dall'operatore!"};
 
 ToolButton separator() {
   ToolButton b;
@@ -117,9 +130,22 @@ void FrmComm::Form_Load() {
 }
 
 void FrmComm::CmdSluiten_Click() {
+  App& app = m_app;
+  // Several lines at work: asked first, then stopped as Stop does; the window closes once
+  // the lines have closed their locations.
+  if (app.run.busy && app.settings.LinesAtOnce > 1) {
+    if (m_closeAfterRun) return;
+    const std::string& language = app.settings.Language;
+    if (app.host.messageBox(kCloseDuringRun.in(language), MsgButtons::YesNo, MsgIcon::Question) !=
+        MsgAnswer::Yes)
+      return;
+    m_closeAfterRun = true;
+    StopRun(kStoppedByOperator.in(language));
+    return;
+  }
   // Ends the program at once: nothing of a run in progress is finished.
   Unloaded = true;
-  m_app.host.endProgram(0);
+  app.host.endProgram(0);
 }
 
 }  // namespace vz

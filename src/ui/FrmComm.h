@@ -162,6 +162,7 @@ class FrmComm {
 
   App& m_app;
   bool m_inRun = false;          // CmdStart_Click is walking the locations
+  bool m_closeAfterRun = false;  // Close was pressed during the run
   int m_shownFile = 0;           // the run's selected file row as last shown
   SessionCounters m_shownCounters;
 };

@@ -118,6 +118,10 @@ void FrmComm::CmdStart_Click() {
   // A signal stopped the run: once its location has closed, the program ends.
   if (end == Run::End::Done && !app.run.outcome.stopSignal.empty() && !app.AutoMode && !app.host.ending())
     app.host.endProgram(kExitSignal);
+  if (m_closeAfterRun && !app.host.ending()) {
+    Unloaded = true;
+    app.host.endProgram(0);
+  }
 }
 
 // Every row is offered: a row ticked during the run, below the current one, is served.

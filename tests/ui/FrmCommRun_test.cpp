@@ -293,6 +293,24 @@ TEST_F(RunControl, TheCloseButtonDuringThePauseEndsEverything) {
   EXPECT_TRUE(sessionLogFiles().empty()) << "nothing further runs";
 }
 
+TEST_F(RunControl, CloseDuringARunOverSeveralLinesAsksThenStopsAndClosesAfterTheRun) {
+  // The lines are busy elsewhere; the window only sees a busy run.
+  runApp.settings.LinesAtOnce = 3;
+  runApp.run.busy = true;
+  runHost.answers = {MsgAnswer::No, MsgAnswer::Yes};
+
+  f().CmdSluiten_Click();
+  EXPECT_TRUE(runApp.run.busy) << "No leaves the run alone";
+  EXPECT_FALSE(runHost.ending());
+  f().CmdSluiten_Click();
+  EXPECT_FALSE(runApp.run.busy) << "Yes stops it as Stop does";
+  EXPECT_EQ(runApp.run.stopText, "Stopped by the operator!");
+  EXPECT_FALSE(runHost.ending()) << "the window waits for the locations to close";
+  ASSERT_EQ(runHost.boxes.size(), 2u);
+  EXPECT_EQ(runHost.boxes[0].text, "A run is busy. Stop it and close once the locations have closed?");
+  EXPECT_EQ(runHost.boxes[0].buttons, MsgButtons::YesNo);
+}
+
 TEST_F(RunControl, RowsRebuiltDuringThePauseEndTheRunQuietly) {
   tick({1, 3});
   failedSession();
