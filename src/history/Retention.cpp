@@ -68,7 +68,7 @@ DELETE FROM sessions WHERE end_ms < ?1
 
 void PruneAfterRun(App& app) {
   const int keepDays = app.settings.KeepDays;
-  if (keepDays <= 0 || app.host.ending() || !app.stopSignal.empty()) return;
+  if (keepDays <= 0 || app.host.ending() || !app.run.outcome.stopSignal.empty()) return;
   const DateTime now = app.host.now();
   try {
     const std::string folder = joinPath(app.settings.DataPath, "SesLog");
