@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/App.h"
+#include "collect/RunLockCheck.h"
 #include "collect/RunWindow.h"
 #include "platform/Host.h"
 #include "session/SessionDriver.h"
@@ -30,6 +31,10 @@ bool CollectionRun::serve() {
   for (size_t k = 0; k < m_locations.size(); ++k) {
     const int i = m_locations[k];
     if (!m_window.wanted(i)) continue;
+    if (!runLockStillHeld(app)) {
+      noteNotCalled(k);
+      break;
+    }
     m_anyServed = true;
     if (!serveLocation(i)) return false;
     m_window.locationServed(i);

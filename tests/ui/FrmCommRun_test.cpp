@@ -550,6 +550,68 @@ TEST_F(RunControl, ASecondRunOnTheSameProgramFolderIsRefused) {
   EXPECT_EQ(runHost.exitCode, 3) << "runs once the other has ended";
 }
 
+TEST_F(RunControl, ALockFileDeletedDuringTheRunIsLockedAgainOrStopsTheRun) {
+  struct Case {
+    const char* what;
+    bool otherRunTakesIt;  // a second run starts on the folder once the file is gone
+    int exitCode;
+    const char* secondStatus;
+  };
+  const std::string pid = std::to_string(::getpid());
+  for (const Case& c : {Case{"nobody else", false, 0, "V"}, Case{"another run", true, 3, ""}}) {
+    SCOPED_TRACE(c.what);
+    RunHost h;
+    ScriptedLink l{h};
+    App a{h, l};
+    a.programFolder = dir.path();
+    a.settings = runApp.settings;
+    a.AutoMode = true;
+    for (int i = 1; i <= 2; ++i) a.location(i) = runApp.location(i);
+    a.location(1).autostart = a.location(2).autostart = YesNo::Yes;
+    a.LocationCount = 2;
+    FrmComm w(a);
+    w.SetLokatieList();
+    w.SetTabs();
+    runLink.script.clear();
+    goodSession("12");
+    goodSession("13");
+    l.script = runLink.script;
+    RunLock other;
+    bool removed = false;
+    h.onProcessEvents = [&] {
+      if (removed || !a.run.busy || a.run.location != 1) return;
+      removed = true;
+      std::filesystem::remove(dir.file("veruzudive.lock"));
+      std::string holder;
+      std::error_code ec;
+      if (c.otherRunTakesIt) {
+        ASSERT_EQ(other.take(dir.path(), holder, ec), RunLock::Result::Taken);
+      }
+    };
+    w.Form_Activate();
+    EXPECT_TRUE(removed);
+    EXPECT_EQ(h.exitCode, c.exitCode);
+    EXPECT_EQ(w.LsvLokatie.cell(1, 8), "V");
+    EXPECT_EQ(w.LsvLokatie.cell(2, 8), c.secondStatus);
+    if (c.otherRunTakesIt) {
+      EXPECT_EQ(h.errorLines,
+                std::vector<std::string>{"Dijk: not called: Stopped: another run has the program "
+                                         "folder (process " +
+                                         pid + ")!"});
+    } else {
+      EXPECT_TRUE(h.errorLines.empty());
+    }
+    const std::vector<std::string> log = errorLogLines(dir);
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(
+        log.back().find(c.otherRunTakesIt ? "cannot be locked again: another run holds it" : "locked again"),
+        std::string::npos)
+        << log.back();
+    other.release();
+    std::filesystem::remove(dir.file("veruzudive.log"));
+  }
+}
+
 TEST_F(RunControl, MaskBoxes) {
   struct Case {
     std::string mask;
