@@ -53,12 +53,12 @@ std::optional<int64_t> dataDayOfFile(const std::string& folder, const std::strin
   return dayOfDigits(trimBlanks(header[4]), 0, 3);
 }
 
-std::optional<int64_t> newestDataDay(const std::string& folder) {
+std::optional<int64_t> newestDataDay(const std::string& folder, int64_t latest) {
   std::optional<int64_t> newest;
   std::error_code ec;
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const auto day = dataDayOfName(it->path().filename().string());
-    if (day && (!newest || *day > *newest)) newest = day;
+    if (day && *day <= latest && (!newest || *day > *newest)) newest = day;
   }
   return newest;
 }

@@ -13,7 +13,8 @@ std::optional<int64_t> dataDayOfFile(const std::string& folder, const std::strin
 // The day of a "DFyymmdd..." name alone.
 std::optional<int64_t> dataDayOfName(const std::string& name);
 
-// The newest day of the "DF" data files in a folder; nothing when it holds none.
-std::optional<int64_t> newestDataDay(const std::string& folder);
+// The newest day of the "DF" data files in a folder, no later than `latest` (a name dated
+// later comes from a logger whose clock was wrong); nothing when it holds none.
+std::optional<int64_t> newestDataDay(const std::string& folder, int64_t latest);
 
 }  // namespace vz

@@ -86,8 +86,21 @@ std::unique_ptr<HistoryDb> HistoryDb::openForWriting(const std::string& path, co
 
 std::unique_ptr<HistoryDb> HistoryDb::openForReading(const std::string& path) {
   std::error_code ec;
-  if (!fs::exists(path, ec)) return nullptr;
+  const fs::file_status status = fs::status(path, ec);
+  if (!fs::exists(status)) return nullptr;
+  // A pipe or a device under the name would hold the reader forever.
+  if (!fs::is_regular_file(status)) throw SqliteError(26, path + ": not a regular file");
   auto db = std::make_unique<SqliteDatabase>(path, SqliteDatabase::Access::ReadOnly, kBusyTimeoutMs);
+  try {
+    historySchemaVersionOf(*db);
+  } catch (const SqliteError& e) {
+    // A reader that may not write in the folder cannot make the journal's shared-memory
+    // file. Without a journal file no run is writing, and the file is whole as it is.
+    if (!e.readOnly() || fs::exists(path + "-wal", ec)) throw;
+    db = std::make_unique<SqliteDatabase>(path, SqliteDatabase::Access::Unchanging, kBusyTimeoutMs);
+  }
+  // A file that a run made but did not fill yet holds no history.
+  if (historySchemaVersionOf(*db) == 0 && historyIsEmpty(*db)) return nullptr;
   const std::string problem = historySchemaProblem(*db);
   if (!problem.empty()) throw SqliteError(26, problem);
   return std::make_unique<HistoryDb>(std::move(db));

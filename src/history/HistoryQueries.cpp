@@ -9,6 +9,22 @@ namespace vz {
 namespace {
 
 constexpr int64_t kDayMs = 24LL * 3600 * 1000;
+constexpr int kMisdatedShown = 5;
+
+// A stored file's day is taken as a data day only when it is no later than the day after
+// its collection (a logger clock a little ahead) and, for files of later collections, no
+// earlier than the location's first collection (or its seed): the first call fetches what
+// the logger held before it. Days are day numbers, times local milliseconds, so a
+// collection's day is its start divided by a day.
+constexpr const char* kFileDates =
+    "WITH first AS (SELECT min(start_ms) AS ms, min(start_ms) / 86400000 AS day FROM sessions WHERE code = "
+    "?1), "
+    "seed AS (SELECT seeded_day AS day FROM locations WHERE code = ?1), "
+    "dated AS (SELECT f.id, f.stored_name, f.day, s.start_ms, "
+    "(f.day <= s.start_ms / 86400000 + 1 AND (s.start_ms = first.ms OR "
+    "f.day >= min(first.day, coalesce((SELECT day FROM seed), first.day)))) AS plausible "
+    "FROM stored_files f JOIN sessions s ON s.id = f.session_id, first "
+    "WHERE f.code = ?1 AND f.day IS NOT NULL) ";
 
 // The statements of the overview, prepared once for all its rows.
 struct OverviewStatements {
@@ -17,7 +33,10 @@ struct OverviewStatements {
              "SELECT result, reason, files_stored, bytes_received FROM sessions WHERE code = ? "
              "ORDER BY start_ms DESC LIMIT 1"),
         contact(db, "SELECT max(end_ms) FROM sessions WHERE code = ? AND reached = 1"),
-        dataDay(db, "SELECT max(day) FROM stored_files WHERE code = ?"),
+        dataDay(db, std::string(kFileDates) + "SELECT max(day) FROM dated WHERE plausible"),
+        misdated(db, std::string(kFileDates) +
+                         "SELECT stored_name, day, start_ms FROM dated WHERE NOT plausible "
+                         "ORDER BY start_ms DESC, id DESC"),
         known(db, "SELECT seeded_day FROM locations WHERE code = ?"),
         rate(db, "SELECT count(*), sum(result = 'served') FROM sessions WHERE code = ? AND start_ms >= ?"),
         // A file fetched again (remote delete off) is stored over itself: the same name and
@@ -25,7 +44,7 @@ struct OverviewStatements {
         alarms(db,
                "SELECT count(*) FROM (SELECT DISTINCT stored_name, size FROM stored_files "
                "WHERE code = ? AND day >= ? AND zero_count = 1)") {}
-  SqliteStatement last, contact, dataDay, known, rate, alarms;
+  SqliteStatement last, contact, dataDay, misdated, known, rate, alarms;
 };
 
 void fillFromHistory(OverviewStatements& q, LocationHealth& row, const OverviewLocation& loc, int64_t today,
@@ -56,6 +75,13 @@ void fillFromHistory(OverviewStatements& q, LocationHealth& row, const OverviewL
     if (stored && (!row.lastDataDay || *stored > *row.lastDataDay)) row.lastDataDay = stored;
   }
   q.dataDay.reset();
+
+  q.misdated.bind(1, loc.code);
+  while (q.misdated.step()) {
+    if (row.misdatedCount++ < kMisdatedShown)
+      row.misdated.push_back({q.misdated.text(0), q.misdated.integer(1), q.misdated.integer(2)});
+  }
+  q.misdated.reset();
 
   q.rate.bind(1, loc.code).bind(2, nowMs - 30 * kDayMs);
   if (q.rate.step() && q.rate.integer(0) > 0)

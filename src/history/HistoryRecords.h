@@ -39,6 +39,15 @@ struct SessionRecord {
   std::vector<StoredFileRecord> files;
 };
 
+// A stored file whose data day cannot be the day it covers: later than the day it was
+// collected (beyond a day of clock drift), or before the location was first collected.
+// A logger whose clock was reset names its files so.
+struct MisdatedFile {
+  std::string storedName;
+  int64_t day = 0;
+  int64_t collectedMs = 0;
+};
+
 // One row of the overview: how a location fares.
 struct LocationHealth {
   std::string code;
@@ -53,6 +62,8 @@ struct LocationHealth {
   std::optional<double> successRate30;  // served sessions / sessions, last 30 days (0..1)
   int zeroAlarms7 = 0;                  // stored files with a zero-count alarm, last 7 days
   bool stale = false;
+  std::vector<MisdatedFile> misdated;  // the newest few, newest first; not taken as data days
+  int misdatedCount = 0;               // all of them
 };
 
 // One day of a location's chart; a day without a stored file has no totals (a gap).

@@ -69,12 +69,17 @@ const std::vector<std::string> kMigrations = {kVersion1, kVersion2};
 
 const char* const kTables[] = {"locations", "sessions", "stored_files", "incidents"};
 
-int userVersion(SqliteDatabase& db) {
+}  // namespace
+
+int historySchemaVersionOf(SqliteDatabase& db) {
   SqliteStatement q(db, "PRAGMA user_version");
   return q.step() ? static_cast<int>(q.integer(0)) : 0;
 }
 
-}  // namespace
+bool historyIsEmpty(SqliteDatabase& db) {
+  SqliteStatement any(db, "SELECT count(*) FROM sqlite_master");
+  return any.step() && any.integer(0) == 0;
+}
 
 const std::vector<std::string>& historyMigrations() {
   return kMigrations;
@@ -85,10 +90,10 @@ int historySchemaVersion() {
 }
 
 void migrateHistory(SqliteDatabase& db) {
-  for (int version = userVersion(db); version < historySchemaVersion(); ++version) {
+  for (int version = historySchemaVersionOf(db); version < historySchemaVersion(); ++version) {
     SqliteTransaction t(db);
     // Another process may have taken the step while this one waited for the lock.
-    if (userVersion(db) > version) continue;
+    if (historySchemaVersionOf(db) > version) continue;
     db.exec(kMigrations[static_cast<size_t>(version)]);
     db.exec("PRAGMA user_version = " + std::to_string(version + 1));
     t.commit();
@@ -96,15 +101,11 @@ void migrateHistory(SqliteDatabase& db) {
 }
 
 std::string historySchemaProblem(SqliteDatabase& db) {
-  const int version = userVersion(db);
+  const int version = historySchemaVersionOf(db);
   if (version > historySchemaVersion())
     return "schema version " + std::to_string(version) + " is newer than this program's " +
            std::to_string(historySchemaVersion());
-  if (version == 0) {
-    SqliteStatement any(db, "SELECT count(*) FROM sqlite_master");
-    if (any.step() && any.integer(0) > 0) return "tables of an unknown schema";
-    return {};
-  }
+  if (version == 0) return historyIsEmpty(db) ? std::string() : "tables of an unknown schema";
   for (const char* table : kTables) {
     SqliteStatement q(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?");
     q.bind(1, std::string(table));

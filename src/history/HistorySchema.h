@@ -16,6 +16,11 @@ int historySchemaVersion();
 // in a transaction of its own. Throws SqliteError.
 void migrateHistory(SqliteDatabase& db);
 
+// The version a database file is at (0: new, or made by something else).
+int historySchemaVersionOf(SqliteDatabase& db);
+// The file holds no tables at all.
+bool historyIsEmpty(SqliteDatabase& db);
+
 // An empty text when the database is of a version this program knows and has the tables
 // that version promises; else what is wrong.
 std::string historySchemaProblem(SqliteDatabase& db);

@@ -124,13 +124,23 @@ SessionRecord sessionRecordOf(App& app, int nr) {
   return s;
 }
 
+namespace {
+
+// The newest day a data file on disk may cover: tomorrow, for a logger clock a little ahead.
+int64_t latestDataDay(const App& app) {
+  return app.host.now().dayNumber() + 1;
+}
+
+}  // namespace
+
 void seedFromDataFiles(App& app, HistoryDb& db) {
+  const int64_t latest = latestDataDay(app);
   SqliteTransaction t(db.database());
   for (int nr = 1; nr <= app.LocationCount; ++nr) {
     const LocationRecord& loc = app.location(nr);
     if (loc.naam.empty()) continue;
     const std::string code = historyCode(loc);
-    if (!db.knows(code)) db.seed(code, loc.naam, newestDataDay(locationDataFolder(app, loc)));
+    if (!db.knows(code)) db.seed(code, loc.naam, newestDataDay(locationDataFolder(app, loc), latest));
   }
   t.commit();
 }
@@ -173,11 +183,12 @@ void RecordLocationSession(App& app, int nr) {
 
 std::vector<OverviewLocation> overviewLocations(const App& app, HistoryDb* db) {
   std::vector<OverviewLocation> list;
+  const int64_t latest = latestDataDay(app);
   for (int nr = 1; nr <= app.LocationCount && nr < static_cast<int>(app.Locations.size()); ++nr) {
     const LocationRecord& loc = app.Locations[static_cast<size_t>(nr)];
     if (loc.naam.empty()) continue;
     OverviewLocation o{historyCode(loc), loc.naam, std::nullopt};
-    if (!db || !db->knows(o.code)) o.diskDay = newestDataDay(locationDataFolder(app, loc));
+    if (!db || !db->knows(o.code)) o.diskDay = newestDataDay(locationDataFolder(app, loc), latest);
     list.push_back(std::move(o));
   }
   return list;

@@ -9,10 +9,41 @@ bool SqliteError::damaged() const {
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+bool SqliteError::readOnly() const {
+  return (m_code & 0xff) == SQLITE_READONLY;
+}
+
+namespace {
+
+// "file:" and the path with every byte but the plain ones escaped, for a URI name.
+std::string fileUri(const std::string& path) {
+  static const char* const kHex = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (const char c : path) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || c == '/' || c == '-' ||
+        c == '_' || c == '.' || c == '~') {
+      uri += c;
+    } else {
+      uri += '%';
+      uri += kHex[u >> 4];
+      uri += kHex[u & 15];
+    }
+  }
+  return uri;
+}
+
+}  // namespace
+
 SqliteDatabase::SqliteDatabase(const std::string& path, Access access, int busyTimeoutMs) {
-  const int flags =
-      access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-  const int rc = sqlite3_open_v2(path.c_str(), &m_db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  std::string name = path;
+  if (access == Access::ReadOnly) flags = SQLITE_OPEN_READONLY;
+  if (access == Access::Unchanging) {
+    flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    name = fileUri(path) + "?immutable=1";
+  }
+  const int rc = sqlite3_open_v2(name.c_str(), &m_db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     const std::string what = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
     sqlite3_close(m_db);

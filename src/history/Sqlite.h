@@ -17,6 +17,8 @@ class SqliteError : public std::runtime_error {
   int code() const { return m_code; }
   // The file is no database, or a damaged one.
   bool damaged() const;
+  // A read needed to write (a reader that may not make the journal's shared-memory file).
+  bool readOnly() const;
 
  private:
   int m_code;
@@ -25,7 +27,8 @@ class SqliteError : public std::runtime_error {
 // One connection to a database file; closed with the object.
 class SqliteDatabase {
  public:
-  enum class Access { ReadWrite, ReadOnly };
+  // Unchanging: read-only, without the journal files, for a file no writer has open.
+  enum class Access { ReadWrite, ReadOnly, Unchanging };
   // Opens (ReadWrite: makes when missing) the file; throws SqliteError.
   SqliteDatabase(const std::string& path, Access access, int busyTimeoutMs);
   ~SqliteDatabase();

@@ -42,6 +42,22 @@ nlohmann::json orNull(const std::optional<T>& value, F convert) {
   return value ? nlohmann::json(convert(*value)) : nlohmann::json(nullptr);
 }
 
+// "N1: 2 files dated outside their collection, not taken as data days: DF991231.N1 (dated
+// 2099-12-31, collected 2026-12-14), ..."; empty when there are none.
+std::string misdatedLine(const LocationHealth& r) {
+  if (r.misdatedCount == 0) return {};
+  std::string line = (r.code.empty() ? r.name : r.code) + ": " + std::to_string(r.misdatedCount) +
+                     (r.misdatedCount == 1 ? " file" : " files") +
+                     " dated outside their collection, not taken as data days:";
+  for (size_t k = 0; k < r.misdated.size(); ++k) {
+    const MisdatedFile& f = r.misdated[k];
+    line += (k ? ", " : " ") + f.storedName + " (dated " + dayText(f.day) + ", collected " +
+            dayText(DateTime::fromEpochMs(f.collectedMs).dayNumber()) + ")";
+  }
+  if (static_cast<int>(r.misdated.size()) < r.misdatedCount) line += ", ...";
+  return line + "\n";
+}
+
 }  // namespace
 
 std::string statusText(const std::vector<LocationHealth>& rows, int staleDays) {
@@ -70,6 +86,7 @@ std::string statusText(const std::vector<LocationHealth>& rows, int staleDays) {
     while (!out.empty() && out.back() == ' ') out.pop_back();
     text += out + "\n";
   }
+  for (const LocationHealth& r : rows) text += misdatedLine(r);
   text += std::to_string(rows.size()) + " locations, " + std::to_string(stale) + " stale";
   text += staleDays > 0 ? " (more than " + std::to_string(staleDays) + " days without new data)\n"
                         : " (stale alerts are off)\n";
@@ -81,6 +98,10 @@ std::string statusJson(const std::vector<LocationHealth>& rows, int staleDays, i
   int stale = 0;
   for (const LocationHealth& r : rows) {
     stale += r.stale ? 1 : 0;
+    nlohmann::json misdated = nlohmann::json::array();
+    for (const MisdatedFile& f : r.misdated)
+      misdated.push_back(
+          {{"file", f.storedName}, {"day", dayText(f.day)}, {"collected", timeText(f.collectedMs, 'T')}});
     locations.push_back({
         {"code", r.code},
         {"name", r.name},
@@ -94,6 +115,8 @@ std::string statusJson(const std::vector<LocationHealth>& rows, int staleDays, i
         {"successRate30", orNull(r.successRate30, [](double v) { return v; })},
         {"zeroAlarms7", r.zeroAlarms7},
         {"stale", r.stale},
+        {"misdatedFiles", std::move(misdated)},
+        {"misdatedCount", r.misdatedCount},
     });
   }
   const nlohmann::json doc = {{"time", timeText(nowMs, 'T')},

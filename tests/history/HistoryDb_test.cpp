@@ -1,5 +1,7 @@
 // The history file: recording, the overview's queries, and what happens to a damaged file.
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +110,44 @@ TEST(HistoryDb, TheOverviewTellsEachLocationsLastSessionDataDaysRateAndAlarms) {
   EXPECT_EQ(none[2].lastDataDay, kToday - 4);
 }
 
+TEST(HistoryDb, FilesDatedAfterTheirCollectionOrBeforeTheFirstAreNotTakenAsDataDaysAndAreNamed) {
+  struct Case {
+    const char* what;
+    std::vector<int64_t> laterDays;  // the days of the files a later collection stored
+    std::optional<int64_t> lastDataDay;
+    std::vector<std::string> misdated;  // newest first
+  };
+  constexpr int64_t kFirst = kToday - 5;  // the first collection, with its backlog
+  const Case cases[] = {
+      {"a day of clock drift is fine", {kToday - 1, kToday + 1}, kToday + 1, {}},
+      {"a logger clock reset to 2099", {kToday - 1, kToday + 30000}, kToday - 1, {"DF1"}},
+      {"two days ahead", {kToday + 2}, kFirst, {"DF0"}},
+      {"a clock reset to before the first collection", {kFirst - 1, kFirst - 9000}, kFirst, {"DF1", "DF0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    auto db = openNew(dir);
+    db->record(session("A", kFirst, SessionResult::Served,
+                       {dataFile("B1", kFirst - 30, 1, 1), dataFile("B2", kFirst, 1, 1)}));
+    std::vector<StoredFileRecord> files;
+    for (size_t k = 0; k < c.laterDays.size(); ++k)
+      files.push_back(dataFile("DF" + std::to_string(k), c.laterDays[k], 1, 1));
+    db->record(session("A", kToday, SessionResult::Served, files));
+
+    const auto rows = overviewRows(db.get(), {{"A", "Alpha", std::nullopt}}, 2, kToday, kToday * kDayMs);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].lastDataDay, c.lastDataDay);
+    std::vector<std::string> named;
+    for (const MisdatedFile& f : rows[0].misdated) {
+      named.push_back(f.storedName);
+      EXPECT_EQ(f.collectedMs, kToday * kDayMs + 3600 * 1000);
+    }
+    EXPECT_EQ(named, c.misdated);
+    EXPECT_EQ(rows[0].misdatedCount, static_cast<int>(c.misdated.size()));
+  }
+}
+
 TEST(HistoryDb, DayTotalsLeaveGapsAndCountAFileFetchedAgainOnce) {
   TempDir dir;
   auto db = openNew(dir);
@@ -210,6 +250,45 @@ TEST(HistoryDb, TheStatusReadsWhileARunHoldsAWriteTransaction) {
   ASSERT_NE(reader, nullptr);
   const auto rows = overviewRows(reader.get(), {{"A", "Alpha", std::nullopt}}, 2, kToday, kToday * kDayMs);
   EXPECT_EQ(rows[0].lastResult, SessionResult::Served) << "the unfinished session is not seen";
+}
+
+// The status command reads whatever it finds under the name without waiting, writing or
+// failing on a file that holds nothing yet.
+TEST(HistoryDb, TheReaderTakesAnEmptyFileAsNoHistoryRefusesAPipeAndNeedsNoWriteAccess) {
+  {
+    TempDir dir;
+    writeBytes(dir.file("history.sqlite"), "");  // made by a first run, not filled yet
+    EXPECT_EQ(HistoryDb::openForReading(dir.file("history.sqlite")), nullptr);
+  }
+  {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("history.sqlite").c_str(), 0600), 0);
+    EXPECT_THROW(HistoryDb::openForReading(dir.file("history.sqlite")), SqliteError);
+  }
+  TempDir dir;
+  openNew(dir)->record(session("A", kToday, SessionResult::Served));
+  ASSERT_FALSE(fs::exists(dir.file("history.sqlite-wal")));
+  fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Another account, which may read the folder but not write in it.
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+    int code = 2;
+    try {
+      auto db = HistoryDb::openForReading(dir.file("history.sqlite"));
+      const auto rows = overviewRows(db.get(), {{"A", "Alpha", std::nullopt}}, 2, kToday, kToday * kDayMs);
+      code = rows[0].lastResult == SessionResult::Served ? 0 : 1;
+    } catch (const std::exception&) {
+    }
+    ::_exit(code);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  fs::permissions(dir.path(), fs::perms::owner_all);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the reader failed";
 }
 
 // A file of each kind of damage is set aside whole and a new history begun.

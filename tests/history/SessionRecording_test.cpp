@@ -100,10 +100,13 @@ TEST_F(SessionRecording, ALocationWithoutHistoryIsSeededFromItsNewestDataFile) {
   app.location(2).subpath = "sluis";
   app.LocationCount = 2;
   app.run.listLocations(2);
-  for (const char* name : {"DF261130.013", "DF261205.013", "DF991399.013", "EVENT.013", "DF2612"})
+  // DF991231 and DF800101 (read as 2080) come from a logger whose clock was reset.
+  for (const char* name : {"DF261130.013", "DF261205.013", "DF991399.013", "DF991231.013", "DF800101.013",
+                           "EVENT.013", "DF2612"})
     prog.write("data/sluis/" + std::string(name), "x");
 
-  EXPECT_EQ(newestDataDay(prog.file("data/sluis")), day(2026, 12, 5));
+  EXPECT_EQ(newestDataDay(prog.file("data/sluis"), day(2026, 12, 12)), day(2026, 12, 5));
+  EXPECT_EQ(newestDataDay(prog.file("data/sluis"), day(2099, 12, 31)), day(2099, 12, 31));
   HistoryDb* db = openHistory(app);
   ASSERT_NE(db, nullptr);
   const auto rows = overviewRows(db, overviewLocations(app, db), 2, day(2026, 12, 13), 0);
