@@ -8,6 +8,7 @@
 
 #include "base/ErrorFlag.h"
 #include "base/LocationRecord.h"
+#include "base/RefusedLocation.h"
 #include "base/SystemSettings.h"
 #include "run/RunModel.h"
 
@@ -48,13 +49,15 @@ struct App {
   SystemSettings settings;
   std::vector<LocationRecord> Locations = std::vector<LocationRecord>(kLocationSlots + 1);
   int16_t LocationCount = 0;
-  bool phoneIniReadFailed = false;  // the last read of the location list stopped early
-  bool phoneIniPreserved = false;   // ... and its file has been kept aside already
-  std::string phoneIniFailure;      // ... and why
-  std::string phoneIniKeptAs;       // ... and the name its file is kept under (when kept)
-  bool phoneIniMissing = false;     // the last read found no location list at all
-  std::string phoneIniFailureTold;  // the partial read the operator has been shown
-  bool emptyListTold = false;       // the window has said how to add a first location
+  bool phoneIniReadFailed = false;                // the last read of the location list stopped early
+  bool phoneIniPreserved = false;                 // ... and its file has been kept aside already
+  std::string phoneIniFailure;                    // ... and why
+  std::string phoneIniKeptAs;                     // ... and the name its file is kept under (when kept)
+  bool phoneIniMissing = false;                   // the last read found no location list at all
+  std::string phoneIniFailureTold;                // the partial read the operator has been shown
+  bool emptyListTold = false;                     // the window has said how to add a first location
+  std::vector<RefusedLocation> refusedLocations;  // in the file, not loaded; kept by every write
+  std::string settingsFailure;  // why the last read of VERuzudive.ini stopped early; empty: whole
 
   LocationRecord& location(int nr) { return Locations.at(static_cast<size_t>(nr)); }
 

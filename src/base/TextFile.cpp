@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include "base/Cp1252.h"
 #include "platform/FileSync.h"
@@ -20,6 +22,50 @@ std::error_code lastErrno(std::errc fallback) {
 std::string folderOf(const std::string& path) {
   const fs::path parent = fs::path(path).parent_path();
   return parent.empty() ? std::string(".") : parent.string();
+}
+
+void appendUtf8(std::string& out, uint32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// UTF-16 after its byte-order mark, to UTF-8.
+std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+  constexpr uint32_t kReplacement = 0xFFFD;
+  std::string out;
+  out.reserve(bytes.size() / 2);
+  auto unit = [&](size_t i) {
+    const auto a = static_cast<unsigned char>(bytes[i]);
+    const auto b = static_cast<unsigned char>(bytes[i + 1]);
+    return static_cast<uint32_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
+  };
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const uint32_t u = unit(i);
+    if (u >= 0xD800 && u < 0xDC00 && i + 3 < bytes.size()) {
+      const uint32_t low = unit(i + 2);
+      if (low >= 0xDC00 && low < 0xE000) {
+        appendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+        i += 2;
+        continue;
+      }
+    }
+    appendUtf8(out, u >= 0xD800 && u < 0xE000 ? kReplacement : u);
+  }
+  if (bytes.size() % 2 != 0) appendUtf8(out, kReplacement);
+  return out;
 }
 
 }  // namespace
@@ -53,6 +99,21 @@ bool readTextFile(const std::string& path, std::string& utf8, std::error_code& e
   std::string bytes;
   if (!readBytesFile(path, bytes, ec)) return false;
   utf8 = cp1252ToUtf8(bytes);
+  return true;
+}
+
+bool readConfigTextFile(const std::string& path, std::string& utf8, std::error_code& ec) {
+  std::string bytes;
+  if (!readBytesFile(path, bytes, ec)) return false;
+  const std::string_view b(bytes);
+  if (b.starts_with("\xFF\xFE"))
+    utf8 = utf16ToUtf8(b.substr(2), false);
+  else if (b.starts_with("\xFE\xFF"))
+    utf8 = utf16ToUtf8(b.substr(2), true);
+  else if (b.starts_with("\xEF\xBB\xBF"))
+    utf8 = std::string(b.substr(3));
+  else
+    utf8 = cp1252ToUtf8(bytes);
   return true;
 }
 

@@ -30,6 +30,11 @@ size_t lineEnd(std::string_view text, size_t start);
 // Splits text into lines at CR LF, lone LF or lone CR; a last line without an end counts.
 std::vector<std::string> splitLines(const std::string& text);
 
+// Reads a configuration file: Windows-1252 as the program writes it, or, when it begins
+// with a byte-order mark, UTF-16 (either byte order) or UTF-8, as an editor may have saved
+// it. Converted to UTF-8; UTF-16 that is not well formed gives U+FFFD.
+bool readConfigTextFile(const std::string& path, std::string& utf8, std::error_code& ec);
+
 // Appends text (already holding its line ends) to a file, creating it when missing.
 bool appendTextFile(const std::string& path, const std::string& utf8, std::error_code& ec);
 

@@ -105,7 +105,9 @@ void Run::begin() {
   run.busy = true;
   m_view.showRun();
   run.outcome.failed.clear();
+  if (!app.settingsFailure.empty()) noteFailedLocation(app, "VERuzudive.ini", app.settingsFailure);
   if (app.phoneIniReadFailed) noteFailedLocation(app, "DODuveda.ini", app.phoneIniFailure);
+  for (const RefusedLocation& r : app.refusedLocations) noteFailedLocation(app, r.name, "not used: " + r.reason);
 }
 
 Run::End Run::walk(std::vector<int> locations) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
+#include <set>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -12,9 +13,11 @@
 #include "base/App.h"
 #include "base/ErrorLog.h"
 #include "base/ProgramFolder.h"
+#include "base/SafeFileName.h"
 #include "base/TextFile.h"
 #include "config/IniEntries.h"
 #include "config/KeyTable.h"
+#include "config/LocationChecks.h"
 #include "platform/Host.h"
 
 namespace vz {
@@ -83,6 +86,8 @@ struct CutCheck {
   void key(int k) {
     if (k >= 0) last.push_back(k);
   }
+  // A location that is not loaded was not written by the program: it is no measure.
+  void dropLast() { last = previous; }
   static bool stopsShortOf(const std::vector<int>& part, const std::vector<int>& whole) {
     return part.size() < whole.size() && std::equal(part.begin(), part.end(), whole.begin());
   }
@@ -99,28 +104,57 @@ bool endsWithLineEnd(const std::string& text) {
   return !text.empty() && (text.back() == '\n' || text.back() == '\r');
 }
 
+// Characters of UTF-8 text (its bytes that start one).
+size_t characters(const std::string& text) {
+  return static_cast<size_t>(std::count_if(
+      text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// A name or code as a message shows it: control characters as "?", and not longer than a
+// line.
+std::string shownValue(const std::string& value) {
+  constexpr size_t kShown = 60;
+  std::string shown = printableName(value);
+  for (size_t i = 0; i + 1 < shown.size(); ++i)  // the C1 controls too, bytes undefined in the file
+    if (static_cast<unsigned char>(shown[i]) == 0xC2 && static_cast<unsigned char>(shown[i + 1]) < 0xA0)
+      shown.replace(i, 2, "?");
+  if (shown.size() <= kShown) return shown;
+  size_t cut = kShown;
+  while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;
+  return shown.substr(0, cut) + "...";
+}
+
 class LocationLines : public IniLineHandler {
  public:
-  LocationLines(App& app, size_t entryCount, bool lineEnded)
-      : m_app(app), m_entryCount(entryCount), m_lineEnded(lineEnded) {}
+  LocationLines(App& app, const std::string& text, size_t entryCount, bool lineEnded)
+      : m_app(app), m_lines(splitLines(text)), m_entryCount(entryCount), m_lineEnded(lineEnded) {}
 
-  // Location sections seen so far. It may pass the 512 slots; LocationCount never does,
-  // and the first key line of a location beyond the last slot ends the reading, so the
-  // first 512 locations stay loaded and a 513th section without keys changes nothing.
+  // Location sections seen so far. The sections the program cannot use take no slot.
+  // Slots may run past the 512; LocationCount never does, and the first key line of a
+  // location beyond the last slot ends the reading, so the first 512 locations stay loaded
+  // and a 513th section without keys changes nothing.
   int32_t sections = 0;
+  int32_t slot = 0;    // the slot the current section fills
+  int32_t loaded = 0;  // slots filled by the sections before it
   Markers markers;
   CutCheck cut;
 
   void section(const IniEntry& entry) override {
     if (upperAscii(entry.text).find("[LOCATIE]") == std::string::npos) return;
+    finishSection(entry.line - 1);
     ++sections;
-    m_app.LocationCount = static_cast<int16_t>(std::min<int32_t>(sections, kLocationSlots));
+    slot = loaded + 1;
+    m_app.LocationCount = static_cast<int16_t>(std::min<int32_t>(slot, kLocationSlots));
+    m_sectionLine = entry.line;
+    m_sectionHasKeys = false;
+    m_sectionDropped = false;
+    m_tooLong.clear();
     cut.newSection();
   }
 
   bool badLine(size_t index, const std::string& why, KeyReadContext& context) override {
     const bool lastLineCut = index + 1 == m_entryCount && !m_lineEnded;
-    if (lastLineCut && sections >= 1 && sections <= kLocationSlots) {
+    if (lastLineCut && slot >= 1 && slot <= kLocationSlots) {
       cutOffLocation(*context.entry, context);
       return false;
     }
@@ -132,13 +166,21 @@ class LocationLines : public IniLineHandler {
       context.failure = context.lineFailure("key line before the first [Locatie]");
       return false;
     }
-    if (sections > kLocationSlots) {
+    if (slot > kLocationSlots) {
       context.failure = context.lineFailure("more than " + std::to_string(kLocationSlots) + " locations");
       return false;
     }
+    m_sectionHasKeys = true;
     const int k = keyIndex(key);
     if (k >= 0) {
-      if (!storeKey(m_app.location(sections), kKeys[k], value, context)) return false;
+      if (characters(value) > kMaxLocationField) {
+        // Not kept in the table: the location is refused with its lines left as they are.
+        if (m_tooLong.empty())
+          m_tooLong = std::string(kKeys[k].key) + " is longer than " + std::to_string(kMaxLocationField) +
+                      " characters";
+      } else if (!storeKey(m_app.location(slot), kKeys[k], value, context)) {
+        return false;
+      }
       if (kKeys[k].marker == KeyMarker::Lan) markers.noLanKey = false;
       if (kKeys[k].marker == KeyMarker::Newer) markers.noNewKey = false;
     }
@@ -149,24 +191,83 @@ class LocationLines : public IniLineHandler {
   // The cut-off location is left out: its last value may itself be cut short (a sub-folder
   // or an address that names another place).
   void cutOffLocation(const IniEntry& lastEntry, KeyReadContext& context) {
-    const std::string name = m_app.location(sections).naam;
-    m_app.location(sections) = LocationRecord{};
-    m_app.LocationCount = static_cast<int16_t>(sections - 1);
-    context.failure = context.lineFailure(
-        lastEntry, "the file ends in the middle of location " + std::to_string(sections) +
-                       (name.empty() ? std::string() : " (" + name + ")") + "; that location is not loaded");
+    const std::string name = m_app.location(slot).naam;
+    m_app.location(slot) = LocationRecord{};
+    m_app.LocationCount = static_cast<int16_t>(slot - 1);
+    m_sectionDropped = true;
+    context.failure =
+        context.lineFailure(lastEntry, "the file ends in the middle of location " + std::to_string(sections) +
+                                           (name.empty() ? std::string() : " (" + shownValue(name) + ")") +
+                                           "; that location is not loaded");
+  }
+
+  // The section being read holds a location the program will not use: it is kept as it
+  // stands, whole or cut short, and loads nothing.
+  bool sectionRefused() const {
+    if (sections == 0 || slot > kLocationSlots || !m_sectionHasKeys) return false;
+    std::set<std::string> codes = m_codes;
+    return !m_tooLong.empty() || !unusableLocationReason(m_app.location(slot), codes).empty();
+  }
+
+  // The last section, once the reading has ended. When it stopped on a failure inside it,
+  // a location that cannot be used is left out without more ado: the file is kept aside
+  // whole before any write.
+  void finish(bool whole) {
+    if (whole) {
+      finishSection(static_cast<int>(m_lines.size()));
+      return;
+    }
+    if (!m_sectionDropped && sectionRefused()) m_app.location(slot) = LocationRecord{};
   }
 
  private:
+  // A section with keys that the program cannot use gives up its slot; its lines, up to
+  // `lastLine`, are kept for the next write. A section without keys is an empty slot.
+  void finishSection(int lastLine) {
+    if (sections == 0 || m_sectionDropped || slot > kLocationSlots) return;
+    LocationRecord& loc = m_app.location(slot);
+    std::string reason = m_tooLong;
+    if (m_sectionHasKeys && reason.empty()) reason = unusableLocationReason(loc, m_codes);
+    if (!m_sectionHasKeys || reason.empty()) {
+      loaded = slot;
+      return;
+    }
+    RefusedLocation refused{shownValue(loc.naam), shownValue(loc.locatiecode), reason, sectionLines(lastLine),
+                            loaded};
+    WriteErrorLogOnly(m_app, failureText(m_app, "MainLogger.ReadPhoneINI",
+                                         std::string(kIniName) + " line " + std::to_string(m_sectionLine) +
+                                             ": location \"" + refused.name + "\" is not used: " + reason +
+                                             "; its lines stay in the file as they are"));
+    m_app.refusedLocations.push_back(std::move(refused));
+    cut.dropLast();
+    loc = LocationRecord{};
+    m_app.LocationCount = static_cast<int16_t>(loaded);
+  }
+
+  std::string sectionLines(int lastLine) const {
+    int last = std::min<int>(lastLine, static_cast<int>(m_lines.size()));
+    while (last > m_sectionLine && m_lines[static_cast<size_t>(last - 1)].empty()) --last;
+    std::string text;
+    for (int line = m_sectionLine; line <= last; ++line)
+      text += m_lines[static_cast<size_t>(line - 1)] + "\r\n";
+    return text;
+  }
+
   App& m_app;
+  std::vector<std::string> m_lines;
   size_t m_entryCount;
   bool m_lineEnded;
+  int m_sectionLine = 0;
+  bool m_sectionHasKeys = false;
+  bool m_sectionDropped = false;
+  std::string m_tooLong;
+  std::set<std::string> m_codes;
 };
 
 IniRead readLocations(App& app, Markers& markers, std::string& failure) {
   std::string text;
   std::error_code ec;
-  if (!readTextFile(joinPath(app.programFolder, kIniName), text, ec)) {
+  if (!readConfigTextFile(joinPath(app.programFolder, kIniName), text, ec)) {
     app.phoneIniMissing = ec == std::errc::no_such_file_or_directory;
     failure = std::string(kIniName) + ": " + ec.message();
     return IniRead::Failed;
@@ -175,16 +276,17 @@ IniRead readLocations(App& app, Markers& markers, std::string& failure) {
   KeyReadContext context;
   context.fileName = kIniName;
   const bool lineEnded = endsWithLineEnd(text);
-  LocationLines lines(app, entries.size(), lineEnded);
+  LocationLines lines(app, text, entries.size(), lineEnded);
   IniLayout layout;
   layout.sectionNeedsBothBrackets = false;
   layout.skipsEmptyEntries = true;
   IniRead result = readKeyLines(entries, layout, lines, context);
-  if (result == IniRead::Ok && lines.sections <= kLocationSlots &&
+  if (result == IniRead::Ok && lines.slot <= kLocationSlots && !lines.sectionRefused() &&
       lines.cut.cutOff(lines.sections, lineEnded)) {
     lines.cutOffLocation(entries.back(), context);
     result = IniRead::Failed;
   }
+  lines.finish(result == IniRead::Ok);
   markers = lines.markers;
   failure = context.failure;
   return result;
@@ -211,12 +313,22 @@ LocationRecord asWritten(LocationRecord r) {
   return r;
 }
 
+// The locations the program cannot use keep their lines, near where they stood.
+std::string refusedText(const App& app, int afterSlot, bool orLater) {
+  std::string out;
+  for (const RefusedLocation& r : app.refusedLocations)
+    if (r.afterSlot == afterSlot || (orLater && r.afterSlot > afterSlot)) out += "\r\n" + r.lines;
+  return out;
+}
+
 std::string locationsText(const App& app) {
   std::string out = "[VERuzudive Phonelist]\r\n\r\n";
-  for (int nr = 1; nr <= std::min<int>(app.LocationCount, kLocationSlots); ++nr) {
+  const int count = std::min<int>(app.LocationCount, kLocationSlots);
+  out += refusedText(app, 0, count == 0);
+  for (int nr = 1; nr <= count; ++nr) {
     const LocationRecord& r = app.Locations.at(static_cast<size_t>(nr));
-    if (r.naam.empty()) continue;
-    out += "\r\n[Locatie]\r\n" + keyLines<LocationRecord, LocationRecord>(r, kKeys);
+    if (!r.naam.empty()) out += "\r\n[Locatie]\r\n" + keyLines<LocationRecord, LocationRecord>(r, kKeys);
+    out += refusedText(app, nr, nr == count);
   }
   return out;
 }
@@ -231,6 +343,7 @@ bool ReadPhoneINI(App& app) {
   app.phoneIniFailure.clear();
   app.phoneIniKeptAs.clear();
   app.phoneIniMissing = false;
+  app.refusedLocations.clear();
   Markers markers;
   std::string failure;
   IniRead result = IniRead::Failed;

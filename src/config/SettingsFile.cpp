@@ -90,7 +90,7 @@ bool readSettings(App& app, std::string& failure) {
 
   std::string text;
   std::error_code ec;
-  if (!readTextFile(joinPath(app.programFolder, kIniName), text, ec)) {
+  if (!readConfigTextFile(joinPath(app.programFolder, kIniName), text, ec)) {
     failure = std::string(kIniName) + ": " + ec.message();
     return true;
   }
@@ -141,7 +141,9 @@ bool ReadConnectINI(App& app) {
   } catch (const std::exception& e) {
     failure = std::string(kIniName) + ": " + e.what();
   }
-  // Logged as well as shown, so an unattended run leaves a trace of a damaged file.
+  // Logged as well as shown, so an unattended run leaves a trace of a damaged file; a run
+  // on settings read in part fails its exit status.
+  app.settingsFailure = failure;
   if (!failure.empty()) WriteErrorLog(app, failureText(app, "MainConnect.ReadConnectINI", failure));
   return headerOk;
 }

@@ -50,6 +50,14 @@ FolderStatus readFolderStatus() {
   status.nowMs = now.epochMs();
   status.rows = overviewRows(db.get(), overviewLocations(app, db.get()), status.staleDays, now.dayNumber(),
                              status.nowMs);
+  // The list's locations the program does not use are shown too, with the reason.
+  for (const RefusedLocation& r : app.refusedLocations) {
+    LocationHealth row;
+    row.code = r.code;
+    row.name = r.name;
+    row.lastReason = "not used: " + r.reason;
+    status.rows.push_back(std::move(row));
+  }
   return status;
 }
 

@@ -12,10 +12,12 @@ namespace {
 
 const std::string kHeader = "[VERuzudive Phonelist]\r\n\r\n";
 
-// The 26 key lines of one location as the writer puts them.
+// The 26 key lines of one location as the writer puts them; its code is made from the
+// name (no two locations share one).
 std::string fullLocation(const std::string& naam, const std::string& extra = "TIMEOFFSET=0") {
-  return "\r\n[Locatie]\r\nnaam=" + naam +
-         "\r\nlocatiecode=C1\r\ntelefoonnummer=0201234567\r\nIPnummer=\r\nPoortnummer=\r\nComport=1\r\n"
+  return "\r\n[Locatie]\r\nnaam=" + naam + "\r\nlocatiecode=C" + naam.substr(0, 1) +
+         std::to_string(naam.size()) +
+         "\r\ntelefoonnummer=0201234567\r\nIPnummer=\r\nPoortnummer=\r\nComport=1\r\n"
          "tijdsync=Yes\r\npaswoord=pw\r\nremotedelete=No\r\nautostart=No\r\nverbinding=0\r\nsubpath=s\r\n"
          "BackupFolder=\r\nFile_ext=DAT\r\nSelecteren=No\r\nSensorSets=1\r\nEmail1=\r\nEmail2=\r\n"
          "EmailState1=0\r\nEmailState2=0\r\nFTPactive=0\r\nFTPURL=\r\nFTPUSER=\r\nFTPPWD=\r\nFTPDELETE="
@@ -225,22 +227,92 @@ TEST_F(PhoneIni, WholeOrHandMadeLastLocationsPass) {
   }
 }
 
+// A name with bytes that are no characters, or longer than any window shows, is not
+// loaded; its lines come back byte for byte.
 TEST_F(PhoneIni, OddBytesSurviveARoundTrip) {
   const std::string naam = std::string("A\x81\xE9\x80", 4) + std::string(1, '\0') + "z";
-  const std::string file = kHeader + fullLocation(naam) + fullLocation(std::string(1 << 20, 'n'));
+  const std::string file =
+      kHeader + fullLocation(naam) + fullLocation(std::string(1 << 20, 'n')) + fullLocation("North");
   ASSERT_TRUE(read(file));
-  ASSERT_EQ(app.LocationCount, 2);
-  EXPECT_EQ(app.location(1).naam, std::string("A\xC2\x81\xC3\xA9\xE2\x82\xAC\0z", 10));
+  ASSERT_EQ(app.LocationCount, 1);
+  EXPECT_EQ(app.location(1).naam, "North");
+  ASSERT_EQ(app.refusedLocations.size(), 2u);
+  EXPECT_EQ(app.refusedLocations[0].name, "A?\xC3\xA9\xE2\x82\xAC?z");
   WriteINI(app);
   EXPECT_EQ(dir.read("DODuveda.ini"), file);
+}
+
+// A location the program cannot use is not loaded, named in the error log, and kept in the
+// file as it stands, also by the rewrite that adds the newer keys.
+TEST_F(PhoneIni, ALocationThatCannotBeUsedIsNamedAndKeptAsItIs) {
+  struct Case {
+    const char* what;
+    std::string body;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"no name", "naam=\r\nlocatiecode=E1\r\ntelefoonnummer=0201\r\n", "the location has no name"},
+      {"a NUL and a byte that is no character", std::string("naam=A\x81") + std::string(1, '\0') + "B\r\n",
+       "the name holds a control character"},
+      {"a code that leaves the folder", "naam=Up\r\nlocatiecode=../x\r\n", "the location code \"../x\""},
+      {"a sub-folder that leaves the data folder", "naam=Out\r\nlocatiecode=O1\r\nsubpath=a\\..\\..\\x\r\n",
+       "leads out of the data folder"},
+      {"a code taken before", "naam=Twin\r\nlocatiecode=N1\r\n",
+       "the location code \"N1\" is already taken by an earlier location"},
+      {"a name too long to show", "naam=" + std::string(1 << 20, 'x') + "\r\nlocatiecode=L1\r\n",
+       "naam is longer than 255 characters"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(dir.file("veruzudive.log"));
+    const std::string block = "[Locatie]\r\n" + c.body;
+    // An older list: without the newer keys it is rewritten at once.
+    const std::string file = kHeader + "[Locatie]\r\nnaam=North\r\nlocatiecode=N1\r\n\r\n" + block +
+                             "\r\n[Locatie]\r\nnaam=South\r\nlocatiecode=S1\r\n";
+    ASSERT_TRUE(read(file));
+    ASSERT_EQ(app.LocationCount, 2);
+    EXPECT_EQ(app.location(1).naam, "North");
+    EXPECT_EQ(app.location(2).naam, "South");
+    EXPECT_FALSE(app.phoneIniReadFailed);
+    ASSERT_EQ(app.refusedLocations.size(), 1u);
+    EXPECT_NE(app.refusedLocations[0].reason.find(c.reason), std::string::npos)
+        << app.refusedLocations[0].reason;
+    const auto log = logLines();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("MainLogger.ReadPhoneINI  DODuveda.ini line 7: location \""), std::string::npos)
+        << log[0];
+    EXPECT_NE(log[0].find(c.reason), std::string::npos) << log[0];
+    EXPECT_LT(log[0].size(), 400u) << "a long value is not copied into the log";
+
+    const std::string rewritten = dir.read("DODuveda.ini");
+    EXPECT_EQ(dir.read("DODuveda.bak"), file);
+    const size_t north = rewritten.find("naam=North");
+    const size_t kept = rewritten.find("\r\n\r\n" + block + "\r\n[Locatie]\r\nnaam=South");
+    EXPECT_NE(kept, std::string::npos) << "kept where it stood";
+    EXPECT_LT(north, kept);
+    ASSERT_TRUE(ReadPhoneINI(app));
+    EXPECT_EQ(app.LocationCount, 2);
+    EXPECT_EQ(app.refusedLocations.size(), 1u);
+    EXPECT_EQ(dir.read("DODuveda.ini"), rewritten) << "a whole file is not rewritten again";
+  }
+
+  // Kept last, its few keys are no location cut off.
+  ASSERT_TRUE(read(
+      kHeader + "[Locatie]\r\nnaam=North\r\nlocatiecode=N1\r\n\r\n[Locatie]\r\nnaam=\r\nlocatiecode=E1\r\n"));
+  ASSERT_TRUE(ReadPhoneINI(app));
+  EXPECT_FALSE(app.phoneIniReadFailed) << app.phoneIniFailure;
+  EXPECT_EQ(app.LocationCount, 1);
+  EXPECT_EQ(app.refusedLocations.size(), 1u);
 }
 
 // A complete file in the written form comes back byte for byte, whatever its flags
 // hold: the program's own spellings, and values it would never write itself.
 TEST_F(PhoneIni, ReadThenWrittenGivesTheSameBytes) {
-  auto flags = [](const std::string& sync, const std::string& del, const std::string& type,
-                  const std::string& mail, const std::string& ftp) {
-    return "\r\n[Locatie]\r\nnaam=N\r\nlocatiecode=C\r\ntelefoonnummer=020\r\nIPnummer=10.0.0.9\r\n"
+  int code = 0;  // no two locations share a code
+  auto flags = [&code](const std::string& sync, const std::string& del, const std::string& type,
+                       const std::string& mail, const std::string& ftp) {
+    return "\r\n[Locatie]\r\nnaam=N\r\nlocatiecode=C" + std::to_string(++code) +
+           "\r\ntelefoonnummer=020\r\nIPnummer=10.0.0.9\r\n"
            "Poortnummer=5000\r\nComport=16\r\ntijdsync=" +
            sync + "\r\npaswoord=pw\r\nremotedelete=" + del + "\r\nautostart=" + sync +
            "\r\nverbinding=" + type +
@@ -369,7 +441,7 @@ TEST_F(PhoneIni, LineBreaksInAValueCannotAddLines) {
   ASSERT_TRUE(ReadPhoneINI(app));
   EXPECT_EQ(app.LocationCount, 1);
   EXPECT_EQ(app.location(1).naam, "A  locatiecode=Injected");
-  EXPECT_EQ(app.location(1).locatiecode, "C1");
+  EXPECT_EQ(app.location(1).locatiecode, "CA1");
 }
 
 }  // namespace

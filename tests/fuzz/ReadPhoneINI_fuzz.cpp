@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the location list reader as "DODuveda.ini"; when the reader
-// rewrites the file, the rewritten file must read back to the same table.
+// rewrites the file, the rewritten file must read back to the same table and keep every
+// location it did not load.
 #include <cstdlib>
 
 #include "FuzzSupport.h"
@@ -27,5 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!ReadPhoneINI(again)) std::abort();
   if (again.phoneIniReadFailed) return 0;  // a value holding a comma or "[" cannot round-trip
   if (again.LocationCount != static_cast<int16_t>(names.size())) std::abort();
+  // The locations it cannot use are written back as they stood, and refused again.
+  if (again.refusedLocations.size() != app.refusedLocations.size()) std::abort();
   return 0;
 }

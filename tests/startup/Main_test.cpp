@@ -192,6 +192,51 @@ TEST_F(MainTest, AListReadInPartIsToldOnceWithLineCountAndTheKeptCopy) {
   EXPECT_EQ(host.boxTexts().size(), 1u) << "told once";
 }
 
+// Settings read only in part fail an unattended run; a file an editor saved as UTF-16 is
+// read as it is meant.
+TEST_F(MainTest, SettingsReadInPartFailTheRunAndAUtf16FileIsRead) {
+  const std::string whole = settingsIni(folder.data(), folder.backup(), "NL");
+  std::string utf16 = "\xFF\xFE";
+  for (char c : whole) {
+    utf16 += c;
+    utf16 += '\0';
+  }
+  struct Case {
+    const char* what;
+    std::string file;
+    int exitCode;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"whole", whole, 0, {}},
+      {"UTF-16 with its mark", utf16, 0, {}},
+      {"a damaged last line",
+       whole + "SMTPSU\x01",
+       3,
+       {"MainConnect.ReadConnectINI  VERuzudive.ini line 16: entry without \"=\"",
+        "VERuzudive.ini: VERuzudive.ini line 16: entry without \"=\""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeHost h;
+    LinkWithVersion l;
+    App a{h, l};
+    RecordingShell sh;
+    a.programFolder = folder.dir.path();
+    a.exeName = "veruzudive";
+    a.shell = &sh;
+    a.commandLine = "/A";
+    folder.dir.write("VERuzudive.ini", c.file);
+    Main(a);
+    ASSERT_NE(sh.mainWindow(), nullptr);
+    EXPECT_EQ(a.settings.DataPath, folder.data());
+    EXPECT_EQ(a.settings.Language, "NL");
+    (*sh.mainWindow()).Form_Activate();
+    EXPECT_EQ(h.exitCode, c.exitCode);
+    EXPECT_EQ(h.errorLines, c.lines);
+  }
+}
+
 TEST_F(MainTest, TheStartWaitEndsAtMidnight) {
   host.clock = DateTime{2026, 12, 31, 23, 59, 59, 600};
   Main(app);

@@ -12,12 +12,13 @@
 namespace vz {
 namespace {
 
-// One location as the writer puts it, with the fields the list shows.
+// One location as the writer puts it, with the fields the list shows; its code is the
+// name's first letters (no two locations share one).
 std::string location(const std::string& naam, const std::string& verbinding,
                      const std::string& tijdsync = "Yes", const std::string& remotedelete = "No",
                      const std::string& autostart = "No") {
-  return "\r\n[Locatie]\r\nnaam=" + naam +
-         "\r\nlocatiecode=C1\r\ntelefoonnummer=0201234567\r\nIPnummer=10.0.0.9\r\nPoortnummer=5000\r\n"
+  return "\r\n[Locatie]\r\nnaam=" + naam + "\r\nlocatiecode=" + naam.substr(0, 3) +
+         "\r\ntelefoonnummer=0201234567\r\nIPnummer=10.0.0.9\r\nPoortnummer=5000\r\n"
          "Comport=1\r\ntijdsync=" +
          tijdsync + "\r\npaswoord=pw\r\nremotedelete=" + remotedelete + "\r\nautostart=" + autostart +
          "\r\nverbinding=" + verbinding +
