@@ -75,4 +75,26 @@ void Host::waitWhileBusy(double seconds, const std::function<bool()>& busy) {
   wait(seconds, [&busy] { return !busy(); });
 }
 
+std::string terminalSafe(const std::string& line) {
+  static const char* const kHex = "0123456789abcdef";
+  std::string out;
+  out.reserve(line.size());
+  auto escape = [&](unsigned char u) {
+    out += "\\x";
+    out += kHex[u >> 4];
+    out += kHex[u & 15];
+  };
+  for (size_t i = 0; i < line.size(); ++i) {
+    const auto u = static_cast<unsigned char>(line[i]);
+    if (u < 0x20 || u == 0x7F) {
+      escape(u);
+    } else if (u == 0xC2 && i + 1 < line.size() && static_cast<unsigned char>(line[i + 1]) < 0xA0) {
+      escape(static_cast<unsigned char>(line[++i]));  // U+0080..U+009F in UTF-8
+    } else {
+      out += line[i];
+    }
+  }
+  return out;
+}
+
 }  // namespace vz

@@ -65,6 +65,7 @@ class Host {
   virtual void showModal(ModalWindow& window) = 0;
 
   // One line on standard error, for whoever started the program (a scheduler mails it).
+  // Hosts that write it pass it through terminalSafe: it may hold a location's name.
   virtual void errorOutput(const std::string& /*line*/) {}
 
   // Ends the program. The core returns normally afterwards; callers check `ending()`.
@@ -90,5 +91,10 @@ class ModalWindow {
   ModalWindow(const ModalWindow&) = default;
   ModalWindow& operator=(const ModalWindow&) = default;
 };
+
+// A line as a terminal may show it: control characters (C0, DEL and the C1 range, which
+// holds the terminal's escape sequences) written as "\xhh", so a name cannot move the
+// cursor, change colours or hide the lines before it.
+std::string terminalSafe(const std::string& line);
 
 }  // namespace vz

@@ -74,7 +74,7 @@ void PollHost::showModal(ModalWindow&) {
 }
 
 void PollHost::errorOutput(const std::string& line) {
-  std::cerr << "veruzudive: " << line << std::endl;
+  std::cerr << "veruzudive: " << terminalSafe(line) << std::endl;
 }
 
 void PollHost::endProgram(int exitCode) {

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -97,6 +99,21 @@ TEST(PollHost, AMessageGoesToTheSinkAndGetsTheAnswerThatChangesNothing) {
   ASSERT_EQ(told.size(), 4u);
   EXPECT_EQ(told[0], "Sure?");
   EXPECT_EQ(told[3], "A window was not shown: nobody can answer it in an automatic run.");
+}
+
+// A location's name reaches standard error; a terminal must not take it for commands.
+TEST(PollHost, StandardErrorShowsControlCharactersEscaped) {
+  PollHost host;
+  std::ostringstream captured;
+  std::streambuf* const before = std::cerr.rdbuf(captured.rdbuf());
+  host.errorOutput("Brug\x1b[2J\x1b]0;owned\x07: failed");
+  host.errorOutput(
+      "Sluis\xC2\x9B"
+      "31m \xC3\xA9 ok");
+  std::cerr.rdbuf(before);
+  EXPECT_EQ(captured.str(),
+            "veruzudive: Brug\\x1b[2J\\x1b]0;owned\\x07: failed\n"
+            "veruzudive: Sluis\\x9b31m \xC3\xA9 ok\n");
 }
 
 TEST(PollHost, HandlesItsEventsBetweenStepsOnlyWhenOneCame) {

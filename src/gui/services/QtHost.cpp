@@ -307,7 +307,7 @@ void QtHost::showModal(ModalWindow& window) {
 }
 
 void QtHost::errorOutput(const std::string& line) {
-  std::cerr << "veruzudive: " << line << std::endl;
+  std::cerr << "veruzudive: " << terminalSafe(line) << std::endl;
 }
 
 void QtHost::endProgram(int exitCode) {
