@@ -10,6 +10,7 @@
 #include "base/App.h"
 #include "base/ErrorLog.h"
 #include "base/ProgramFolder.h"
+#include "platform/FileSync.h"
 
 namespace fs = std::filesystem;
 
@@ -40,7 +41,7 @@ uint16_t keyFilter(uint16_t code, std::string_view allowed) {
 
 // The folder is checked and built level by level without changing the process's current
 // folder: nothing else in the program has to live with a folder that moved under it.
-bool MakePath(std::string& folder) {
+bool MakePath(std::string& folder, Host* host) {
   try {
     if (folder.size() <= 1) return true;
     std::string w = folder;
@@ -53,11 +54,15 @@ bool MakePath(std::string& folder) {
     size_t start = root.size();
     while (start < w.size()) {
       const size_t end = w.find(kSep, start);
+      const std::string parent = built;
       built += w.substr(start, end - start + 1);
       start = end + 1;
       if (fs::is_directory(built, ec)) continue;
       fs::create_directory(built, ec);
       if (ec || !fs::is_directory(built, ec)) return true;
+      // The new entry is forced onto the disk in its parent, or a power cut may take the
+      // folder away with the files stored in it since.
+      if (!syncFolder(parent, ec, host)) return true;
     }
     folder = w;
     return false;

@@ -7,11 +7,13 @@
 namespace vz {
 
 struct App;
+class Host;
 
 // Makes sure a folder exists, creating missing levels below its root. Returns false
 // when the folder exists now (and `folder` then ends in the separator), true when it
-// cannot be reached or made (`folder` unchanged).
-bool MakePath(std::string& folder);
+// cannot be reached or made (`folder` unchanged). Each new level is forced onto the disk
+// in its parent; given a host, the window handles its events meanwhile.
+bool MakePath(std::string& folder, Host* host = nullptr);
 
 // The folder ending in the separator when it exists or was made and can be written, else
 // "-1" (logged). A folder that exists but cannot be written puts "<folder> cannot be

@@ -38,7 +38,7 @@ int16_t wholeNumber16(const std::string& text, const char* what) {
 // there is none to be had.
 std::string backupFolderOf(App& app, const LocationRecord& loc) {
   std::string backup = !loc.BackupFolder.empty() ? loc.BackupFolder : app.settings.BackupDataPath;
-  if (backup.empty() || MakePath(backup)) return {};
+  if (backup.empty() || MakePath(backup, &app.host)) return {};
   return backup;
 }
 }  // namespace

@@ -63,7 +63,7 @@ void appendReportSection(App& app) {
 std::string sessionLogFolder(App& app) {
   std::string folder =
       app.settings.DataPath.empty() ? std::string() : joinPath(app.settings.DataPath, "SesLog");
-  if (folder.empty() || MakePath(folder)) {
+  if (folder.empty() || MakePath(folder, &app.host)) {
     const std::string message = folder + " not found!";
     if (app.AutoMode)
       WriteErrorLog(app, failureText(app, kWhere, message));

@@ -33,7 +33,7 @@ std::string locationFolder(const App& app, const LocationRecord& loc) {
 // False when the folder exists or was made.
 bool folderMissing(Session& s, const std::string& folder) {
   std::string f = folder;
-  if (!MakePath(f)) return false;
+  if (!MakePath(f, &s.app.host)) return false;
   s.run.tally(s.nr).mark = LocationMark::Failed;
   WriteErrorLog(s.app, "FrmComm.StartConnect  " + folder + " not found!");
   s.app.LocationError = true;

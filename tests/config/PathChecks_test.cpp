@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "ConfigFixture.h"
+#include "platform/FileSync.h"
 
 namespace fs = std::filesystem;
 
@@ -44,6 +47,18 @@ TEST_F(PathChecks, MakePathCreatesTheMissingLevels) {
   std::string existing = dir.file("Data/");
   EXPECT_FALSE(MakePath(existing));
   EXPECT_EQ(existing, dir.file("Data/"));
+}
+
+TEST_F(PathChecks, EachNewFolderIsForcedOntoTheDiskInItsParent) {
+  fs::create_directory(dir.file("Data"));
+  std::vector<std::string> synced;
+  setSyncObserver([&](const std::string& path) { synced.push_back(path); });
+  std::string folder = dir.file("Data/2024/North");
+  EXPECT_FALSE(MakePath(folder));
+  std::string existing = dir.file("Data/2024");
+  EXPECT_FALSE(MakePath(existing));
+  setSyncObserver({});
+  EXPECT_EQ(synced, (std::vector<std::string>{dir.file("Data/"), dir.file("Data/2024/")}));
 }
 
 TEST_F(PathChecks, MakePathWorksOnRelativePaths) {

@@ -94,8 +94,13 @@ TEST_F(SessionStore, AStoredFileAndItsFolderEntryAreOnDiskBeforeTheLoggerDeletes
   auto at = [&](auto match) { return std::find_if(calls.begin(), calls.end(), match) - calls.begin(); };
   const auto fileSync =
       at([](const auto& c) { return c.op == "Sync" && c.text1.ends_with("DF101226.012.~tmp"); });
+  // The folder's own entry was forced too when the session made it; here, its entry of the file.
   const auto folderSync =
-      at([this](const auto& c) { return c.op == "Sync" && std::filesystem::equivalent(c.text1, folder()); });
+      std::find_if(calls.begin() + fileSync, calls.end(),
+                   [this](const auto& c) {
+                     return c.op == "Sync" && std::filesystem::equivalent(c.text1, folder());
+                   }) -
+      calls.begin();
   const auto remove =
       at([](const auto& c) { return c.op == "Send" && c.command == code(LoggerCommand::Delete); });
   ASSERT_LT(remove, static_cast<long>(calls.size())) << "the file was deleted on the logger";
