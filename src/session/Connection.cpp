@@ -148,11 +148,24 @@ bool connectDirect(App& app, int16_t nr, const LocationRecord& loc) {
   return true;
 }
 
+// A port number as the list may hold it: digits (spaces aside), 1 to 65535.
+bool isNetworkPort(std::string text) {
+  std::erase(text, ' ');
+  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  const long port = std::stol(text);
+  return port >= 1 && port <= 65535;
+}
+
 bool connectLan(App& app, int16_t nr, const LocationRecord& loc) {
   app.ModemLink = false;
   app.link.SetOptions(5, 5, languageFlag(app));
   int16_t status = 0;
   app.link.OpenLan(loc.IPnummer, loc.Poortnummer, 2.0, app.ConnectFlag, 15.0, status);
+  if (status == OpenStatus::BadAddress && !isNetworkPort(loc.Poortnummer))
+    return openFailed(app, nr,
+                      say(app, "Wrong network port \"" + loc.Poortnummer + "\" (1 to 65535)!",
+                          "Verkeerde netwerkpoort \"" + loc.Poortnummer + "\" (1 tot 65535)!"));
   if (status == OpenStatus::BadAddress)
     return openFailed(app, nr, say(app, "Error on configuration Comport!", "Fout in configureren Lanport"));
   if (status == OpenStatus::InUse)

@@ -148,6 +148,27 @@ TEST_F(Connection, DirectAndLanOpenMessages) {
   }
 }
 
+TEST_F(Connection, ABadNetworkPortIsNamedAsSuch) {
+  loc().verbinding = LinkType::Lan;
+  link.openStatus = -1;  // the link refuses the address
+  struct Case {
+    std::string port;
+    std::string english;
+  };
+  const Case cases[] = {{"70000", "Wrong network port \"70000\" (1 to 65535)!"},
+                        {"0", "Wrong network port \"0\" (1 to 65535)!"},
+                        {"50a", "Wrong network port \"50a\" (1 to 65535)!"},
+                        {"", "Wrong network port \"\" (1 to 65535)!"},
+                        {" 5000", "Error on configuration Comport!"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.port);
+    loc().Poortnummer = c.port;
+    app.run.current.log.clear();
+    EXPECT_FALSE(ConnectToLogger(app, 1));
+    EXPECT_EQ(logLines(), std::vector<std::string>{c.english});
+  }
+}
+
 TEST_F(Connection, DirectAndLanOpens) {
   app.settings.Language = "NL";
   loc().verbinding = LinkType::Direct;
