@@ -107,7 +107,8 @@ void Run::begin() {
   run.outcome.failed.clear();
   if (!app.settingsFailure.empty()) noteFailedLocation(app, "VERuzudive.ini", app.settingsFailure);
   if (app.phoneIniReadFailed) noteFailedLocation(app, "DODuveda.ini", app.phoneIniFailure);
-  for (const RefusedLocation& r : app.refusedLocations) noteFailedLocation(app, r.name, "not used: " + r.reason);
+  for (const RefusedLocation& r : app.refusedLocations)
+    noteFailedLocation(app, r.name, "not used: " + r.reason);
 }
 
 Run::End Run::walk(std::vector<int> locations) {
