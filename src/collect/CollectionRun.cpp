@@ -16,8 +16,12 @@ constexpr double kPauseSeconds = 5.0;
 
 }  // namespace
 
-CollectionRun::CollectionRun(App& app, std::vector<int> locations, RunWindow& window)
-    : m_app(app), m_locations(std::move(locations)), m_window(window), m_steps(stepsAfterLocation()) {}
+CollectionRun::CollectionRun(App& app, std::vector<int> locations, RunWindow& window, RunLock* lock)
+    : m_app(app),
+      m_locations(std::move(locations)),
+      m_window(window),
+      m_lock(lock),
+      m_steps(stepsAfterLocation()) {}
 
 // The program may end while the run waits (the Close button): nothing further runs.
 bool CollectionRun::programEnded() {
@@ -31,7 +35,7 @@ bool CollectionRun::serve() {
   for (size_t k = 0; k < m_locations.size(); ++k) {
     const int i = m_locations[k];
     if (!m_window.wanted(i)) continue;
-    if (!runLockStillHeld(app)) {
+    if (m_lock && !runLockStillHeld(app, *m_lock)) {
       noteNotCalled(k);
       break;
     }

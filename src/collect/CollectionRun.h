@@ -9,6 +9,7 @@ namespace vz {
 
 struct App;
 class RunWindow;
+class RunLock;
 
 // The walk over the locations of one run, in the order given: per location its session and
 // the steps after it (stepsAfterLocation), then the pause before the next one. The run
@@ -16,7 +17,8 @@ class RunWindow;
 // run flags.
 class CollectionRun {
  public:
-  CollectionRun(App& app, std::vector<int> locations, RunWindow& window);
+  // `lock`, when given, is checked before each location.
+  CollectionRun(App& app, std::vector<int> locations, RunWindow& window, RunLock* lock = nullptr);
 
   // False when the program ended during the walk: nothing further of the run may happen.
   bool serve();
@@ -35,6 +37,7 @@ class CollectionRun {
   App& m_app;
   std::vector<int> m_locations;
   RunWindow& m_window;
+  RunLock* m_lock;
   bool m_anyServed = false;
   LocationSteps m_steps;
 };

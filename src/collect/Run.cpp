@@ -126,7 +126,7 @@ Run::End Run::walk(std::vector<int> locations) {
     if (!lines.serve()) return End::ProgramEnded;
     m_anyCalled = lines.anyServed();
   } else {
-    CollectionRun serial(m_app, std::move(locations), *this);
+    CollectionRun serial(m_app, std::move(locations), *this, &m_lock);
     if (!serial.serve()) return End::ProgramEnded;
     m_anyCalled = serial.anyServed();
   }

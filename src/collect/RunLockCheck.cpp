@@ -17,11 +17,11 @@ constexpr const char* kWhere = "FrmComm.CmdStart.Click  ";
 
 }  // namespace
 
-bool runLockStillHeld(App& app) {
+bool runLockStillHeld(App& app, RunLock& lock) {
   std::string holder;
   std::error_code ec;
   bool retaken = false;
-  const RunLock::Result result = app.runLock.check(holder, ec, retaken);
+  const RunLock::Result result = lock.check(holder, ec, retaken);
   if (result == RunLock::Result::Taken) {
     if (retaken)
       WriteErrorLogOnly(app, std::string(kWhere) + "veruzudive.lock was removed or replaced; locked again");
