@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
   host.setUnattended([&app, offscreen] { return offscreen && app.AutoMode; },
                      [&app](const std::string& text) { vz::tellUnanswered(app, text); });
 
+  host.setLanguage([&app] { return app.settings.Language; });
   vz::QtWindowShell shell(app, host);
   shell.setWithoutScreen(start.choice == vz::StartChoice::RunOffscreen);
   app.shell = &shell;

@@ -1,5 +1,6 @@
 #include "gui/services/QtHost.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/Language.h"
 #include "gui/views/QtViewRegistry.h"
 #include "platform/PollWait.h"
 
@@ -209,6 +211,12 @@ QWidget* QtHost::dialogParent() const {
   return nullptr;
 }
 
+namespace {
+constexpr Text5 kYes{"&Ja", "&Yes", "&Ja", "&Oui", "&S\xC3\xAC"};
+constexpr Text5 kNo{"&Nee", "&No", "&Nein", "&Non", "&No"};
+constexpr Text5 kCancel{"Annuleren", "Cancel", "Abbrechen", "Annuler", "Annulla"};
+}  // namespace
+
 MsgAnswer QtHost::messageBox(const std::string& text, MsgButtons buttons, MsgIcon icon,
                              const std::string& title) {
   if (unattended()) {
@@ -251,6 +259,12 @@ MsgAnswer QtHost::messageBox(const std::string& text, MsgButtons buttons, MsgIco
     case MsgButtons::YesNoCancel:
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
       break;
+  }
+  if (m_language) {
+    const std::string language = m_language();
+    for (const auto& [button, label] : {std::pair{QMessageBox::Yes, &kYes}, std::pair{QMessageBox::No, &kNo},
+                                        std::pair{QMessageBox::Cancel, &kCancel}})
+      if (QAbstractButton* shown = box.button(button)) shown->setText(q(label->in(language)));
   }
   if (duringRun) {
     box.setAttribute(Qt::WA_DeleteOnClose);

@@ -76,8 +76,12 @@ class QtHost : public Host {
   // The window that message boxes and modal windows belong to.
   void setMainWidget(QWidget* widget) { m_mainWidget = widget; }
 
+  // The interface language's code ("NL", "UK", ...): the message boxes' buttons speak it.
+  void setLanguage(std::function<std::string()> language) { m_language = std::move(language); }
+
  private:
   void runHooks();
+  std::function<std::string()> m_language;
   void runHooksIfChanged();
   void waitOn(std::span<const int> fds, QSocketNotifier::Type type, double seconds,
               const std::function<bool()>& stop);

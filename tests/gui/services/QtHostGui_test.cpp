@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -270,3 +271,38 @@ TEST(QtHost, ABoxDuringALocationsTurnNamesItAndDoesNotWait) {
 
 }  // namespace
 }  // namespace vz::test
+
+namespace vz {
+namespace {
+
+TEST(QtHost, QuestionButtonsSpeakTheLanguage) {
+  struct Case {
+    const char* lang;
+    const char* yes;
+    const char* no;
+  };
+  const Case cases[] = {{"NL", "&Ja", "&Nee"},
+                        {"UK", "&Yes", "&No"},
+                        {"DL", "&Ja", "&Nein"},
+                        {"FR", "&Oui", "&Non"},
+                        {"IT", "&S\xC3\xAC", "&No"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
+    QtHost host;
+    host.setLanguage([&c] { return std::string(c.lang); });
+    QString yes, no;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      yes = box->button(QMessageBox::Yes)->text();
+      no = box->button(QMessageBox::No)->text();
+      box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(host.messageBox("?", MsgButtons::YesNo, MsgIcon::Question), MsgAnswer::No);
+    EXPECT_EQ(yes.toStdString(), c.yes);
+    EXPECT_EQ(no.toStdString(), c.no);
+  }
+}
+
+}  // namespace
+}  // namespace vz
