@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,9 @@ struct App {
 
   // ---- settings and locations -----------------------------------------------
   SystemSettings settings;
+  // The settings as the file holds them: the flag menu and the window change a few of
+  // `settings` for this program run only. Empty until the file has been read.
+  std::optional<SystemSettings> settingsInFile;
   std::vector<LocationRecord> Locations = std::vector<LocationRecord>(kLocationSlots + 1);
   int16_t LocationCount = 0;
   bool phoneIniReadFailed = false;                // the last read of the location list stopped early

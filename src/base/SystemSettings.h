@@ -30,6 +30,9 @@ struct SystemSettings {
   std::string StatusDir = "status";  // the static status site; relative to the program folder; empty: off
   std::string PrometheusDir;         // the metrics file for a textfile collector; empty: off
   int16_t KeepDays = 0;              // days of session logs and history rows kept; 0: everything
+  // The main window's place when it was last closed: "left top width height", with " max"
+  // when it was maximised. Empty: the default size, centred.
+  std::string WindowPlace;
 };
 
 }  // namespace vz

@@ -392,8 +392,16 @@ bool WriteINI(App& app) {
     // second write would too; the file as it was is kept under a name no write reuses.
     failure = KeepDamagedLocationFile(app, "MainLogger.WriteINI");
     if (!failure.empty()) failure += "; nothing written";
-    if (failure.empty()) {
-      failure = rewriteConfigFile(app.programFolder, kIniName, kBakName, locationsText(app));
+    const std::string text = locationsText(app);
+    // The list as the file holds it already is written without the backup copy: that copy
+    // would then equal the list, and the list before the last change would be gone from both.
+    const std::string ini = joinPath(app.programFolder, kIniName);
+    std::string stored;
+    std::error_code ec;
+    if (failure.empty() && readTextFile(ini, stored, ec) && stored == text) {
+      if (!writeTextFileAtomic(ini, text, ec, true)) failure = std::string(kIniName) + ": " + ec.message();
+    } else if (failure.empty()) {
+      failure = rewriteConfigFile(app.programFolder, kIniName, kBakName, text);
     }
   } catch (const std::exception& e) {
     failure = e.what();

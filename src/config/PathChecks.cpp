@@ -1,5 +1,7 @@
 #include "config/PathChecks.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -89,6 +91,26 @@ bool folderWritable(const std::string& folder, std::error_code& ec) {
   return true;
 }
 
+std::string folderProblem(const std::string& folder) {
+  std::string bare = folder;
+  while (bare.size() > 1 && bare.back() == kSep) bare.pop_back();
+  std::error_code ec;
+  if (fs::exists(bare, ec) && !fs::is_directory(bare, ec)) return "not a folder";
+  fs::create_directories(fs::path(bare), ec);
+  if (ec == std::errc::no_such_file_or_directory) {
+    // Some system folders (/proc, /sys) exist but take no new folders and say "no such file".
+    fs::path existing = fs::path(bare).parent_path();
+    std::error_code ignored;
+    while (!existing.empty() && !fs::exists(existing, ignored) && existing != existing.parent_path())
+      existing = existing.parent_path();
+    if (fs::is_directory(existing, ignored)) return "no folder can be made in " + existing.string();
+  }
+  if (ec) return ec.message();
+  if (!fs::is_directory(bare, ec)) return ec ? ec.message() : "not a folder";
+  if (!folderWritable(bare, ec)) return ec.message();
+  return {};
+}
+
 std::string CheckDataPath(App& app, const std::string& folder, std::string* unwritable) {
   if (folder.empty()) {
     WriteErrorLogOnly(app, failureText(app, "MainTotal.CheckDataPath", "no folder given"));
@@ -118,6 +140,55 @@ uint16_t KeyFilterIP(uint16_t code) {
 
 uint16_t KeyFilterDigits(uint16_t code) {
   return keyFilter(code, "0123456789");
+}
+
+namespace {
+constexpr const char* kDialCharacters = "0123456789*#+! WwPpTt.";
+
+bool isIPv4(const std::string& text) {
+  int parts = 0;
+  size_t start = 0;
+  while (true) {
+    const size_t end = std::min(text.find('.', start), text.size());
+    const std::string part = text.substr(start, end - start);
+    if (part.empty() || part.size() > 3 || part.find_first_not_of("0123456789") != std::string::npos ||
+        std::stoi(part) > 255)
+      return false;
+    ++parts;
+    if (end == text.size()) break;
+    start = end + 1;
+  }
+  return parts == 4;
+}
+
+bool isHostLabel(const std::string& label) {
+  return !label.empty() && label.size() <= 63 && label.front() != '-' && label.back() != '-' &&
+         std::all_of(label.begin(), label.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-'; });
+}
+}  // namespace
+
+uint16_t KeyFilterDialString(uint16_t code) {
+  return keyFilter(code, kDialCharacters);
+}
+
+bool isDialString(const std::string& text) {
+  return text.find_first_not_of(kDialCharacters) == std::string::npos;
+}
+
+bool isAddressOrHostName(const std::string& text) {
+  if (isIPv4(text)) return true;
+  if (text.empty() || text.size() > 253) return false;
+  std::string last;
+  size_t start = 0;
+  while (true) {
+    const size_t end = std::min(text.find('.', start), text.size());
+    last = text.substr(start, end - start);
+    if (!isHostLabel(last)) return false;
+    if (end == text.size()) break;
+    start = end + 1;
+  }
+  return last.find_first_not_of("0123456789") != std::string::npos;
 }
 
 }  // namespace vz

@@ -20,6 +20,10 @@ bool MakePath(std::string& folder, Host* host = nullptr);
 // written: <system's reason>" in `unwritable` when given.
 std::string CheckDataPath(App& app, const std::string& folder, std::string* unwritable = nullptr);
 
+// Empty when the folder exists, or was made, and a file can be made in it; else the system's
+// reason, in its own words ("Permission denied", "no folder can be made in /proc").
+std::string folderProblem(const std::string& folder);
+
 // False with `ec` set when no file can be made in the folder.
 bool folderWritable(const std::string& folder, std::error_code& ec);
 
@@ -27,5 +31,13 @@ bool folderWritable(const std::string& folder, std::error_code& ec);
 uint16_t KeyFilterPhone(uint16_t code);
 uint16_t KeyFilterIP(uint16_t code);
 uint16_t KeyFilterDigits(uint16_t code);
+// What a modem's dial string holds: digits, * # + ! and space, the dial modifiers W P T (either
+// case) and the full stop.
+uint16_t KeyFilterDialString(uint16_t code);
+bool isDialString(const std::string& text);
+
+// A dotted IPv4 address (four numbers 0 to 255) or a host name (labels of letters, digits and
+// hyphens, the last one not all digits).
+bool isAddressOrHostName(const std::string& text);
 
 }  // namespace vz

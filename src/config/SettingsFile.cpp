@@ -68,6 +68,7 @@ const SettingsKey kKeys[] = {
     {"STATUSDIR", &S::StatusDir, &V::statusDir},
     {"PROMETHEUSDIR", &S::PrometheusDir, &V::prometheusDir},
     {"KEEPDAYS", &S::KeepDays, &V::keepDays},
+    {"WINDOW", &S::WindowPlace, &V::windowPlace},
 };
 
 class SettingsLines : public IniLineHandler {
@@ -108,16 +109,9 @@ bool readSettings(App& app, std::string& failure) {
     return true;
   }
 
-  if (s.DataPath.empty()) {
-    failure = std::string(kIniName) + ": DATAPATH is empty";
-    return true;
-  }
-  if (s.BackupDataPath.empty()) {
-    failure = std::string(kIniName) + ": BACKUPDATAPATH is empty";
-    return true;
-  }
-  if (s.DataPath.back() != kSep) s.DataPath += kSep;
-  if (s.BackupDataPath.back() != kSep) s.BackupDataPath += kSep;
+  // An empty folder is named by the folder check of the window or of the unattended run.
+  for (std::string* folder : {&s.DataPath, &s.BackupDataPath})
+    if (!folder->empty() && folder->back() != kSep) *folder += kSep;
   if (s.SpeakerVol.empty()) s.SpeakerVol = "0";
 
   if (!context.notices.empty()) {
@@ -145,6 +139,7 @@ bool ReadConnectINI(App& app) {
   // on settings read in part fails its exit status.
   app.settingsFailure = failure;
   if (!failure.empty()) WriteErrorLog(app, failureText(app, "MainConnect.ReadConnectINI", failure));
+  if (headerOk) app.settingsInFile = app.settings;
   return headerOk;
 }
 
@@ -164,6 +159,34 @@ bool WriteConnectINI(App& app, const ConnectIniValues& v) {
     WriteErrorLog(app, failureText(app, "FrmConnectInstellingen.WriteConnectINI", failure));
     return false;
   }
+  return true;
+}
+
+bool WriteWindowPlace(App& app, const std::string& place) {
+  const std::string path = joinPath(app.programFolder, kIniName);
+  std::string text;
+  std::error_code ec;
+  if (!readTextFile(path, text, ec)) return false;
+  const std::string line = "WINDOW=" + place + "\r\n";
+  size_t at = text.find("\r\nWINDOW=");
+  if (at == std::string::npos && text.rfind("WINDOW=", 0) == 0) at = 0;
+  if (at != std::string::npos) {
+    if (at > 0) at += 2;
+    const size_t end = text.find("\r\n", at);
+    const std::string old = text.substr(at, end == std::string::npos ? std::string::npos : end + 2 - at);
+    if (old == line) return true;
+    text.replace(at, old.size(), line);
+  } else {
+    if (!text.empty() && text.back() != '\n') text += "\r\n";
+    text += line;
+  }
+  if (!writeTextFileAtomic(path, text, ec, true)) {
+    WriteErrorLogOnly(app,
+                      failureText(app, "FrmComm.WindowPlace", std::string(kIniName) + ": " + ec.message()));
+    return false;
+  }
+  app.settings.WindowPlace = place;
+  if (app.settingsInFile) app.settingsInFile->WindowPlace = place;
   return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace vz {
@@ -28,6 +29,9 @@ struct ConnectIniValues {
   std::string statusDir = "status";
   std::string prometheusDir;
   int16_t keepDays = 0;
+  std::string windowPlace;
+
+  bool operator==(const ConnectIniValues&) const = default;
 };
 
 // Reads "VERuzudive.ini" into app.settings. False only when the header entry lacks
@@ -42,6 +46,11 @@ bool SettingsFileExists(const App& app);
 // defaults), every other value as the reader's default.
 // Empty on success, else why not.
 std::string WriteDefaultSettings(App& app);
+
+// Puts the main window's place into "VERuzudive.ini" (the WINDOW line) and nothing else:
+// no backup copy is made, it would push the operator's last settings out of the ".bak".
+// True on success or when the line holds that place already.
+bool WriteWindowPlace(App& app, const std::string& place);
 
 // Writes "VERuzudive.ini" from the dialog's values, after the ".bak" copy.
 // True on success (the dialog then clears its changed flag).

@@ -52,9 +52,8 @@ TEST_F(PhoneIni, WrittenFormIsExactAndReadsBack) {
   EXPECT_FALSE(dir.exists("DODuveda.bak")) << "a complete file is not rewritten";
   WriteINI(app);
   EXPECT_EQ(dir.read("DODuveda.ini"), file);
-  EXPECT_EQ(dir.read("DODuveda.bak"), file);
+  EXPECT_FALSE(dir.exists("DODuveda.bak")) << "the same list again leaves the backup copy as it was";
   EXPECT_EQ(mode("DODuveda.ini"), 0640u);
-  EXPECT_EQ(mode("DODuveda.bak"), 0640u);
   EXPECT_TRUE(logLines().empty());
   EXPECT_TRUE(host.boxes.empty());
 }

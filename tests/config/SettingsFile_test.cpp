@@ -129,10 +129,23 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const SystemSettings& s) { EXPECT_EQ(s.AantalHerhaal, 0); }},
         ReadCase{"RepeatCountsBeyondSixteenBits", kHeader + kPaths + "REPEATCOUNTS=-40000\r\n", true,
                  [](const SystemSettings& s) { EXPECT_EQ(s.AantalHerhaal, 0); }},
-        ReadCase{"EmptyFileHasNoDataPath", "", true,
-                 [](const SystemSettings& s) { EXPECT_EQ(s.Redial, "0"); }},
-        ReadCase{"EmptyBackupPath", kHeader + "DATAPATH=/d\r\nBACKUPDATAPATH=\r\n", true,
-                 [](const SystemSettings& s) { EXPECT_EQ(s.DataPath, "/d"); }}),
+        ReadCase{"EmptyFileHasNoDataPath", "", false,
+                 [](const SystemSettings& s) {
+                   EXPECT_EQ(s.Redial, "0");
+                   EXPECT_EQ(s.DataPath, "");
+                 }},
+        // An empty folder is no reading failure: the window or the unattended run names it.
+        ReadCase{"EmptyBackupPath", kHeader + "DATAPATH=/d\r\nBACKUPDATAPATH=\r\nSPEAKERVOL=\r\n", false,
+                 [](const SystemSettings& s) {
+                   EXPECT_EQ(s.DataPath, "/d/");
+                   EXPECT_EQ(s.BackupDataPath, "");
+                   EXPECT_EQ(s.SpeakerVol, "0");
+                 }},
+        ReadCase{"EmptyDataPath", kHeader + "DATAPATH=\r\nBACKUPDATAPATH=/b\r\n", false,
+                 [](const SystemSettings& s) {
+                   EXPECT_EQ(s.DataPath, "");
+                   EXPECT_EQ(s.BackupDataPath, "/b/");
+                 }}),
     [](const auto& p) { return p.param.name; });
 
 TEST_F(ReadConnectIni, MissingKeysKeepTheEarlierReadExceptRedial) {
@@ -228,7 +241,7 @@ TEST_F(WriteConnectIni, WritesEveryKeyInOrderAfterTheBakCopyForTheOwnerAndGroupO
       "REPEATCOUNTS=3\r\nLANGUAGE=NL\r\nREDIAL=2\r\nANALYSE=1\r\nSPEAKERVOL=1\r\nBLACKLISTRESET=AT%D\r\n"
       "SMTPServer=mail.example\r\nSMTPID=user\r\nSMTPWW=s3cret\r\nSMTPFROM=from@example\r\n"
       "SMTPSUBJECT=Counts \x80\r\nSTALEDAYS=4\r\nALERTADDRESS=ops@example\r\nLINES=3\r\nSTATUSDIR=\r\n"
-      "PROMETHEUSDIR=/var/lib/prometheus/node-exporter\r\nKEEPDAYS=400\r\n");
+      "PROMETHEUSDIR=/var/lib/prometheus/node-exporter\r\nKEEPDAYS=400\r\nWINDOW=\r\n");
   EXPECT_EQ(dir.read("VERuzudive.bak"), "old content");
   EXPECT_EQ(mode("VERuzudive.ini"), 0640u);
   EXPECT_EQ(mode("VERuzudive.bak"), 0640u);
@@ -248,6 +261,26 @@ TEST_F(WriteConnectIni, WritesEveryKeyInOrderAfterTheBakCopyForTheOwnerAndGroupO
   EXPECT_EQ(app.settings.StatusDir, "") << "written empty: the status site is off";
   EXPECT_EQ(app.settings.PrometheusDir, "/var/lib/prometheus/node-exporter");
   EXPECT_EQ(app.settings.KeepDays, 400);
+}
+
+TEST_F(WriteConnectIni, TheWindowPlaceChangesItsOwnLineAndLeavesTheBackupAlone) {
+  ASSERT_TRUE(WriteConnectINI(app, values()));
+  dir.write("VERuzudive.bak", "the settings before");
+  const std::string written = dir.read("VERuzudive.ini");
+  ASSERT_TRUE(WriteWindowPlace(app, "40 30 900 640"));
+  EXPECT_EQ(
+      dir.read("VERuzudive.ini"),
+      written.substr(0, written.size() - std::string("WINDOW=\r\n").size()) + "WINDOW=40 30 900 640\r\n");
+  ASSERT_TRUE(WriteWindowPlace(app, "0 0 1280 1000 max"));
+  ASSERT_TRUE(ReadConnectINI(app));
+  EXPECT_EQ(app.settings.WindowPlace, "0 0 1280 1000 max");
+  EXPECT_EQ(app.settings.LinesAtOnce, 3) << "every other setting reads as before";
+  EXPECT_EQ(dir.read("VERuzudive.bak"), "the settings before");
+
+  // A file from before the key gets the line at its end.
+  dir.write("VERuzudive.ini", kHeader + "LINES=2\r\n");
+  ASSERT_TRUE(WriteWindowPlace(app, "1 2 3 4"));
+  EXPECT_EQ(dir.read("VERuzudive.ini"), kHeader + "LINES=2\r\nWINDOW=1 2 3 4\r\n");
 }
 
 TEST_F(WriteConnectIni, LineBreaksInAValueCannotAddLines) {
