@@ -138,6 +138,11 @@ class FrmComm {
   void txtDirmsk_LostFocus();
   void sTimer_Tick();
 
+  // ---- FrmCommFolders.cpp -----------------------------------------------------
+  // A data or backup folder that cannot take files: says which and why, and opens the system
+  // settings (No ends the program). False when both folders are fine.
+  bool OfferSettingsForFolders();
+
   // ---- FrmCommOverview.cpp ----------------------------------------------------
   static constexpr int kOverviewPage = 3;
   void SSTab1_Click(int page);

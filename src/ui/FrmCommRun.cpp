@@ -66,17 +66,7 @@ void FrmComm::Form_Activate() {
     return;
   }
 
-  const std::pair<const std::string*, const char*> checks[] = {
-      {&app.settings.DataPath, "Path for DF files"},
-      {&app.settings.BackupDataPath, "Path for DF backup files"}};
-  for (const auto& [folder, what] : checks) {
-    std::string unwritable;
-    if (CheckDataPath(app, *folder, &unwritable) != "-1") continue;
-    app.host.messageBox(std::string(what) + (unwritable.empty() ? " not found!" : ": " + unwritable),
-                        MsgButtons::Ok);
-    if (QueryUnload()) Unloaded = true;
-    return;
-  }
+  if (OfferSettingsForFolders()) return;
   sTimerEnabled = app.ServiceMode;
   lblAccessTime.visible = app.ServiceMode;
   txtAccesstime.visible = app.ServiceMode;

@@ -10,6 +10,7 @@
 #include "base/ProgramFolder.h"
 #include "config/NumberSetting.h"
 #include "config/PathChecks.h"
+#include "ui/FolderCheck.h"
 #include "ui/FrmDirlist.h"
 
 namespace vz {
@@ -64,8 +65,28 @@ struct Texts {
                    "Bitte hier eine ganze Zahl im Bereich eingeben:\r\n\r\n",
                    "Entrez ici un nombre entier dans la plage :\r\n\r\n",
                    "Inserire qui un numero intero nell'intervallo:\r\n\r\n"};
+  Text5 changed{"Bestanden zijn gewijzigd\r\nEerst opslaan?", "Data has changed\r\nSave first?",
+                "Daten wurden geändert\r\nZuerst speichern?",
+                "Les données ont changé\r\nEnregistrer d'abord ?", "I dati sono cambiati\r\nSalvare prima?"};
+  Text5 unwritable{"Komma's en regeleinden zijn niet toegestaan in:\r\n\r\n",
+                   "Commas and line breaks are not allowed in:\r\n\r\n",
+                   "Kommas und Zeilenumbrüche sind nicht erlaubt in:\r\n\r\n",
+                   "Les virgules et les retours à la ligne ne sont pas permis dans :\r\n\r\n",
+                   "Virgole e a capo non sono ammessi in:\r\n\r\n"};
+  Text5 dialString{"alleen cijfers, * # W P T + ! en spatie", "only digits, * # W P T + ! and space",
+                   "nur Ziffern, * # W P T + ! und Leerzeichen",
+                   "seulement des chiffres, * # W P T + ! et l'espace", "solo cifre, * # W P T + ! e spazio"};
+  Text5 notInList{"Deze waarden staan niet in de keuzelijst en blijven bewaard:\r\n\r\n",
+                  "These values are not in the pick list and are kept as they are:\r\n\r\n",
+                  "Diese Werte stehen nicht in der Auswahlliste und bleiben erhalten:\r\n\r\n",
+                  "Ces valeurs ne figurent pas dans la liste et sont conservées :\r\n\r\n",
+                  "Questi valori non sono nell'elenco e vengono mantenuti:\r\n\r\n"};
 };
 const Texts kTexts;
+
+// The message the location dialog gives for a comma in a phone number.
+constexpr const char* kCommaMessage =
+    "Er mogen geen komma's in het telefoonnummer staan!\r\nGebruik een W i.p.v een komma!";
 
 // A stored value put into a pick list; an empty value counts as chosen.
 bool choose(ComboBox& list, const std::string& value) {
@@ -73,6 +94,11 @@ bool choose(ComboBox& list, const std::string& value) {
 }
 
 // Folders stand in the system's own form: the user's home takes the place of drive C:.
+std::string withoutColon(std::string s) {
+  while (!s.empty() && (s.back() == ':' || s.back() == ' ')) s.pop_back();
+  return s;
+}
+
 std::string defaultDataMap() {
   return joinPath(homeFolder(), "VRQ_DATA") + kSep;
 }
@@ -123,8 +149,9 @@ void FrmConnectInstellingen::InitTeksten() {
 }
 
 void FrmConnectInstellingen::VulVelden() {
-  const SystemSettings& s = m_app.settings;
-  const std::string& lang = s.Language;
+  // The file's values: not the flag menu's language, nor the window's own analysis switch.
+  const SystemSettings& s = m_app.settingsInFile ? *m_app.settingsInFile : m_app.settings;
+  const std::string& lang = m_app.settings.Language;
   std::string notInList;
   auto fill = [&](ComboBox& list, const Label& label, const std::string& value) {
     if (choose(list, value)) return;
@@ -153,6 +180,7 @@ void FrmConnectInstellingen::VulVelden() {
     Change(txtStatusDir, s.StatusDir);
     Change(txtPrometheusDir, s.PrometheusDir);
     Gewijzigd = false;
+    m_shown = values();
   } catch (const std::exception& e) {
     m_app.host.setBusyPointer(false);
     m_app.host.messageBox(e.what());
@@ -162,10 +190,7 @@ void FrmConnectInstellingen::VulVelden() {
   // A value the lists do not offer is kept and saved back unchanged; the operator is told
   // once instead of finding the other boxes left empty.
   if (!notInList.empty())
-    m_app.host.messageBox(nlOrEn(lang, "Deze waarden staan niet in de keuzelijst en blijven bewaard:\r\n\r\n",
-                                 "These values are not in the pick list and are kept as they are:\r\n\r\n") +
-                              notInList,
-                          MsgButtons::Ok, MsgIcon::Information);
+    m_app.host.messageBox(kTexts.notInList.in(lang) + notInList, MsgButtons::Ok, MsgIcon::Information);
 }
 
 bool FrmConnectInstellingen::raisesFlag(const TextBox& box) const {
@@ -195,7 +220,16 @@ void FrmConnectInstellingen::ChkAnalyse_Click(bool checked) {
 
 uint16_t FrmConnectInstellingen::txtPrifix_KeyPress(uint16_t code) {
   Gewijzigd = true;
-  return KeyFilterPhone(code);
+  const uint16_t use = KeyFilterDialString(code);
+  if (use != 0) return use;
+  // A key the dial string cannot hold is said, not dropped without a word.
+  if (code == ',')
+    m_app.host.messageBox(kCommaMessage);
+  else
+    m_app.host.messageBox(
+        withoutColon(lblPrifix.caption) + ": " + kTexts.dialString.in(m_app.settings.Language),
+        MsgButtons::Ok, MsgIcon::Information);
+  return 0;
 }
 
 uint16_t FrmConnectInstellingen::txtNumber_KeyPress(uint16_t code) {
@@ -241,6 +275,8 @@ ConnectIniValues FrmConnectInstellingen::values() const {
   v.prometheusDir = txtPrometheusDir.text;
   // Set in the file only; the dialog keeps it as read.
   v.keepDays = m_app.settings.KeepDays;
+  // Not a control of the dialog: the window's place is kept as the file holds it.
+  v.windowPlace = m_app.settingsInFile ? m_app.settingsInFile->WindowPlace : m_app.settings.WindowPlace;
   return v;
 }
 
@@ -282,23 +318,30 @@ std::string FrmConnectInstellingen::badNumbers() const {
 }
 
 bool FrmConnectInstellingen::WriteConnectINI() {
+  const std::string& lang = m_app.settings.Language;
   const std::string numbers = badNumbers();
   if (!numbers.empty()) {
-    m_app.host.messageBox(kTexts.badNumbers.in(m_app.settings.Language) + numbers, MsgButtons::Ok,
-                          MsgIcon::Exclamation);
+    m_app.host.messageBox(kTexts.badNumbers.in(lang) + numbers, MsgButtons::Ok, MsgIcon::Exclamation);
     return false;
   }
   const std::string bad = unwritableFields();
   if (!bad.empty()) {
-    m_app.host.messageBox(
-        nlOrEn(m_app.settings.Language, "Komma's en regeleinden zijn niet toegestaan in:\r\n\r\n",
-               "Commas and line breaks are not allowed in:\r\n\r\n") +
-            bad,
-        MsgButtons::Ok, MsgIcon::Exclamation);
+    m_app.host.messageBox(kTexts.unwritable.in(lang) + bad, MsgButtons::Ok, MsgIcon::Exclamation);
+    return false;
+  }
+  if (!isDialString(txtPrifix.text)) {
+    m_app.host.messageBox(withoutColon(lblPrifix.caption) + ": " + kTexts.dialString.in(lang), MsgButtons::Ok,
+                          MsgIcon::Exclamation);
+    return false;
+  }
+  const std::string folders = FolderProblems(lang, txtDataMap.text, txtDataBackupMap.text);
+  if (!folders.empty()) {
+    m_app.host.messageBox(CannotUseText(lang) + folders, MsgButtons::Ok, MsgIcon::Exclamation);
     return false;
   }
   if (!vz::WriteConnectINI(m_app, values())) return false;
   Gewijzigd = false;
+  m_shown = values();
   return true;
 }
 
@@ -324,11 +367,9 @@ bool FrmConnectInstellingen::ControleerVelden() {
 }
 
 bool FrmConnectInstellingen::TestGewijzigd() {
-  if (!Gewijzigd) return true;
-  // German, French and Italian have no question of their own: they get the English one
-  // rather than a Close that silently does nothing.
-  const std::string question = nlOrEn(m_app.settings.Language, "Bestanden zijn gewijzigd\r\nEerst opslaan?",
-                                      "Data has changed\r\nSave first?");
+  // Asked only when Save would write something else than the dialog showed when it opened.
+  if (values() == m_shown) return true;
+  const std::string question = kTexts.changed.in(m_app.settings.Language);
   if (m_app.host.messageBox(question, MsgButtons::YesNo, MsgIcon::Question) != MsgAnswer::Yes) return true;
   if (!ControleerVelden()) return false;
   // A failed write has been reported; staying open keeps the operator's changes.
@@ -340,7 +381,7 @@ void FrmConnectInstellingen::Cmdsluiten_Click() {
 }
 
 void FrmConnectInstellingen::Form_QueryUnload() {
-  Closed = true;
+  if (TestGewijzigd()) Closed = true;
 }
 
 }  // namespace vz

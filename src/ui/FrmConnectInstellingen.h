@@ -96,7 +96,7 @@ class FrmConnectInstellingen : public ModalWindow {
   void CmdBestand1_Click();
   void CmdOpslaan_Click();
   void Cmdsluiten_Click();
-  void Form_QueryUnload();  // the window's close box: closes without asking or writing
+  void Form_QueryUnload();  // the window's close box: asks as Close does
 
  private:
   void pickFolder(TextBox& box);
@@ -104,6 +104,7 @@ class FrmConnectInstellingen : public ModalWindow {
   std::string unwritableFields() const;
   std::string badNumbers() const;
   App& m_app;
+  ConnectIniValues m_shown;  // what the controls showed when filled, or when last saved
 };
 
 }  // namespace vz

@@ -18,9 +18,18 @@ namespace vz {
 
 namespace {
 
-const Text5 kClose{"Sluiten", "Close", "Slieben", "Fin", "Fine"};
-const Text5 kNew{"Nieuw", "New", "Neu", "Nouveau", "Nuovo"};
-const Text5 kBack{"Terug", "Back", "Back", "Back", "Back"};
+// The two buttons say what they do: take the folder shown at the top, or leave it as it was.
+constexpr Text5 kChoose{"Deze map kiezen", "Use this folder", "Diesen Ordner nehmen", "Choisir ce dossier",
+                        "Usa questa cartella"};
+constexpr Text5 kNew{"Nieuw", "New", "Neu", "Nouveau", "Nuovo"};
+constexpr Text5 kCancel{"Annuleren", "Cancel", "Abbrechen", "Annuler", "Annulla"};
+constexpr Text5 kUnreachable{" is niet bereikbaar.", " cannot be reached.", " ist nicht erreichbar.",
+                             " est inaccessible.", " non è raggiungibile."};
+constexpr Text5 kBadName{"Geen geldige mapnaam: ", "Not a valid folder name: ", "Kein gültiger Ordnername: ",
+                         "Nom de dossier non valable : ", "Nome di cartella non valido: "};
+constexpr Text5 kExists{
+    "De map bestaat al: ", "The folder exists already: ", "Der Ordner existiert bereits: ",
+    "Le dossier existe déjà : ", "La cartella esiste già: "};
 
 // The folder in the list's own form: no "." or ".." steps, no closing separator but for the root.
 std::string normalFolder(const std::string& folder) {
@@ -131,9 +140,9 @@ FrmDirlist::FrmDirlist(App& app) : m_app(app) {
 void FrmDirlist::Form_Load() {
   try {
     const std::string& lang = m_app.settings.Language;
-    CmdSluiten.caption = kClose.in(lang);
+    CmdSluiten.caption = kChoose.in(lang);
     CmdNieuw.caption = kNew.in(lang);
-    CmdTerug.caption = kBack.in(lang);
+    CmdTerug.caption = kCancel.in(lang);
     NewFolderMode = false;
     txtPath.visible = false;
     const char* user = std::getenv("USER");
@@ -175,9 +184,8 @@ void FrmDirlist::Drive1_Change(int index) {
   if (index < 0 || index >= static_cast<int>(Drive1.items.size())) return;
   const std::string root = Drive1.items[static_cast<size_t>(index)];
   if (!Dir1.setPath(root)) {
-    m_app.host.messageBox(
-        nlOrEn(m_app.settings.Language, root + " is niet bereikbaar.", root + " cannot be reached."),
-        MsgButtons::Ok, MsgIcon::Exclamation);
+    m_app.host.messageBox(root + kUnreachable.in(m_app.settings.Language), MsgButtons::Ok,
+                          MsgIcon::Exclamation);
     selectDriveOf(Dir1.path);
     return;
   }
@@ -188,14 +196,18 @@ void FrmDirlist::Drive1_Change(int index) {
 
 void FrmDirlist::Dir1_Change(const std::string& folder) {
   if (!Dir1.setPath(folder)) {
-    m_app.host.messageBox(
-        nlOrEn(m_app.settings.Language, folder + " is niet bereikbaar.", folder + " cannot be reached."),
-        MsgButtons::Ok, MsgIcon::Exclamation);
+    m_app.host.messageBox(folder + kUnreachable.in(m_app.settings.Language), MsgButtons::Ok,
+                          MsgIcon::Exclamation);
     Dir1.refresh();
     return;
   }
   selectDriveOf(Dir1.path);
   txtPathNu.text = Dir1.path;
+}
+
+void FrmDirlist::Dir1_Click(const std::string& folder) {
+  std::error_code ec;
+  if (fs::is_directory(folder, ec)) txtPathNu.text = normalFolder(folder);
 }
 
 void FrmDirlist::Change(TextBox& box, const std::string& text) {
@@ -220,16 +232,15 @@ void FrmDirlist::CmdNieuw_Click() {
     // The name is one folder level inside the current folder, never a path of its own.
     if (name == "." || name == ".." || name.find(kSep) != std::string::npos ||
         name.find('\0') != std::string::npos) {
-      m_app.host.messageBox(nlOrEn(lang, "Geen geldige mapnaam: ", "Not a valid folder name: ") + name,
-                            MsgButtons::Ok, MsgIcon::Exclamation);
+      m_app.host.messageBox(kBadName.in(lang) + name, MsgButtons::Ok, MsgIcon::Exclamation);
     } else {
       const std::string folder = joinPath(Dir1.path, name);
       std::error_code ec;
       const bool made = fs::create_directory(folder, ec);
       if (ec)
-        m_app.host.messageBox(ec.message());
+        m_app.host.messageBox(folder + ": " + ec.message());
       else if (!made)
-        m_app.host.messageBox(nlOrEn(lang, "De map bestaat al: ", "The folder exists already: ") + folder);
+        m_app.host.messageBox(kExists.in(lang) + folder);
       else
         Dir1_Change(folder);
     }

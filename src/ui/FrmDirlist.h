@@ -64,7 +64,8 @@ class FrmDirlist : public ModalWindow {
   // ---- behaviour --------------------------------------------------------------
   void Form_Load();
   void Drive1_Change(int index);
-  void Dir1_Change(const std::string& folder);  // a folder of the list chosen
+  void Dir1_Change(const std::string& folder);  // a folder of the list entered (double click, Enter)
+  void Dir1_Click(const std::string& folder);   // a folder highlighted: the one the choice takes
   void Change(TextBox& box, const std::string& text);
   void CmdNieuw_Click();
   void CmdSluiten_Click();

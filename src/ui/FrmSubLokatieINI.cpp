@@ -1,6 +1,7 @@
 #include "ui/FrmSubLokatieINI.h"
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 #include "base/App.h"
@@ -53,13 +54,20 @@ struct Texts {
   Text5 ftpDelete{"Bestanden verwijderen na FTP upload", "Delete source files after FTP upload",
                   "Löschen der Datenblocks nach Empfang", "Delete source files after FTP upload",
                   "Delete source files after FTP upload"};
+  Text5 address{"een IPv4-adres (vier getallen 0 t/m 255) of een hostnaam",
+                "an IPv4 address (four numbers 0 to 255) or a host name",
+                "eine IPv4-Adresse (vier Zahlen 0 bis 255) oder ein Hostname",
+                "une adresse IPv4 (quatre nombres de 0 à 255) ou un nom d'hôte",
+                "un indirizzo IPv4 (quattro numeri da 0 a 255) o un nome host"};
 };
 const Texts kTexts;
 
 constexpr const char* kCommaMessage =
     "Er mogen geen komma's in het telefoonnummer staan!\r\nGebruik een W i.p.v een komma!";
-constexpr const char* kQuestionNl = "Gegevens zijn gewijzigd!\r\nEerst opslaan?";
-constexpr const char* kQuestionEn = "Data is changed!\r\nSaved first?";
+const Text5 kQuestion{"Gegevens zijn gewijzigd!\r\nEerst opslaan?", "Data is changed!\r\nSaved first?",
+                      "Daten wurden geändert!\r\nZuerst speichern?",
+                      "Les données ont changé !\r\nEnregistrer d'abord ?",
+                      "I dati sono cambiati!\r\nSalvare prima?"};
 
 int16_t wholeNumber(const std::string& text, const char* what) {
   size_t used = 0;
@@ -152,6 +160,7 @@ void FrmSubLokatieINI::InitScherm() {
 }
 
 void FrmSubLokatieINI::Form_Activate() {
+  m_shown = edited();
   if (txtID.text.empty()) return;
   try {
     const int n = wholeNumber(txtID.text, "location number");
@@ -191,6 +200,7 @@ void FrmSubLokatieINI::Form_Activate() {
     Change(txtFTPpwd, r.FTPPWD);
     fill(CboTimeOffset, std::to_string(r.TIMEOFFSET), "TIMEOFFSET");
     Gewijzigd = false;
+    m_shown = edited();
     // Every other control is filled all the same, and the odd value is kept: a Save must
     // not wipe what the dialog could not show.
     if (!notInList.empty())
@@ -295,13 +305,15 @@ bool FrmSubLokatieINI::TestVelden() {
     const int opt = selectedOption();
     std::string list;
     if (txtLokatie.text.empty()) list += nl ? "- Lokatie\r\n" : "- Location\r\n";
-    if (txtExt.text.empty()) list += nl ? "- File extensie\r\n" : "- File extension\r\n";
     if (nl && opt < 0) list += "- Type verbinding\r\n";
     if (((opt == 0 || opt == 2) && txtTelefoonnummer.text.empty()) ||
         txtTelefoonnummer.text.find(',') != std::string::npos)
       list += nl ? "- Telefoonnummer\r\n" : "- Phonenumber\r\n";
     if (opt == 3 && (txtIPnummer.text.empty() || txtPoortnummer.text.empty()))
       list += nl ? "- IP nummer/ Poortnummer\r\n" : "- IPnumber/ Portnumber\r\n";
+    if (!txtIPnummer.text.empty() && !isAddressOrHostName(txtIPnummer.text))
+      list += "- " + withoutColon(lblIPnummer.caption) + ": " + kTexts.address.in(m_app.settings.Language) +
+              "\r\n";
     list += numberFields();
     const std::string commas = commaFields();
     if (!commas.empty())
@@ -351,16 +363,29 @@ bool FrmSubLokatieINI::SetData() {
     }
     if (CboTimeOffset.text.empty()) chooseItem(CboTimeOffset, "0");
     if (CboComport.text.empty()) chooseItem(CboComport, "1");
+    const std::optional<LocationRecord> r = edited();
     // Both numbers are checked before anything is stored, so a slot is never half written.
-    const int16_t comport = wholeNumber(CboComport.text, "Comport");
-    const int16_t timeOffset = wholeNumber(CboTimeOffset.text, "TIMEOFFSET");
-    const int opt = selectedOption();
+    if (!r)
+      throw std::invalid_argument("Comport \"" + CboComport.text + "\" or TIMEOFFSET \"" +
+                                  CboTimeOffset.text + "\" is not a whole number");
+    if (isNew) m_app.LocationCount = static_cast<int16_t>(slot);
+    m_app.location(slot) = *r;
+    Gewijzigd = false;
+    return true;
+  } catch (const std::exception& e) {
+    WriteErrorLogOnly(m_app, failureText(m_app, "FrmSubLokatieINI.SetData", e.what()));
+    return false;
+  }
+}
 
-    if (isNew) {
-      m_app.location(slot) = LocationRecord{};
-      m_app.LocationCount = static_cast<int16_t>(slot);
-    }
-    LocationRecord& r = m_app.location(slot);
+std::optional<LocationRecord> FrmSubLokatieINI::edited() const {
+  try {
+    LocationRecord r;
+    if (!txtID.text.empty()) r = m_app.location(wholeNumber(txtID.text, "location number"));
+    const int16_t comport = wholeNumber(CboComport.text.empty() ? "1" : CboComport.text, "Comport");
+    const int16_t timeOffset =
+        wholeNumber(CboTimeOffset.text.empty() ? "0" : CboTimeOffset.text, "TIMEOFFSET");
+    const int opt = selectedOption();
     auto yesNo = [](const CheckBox& b) { return Choice<YesNo>(b.checked ? YesNo::Yes : YesNo::No); };
     r.naam = txtLokatie.text;
     r.telefoonnummer = txtTelefoonnummer.text;
@@ -377,7 +402,8 @@ bool FrmSubLokatieINI::SetData() {
     r.Comport = comport;
     r.locatiecode = txtCode.text;
     r.subpath = txtSubPath.text;
-    r.File_ext = txtExt.text;
+    // Sessions ask for PTM files when the extension is empty; the list says so.
+    r.File_ext = txtExt.text.empty() ? "PTM" : txtExt.text;
     r.Selecteren = yesNo(ChkSelect);
     r.SensorSets = CboAantalS.text;
     r.EmailState1 = ChkFout1.checked ? MailWhen::OnError : MailWhen::Always;
@@ -391,12 +417,14 @@ bool FrmSubLokatieINI::SetData() {
     r.FTPPWD = txtFTPpwd.text;
     r.FTPDELETE = ChkDelete.checked ? OnOff::On : OnOff::Off;
     r.TIMEOFFSET = timeOffset;
-    Gewijzigd = false;
-    return true;
-  } catch (const std::exception& e) {
-    WriteErrorLogOnly(m_app, failureText(m_app, "FrmSubLokatieINI.SetData", e.what()));
-    return false;
+    return r;
+  } catch (const std::exception&) {
+    return std::nullopt;
   }
+}
+
+bool FrmSubLokatieINI::differsFromShown() const {
+  return !m_shown || edited() != m_shown;
 }
 
 void FrmSubLokatieINI::CmdOpslaan_Click() {
@@ -404,29 +432,27 @@ void FrmSubLokatieINI::CmdOpslaan_Click() {
 }
 
 void FrmSubLokatieINI::CmdSluiten_Click() {
-  if (Gewijzigd) {
-    const MsgAnswer a = m_app.host.messageBox(isDutch(m_app.settings.Language) ? kQuestionNl : kQuestionEn,
-                                              MsgButtons::YesNo, MsgIcon::Question);
-    if (a == MsgAnswer::Yes) {
-      // A store that was refused has told why; the dialog stays so nothing typed is lost.
-      if (!SetData()) return;
-    } else {
-      Gewijzigd = false;
-    }
-  }
-  Closed = true;
+  if (mayClose()) Closed = true;
 }
 
 void FrmSubLokatieINI::Form_QueryUnload() {
-  if (Gewijzigd) askToSave(kQuestionNl);
-  Closed = true;
+  if (mayClose()) Closed = true;
 }
 
-void FrmSubLokatieINI::askToSave(const std::string& question) {
-  if (m_app.host.messageBox(question, MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::Yes)
-    SetData();
-  else
+// Asks only when Save would store something else than the dialog was opened with. Yes goes
+// through the same checks as Save: a refused field keeps the dialog open, never half stored.
+bool FrmSubLokatieINI::mayClose() {
+  if (!differsFromShown()) {
     Gewijzigd = false;
+    return true;
+  }
+  const MsgAnswer answer =
+      m_app.host.messageBox(kQuestion.in(m_app.settings.Language), MsgButtons::YesNo, MsgIcon::Question);
+  if (answer != MsgAnswer::Yes) {
+    Gewijzigd = false;
+    return true;
+  }
+  return TestVelden() && SetData();
 }
 
 }  // namespace vz

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "base/LocationRecord.h"
 #include "platform/Host.h"
 #include "ui/ControlState.h"
 
@@ -96,6 +98,9 @@ class FrmSubLokatieINI : public ModalWindow {
   void InitScherm();
   bool TestVelden();  // true when the required fields are present
   bool SetData();     // stores the controls into the slot; true when stored
+  // The record Save would store; empty when a number in the controls cannot be stored.
+  std::optional<LocationRecord> edited() const;
+  bool differsFromShown() const;  // Save would store something else than was shown at opening
 
   // ---- events -------------------------------------------------------------------
   void Change(TextBox& box, const std::string& text);
@@ -107,16 +112,17 @@ class FrmSubLokatieINI : public ModalWindow {
   void txtExt_LostFocus();
   void CmdOpslaan_Click();
   void CmdSluiten_Click();
-  void Form_QueryUnload();  // the window's close box and every other close
+  void Form_QueryUnload();  // the window's close box: asks as Close does
 
   int selectedOption() const;  // -1 when none
 
  private:
   bool raisesFlag(const TextBox& box) const;
-  void askToSave(const std::string& question);
+  bool mayClose();
   std::string commaFields() const;
   std::string numberFields() const;
   App& m_app;
+  std::optional<LocationRecord> m_shown;  // the record as the controls showed it when opened
 };
 
 }  // namespace vz

@@ -17,6 +17,7 @@
 #include "support/ScriptedLink.h"
 #include "support/TempDir.h"
 #include "ui/FrmComm.h"
+#include "ui/FrmConnectInstellingen.h"
 
 namespace vz::test {
 namespace {
@@ -396,31 +397,23 @@ TEST_F(RunControl, InteractiveActivationChecksFoldersAndSetsTheServiceFacilities
   EXPECT_FALSE(runHost.ending());
 }
 
-TEST_F(RunControl, ActivationWithAFolderThatCannotBeUsedEndsTheProgram) {
+TEST_F(RunControl, AutomaticActivationWithAFolderThatCannotBeUsedEndsTheProgram) {
   dir.write("plain-file", "x");
   const std::string unreachable = dir.file("plain-file") + "/sub/";
   // Exists for everyone and takes no new file, not even from root.
   const std::string readOnly = "/sys";
   const std::string denied = "/sys/ cannot be written: Permission denied";
   struct Case {
-    bool automatic;
     bool backup;
     std::string folder;
     std::string box;
-    MsgIcon icon;
-    int exitCode;
   };
   const Case cases[] = {
-      {false, false, unreachable, "Path for DF files not found!", MsgIcon::None, 0},
-      {false, true, unreachable, "Path for DF backup files not found!", MsgIcon::None, 0},
-      {true, false, unreachable, unreachable + " not found!\nApplication will be closed!", MsgIcon::Error, 1},
-      {true, true, unreachable, unreachable + " not found!\nApplication will be closed!", MsgIcon::Error, 1},
-      {false, false, readOnly, "Path for DF files: " + denied, MsgIcon::None, 0},
-      {true, true, readOnly, denied + "\nApplication will be closed!", MsgIcon::Error, 1},
-      {true, false, "", "DATAPATH is not set in VERuzudive.ini!\nApplication will be closed!", MsgIcon::Error,
-       1},
-      {true, true, "", "BACKUPDATAPATH is not set in VERuzudive.ini!\nApplication will be closed!",
-       MsgIcon::Error, 1},
+      {false, unreachable, unreachable + " not found!\nApplication will be closed!"},
+      {true, unreachable, unreachable + " not found!\nApplication will be closed!"},
+      {true, readOnly, denied + "\nApplication will be closed!"},
+      {false, "", "DATAPATH is not set in VERuzudive.ini!\nApplication will be closed!"},
+      {true, "", "BACKUPDATAPATH is not set in VERuzudive.ini!\nApplication will be closed!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.box);
@@ -429,20 +422,79 @@ TEST_F(RunControl, ActivationWithAFolderThatCannotBeUsedEndsTheProgram) {
     App a{h, l};
     a.programFolder = dir.path();
     a.settings = runApp.settings;
-    a.AutoMode = c.automatic;
+    a.AutoMode = true;
     (c.backup ? a.settings.BackupDataPath : a.settings.DataPath) = c.folder;
     FrmComm w(a);
     w.Form_Activate();
     ASSERT_EQ(h.boxes.size(), 1u);
     EXPECT_EQ(h.boxes[0].text, c.box);
-    EXPECT_EQ(h.boxes[0].icon, c.icon);
+    EXPECT_EQ(h.boxes[0].icon, MsgIcon::Error);
     EXPECT_TRUE(h.ending());
-    EXPECT_EQ(h.exitCode, c.exitCode);
+    EXPECT_EQ(h.exitCode, 1);
     EXPECT_EQ(l.count("Send"), 0);
   }
   const std::string log = readBytes(dir.file("veruzudive.log"));
   EXPECT_NE(log.find("FrmComm.Form_Activate "), std::string::npos);
   EXPECT_NE(log.find("MainTotal.CheckDataPath  " + denied), std::string::npos) << log;
+}
+
+TEST_F(RunControl, WindowActivationWithAFolderThatCannotBeUsedOffersTheSettings) {
+  // Ending here at every start would leave only a hand edit of the settings file.
+  dir.write("plain-file", "x");
+  const std::string file = dir.file("plain-file") + "/";
+  struct Case {
+    const char* lang;
+    bool backup;
+    std::string folder;
+    MsgAnswer answer;
+    std::string box;
+  };
+  const Case cases[] = {
+      {"UK", false, "/proc/counts/", MsgAnswer::Yes,
+       "This folder cannot be used:\r\n\r\n- Folder for received files /proc/counts/: no folder can be made "
+       "in "
+       "/proc\r\n\r\nOpen the system configuration now? No ends the program."},
+      {"UK", true, "/sys/", MsgAnswer::No,
+       "This folder cannot be used:\r\n\r\n- Folder for backup copies /sys/: Permission denied\r\n\r\nOpen "
+       "the "
+       "system configuration now? No ends the program."},
+      {"NL", false, "", MsgAnswer::Yes,
+       "Deze map kan niet gebruikt worden:\r\n\r\n- Map voor ontvangen bestanden: niet "
+       "ingevuld\r\n\r\nSysteem "
+       "instellingen nu openen? Nee beëindigt het programma."},
+      {"IT", false, file, MsgAnswer::No,
+       "Questa cartella non può essere usata:\r\n\r\n- Cartella dei file ricevuti " + file +
+           ": not a folder\r\n\r\nAprire ora la configurazione di sistema? No chiude il programma."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box);
+    RunHost h;
+    ScriptedLink l{h};
+    App a{h, l};
+    a.programFolder = dir.path();
+    a.settings = runApp.settings;
+    a.settings.Language = c.lang;
+    (c.backup ? a.settings.BackupDataPath : a.settings.DataPath) = c.folder;
+    bool restarted = false;
+    a.restart = [&restarted] { restarted = true; };
+    h.answers = {c.answer};
+    bool settingsShown = false;
+    h.onShowModal = [&settingsShown](ModalWindow& shown) {
+      settingsShown = settingsShown || dynamic_cast<FrmConnectInstellingen*>(&shown) != nullptr;
+    };
+    FrmComm w(a);
+    w.Form_Activate();
+    ASSERT_GE(h.boxes.size(), 1u);
+    EXPECT_EQ(h.boxes[0].text, c.box);
+    EXPECT_EQ(h.boxes[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(settingsShown, c.answer == MsgAnswer::Yes);
+    EXPECT_EQ(restarted, c.answer == MsgAnswer::Yes) << "the start-up reads the saved settings";
+    EXPECT_EQ(h.ending(), c.answer == MsgAnswer::No);
+    if (c.answer == MsgAnswer::No) {
+      EXPECT_EQ(h.exitCode, 0);
+    }
+    EXPECT_EQ(l.count("Send"), 0);
+  }
 }
 
 TEST_F(RunControl, AutomaticActivationRunsTheAutostartRowsAndEndsTheProgram) {

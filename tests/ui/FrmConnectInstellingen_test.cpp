@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "config/DialogFixture.h"
+#include "config/SettingsFile.h"
 #include "ui/FrmDirlist.h"
 
 namespace vz {
@@ -15,8 +16,9 @@ class SettingsDialog : public test::DialogFixture {
  protected:
   SettingsDialog() {
     SystemSettings& s = app.settings;
-    s.DataPath = "/data/counts/";
-    s.BackupDataPath = "/data/backup/";
+    // Saving makes the folders: they stay inside the test.
+    s.DataPath = homeDir.path() + "/counts/";
+    s.BackupDataPath = homeDir.path() + "/backup/";
     s.Redial = "3";
     s.Prifix = "0W";
     s.AantalHerhaal = 2;
@@ -112,8 +114,8 @@ TEST_F(SettingsDialog, FillsFromTheSettingsAndStartsUnchanged) {
   open();
   EXPECT_EQ(dlg.CboTaal.text, "UK");
   EXPECT_EQ(dlg.CboTaal.listIndex, 0);
-  EXPECT_EQ(dlg.txtDataMap.text, "/data/counts/");
-  EXPECT_EQ(dlg.txtDataBackupMap.text, "/data/backup/");
+  EXPECT_EQ(dlg.txtDataMap.text, homeDir.path() + "/counts/");
+  EXPECT_EQ(dlg.txtDataBackupMap.text, homeDir.path() + "/backup/");
   EXPECT_EQ(dlg.txtPrifix.text, "0W");
   EXPECT_EQ(dlg.CboRedial.text, "3");
   EXPECT_EQ(dlg.CboRedial.listIndex, 2);
@@ -222,11 +224,13 @@ TEST_F(SettingsDialog, SaveWritesTheControlsAndStaysOpen) {
   EXPECT_FALSE(dlg.Closed);
   EXPECT_EQ(
       dir.read("VERuzudive.ini"),
-      "[VERuzudive Instellingen]\r\nDATAPATH=/data/counts/\r\nBACKUPDATAPATH=/data/backup/\r\n"
-      "DIALNUMBER-PREFIX=0W\r\nREPEATCOUNTS=2\r\nLANGUAGE=DL\r\nREDIAL=3\r\nANALYSE=0\r\nSPEAKERVOL=2\r\n"
-      "BLACKLISTRESET=AT%TCB\r\nSMTPServer=mail.example.org\r\nSMTPID=counter\r\nSMTPWW=secret\r\n"
-      "SMTPFROM=counts@example.org\r\nSMTPSUBJECT=Counts\r\nSTALEDAYS=2\r\nALERTADDRESS=\r\nLINES=1\r\n"
-      "STATUSDIR=status\r\nPROMETHEUSDIR=\r\nKEEPDAYS=90\r\n");
+      "[VERuzudive Instellingen]\r\nDATAPATH=" + homeDir.path() +
+          "/counts/\r\nBACKUPDATAPATH=" + homeDir.path() +
+          "/backup/\r\n"
+          "DIALNUMBER-PREFIX=0W\r\nREPEATCOUNTS=2\r\nLANGUAGE=DL\r\nREDIAL=3\r\nANALYSE=0\r\nSPEAKERVOL=2\r\n"
+          "BLACKLISTRESET=AT%TCB\r\nSMTPServer=mail.example.org\r\nSMTPID=counter\r\nSMTPWW=secret\r\n"
+          "SMTPFROM=counts@example.org\r\nSMTPSUBJECT=Counts\r\nSTALEDAYS=2\r\nALERTADDRESS=\r\nLINES="
+          "1\r\nSTATUSDIR=status\r\nPROMETHEUSDIR=\r\nKEEPDAYS=90\r\nWINDOW=\r\n");
   EXPECT_EQ(dir.read("VERuzudive.bak"), "[VERuzudive Instellingen]\r\nDATAPATH=/old/\r\n");
 }
 
@@ -377,12 +381,53 @@ TEST_F(SettingsDialog, FailedSaveKeepsTheChangedFlag) {
   EXPECT_NE(logLines()[0].find("FrmConnectInstellingen.WriteConnectINI  "), std::string::npos);
 }
 
-TEST_F(SettingsDialog, CloseWithoutChangesAsksNothing) {
-  open();
-  dlg.Pick(dlg.CboSpeaker, 0);  // the speaker volume raises no flag: the change is lost
-  dlg.Cmdsluiten_Click();
-  EXPECT_TRUE(dlg.Closed);
-  EXPECT_TRUE(host.boxes.empty());
+TEST_F(SettingsDialog, CloseAsksOnlyWhenSomethingWouldBeWritten) {
+  struct Case {
+    const char* what;
+    std::function<void(FrmConnectInstellingen&)> edit;
+    bool asks;
+  };
+  const Case cases[] = {
+      {"nothing", [](auto&) {}, false},
+      {"server typed and undone",
+       [](auto& d) {
+         d.Change(d.txtsmtp, "other");
+         d.Change(d.txtsmtp, "mail.example.org");
+       },
+       false},
+      {"analysis clicked twice",
+       [](auto& d) {
+         d.ChkAnalyse_Click(false);
+         d.ChkAnalyse_Click(true);
+       },
+       false},
+      {"prefix key typed and erased",
+       [](auto& d) {
+         d.txtPrifix_KeyPress('9');
+         d.Change(d.txtPrifix, "0W9");
+         d.Change(d.txtPrifix, "0W");
+       },
+       false},
+      // Nothing typed is lost: a change the changed flag does not see is asked about too.
+      {"speaker volume", [](auto& d) { d.Pick(d.CboSpeaker, 0); }, true},
+      {"blacklist", [](auto& d) { d.Change(d.txtBlacklist, "ATX"); }, true},
+  };
+  for (const bool closeBox : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (closeBox ? ", close box" : ", Close"));
+      host.boxes.clear();
+      host.answers = {MsgAnswer::No};
+      FrmConnectInstellingen d(app);
+      d.Form_Load();
+      c.edit(d);
+      if (closeBox)
+        d.Form_QueryUnload();
+      else
+        d.Cmdsluiten_Click();
+      EXPECT_TRUE(d.Closed);
+      EXPECT_EQ(host.boxes.size(), c.asks ? 1u : 0u);
+    }
+  }
   EXPECT_EQ(dir.read("VERuzudive.ini"), "[VERuzudive Instellingen]\r\nDATAPATH=/old/\r\n");
 }
 
@@ -391,12 +436,11 @@ TEST_F(SettingsDialog, CloseQuestionByLanguage) {
     const char* lang;
     const char* question;
   };
-  // German, French and Italian have no question of their own and get the English one.
   const Case cases[] = {{"NL", "Bestanden zijn gewijzigd\r\nEerst opslaan?"},
                         {"UK", "Data has changed\r\nSave first?"},
-                        {"DL", "Data has changed\r\nSave first?"},
-                        {"FR", "Data has changed\r\nSave first?"},
-                        {"IT", "Data has changed\r\nSave first?"}};
+                        {"DL", "Daten wurden geändert\r\nZuerst speichern?"},
+                        {"FR", "Les données ont changé\r\nEnregistrer d'abord ?"},
+                        {"IT", "I dati sono cambiati\r\nSalvare prima?"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lang);
     app.settings.Language = c.lang;
@@ -465,13 +509,91 @@ TEST_F(SettingsDialog, CloseYesWithAFailedWriteStaysOpen) {
   EXPECT_TRUE(dlg.Gewijzigd);
 }
 
-TEST_F(SettingsDialog, CloseBoxAsksNothingAndWritesNothing) {
-  open();
-  dlg.Change(dlg.txtsmtp, "other");
-  dlg.Form_QueryUnload();
-  EXPECT_TRUE(dlg.Closed);
-  EXPECT_TRUE(host.boxes.empty());
+TEST_F(SettingsDialog, SaveAndCloseRefuseAFolderThatCannotTakeFiles) {
+  // /proc takes no new folders, for root too; a file is no folder.
+  dir.write("plain", "x");
+  struct Case {
+    const char* what;
+    const char* lang;
+    std::string data;
+    std::string backup;
+    std::string message;
+  };
+  const std::string backup = homeDir.path() + "/backup/";
+  const Case cases[] = {
+      {"under /proc", "UK", "/proc/counts/", backup,
+       "This folder cannot be used:\r\n\r\n- Folder for received files /proc/counts/: no folder can be made "
+       "in "
+       "/proc\r\n"},
+      {"a file", "NL", dir.file("plain") + "/", backup,
+       "Deze map kan niet gebruikt worden:\r\n\r\n- Map voor ontvangen bestanden " + dir.file("plain") +
+           "/: not a folder\r\n"},
+      {"backup under /proc", "DL", homeDir.path() + "/counts/", "/proc/bak/",
+       "Dieser Ordner kann nicht verwendet werden:\r\n\r\n- Ordner für Sicherungskopien /proc/bak/: no "
+       "folder "
+       "can be made in /proc\r\n"},
+  };
+  for (const bool viaClose : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (viaClose ? ", Close" : ", Save"));
+      app.settings.Language = c.lang;
+      host.boxes.clear();
+      host.answers = {MsgAnswer::Yes};
+      FrmConnectInstellingen d(app);
+      d.Form_Load();
+      d.Change(d.txtDataMap, c.data);
+      d.Change(d.txtDataBackupMap, c.backup);
+      if (viaClose)
+        d.Cmdsluiten_Click();
+      else
+        d.CmdOpslaan_Click();
+      EXPECT_FALSE(d.Closed);
+      ASSERT_FALSE(host.boxes.empty());
+      EXPECT_EQ(host.boxes.back().text, c.message);
+    }
+  }
   EXPECT_EQ(dir.read("VERuzudive.ini"), "[VERuzudive Instellingen]\r\nDATAPATH=/old/\r\n");
+}
+
+TEST_F(SettingsDialog, TheFileValuesAreShownNotTheRunningOnes) {
+  // The flag menu's language and the window's own analysis switch last until the program ends.
+  dir.write("VERuzudive.ini", "[VERuzudive Instellingen]\r\nDATAPATH=" + homeDir.path() +
+                                  "/counts/\r\nBACKUPDATAPATH=" + homeDir.path() +
+                                  "/backup/\r\nLANGUAGE=NL\r\nANALYSE=0\r\n");
+  ASSERT_TRUE(ReadConnectINI(app));
+  app.settings.Language = "FR";
+  app.settings.Analyse = OnOff::On;
+  open();
+  EXPECT_EQ(dlg.CboTaal.text, "NL");
+  EXPECT_FALSE(dlg.ChkAnalyse.checked);
+  EXPECT_EQ(dlg.Caption, "System Configuration") << "the dialog speaks the flag's language";
+  dlg.Change(dlg.txtsmtp, "other");
+  dlg.CmdOpslaan_Click();
+  const std::string written = dir.read("VERuzudive.ini");
+  EXPECT_NE(written.find("\r\nLANGUAGE=NL\r\n"), std::string::npos);
+  EXPECT_NE(written.find("\r\nANALYSE=0\r\n"), std::string::npos);
+}
+
+TEST_F(SettingsDialog, ThePrefixTakesADialStringAndSaysWhatItRefuses) {
+  open();
+  dlg.Change(dlg.txtPrifix, "");
+  std::string typed;
+  for (const char key : std::string("0W*#P T+a-1,!"))
+    if (const uint16_t use = dlg.txtPrifix_KeyPress(static_cast<uint16_t>(key)))
+      typed += static_cast<char>(use);
+  EXPECT_EQ(typed, "0W*#P T+1!");
+  ASSERT_EQ(host.boxes.size(), 3u);
+  EXPECT_EQ(host.boxes[0].text, "Prifix dialnumber: only digits, * # W P T + ! and space");
+  EXPECT_EQ(host.boxes[1].text, host.boxes[0].text);
+  EXPECT_EQ(host.boxes[2].text,
+            "Er mogen geen komma's in het telefoonnummer staan!\r\nGebruik een W i.p.v een komma!");
+  // A pasted prefix is checked when saved.
+  dlg.Change(dlg.txtPrifix, "0,1");
+  dlg.CmdOpslaan_Click();
+  EXPECT_EQ(dir.read("VERuzudive.ini"), "[VERuzudive Instellingen]\r\nDATAPATH=/old/\r\n");
+  dlg.Change(dlg.txtPrifix, "0W*#P T+1!");
+  dlg.CmdOpslaan_Click();
+  EXPECT_NE(dir.read("VERuzudive.ini").find("\r\nDIALNUMBER-PREFIX=0W*#P T+1!\r\n"), std::string::npos);
 }
 
 TEST_F(SettingsDialog, FolderButtonsTakeThePickersChoice) {
@@ -497,7 +619,7 @@ TEST_F(SettingsDialog, FolderButtonsTakeThePickersChoice) {
     picker.CmdTerug_Click();
   };
   dlg.CmdBestand1_Click();
-  EXPECT_EQ(dlg.txtDataBackupMap.text, "/data/backup/");
+  EXPECT_EQ(dlg.txtDataBackupMap.text, homeDir.path() + "/backup/");
   EXPECT_FALSE(dlg.Gewijzigd);
   EXPECT_EQ(host.modalsShown.size(), 2u);
 }

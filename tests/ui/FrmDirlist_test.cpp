@@ -111,9 +111,11 @@ TEST_F(FolderPicker, ButtonTextsFollowTheLanguage) {
     const char* nieuw;
     const char* terug;
   };
-  const Case cases[] = {{"NL", "Sluiten", "Nieuw", "Terug"}, {"DL", "Slieben", "Neu", "Back"},
-                        {"FR", "Fin", "Nouveau", "Back"},    {"IT", "Fine", "Nuovo", "Back"},
-                        {"UK", "Close", "New", "Back"},      {"XX", "Close", "New", "Back"}};
+  // The take and cancel buttons say what they do.
+  const Case cases[] = {
+      {"NL", "Deze map kiezen", "Nieuw", "Annuleren"},    {"DL", "Diesen Ordner nehmen", "Neu", "Abbrechen"},
+      {"FR", "Choisir ce dossier", "Nouveau", "Annuler"}, {"IT", "Usa questa cartella", "Nuovo", "Annulla"},
+      {"UK", "Use this folder", "New", "Cancel"},         {"XX", "Use this folder", "New", "Cancel"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lang);
     app.settings.Language = c.lang;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <set>
 
 #include "config/DialogFixture.h"
 #include "config/LocationFile.h"
@@ -247,7 +249,7 @@ TEST_F(LocationsDialog, ASettingsWindowClosedWithoutItsButtonsStillAsks) {
   };
   dlg.CmdWijzigen_Click();
   ASSERT_EQ(host.boxes.size(), 1u);
-  EXPECT_EQ(host.boxes[0].text, "Gegevens zijn gewijzigd!\r\nEerst opslaan?");
+  EXPECT_EQ(host.boxes[0].text, "Data is changed!\r\nSaved first?");
   EXPECT_EQ(dlg.LsvLokatie.row(1).text(), "North Pier");
 }
 
@@ -275,6 +277,75 @@ TEST_F(LocationsDialog, CloseBoxAnsweredNoDropsEveryChange) {
   EXPECT_EQ(app.location(4).naam, "");
   EXPECT_EQ(dir.read("DODuveda.ini"), file);
   EXPECT_FALSE(dir.exists("DODuveda.bak"));
+}
+
+// The location names a list file holds.
+std::set<std::string> namesIn(const std::string& text) {
+  std::set<std::string> names;
+  size_t at = 0;
+  while ((at = text.find("\r\nnaam=", at)) != std::string::npos) {
+    at += 7;
+    names.insert(text.substr(at, text.find("\r\n", at) - at));
+  }
+  return names;
+}
+
+TEST_F(LocationsDialog, NoSequenceOfSavesLosesALocationFromBothCopies) {
+  // Each step is one session of the dialog ended by Close, which writes the list.
+  struct Step {
+    const char* what;
+    std::function<void(FrmLokatieINI&)> act;
+  };
+  auto change = [this](FrmLokatieINI& d, int row, std::function<void(FrmSubLokatieINI&)> edit) {
+    host.onShowModal = [edit](ModalWindow& w) { edit(dynamic_cast<FrmSubLokatieINI&>(w)); };
+    d.LsvLokatie_Click(row);
+    d.CmdWijzigen_Click();
+  };
+  auto remove = [](FrmLokatieINI& d, const std::string& name) {
+    for (int row = 1; row <= d.LsvLokatie.rowCount(); ++row)
+      if (d.LsvLokatie.row(row).text() == name) {
+        d.LsvLokatie_Click(row);
+        d.CmdVerwijderen_Click();
+        return;
+      }
+    FAIL() << name << " is not in the list";
+  };
+  const Step steps[] = {
+      {"name cleared, Close, Yes",
+       [&](FrmLokatieINI& d) {
+         change(d, 1, [](FrmSubLokatieINI& sub) {
+           sub.Change(sub.txtLokatie, "");
+           sub.CmdSluiten_Click();
+         });
+       }},
+      {"name cleared, close box, Yes",
+       [&](FrmLokatieINI& d) {
+         change(d, 2, [](FrmSubLokatieINI& sub) { sub.Change(sub.txtLokatie, ""); });
+       }},
+      {"one deleted", [&](FrmLokatieINI& d) { remove(d, "Quay"); }},
+      {"nothing changed", [](FrmLokatieINI&) {}},
+      {"the rest deleted",
+       [&](FrmLokatieINI& d) {
+         remove(d, "North");
+         remove(d, "Harbour");
+       }},
+      {"nothing changed again", [](FrmLokatieINI&) {}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const std::set<std::string> before = namesIn(dir.read("DODuveda.ini"));
+    FrmLokatieINI d(app);
+    d.Form_Load();
+    step.act(d);
+    d.CmdSluiten_Click();
+    ASSERT_TRUE(d.Closed);
+    const std::string ini = dir.read("DODuveda.ini");
+    const std::string bak = dir.exists("DODuveda.bak") ? dir.read("DODuveda.bak") : "";
+    EXPECT_EQ(ini.find("naam=\r\n"), std::string::npos) << "a location without a name was written";
+    for (const std::string& name : before)
+      EXPECT_TRUE(namesIn(ini).count(name) || namesIn(bak).count(name)) << name << " is in neither copy";
+  }
+  EXPECT_EQ(namesIn(dir.read("DODuveda.bak")), (std::set<std::string>{"North", "Harbour"}));
 }
 
 TEST_F(LocationsDialog, NoNewLocationWhenAllSlotsAreInUse) {

@@ -287,8 +287,9 @@ TEST_F(LocationDialog, TestVeldenPerConnectionType) {
       {"UK", 3, "N", "DAT", "", "10.0.0.1", "5000", nullptr},
       {"UK", -1, "N", "DAT", "", "", "", nullptr},
       {"NL", -1, "N", "DAT", "", "", "", "- Type verbinding\r\n"},
-      {"NL", -1, "", "", "", "", "", "- Lokatie\r\n- File extensie\r\n- Type verbinding\r\n"},
-      {"UK", 0, "", "", "", "", "", "- Location\r\n- File extension\r\n- Phonenumber\r\n"},
+      // An empty extension is no fault: it is stored as PTM.
+      {"NL", -1, "", "", "", "", "", "- Lokatie\r\n- Type verbinding\r\n"},
+      {"UK", 0, "", "", "", "", "", "- Location\r\n- Phonenumber\r\n"},
       {"DL", 3, "", "DAT", "", "", "", "- Location\r\n- IPnumber/ Portnumber\r\n"},
       // A comma cannot be stored: a pasted one in the phone number counts as wrong.
       {"UK", 4, "N", "DAT", "0,1", "", "", "- Phonenumber\r\n"},
@@ -300,6 +301,17 @@ TEST_F(LocationDialog, TestVeldenPerConnectionType) {
       {"NL", 3, "N", "DAT", "", "10.0.0.1", "50O0", "- Poort: 1 t/m 65535\r\n"},
       {"UK", 3, "N", "DAT", "", "10.0.0.1", "-80", "- Port: 1 to 65535\r\n"},
       {"UK", 3, "N", "DAT", "", "10.0.0.1", " 80", "- Port: 1 to 65535\r\n"},
+      // The address is an IPv4 address or a host name.
+      {"UK", 3, "N", "DAT", "", "logger-7.example.org", "5000", nullptr},
+      {"UK", 3, "N", "DAT", "", "255.255.255.255", "5000", nullptr},
+      {"UK", 3, "N", "DAT", "", "999.1.1.1", "5000",
+       "- IPnumber: an IPv4 address (four numbers 0 to 255) or a host name\r\n"},
+      {"UK", 3, "N", "DAT", "", "10.0.0", "5000",
+       "- IPnumber: an IPv4 address (four numbers 0 to 255) or a host name\r\n"},
+      {"FR", 3, "N", "DAT", "", "-bad-.org", "5000",
+       "- IPnumber: une adresse IPv4 (quatre nombres de 0 à 255) ou un nom d'hôte\r\n"},
+      {"UK", 3, "N", "DAT", "", "a b", "5000",
+       "- IPnumber: an IPv4 address (four numbers 0 to 255) or a host name\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.lang) + " option " + std::to_string(c.option) + " " +
@@ -461,6 +473,7 @@ TEST_F(LocationDialog, SetDataRefusesWhatTheFileCannotHold) {
 }
 
 TEST_F(LocationDialog, CloseQuestions) {
+  // Close and the close box ask alike, in the dialog's language; Yes saves as Save does.
   struct Case {
     const char* what;
     const char* lang;
@@ -472,9 +485,12 @@ TEST_F(LocationDialog, CloseQuestions) {
   const Case cases[] = {
       {"close, Dutch, yes", "NL", false, MsgAnswer::Yes, "Gegevens zijn gewijzigd!\r\nEerst opslaan?", true},
       {"close, English, no", "UK", false, MsgAnswer::No, "Data is changed!\r\nSaved first?", false},
-      {"close, German, yes", "DL", false, MsgAnswer::Yes, "Data is changed!\r\nSaved first?", true},
-      {"close box, English", "UK", true, MsgAnswer::Yes, "Gegevens zijn gewijzigd!\r\nEerst opslaan?", true},
-      {"close box, no", "FR", true, MsgAnswer::No, "Gegevens zijn gewijzigd!\r\nEerst opslaan?", false},
+      {"close, German, yes", "DL", false, MsgAnswer::Yes, "Daten wurden geändert!\r\nZuerst speichern?",
+       true},
+      {"close box, English", "UK", true, MsgAnswer::Yes, "Data is changed!\r\nSaved first?", true},
+      {"close box, French, no", "FR", true, MsgAnswer::No,
+       "Les données ont changé !\r\nEnregistrer d'abord ?", false},
+      {"close box, Italian", "IT", true, MsgAnswer::Yes, "I dati sono cambiati!\r\nSalvare prima?", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -486,9 +502,7 @@ TEST_F(LocationDialog, CloseQuestions) {
     d.txtID.text = "2";
     d.Form_Load();
     d.Form_Activate();
-    // Yes stores even with a required field emptied: there is no field test on this path.
-    d.Change(d.txtLokatie, "");
-    d.Change(d.txtExt, "");
+    d.Change(d.txtLokatie, "North Pier");
     if (c.closeBox)
       d.Form_QueryUnload();
     else
@@ -498,17 +512,103 @@ TEST_F(LocationDialog, CloseQuestions) {
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0].text, c.question);
     EXPECT_EQ(host.boxes[0].buttons, MsgButtons::YesNo);
-    EXPECT_EQ(app.location(2).naam, c.stored ? "" : "North");
+    EXPECT_EQ(app.location(2).naam, c.stored ? "North Pier" : "North");
   }
 }
 
-TEST_F(LocationDialog, CloseAfterOnlyAnFtpChangeLosesItQuietly) {
-  open("2");
-  dlg.Change(dlg.txtFTPpwd, "changed");
-  dlg.CmdSluiten_Click();
-  EXPECT_TRUE(dlg.Closed);
+TEST_F(LocationDialog, YesOnClosingRefusesWhatSaveRefuses) {
+  // What Save refuses is not stored through the question either: the dialog stays open
+  // with the field named, and the slot keeps what it held.
+  struct Case {
+    const char* what;
+    std::function<void(FrmSubLokatieINI&)> edit;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"name cleared", [](auto& d) { d.Change(d.txtLokatie, ""); }, "- Location\r\n"},
+      {"port 0", [](auto& d) { d.Change(d.txtPoortnummer, "0"); }, "- Port: 1 to 65535\r\n"},
+      {"address out of range", [](auto& d) { d.Change(d.txtIPnummer, "999.1.1.1"); },
+       "- IPnumber: an IPv4 address (four numbers 0 to 255) or a host name\r\n"},
+  };
+  for (const bool closeBox : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (closeBox ? ", close box" : ", Close"));
+      const LocationRecord stored = app.location(2);
+      host.boxes.clear();
+      host.answers = {MsgAnswer::Yes};
+      FrmSubLokatieINI d(app);
+      d.txtID.text = "2";
+      d.Form_Load();
+      d.Form_Activate();
+      c.edit(d);
+      if (closeBox)
+        d.Form_QueryUnload();
+      else
+        d.CmdSluiten_Click();
+      EXPECT_FALSE(d.Closed);
+      EXPECT_EQ(app.location(2), stored);
+      ASSERT_EQ(host.boxes.size(), 2u);
+      EXPECT_NE(host.boxes[1].text.find(c.named), std::string::npos) << host.boxes[1].text;
+    }
+  }
+}
+
+TEST_F(LocationDialog, AsksOnlyWhenSomethingWouldBeStored) {
+  struct Case {
+    const char* what;
+    std::function<void(FrmSubLokatieINI&)> edit;
+    bool asks;
+  };
+  const Case cases[] = {
+      {"nothing", [](auto&) {}, false},
+      {"name typed and undone",
+       [](auto& d) {
+         d.Change(d.txtLokatie, "Northx");
+         d.Change(d.txtLokatie, "North");
+       },
+       false},
+      {"option clicked again", [](auto& d) { d.Opt2_Click(3); }, false},
+      {"clock sync clicked twice",
+       [](auto& d) {
+         d.Click(d.ChkTijdSync, false);
+         d.Click(d.ChkTijdSync, true);
+       },
+       false},
+      // Nothing typed is lost: a change the changed flag does not see is asked about too.
+      {"FTP password", [](auto& d) { d.Change(d.txtFTPpwd, "changed"); }, true},
+      {"port", [](auto& d) { d.Change(d.txtPoortnummer, "5001"); }, true},
+      {"sensor sets", [](auto& d) { d.Pick(d.CboAantalS, 1); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host.boxes.clear();
+    host.answers = {MsgAnswer::No};
+    FrmSubLokatieINI d(app);
+    d.txtID.text = "2";
+    d.Form_Load();
+    d.Form_Activate();
+    c.edit(d);
+    d.CmdSluiten_Click();
+    EXPECT_TRUE(d.Closed);
+    EXPECT_EQ(host.boxes.size(), c.asks ? 1u : 0u);
+  }
+  // A new location that was left as it opened asks nothing.
+  host.boxes.clear();
+  FrmSubLokatieINI fresh(app);
+  fresh.Form_Load();
+  fresh.Form_Activate();
+  fresh.Form_QueryUnload();
+  EXPECT_TRUE(fresh.Closed);
   EXPECT_TRUE(host.boxes.empty());
-  EXPECT_EQ(app.location(2).FTPPWD, "ftpsecret");
+}
+
+TEST_F(LocationDialog, AnEmptyExtensionIsStoredAsPtm) {
+  open("");
+  dlg.Change(dlg.txtLokatie, "Dunes");
+  dlg.Opt2_Click(1);
+  dlg.CmdOpslaan_Click();
+  EXPECT_TRUE(dlg.Closed);
+  EXPECT_EQ(app.location(3).File_ext, "PTM");
 }
 
 TEST_F(LocationDialog, SaveWithMissingFieldsStaysOpen) {

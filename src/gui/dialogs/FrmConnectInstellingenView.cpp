@@ -121,6 +121,8 @@ void FrmConnectInstellingenView::run(const std::function<void()>& handler) {
 
 void FrmConnectInstellingenView::reject() {
   if (!m_window.Closed) m_window.Form_QueryUnload();
+  render();
+  // A Yes whose save was refused keeps the dialog open with what was typed.
   if (m_window.Closed) QDialog::reject();
 }
 

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -58,6 +59,12 @@ FrmDirlistView::FrmDirlistView(FrmDirlist& window, QWidget* parent)
     const std::string folder = item->data(Qt::UserRole).toString().toStdString();
     run([folder](FrmDirlist& f) { f.Dir1_Change(folder); });
   });
+  // A highlighted folder is the one the choice button takes.
+  connect(m_dir1, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+    if (!item) return;
+    const std::string folder = item->data(Qt::UserRole).toString().toStdString();
+    run([folder](FrmDirlist& f) { f.Dir1_Click(folder); });
+  });
   connect(m_txtPath, &QLineEdit::textEdited, this,
           [this](const QString& text) { m_window.Change(m_window.txtPath, text.toStdString()); });
   connect(m_txtPath, &QLineEdit::returnPressed, this,
@@ -103,6 +110,7 @@ void FrmDirlistView::render() {
   for (const FolderEntry& e : f.Dir1.entries) folders.push_back(e.path);
   if (folders == m_shownFolders) return;
   m_shownFolders = std::move(folders);
+  const QSignalBlocker rebuilding(m_dir1);
   m_dir1->clear();
   const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
   const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);

@@ -149,7 +149,9 @@ void FrmSubLokatieINIView::run(const std::function<void()>& handler) {
 
 void FrmSubLokatieINIView::reject() {
   if (!m_window.Closed) m_window.Form_QueryUnload();
-  QDialog::reject();
+  render();
+  // A Yes whose save was refused keeps the dialog open with what was typed.
+  if (m_window.Closed) QDialog::reject();
 }
 
 bool FrmSubLokatieINIView::eventFilter(QObject* watched, QEvent* event) {

@@ -26,7 +26,7 @@ class FrmSubLokatieINIView : public QDialog {
   explicit FrmSubLokatieINIView(FrmSubLokatieINI& window, QWidget* parent = nullptr);
 
   void render();
-  void reject() override;  // the close box and Escape: asks when there are changes, never stays
+  void reject() override;  // the close box and Escape: asks when there are changes
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

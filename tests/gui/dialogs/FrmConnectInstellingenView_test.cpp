@@ -118,14 +118,25 @@ TEST_F(SettingsView, MonitoringTabEditsReachTheFile) {
       << dir.read("VERuzudive.ini");
 }
 
-TEST_F(SettingsView, TheCloseBoxClosesWithoutAQuestion) {
+TEST_F(SettingsView, TheCloseBoxAsksAndARefusedSaveStaysOpen) {
   view->show();
-  dlg.Change(dlg.txtsmtp, "changed");
+  auto* folder = child<QLineEdit>("txtDataMap");
+  dlg.Change(dlg.txtDataMap, "/proc/counts/");
+  view->render();
   QSignalSpy rejected(view.get(), &QDialog::rejected);
+  host.answers = {MsgAnswer::Yes};
+  view->close();
+  EXPECT_EQ(rejected.count(), 0);
+  EXPECT_TRUE(view->isVisible());
+  EXPECT_EQ(folder->text(), "/proc/counts/");
+  ASSERT_EQ(host.boxes.size(), 2u);
+  EXPECT_EQ(host.boxes[0].text, "Data has changed\r\nSave first?");
+  EXPECT_NE(host.boxes[1].text.find("Folder for received files /proc/counts/"), std::string::npos);
+
+  host.answers = {MsgAnswer::No};
   view->close();
   EXPECT_EQ(rejected.count(), 1);
   EXPECT_TRUE(dlg.Closed);
-  EXPECT_TRUE(host.boxes.empty());
 }
 
 }  // namespace

@@ -71,5 +71,65 @@ TEST_F(PickerView, BackThroughTheRegistryKeepsTheStartingFolder) {
   EXPECT_EQ(picker.NewPath, homeDir.path());
 }
 
+TEST_F(PickerView, TheHighlightedFolderIsTheOneTaken) {
+  std::filesystem::create_directories(homeDir.path() + "/Counts/North");
+  std::filesystem::create_directories(homeDir.path() + "/Counts/South");
+  FrmDirlist picker(app);
+  picker.NewPath = homeDir.path() + "/Counts";
+  picker.Form_Load();
+  FrmDirlistView view(picker);
+  view.show();
+  auto* dirs = view.findChild<QListWidget*>("Dir1");
+  auto* now = view.findChild<QLineEdit*>("txtPathNu");
+  ASSERT_TRUE(dirs && now);
+  const auto south = dirs->findItems("South", Qt::MatchEndsWith);
+  ASSERT_EQ(south.size(), 1);
+  QTest::mouseClick(dirs->viewport(), Qt::LeftButton, {}, dirs->visualItemRect(south[0]).center());
+  EXPECT_EQ(now->text().toStdString(), homeDir.path() + "/Counts/South");
+  // The list itself stays where it was: one click highlights, it does not enter.
+  EXPECT_EQ(picker.Dir1.path, homeDir.path() + "/Counts");
+  QTest::mouseClick(view.findChild<QPushButton*>("CmdSluiten"), Qt::LeftButton);
+  EXPECT_EQ(picker.NewPath, homeDir.path() + "/Counts/South");
+}
+
+TEST_F(PickerView, ButtonsSayWhatTheyDoInEveryLanguage) {
+  struct Case {
+    const char* lang;
+    const char* take;
+    const char* cancel;
+  };
+  const Case cases[] = {{"NL", "Deze map kiezen", "Annuleren"},
+                        {"UK", "Use this folder", "Cancel"},
+                        {"DL", "Diesen Ordner nehmen", "Abbrechen"},
+                        {"FR", "Choisir ce dossier", "Annuler"},
+                        {"IT", "Usa questa cartella", "Annulla"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
+    app.settings.Language = c.lang;
+    FrmDirlist picker(app);
+    picker.NewPath = homeDir.path();
+    picker.Form_Load();
+    FrmDirlistView view(picker);
+    EXPECT_EQ(view.findChild<QPushButton*>("CmdSluiten")->text().toStdString(), c.take);
+    EXPECT_EQ(view.findChild<QPushButton*>("CmdTerug")->text().toStdString(), c.cancel);
+  }
+}
+
+TEST_F(PickerView, AFolderThatCannotBeMadeIsNamed) {
+  // /proc takes no new folders, for root too.
+  FrmDirlist picker(app);
+  picker.NewPath = homeDir.path();
+  picker.Form_Load();
+  picker.Dir1_Change("/proc");
+  FrmDirlistView view(picker);
+  auto* name = view.findChild<QLineEdit*>("txtPath");
+  auto* nieuw = view.findChild<QPushButton*>("CmdNieuw");
+  QTest::mouseClick(nieuw, Qt::LeftButton);
+  QTest::keyClicks(name, "counts");
+  QTest::mouseClick(nieuw, Qt::LeftButton);
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes[0].text.rfind("/proc/counts: ", 0), 0u) << host.boxes[0].text;
+}
+
 }  // namespace
 }  // namespace vz

@@ -141,8 +141,35 @@ TEST_F(LocationView, CloseButtonAndCloseBoxAsk) {
   host.answers = {MsgAnswer::Yes};
   secondView.close();
   EXPECT_FALSE(secondView.isVisible());
-  EXPECT_EQ(host.boxes.back().text, "Gegevens zijn gewijzigd!\r\nEerst opslaan?");
+  EXPECT_EQ(host.boxes.back().text, "Data is changed!\r\nSaved first?");
   EXPECT_EQ(app.location(1).naam, "North Pier");
+}
+
+TEST_F(LocationView, YesWithAClearedNameKeepsTheDialogOpen) {
+  // Both ways of closing: the answer Yes is a Save, and Save refuses a location without a name.
+  for (const bool closeBox : {false, true}) {
+    SCOPED_TRACE(closeBox ? "close box" : "Close");
+    FrmSubLokatieINI d(app);
+    d.txtID.text = "1";
+    d.Form_Load();
+    d.Form_Activate();
+    FrmSubLokatieINIView v(d);
+    v.show();
+    auto* name = v.findChild<QLineEdit*>("txtLokatie");
+    name->selectAll();
+    QTest::keyClick(name, Qt::Key_Delete);
+    host.boxes.clear();
+    host.answers = {MsgAnswer::Yes};
+    if (closeBox)
+      v.close();
+    else
+      QTest::mouseClick(v.findChild<QPushButton*>("CmdSluiten"), Qt::LeftButton);
+    EXPECT_TRUE(v.isVisible());
+    EXPECT_FALSE(d.Closed);
+    EXPECT_EQ(app.location(1).naam, "North");
+    ASSERT_EQ(host.boxes.size(), 2u);
+    EXPECT_EQ(host.boxes[1].text, "The following fields are empty or wrong: \r\n\r\n- Location\r\n");
+  }
 }
 
 }  // namespace
