@@ -11,21 +11,23 @@ namespace vz {
 
 namespace {
 
+// Narrower than the original's so that each location's name and its result are seen
+// together at the window's default size; the result column takes what is left.
 const ColumnText kLokatieColumns[] = {
-    {{"Lokatie", "Location", "Ablageort", "Location", "Posizione"}, 2800, Align::Left},
-    {{"Nummer", "Number", "Nummer", "Number", "Numero"}, 1600, Align::Left},
-    {{"Tijdsync", "TimeSync", "Zeitsync", "TimeSync", "Tempo Sin"}, 900, Align::Left},
-    {{"Bestanden", "Files", "Datenblock", "Files", "Lime"}, 1000, Align::Right},
-    {{"OK", "OK", "OK", "OK", "OK"}, 800, Align::Right},
-    {{"Mislukt", "Failed", "Fehler", "Failed", "Falso"}, 1000, Align::Right},
-    {{"# Bellen", "# Calls", "# Anrufen", "# Calls", "# Chiamate"}, 1000, Align::Right},
+    {{"Lokatie", "Location", "Ablageort", "Location", "Posizione"}, 2200, Align::Left},
+    {{"Nummer", "Number", "Nummer", "Number", "Numero"}, 1300, Align::Left},
+    {{"Tijdsync", "TimeSync", "Zeitsync", "TimeSync", "Tempo Sin"}, 850, Align::Left},
+    {{"Bestanden", "Files", "Datenblock", "Files", "Lime"}, 750, Align::Right},
+    {{"OK", "OK", "OK", "OK", "OK"}, 500, Align::Right},
+    {{"Mislukt", "Failed", "Fehler", "Failed", "Falso"}, 750, Align::Right},
+    {{"# Bellen", "# Calls", "# Anrufen", "# Calls", "# Chiamate"}, 850, Align::Right},
     {{"-", "-", "-", "-", "-"}, 300, Align::Right},
-    {{"Resultaat", "Result", "Ergebnis", "R\xC3\xA9sultat", "Risultato"}, 3000, Align::Left},
+    {{"Resultaat", "Result", "Ergebnis", "R\xC3\xA9sultat", "Risultato"}, 2000, Align::Left},
 };
 
 // French swaps the widths of the Files and OK columns.
-constexpr int kFrenchFilesWidth = 800;
-constexpr int kFrenchOkWidth = 1000;
+constexpr int kFrenchFilesWidth = 500;
+constexpr int kFrenchOkWidth = 750;
 
 const ColumnText kFileListColumns[] = {
     {{"Filenaam", "Filename", "Daten name", "Filename", "LimeNome"}, 1500, Align::Left},

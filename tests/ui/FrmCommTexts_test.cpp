@@ -138,8 +138,8 @@ TEST_F(FrmCommTexts, UnknownOrEmptyCodesReadAsEnglish) {
 }
 
 TEST_F(FrmCommTexts, ColumnWidthsAndAlignmentWithTheFrenchExceptions) {
-  const std::vector<int> lokatie = {2800, 1600, 900, 1000, 800, 1000, 1000, 300, 3000};
-  const std::vector<int> french = {2800, 1600, 900, 800, 1000, 1000, 1000, 300, 3000};
+  const std::vector<int> lokatie = {2200, 1300, 850, 750, 500, 750, 850, 300, 2000};
+  const std::vector<int> french = {2200, 1300, 850, 500, 750, 750, 850, 300, 2000};
   EXPECT_EQ(widths(window("UK").LsvLokatie), lokatie);
   EXPECT_EQ(widths(window("DL").LsvLokatie), lokatie);
   EXPECT_EQ(widths(window("FR").LsvLokatie), french);

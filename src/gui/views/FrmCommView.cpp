@@ -21,7 +21,11 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <optional>
+#include <sstream>
+
 #include "base/App.h"
+#include "config/SettingsFile.h"
 #include "gui/views/ControlRendering.h"
 #include "gui/views/OverviewPageView.h"
 #include "gui/views/QtListViewModel.h"
@@ -58,15 +62,17 @@ void renderPlain(QPlainTextEdit* e, std::string& shown, const std::string& text,
 }  // namespace
 
 FrmCommView::FrmCommView(App& app, FrmComm& window, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::CustomizeWindowHint),
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::CustomizeWindowHint),
       m_app(app),
       m_frm(&window) {
   vzInitIcons();
   setAttribute(Qt::WA_DeleteOnClose, false);
   setWindowIcon(QIcon(":/icons/veruzudive.png"));
   setFont(windowFont());
-  setFixedSize(px(kWindowWidth), px(kWindowHeight));
+  // The original size is the smallest; a larger window gives its lists and pages the room.
+  setMinimumSize(px(kWindowWidth), px(kWindowHeight));
+  resize(px(kWindowWidth), px(kWindowHeight));
   build();
   render();
 }
@@ -119,13 +125,16 @@ void FrmCommView::build() {
   // The tabbed control: its page bar, the raised panel, three pages over the whole area.
   auto* ssTab = new QWidget(this);
   placeTw(ssTab, 60, 450, 10275, 6975);
+  m_anchors.add(ssTab, {0, 0, 1, 1});
   m_pagePanel = new QFrame(ssTab);
   m_pagePanel->setFrameShape(QFrame::StyledPanel);
   m_pagePanel->setFrameShadow(QFrame::Raised);
   m_pagePanel->setGeometry(0, px(kPageBarHeight), px(10275), px(6975 - kPageBarHeight));
+  m_anchors.add(m_pagePanel, {0, 0, 1, 1});
   for (auto& page : m_pages) {
     page = new QWidget(ssTab);
     page->setGeometry(0, 0, px(10275), px(6975));
+    m_anchors.add(page, {0, 0, 1, 1});
   }
   m_pageTabs = new QTabBar(ssTab);
   m_pageTabs->setExpanding(false);
@@ -142,6 +151,7 @@ void FrmCommView::build() {
   m_overview = new OverviewPageView(
       m_frm->Overview, m_pages[3],
       [this](std::function<void(FrmComm&)> handler) { forwardLater(std::move(handler)); });
+  m_overview->anchor(m_anchors);
   m_pageTabs->raise();
 
   m_lblKopie = makeLabel(this, "lblKopie", "*", 60, 7500, 7575, 315);
@@ -151,14 +161,20 @@ void FrmCommView::build() {
   placeTw(m_pg1, 60, 7770, 7575, 195);
   m_pg1->setTextVisible(false);
   m_pg1->hide();
+  m_anchors.add(m_lblKopie, {0, 1, 1, 0});
+  m_anchors.add(m_pg1, {0, 1, 1, 0});
   m_cmdStart = new QPushButton(this);
   placeTw(m_cmdStart, 8220, 7500, 1035, 465);
   connect(m_cmdStart, &QPushButton::clicked, this,
           [this] { forward([](FrmComm& f) { f.CmdStart_Click(); }); });
   m_cmdSluiten = new QPushButton(this);
   placeTw(m_cmdSluiten, 9300, 7500, 1035, 465);
-  connect(m_cmdSluiten, &QPushButton::clicked, this,
-          [this] { forward([](FrmComm& f) { f.CmdSluiten_Click(); }); });
+  m_anchors.add(m_cmdStart, {1, 1, 0, 0});
+  m_anchors.add(m_cmdSluiten, {1, 1, 0, 0});
+  connect(m_cmdSluiten, &QPushButton::clicked, this, [this] {
+    keepPlace();
+    forward([](FrmComm& f) { f.CmdSluiten_Click(); });
+  });
 
   m_sTimer = new QTimer(this);
   m_sTimer->setInterval(kServiceTimerMs);
@@ -168,6 +184,7 @@ void FrmCommView::build() {
 void FrmCommView::buildToolbar() {
   m_toolbar = new QToolBar(this);
   m_toolbar->setGeometry(0, 0, px(kWindowWidth), px(kToolbarHeight));
+  m_anchors.add(m_toolbar, {0, 0, 1, 0});
   m_toolbar->setMovable(false);
   m_toolbar->setFloatable(false);
   m_toolbar->setIconSize(QSize(px(330), px(330)));
@@ -229,14 +246,48 @@ void FrmCommView::activate() {
   forward([](FrmComm& f) { f.Form_Activate(); });
 }
 
+namespace {
+
+// "left top width height", " max" after it when maximised.
+struct WindowPlace {
+  QRect rect;
+  bool maximised = false;
+};
+
+std::optional<WindowPlace> parsePlace(const std::string& text) {
+  std::istringstream in(text);
+  int left = 0, top = 0, width = 0, height = 0;
+  if (!(in >> left >> top >> width >> height) || width <= 0 || height <= 0) return std::nullopt;
+  std::string rest;
+  in >> rest;
+  return WindowPlace{QRect(left, top, width, height), rest == "max"};
+}
+
+// A place on a screen that is there now: a screen taken away since must not hide the window.
+bool onSomeScreen(const QRect& rect) {
+  for (const QScreen* screen : QGuiApplication::screens())
+    if (screen->availableGeometry().intersects(rect)) return true;
+  return false;
+}
+
+}  // namespace
+
 void FrmCommView::showAndActivate(bool onScreen) {
-  // Centred, 100 twips above the middle.
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+  const std::optional<WindowPlace> place = parsePlace(m_app.settings.WindowPlace);
+  if (place && onSomeScreen(place->rect)) {
+    resize(place->rect.size().expandedTo(minimumSize()));
+    move(place->rect.topLeft());
+  } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    // Centred, 100 twips above the middle.
     const QRect area = screen->availableGeometry();
     move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2 - px(100));
   }
   render();
-  if (onScreen) show();
+  m_onScreen = onScreen;
+  if (onScreen && place && place->maximised)
+    showMaximized();
+  else if (onScreen)
+    show();
   if (onScreen && QGuiApplication::platformName() != QLatin1String("offscreen")) {
     raise();
     activateWindow();
@@ -248,7 +299,20 @@ void FrmCommView::showAndActivate(bool onScreen) {
   });
 }
 
+void FrmCommView::keepPlace() {
+  if (!m_onScreen) return;
+  // The frame's corner, as move() takes it, and the inner size, as resize() takes it.
+  const QPoint frame = geometry().topLeft() - pos();
+  const QRect inner = isMaximized() ? normalGeometry() : geometry();
+  const QPoint corner = inner.topLeft() - frame;
+  std::string text = std::to_string(corner.x()) + " " + std::to_string(corner.y()) + " " +
+                     std::to_string(inner.width()) + " " + std::to_string(inner.height());
+  if (isMaximized()) text += " max";
+  WriteWindowPlace(m_app, text);
+}
+
 void FrmCommView::detach() {
+  if (m_frm) keepPlace();
   m_frm = nullptr;
   m_sTimer->stop();
 }
@@ -272,8 +336,14 @@ bool FrmCommView::event(QEvent* e) {
   return QWidget::event(e);
 }
 
+void FrmCommView::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  m_anchors.follow(size() - QSize(px(kWindowWidth), px(kWindowHeight)));
+}
+
 void FrmCommView::closeEvent(QCloseEvent* e) {
   if (!m_frm || m_app.host.ending()) {
+    if (m_frm) keepPlace();
     e->accept();
     return;
   }
@@ -284,6 +354,7 @@ void FrmCommView::closeEvent(QCloseEvent* e) {
     return;
   }
   e->accept();
+  keepPlace();
   if (m_frm && !m_frm->RestartPending && !m_app.host.ending()) m_app.host.endProgram(0);
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "gui/views/QtAnchors.h"
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -78,6 +80,7 @@ class FrmCommView : public QWidget {
  protected:
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -99,6 +102,8 @@ class FrmCommView : public QWidget {
   void forwardLater(std::function<void(FrmComm&)> handler);
   void forwardDoubleClicks(QTreeView* view, class ListView FrmComm::*list, void (FrmComm::*handler)());
   void activate();
+  // Writes the window's place to the settings file, for the next start.
+  void keepPlace();
 
   void renderToolbar();
   void renderPages();
@@ -111,6 +116,7 @@ class FrmCommView : public QWidget {
   bool m_rendering = false;
   bool m_activatedOnce = false;
   bool m_deactivated = false;
+  bool m_onScreen = false;
 
   QToolBar* m_toolbar = nullptr;
   std::map<std::string, QAction*> m_toolActions;
@@ -159,6 +165,7 @@ class FrmCommView : public QWidget {
   QPushButton* m_cmdStart = nullptr;
   QPushButton* m_cmdSluiten = nullptr;
 
+  QtAnchors m_anchors;
   std::map<std::string, QLabel*> m_labels;
   std::map<std::string, QLineEdit*> m_boxes;
 };

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,9 +14,12 @@
 #include <QTabBar>
 #include <QTreeView>
 
+#include "base/App.h"
+#include "gui/views/QtCallStrip.h"
 #include "gui/views/QtListViewModel.h"
 #include "gui/views/QtTwips.h"
 #include "ui/FrmComm.h"
+#include "ui/OverviewPage.h"
 
 // The main window's three pages: the locations and their files, the session log, and the
 // service page. The window itself, its toolbar and its rendering are in FrmCommView.cpp.
@@ -34,15 +38,30 @@ void FrmCommView::forwardDoubleClicks(QTreeView* view, ListView FrmComm::*list, 
 }
 
 void FrmCommView::buildGeneralPage(QWidget* page) {
-  makeLabel(page, "lblAccessTime", "", 7470, 30, 1635, 195)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  makeBox(page, "txtAccesstime", 9180, 0, 1035, 315);
+  QLabel* accessTime = makeLabel(page, "lblAccessTime", "", 7470, 30, 1635, 195);
+  accessTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  m_anchors.add(accessTime, {1, 0, 0, 0});
+  m_anchors.add(makeBox(page, "txtAccesstime", 9180, 0, 1035, 315), {1, 0, 0, 0});
 
   m_frame3 = new QGroupBox(page);
   placeTw(m_frame3, 90, 360, 10065, 2445);
   m_lsvLokatie = makeList(m_frame3);
   placeTw(m_lsvLokatie, 90, 180, 9885, 2175);
+  // The locations take half the extra height, the files the other half.
+  m_anchors.add(m_frame3, {0, 0, 1, 0.5});
+  m_anchors.add(m_lsvLokatie, {0, 0, 1, 0.5});
+  // The result column takes whatever width is left.
+  m_lsvLokatie->header()->setStretchLastSection(true);
   m_lokatieModel = new QtListViewModel(m_frm->LsvLokatie, true, this);
   m_lsvLokatie->setModel(m_lokatieModel);
+  // A location that failed in this run has the Overview's colour of a failed call.
+  m_lokatieModel->background = [this](int row) {
+    const auto& tallies = m_app.run.tallies;
+    if (row < 1 || row >= static_cast<int>(tallies.size())) return QColor();
+    const LocationTally& t = tallies[static_cast<size_t>(row)];
+    const bool failed = t.result ? *t.result == SessionResult::Failed : t.mark == LocationMark::Failed;
+    return failed ? healthColour(healthOf(SessionResult::Failed), true) : QColor();
+  };
   m_lokatieModel->onCheck = [this](int row, bool checked) {
     forwardLater([row, checked](FrmComm& f) {
       if (row > f.LsvLokatie.rowCount()) return;
@@ -56,6 +75,7 @@ void FrmCommView::buildGeneralPage(QWidget* page) {
   auto* strip = new QFrame(page);
   strip->setFrameShape(QFrame::StyledPanel);
   placeTw(strip, 90, 2880, 10065, 6420 - 2880);
+  m_anchors.add(strip, {0, 0.5, 1, 0.5});
   m_tabLokatie = new QTabBar(page);
   m_tabLokatie->setShape(QTabBar::RoundedSouth);
   m_tabLokatie->setExpanding(false);
@@ -63,6 +83,7 @@ void FrmCommView::buildGeneralPage(QWidget* page) {
   m_tabLokatie->setElideMode(Qt::ElideNone);
   m_tabLokatie->setDrawBase(false);
   placeTw(m_tabLokatie, 90, 6405, 10065, 420);
+  m_anchors.add(m_tabLokatie, {0, 1, 1, 0});
   connect(m_tabLokatie, &QTabBar::tabBarClicked, this, [this](int index) {
     if (m_rendering || index < 0) return;
     forwardLater([index](FrmComm& f) { f.TabLokatie_Click(index + 1); });
@@ -72,6 +93,8 @@ void FrmCommView::buildGeneralPage(QWidget* page) {
   placeTw(m_frame4, 150, 2910, 9915, 3495);
   m_lsvFileList = makeList(m_frame4);
   placeTw(m_lsvFileList, 90, 180, 9735, 3225);
+  m_anchors.add(m_frame4, {0, 0.5, 1, 0.5});
+  m_anchors.add(m_lsvFileList, {0, 0, 1, 0.5});
   m_fileModel = new QtListViewModel(m_frm->LsvFileList, false, this);
   m_lsvFileList->setModel(m_fileModel);
   forwardDoubleClicks(m_lsvFileList, &FrmComm::LsvFileList, &FrmComm::LsvFileList_DblClick);
@@ -90,6 +113,7 @@ void FrmCommView::buildGeneralPage(QWidget* page) {
 void FrmCommView::buildLogPage(QWidget* page) {
   m_frame5 = new QGroupBox(page);
   placeTw(m_frame5, 90, 420, 10065, 585);
+  m_anchors.add(m_frame5, {0, 0, 1, 0});
   makeLabel(m_frame5, "lblLogfile", "", 120, 240, 1000, 195);
   m_cboLocation = new QComboBox(m_frame5);
   placeTw(m_cboLocation, 1140, 180, 4995, 315);
@@ -120,6 +144,8 @@ void FrmCommView::buildLogPage(QWidget* page) {
   placeTw(m_frame6, 90, 1020, 10065, 5865);
   m_txtlog = new QPlainTextEdit(m_frame6);
   placeTw(m_txtlog, 90, 180, 9885, 5595);
+  m_anchors.add(m_frame6, {0, 0, 1, 1});
+  m_anchors.add(m_txtlog, {0, 0, 1, 1});
   m_txtlog->setReadOnly(true);
   m_txtlog->setLineWrapMode(QPlainTextEdit::NoWrap);
   m_txtlog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -128,12 +154,15 @@ void FrmCommView::buildLogPage(QWidget* page) {
 void FrmCommView::buildServicePage(QWidget* page) {
   m_frame1 = new QGroupBox(page);
   placeTw(m_frame1, 90, 360, 8325, 6465);
+  m_anchors.add(m_frame1, {0, 0, 1, 1});
   makeLabel(m_frame1, "", "TX:", 60, 270);
   m_txtTX = new QPlainTextEdit(m_frame1);
   placeTw(m_txtTX, 450, 210, 7785, 375);
   makeLabel(m_frame1, "", "RX:", 60, 690);
   m_txtRX = new QPlainTextEdit(m_frame1);
   placeTw(m_txtRX, 450, 660, 7785, 1005);
+  m_anchors.add(m_txtTX, {0, 0, 1, 0});
+  m_anchors.add(m_txtRX, {0, 0, 1, 0});
   for (QPlainTextEdit* e : {m_txtTX, m_txtRX}) {
     e->setReadOnly(true);
     e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -141,18 +170,22 @@ void FrmCommView::buildServicePage(QWidget* page) {
   makeLabel(m_frame1, "", "Log:", 60, 1740);
   m_lsvLog = makeList(m_frame1);
   placeTw(m_lsvLog, 420, 1710, 7815, 4305);
+  m_anchors.add(m_lsvLog, {0, 0, 1, 1});
   m_logModel = new QtListViewModel(m_frm->LsvLog, false, this);
   m_lsvLog->setModel(m_logModel);
 
   m_cmdErrorLog = new QPushButton(m_frame1);
   placeTw(m_cmdErrorLog, 450, 6060, 1575, 345);
+  m_anchors.add(m_cmdErrorLog, {0, 1, 0, 0});
   connect(m_cmdErrorLog, &QPushButton::clicked, this,
           [this] { forward([](FrmComm& f) { f.CmdErrorLog_Click(); }); });
 
-  makeLabel(m_frame1, "", "DirMask:", 3390, 6120);
+  m_anchors.add(makeLabel(m_frame1, "", "DirMask:", 3390, 6120), {0, 1, 0, 0});
   QLineEdit* dirmsk = makeBox(m_frame1, "txtDirmsk", 4110, 6090, 1605, 315, true);
-  makeLabel(m_frame1, "", "FilePath:", 5880, 6120);
+  m_anchors.add(makeLabel(m_frame1, "", "FilePath:", 5880, 6120), {0, 1, 0, 0});
   QLineEdit* filePath = makeBox(m_frame1, "txtFilePath", 6600, 6090, 1605, 315, true);
+  m_anchors.add(dirmsk, {0, 1, 0, 0});
+  m_anchors.add(filePath, {0, 1, 0, 0});
   connect(dirmsk, &QLineEdit::textEdited, this, [this](const QString& text) {
     forward([t = text.toStdString()](FrmComm& f) {
       f.txtDirmsk.text = t;
@@ -169,6 +202,7 @@ void FrmCommView::buildServicePage(QWidget* page) {
 
   m_frame2 = new QGroupBox(page);
   placeTw(m_frame2, 8460, 360, 1695, 6465);
+  m_anchors.add(m_frame2, {1, 0, 0, 0});
   struct Counter {
     const char* label;
     const char* box;

@@ -1,10 +1,13 @@
 #include "gui/views/OverviewPageView.h"
 
 #include <QHeaderView>
+
 #include <QLabel>
 #include <QTreeView>
+#include <algorithm>
 
 #include "gui/views/ControlRendering.h"
+#include "gui/views/QtAnchors.h"
 #include "gui/views/QtCallStrip.h"
 #include "gui/views/QtLineChart.h"
 #include "gui/views/QtListViewModel.h"
@@ -57,18 +60,31 @@ OverviewPageView::OverviewPageView(OverviewPage& state, QWidget* page, Forward f
   placeTw(m_lblChart, 90, 3360, 10095, 195);
   m_chart = new QtLineChart(page);
   placeTw(m_chart, 90, 3570, 10095, 2700);
+  // The strip's caption stands on its own line: beside the strip, longer captions were cut.
   m_lblStrip = new QLabel(page);
-  placeTw(m_lblStrip, 90, 6380, 1650, 195);
+  placeTw(m_lblStrip, 90, 6300, 10095, 195);
   m_strip = new QtCallStrip(page);
-  placeTw(m_strip, 1800, 6330, 8385, 300);
+  placeTw(m_strip, 90, 6510, 10095, 300);
+}
+
+void OverviewPageView::anchor(QtAnchors& anchors) {
+  anchors.add(m_table, {0, 0, 1, 0.5});
+  anchors.add(m_lblChart, {0, 0.5, 1, 0});
+  anchors.add(m_chart, {0, 0.5, 1, 0.5});
+  anchors.add(m_lblStrip, {0, 1, 1, 0});
+  anchors.add(m_strip, {0, 1, 1, 0});
 }
 
 void OverviewPageView::render() {
   m_rendering = true;
   if (m_model->sync()) {
+    // A column is never narrower than its header's text in the window's language.
     const auto& columns = m_state.LsvOverview.columns;
-    for (size_t c = 0; c < columns.size(); ++c)
-      m_table->setColumnWidth(static_cast<int>(c), px(columns[c].width));
+    for (size_t c = 0; c < columns.size(); ++c) {
+      const int column = static_cast<int>(c);
+      m_table->setColumnWidth(column,
+                              std::max(px(columns[c].width), m_table->header()->sectionSizeHint(column)));
+    }
   }
   m_table->header()->setSortIndicator(m_state.sortColumn - 1,
                                       m_state.sortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);

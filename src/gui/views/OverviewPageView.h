@@ -12,6 +12,7 @@ namespace vz {
 
 class FrmComm;
 class OverviewPage;
+class QtAnchors;
 class QtCallStrip;
 class QtLineChart;
 class QtListViewModel;
@@ -28,6 +29,8 @@ class OverviewPageView : public QObject {
   OverviewPageView(OverviewPage& state, QWidget* page, Forward forward);
 
   void render();
+  // The table, the chart and the strip follow a window larger than its default size.
+  void anchor(QtAnchors& anchors);
 
   QTreeView* table() const { return m_table; }
   QtLineChart* chart() const { return m_chart; }

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -10,6 +11,7 @@
 #include <QToolBar>
 #include <QTreeView>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -102,11 +104,11 @@ TEST_F(FrmCommViewTest, TheWindowInEachLanguage) {
     int filesWidth, okWidth;
   };
   const std::vector<Case> cases = {
-      {"NL", "Algemeen", "Lokatie", "Sluiten", "Lokatie", "Tijdstip", 1000, 800},
-      {"UK", "General", "Location", "Close", "Location", "TimeStamp", 1000, 800},
-      {"DL", "Algemein", "Ablageort", "Schließen", "Ablageort", "Zeit", 1000, 800},
-      {"FR", "General", "Location", "Close", "Location", "TimeStamp", 800, 1000},
-      {"IT", "Generalità", "Posizione", "Fin", "Posizione", "Bollo Di Tempo", 1000, 800},
+      {"NL", "Algemeen", "Lokatie", "Sluiten", "Lokatie", "Tijdstip", 750, 500},
+      {"UK", "General", "Location", "Close", "Location", "TimeStamp", 750, 500},
+      {"DL", "Algemein", "Ablageort", "Schließen", "Ablageort", "Zeit", 750, 500},
+      {"FR", "General", "Location", "Close", "Location", "TimeStamp", 500, 750},
+      {"IT", "Generalità", "Posizione", "Fin", "Posizione", "Bollo Di Tempo", 750, 500},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
@@ -118,7 +120,7 @@ TEST_F(FrmCommViewTest, TheWindowInEachLanguage) {
     EXPECT_EQ(view->cmdSluiten()->text().toStdString(), c.close);
     EXPECT_EQ(modelHeaders(view->lsvLokatie()).at(0), c.firstHeader);
     EXPECT_EQ(modelHeaders(view->lsvLog()).at(0), c.logHeader);
-    EXPECT_EQ(view->lsvLokatie()->columnWidth(0), px(2800));
+    EXPECT_EQ(view->lsvLokatie()->columnWidth(0), px(2200));
     EXPECT_EQ(view->lsvLokatie()->columnWidth(3), px(c.filesWidth));
     EXPECT_EQ(view->lsvLokatie()->columnWidth(4), px(c.okWidth));
     EXPECT_EQ(view->lsvFileList()->columnWidth(5), px(1000));
@@ -130,6 +132,62 @@ TEST_F(FrmCommViewTest, TheWindowInEachLanguage) {
   }
   EXPECT_EQ(view->width(), px(10380));
   EXPECT_EQ(view->height(), px(7980));
+}
+
+TEST_F(FrmCommViewTest, TheWindowGrowsFromItsDefaultSizeAndItsListsWithIt) {
+  open(kTwo);
+  EXPECT_EQ(view->minimumSize(), QSize(px(10380), px(7980)));
+  EXPECT_TRUE(view->windowFlags() & Qt::WindowMaximizeButtonHint);
+  const QSize locations = view->lsvLokatie()->size();
+  const QSize files = view->lsvFileList()->size();
+  const QPoint close = view->cmdSluiten()->pos();
+  view->resize(view->width() + 400, view->height() + 300);
+  EXPECT_EQ(view->lsvLokatie()->size(), locations + QSize(400, 150));
+  EXPECT_EQ(view->lsvFileList()->size(), files + QSize(400, 150));
+  EXPECT_EQ(view->cmdSluiten()->pos(), close + QPoint(400, 300));
+  EXPECT_EQ(view->tabLokatie()->geometry().bottom(),
+            view->tabLokatie()->parentWidget()->height() - (px(6975) - px(6405) - px(420)) - 1);
+  // Smaller than the default is not offered; the layout stays the default one.
+  view->resize(px(5000), px(4000));
+  EXPECT_EQ(view->size(), QSize(px(10380), px(7980)));
+  EXPECT_EQ(view->lsvLokatie()->size(), locations);
+}
+
+TEST_F(FrmCommViewTest, AtTheDefaultSizeEachLocationShowsItsNameAndResultAndAFailureIsRed) {
+  open(kTwo);
+  app().run.tallies.resize(3);
+  app().run.tallies[2].mark = LocationMark::Failed;
+  app().run.tallies[2].result = SessionResult::Failed;
+  app().run.tallies[2].reason = "No connection with remote host";
+  frm().showRun();
+  view->render();
+  QTreeView* list = view->lsvLokatie();
+  const int result = list->model()->columnCount() - 1;
+  EXPECT_EQ(cellText(list, 1, result).rfind("Failed", 0), 0u);
+  // The result column starts inside the list's visible width, with room for a word.
+  EXPECT_LT(list->header()->sectionViewportPosition(result) + list->fontMetrics().horizontalAdvance("Failed"),
+            list->viewport()->width());
+  EXPECT_EQ(list->header()->sectionViewportPosition(0), 0);
+  const QColor failed = list->model()->index(1, 0).data(Qt::BackgroundRole).value<QColor>();
+  EXPECT_EQ(failed, QColor(255, 195, 195));
+  EXPECT_FALSE(list->model()->index(0, 0).data(Qt::BackgroundRole).value<QColor>().isValid());
+}
+
+TEST_F(FrmCommViewTest, TheWindowOpensWhereItWasClosed) {
+  open(kTwo);
+  ASSERT_TRUE(WriteWindowPlace(app(), "30 40 900 700"));
+  ASSERT_TRUE(ReadConnectINI(app()));
+  view = std::make_unique<FrmCommView>(app(), frm());
+  view->showAndActivate(true);
+  EXPECT_EQ(view->size(), QSize(std::max(900, px(10380)), std::max(700, px(7980))));
+  view->resize(view->width() + 50, view->height() + 20);
+  const QSize closedAt = view->size();
+  view->close();
+  const std::string ini = folder.dir.read("VERuzudive.ini");
+  EXPECT_NE(ini.find("\r\nWINDOW=" + std::to_string(view->x()) + " " + std::to_string(view->y()) + " " +
+                     std::to_string(closedAt.width()) + " " + std::to_string(closedAt.height()) + "\r\n"),
+            std::string::npos)
+      << ini;
 }
 
 TEST_F(FrmCommViewTest, ServiceRunShowsTheServicePageAndAnalyseZeroHidesSessionLog) {

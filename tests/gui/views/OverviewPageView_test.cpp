@@ -182,3 +182,30 @@ TEST_F(OverviewPageViewTest, ADoubleClickSelectsTheLocationOnTheGeneralPage) {
 
 }  // namespace
 }  // namespace vz::test
+
+namespace vz::test {
+namespace {
+
+TEST_F(OverviewPageViewTest, NoHeaderOrLabelIsCutInAnyLanguage) {
+  for (const char* language : {"NL", "UK", "DL", "FR", "IT"}) {
+    SCOPED_TRACE(language);
+    window->Toolbar1_ButtonMenuClick(language);
+    choosePage(3);
+    QTreeView* table = page()->table();
+    ASSERT_GT(table->model()->rowCount(), 0);
+    const QFontMetrics metrics = table->header()->fontMetrics();
+    for (int c = 0; c < table->model()->columnCount(); ++c) {
+      const QString header = table->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+      EXPECT_GE(table->header()->sectionSize(c), metrics.horizontalAdvance(header)) << header.toStdString();
+    }
+    for (QLabel* label : {page()->chartLabel(), page()->stripLabel()}) {
+      EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
+          << label->text().toStdString();
+      for (QWidget* other : std::initializer_list<QWidget*>{page()->chart(), page()->strip()})
+        EXPECT_FALSE(label->geometry().intersects(other->geometry())) << label->text().toStdString();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vz::test
