@@ -9,6 +9,7 @@
 #include "base/ErrorLog.h"
 #include "base/ProgramFolder.h"
 #include "data/CountFile.h"
+#include "logs/ConnectionLog.h"
 #include "logs/SessionLog.h"
 
 namespace vz {
@@ -67,9 +68,18 @@ void AnalyseFile(App& app, const std::string& folder, const std::string& fileNam
     app.run.facts.analyses.push_back(
         FileAnalysis{fileName, zeroList, !zeroList.empty() && traffic, ci, co, tr});
     const char* code = zeroList.empty() ? "1  " : (traffic ? "2  " : "3  ");
+    // Channels of sets beyond the location's setting were never looked at: that is said.
+    const int held = sensorSetsHeldInFile(joinPath(folder, fileName));
+    std::string unchecked;
+    if (held > ts) {
+      unchecked =
+          fileName + " holds " + std::to_string(held) + " sensor sets, " + std::to_string(ts) + " checked";
+      ConnectionLog(app, unchecked, LogMode::Row);
+      unchecked = "  (" + unchecked.substr(fileName.size() + 1) + ")";
+    }
     SetSessionLog(app,
                   code + fileName + "    TS: " + std::to_string(ts) + "  TR: " + std::to_string(tr) +
-                      "  CI: " + std::to_string(ci) + "  CO: " + std::to_string(co),
+                      "  CI: " + std::to_string(ci) + "  CO: " + std::to_string(co) + unchecked,
                   1);
   } catch (const std::exception& e) {
     WriteErrorLog(app, failureText(app, "MainLogger.AnalyseFile", e.what()));

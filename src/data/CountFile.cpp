@@ -94,7 +94,32 @@ bool eachNonBlankLineInFile(const std::string& path, Each each) {
   return true;
 }
 
+// The header line "STATION", <station>, "SETS", <count>: the count, 0 when the line names none.
+int setsNamedBy(const std::string& line) {
+  const LineFields fields = SplitRegel(line);
+  if (fields.last < 3 || upperLocale(trimBlanks(fields[2])) != "SETS") return 0;
+  const auto sets = parseWholeNumber(trimBlanks(fields[3]));
+  return sets && *sets > 0 && *sets <= 1000 ? static_cast<int>(*sets) : 0;
+}
+
 }  // namespace
+
+int sensorSetsHeldInFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  int nonBlank = 0;
+  // Only the head of the file is read: the data below it is not walked twice.
+  while (nonBlank < 2 && std::getline(in, line)) {
+    while (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find_first_not_of(' ') == std::string::npos) continue;
+    if (nonBlank++ == 1) return setsNamedBy(line);
+  }
+  return 0;
+}
+
+int sensorSetsHeld(const std::vector<std::string>& lines) {
+  return lines.size() >= 2 ? setsNamedBy(lines[1]) : 0;
+}
 
 bool readFileText(const std::string& path, std::string& bytes) {
   std::error_code ec;

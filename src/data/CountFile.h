@@ -45,4 +45,9 @@ bool forEachCount(std::string_view text, int channels, int64_t& lines,
 bool forEachCountInFile(const std::string& path, int channels, int64_t& lines,
                         const std::function<void(int channel, int64_t value)>& count);
 
+// The sensor sets a count file says it holds (the number after "SETS" on its second line),
+// from the file or from its non-blank lines; 0 when it names none.
+int sensorSetsHeldInFile(const std::string& path);
+int sensorSetsHeld(const std::vector<std::string>& lines);
+
 }  // namespace vz

@@ -1,5 +1,7 @@
 #include "ui/FrmVRq.h"
 
+#include <algorithm>
+
 #include "base/Language.h"
 #include "base/TextFile.h"
 #include "data/CountFile.h"
@@ -34,6 +36,10 @@ bool FrmVRq::loadFile(const std::string& path, std::string& error) {
   return true;
 }
 
+namespace {
+constexpr int kMaxChartChannels = 64;
+}  // namespace
+
 void FrmVRq::loadCounts(const std::string& path, int channels) {
   std::vector<std::string> lines;
   chtTellingen.labels.clear();
@@ -41,6 +47,8 @@ void FrmVRq::loadCounts(const std::string& path, int channels) {
   chtTellingen.visible = false;
   ++chtTellingen.revision;
   if (channels <= 0 || !readNonBlankLines(path, lines)) return;
+  // Every channel the file holds is charted, also beyond the location's own setting.
+  channels = std::min(std::max(2 * sensorSetsHeld(lines), channels), kMaxChartChannels);
   const CountFile file = parseCountLines(lines, channels);
   if (!file.trend || file.intervals.empty()) return;
   chtTellingen.series.resize(static_cast<size_t>(channels));

@@ -140,5 +140,36 @@ TEST_F(AnalyseFileRules, NeverClearsLocationError) {
   EXPECT_TRUE(app.LocationError);
 }
 
+TEST_F(AnalyseFileRules, SaysWhenTheFileHoldsMoreSensorSetsThanChecked) {
+  // The second header line names the sets; channel 3 (of the second set) is dead.
+  const std::string twoSets =
+      "\"12\",\"TREND\",\"MONITOR\",\"V2\"\r\n\"STATION\",\"12\",\"SETS\",\"2\"\r\nI\r\nT\r\n"
+      "1,60,40,0,5\r\n2,60,40,0,5\r\n";
+  struct Case {
+    int16_t ts;
+    std::vector<std::string> entries;
+    std::string logRow;  // empty: none
+  };
+  const Case cases[] = {
+      {1,
+       {"1  F.DF    TS: 1  TR: 2  CI: 120  CO: 80  (holds 2 sensor sets, 1 checked)"},
+       "F.DF holds 2 sensor sets, 1 checked"},
+      // The setting matches the file: the entries are exactly the usual ones.
+      {2, {"2  F.DF    Channels with 0 Counts: 3", "2  F.DF    TS: 2  TR: 2  CI: 120  CO: 90"}, ""},
+      {3, {"2  F.DF    Channels with 0 Counts: 3/5/6", "2  F.DF    TS: 3  TR: 2  CI: 120  CO: 90"}, ""},
+  };
+  dir.write("d/F.DF", twoSets);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ts);
+    app.SessionLogEntries.clear();
+    app.run.current.log.clear();
+    AnalyseFile(app, dir.path() + "/d/", "F.DF", c.ts, 50, 1);
+    EXPECT_EQ(app.SessionLogEntries, c.entries);
+    std::vector<std::string> rows;
+    for (const LogEntry& e : app.run.current.log) rows.push_back(e.text);
+    EXPECT_EQ(rows, c.logRow.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.logRow});
+  }
+}
+
 }  // namespace
 }  // namespace vz::test
