@@ -25,6 +25,27 @@ struct Texts {
   Text5 verwijderen{"Verwijderen", "Delete", "Löschung", "Delete", "Delete"};
   Text5 nieuw{"Nieuw", "New", "Neu", "New", "New"};
   Text5 caption{"Lokaties", "Location", "Ablageort", "Location", "Location"};
+  Text5 allInUse{
+      "Alle 512 lokaties zijn in gebruik. Verwijder eerst een lokatie en sluit dit venster met Sluiten; "
+      "daarna "
+      "kan er een nieuwe lokatie bij.",
+      "All 512 locations are in use. Delete a location first and press Close; after that a new location can "
+      "be "
+      "added.",
+      "Alle 512 Ablageorte sind belegt. Löschen Sie zuerst einen Ablageort und schließen Sie dieses Fenster; "
+      "danach kann ein neuer hinzukommen.",
+      "Les 512 emplacements sont tous utilisés. Supprimez d'abord un emplacement et fermez cette fenêtre ; "
+      "ensuite un nouveau peut être ajouté.",
+      "Tutte le 512 posizioni sono in uso. Eliminate prima una posizione e chiudete questa finestra; poi se "
+      "ne "
+      "può aggiungere una nuova."};
+  Text5 notSaved{
+      "Lokatielijst niet opgeslagen: ", "Location list not saved: ", "Ablageortliste nicht gespeichert: ",
+      "Liste des emplacements non enregistrée : ", "Elenco delle posizioni non salvato: "};
+  Text5 changed{"Lokaties zijn gewijzigd!\r\nEerst opslaan?", "Locations have changed!\r\nSave first?",
+                "Ablageorte wurden geändert!\r\nZuerst speichern?",
+                "Les emplacements ont changé !\r\nEnregistrer d'abord ?",
+                "Le posizioni sono cambiate!\r\nSalvare prima?"};
 };
 const Texts kTexts;
 
@@ -105,13 +126,8 @@ void FrmLokatieINI::CmdNieuw_Click() {
     // Deleted slots are only freed when Close writes and rereads the list, so a full
     // table is refused here, before anything is typed in vain.
     if (m_app.LocationCount >= kLocationSlots) {
-      m_app.host.messageBox(
-          nlOrEn(m_app.settings.Language,
-                 "Alle 512 lokaties zijn in gebruik. Verwijder eerst een lokatie en sluit dit venster met "
-                 "Sluiten; daarna kan er een nieuwe lokatie bij.",
-                 "All 512 locations are in use. Delete a location first and press Close; after that a new "
-                 "location can be added."),
-          MsgButtons::Ok, MsgIcon::Exclamation);
+      m_app.host.messageBox(kTexts.allInUse.in(m_app.settings.Language), MsgButtons::Ok,
+                            MsgIcon::Exclamation);
       return;
     }
     editLocation("");
@@ -156,9 +172,8 @@ void FrmLokatieINI::CmdVerwijderen_Click() {
 void FrmLokatieINI::CmdSluiten_Click() {
   // Reloading after a failed write would throw the operator's changes away: stay open.
   if (!WriteINI(m_app)) {
-    m_app.host.messageBox(nlOrEn(m_app.settings.Language, "Lokatielijst niet opgeslagen: " + ErrorText(m_app),
-                                 "Location list not saved: " + ErrorText(m_app)),
-                          MsgButtons::Ok, MsgIcon::Error);
+    m_app.host.messageBox(kTexts.notSaved.in(m_app.settings.Language) + ErrorText(m_app), MsgButtons::Ok,
+                          MsgIcon::Error);
     return;
   }
   if (m_app.reloadLocations)
@@ -171,10 +186,8 @@ void FrmLokatieINI::CmdSluiten_Click() {
 void FrmLokatieINI::Form_QueryUnload() {
   if (Closed) return;
   if (m_app.LocationCount != m_openedCount || m_app.Locations != m_openedLocations) {
-    const MsgAnswer answer =
-        m_app.host.messageBox(nlOrEn(m_app.settings.Language, "Lokaties zijn gewijzigd!\r\nEerst opslaan?",
-                                     "Locations have changed!\r\nSave first?"),
-                              MsgButtons::YesNoCancel, MsgIcon::Question);
+    const MsgAnswer answer = m_app.host.messageBox(kTexts.changed.in(m_app.settings.Language),
+                                                   MsgButtons::YesNoCancel, MsgIcon::Question);
     if (answer == MsgAnswer::Cancel) return;
     // A failed write has been reported and keeps the dialog open with the changes.
     if (answer == MsgAnswer::Yes) return CmdSluiten_Click();

@@ -59,6 +59,14 @@ struct Texts {
                 "eine IPv4-Adresse (vier Zahlen 0 bis 255) oder ein Hostname",
                 "une adresse IPv4 (quatre nombres de 0 à 255) ou un nom d'hôte",
                 "un indirizzo IPv4 (quattro numeri da 0 a 255) o un nome host"};
+  Text5 allInUse{"Alle 512 lokaties zijn in gebruik; deze lokatie is niet opgeslagen.",
+                 "All 512 locations are in use; this location has not been saved.",
+                 "Alle 512 Ablageorte sind belegt; dieser Ablageort wurde nicht gespeichert.",
+                 "Les 512 emplacements sont tous utilisés ; cet emplacement n'a pas été enregistré.",
+                 "Tutte le 512 posizioni sono in uso; questa posizione non è stata salvata."};
+  Text5 commas{
+      "Komma's zijn niet toegestaan in: ", "Commas are not allowed in: ", "Kommas sind nicht erlaubt in: ",
+      "Les virgules ne sont pas permises dans : ", "Le virgole non sono ammesse in: "};
 };
 const Texts kTexts;
 
@@ -316,9 +324,7 @@ bool FrmSubLokatieINI::TestVelden() {
               "\r\n";
     list += numberFields();
     const std::string commas = commaFields();
-    if (!commas.empty())
-      list +=
-          (nl ? "- Komma's zijn niet toegestaan in: " : "- Commas are not allowed in: ") + commas + "\r\n";
+    if (!commas.empty()) list += "- " + kTexts.commas.in(m_app.settings.Language) + commas + "\r\n";
     if (list.empty()) return true;
     m_app.host.messageBox((nl ? "De volgende velden zijn niet of niet juist ingevuld: "
                               : "The following fields are empty or wrong: ") +
@@ -338,10 +344,7 @@ bool FrmSubLokatieINI::SetData() {
     int slot = 0;
     if (isNew) {
       if (m_app.LocationCount >= kLocationSlots) {
-        m_app.host.messageBox(
-            nlOrEn(lang, "Alle 512 lokaties zijn in gebruik; deze lokatie is niet opgeslagen.",
-                   "All 512 locations are in use; this location has not been saved."),
-            MsgButtons::Ok, MsgIcon::Exclamation);
+        m_app.host.messageBox(kTexts.allInUse.in(lang), MsgButtons::Ok, MsgIcon::Exclamation);
         return false;
       }
       slot = m_app.LocationCount + 1;
@@ -356,9 +359,7 @@ bool FrmSubLokatieINI::SetData() {
       return false;
     }
     if (!commas.empty()) {
-      m_app.host.messageBox(
-          nlOrEn(lang, "Komma's zijn niet toegestaan in: ", "Commas are not allowed in: ") + commas,
-          MsgButtons::Ok, MsgIcon::Exclamation);
+      m_app.host.messageBox(kTexts.commas.in(lang) + commas, MsgButtons::Ok, MsgIcon::Exclamation);
       return false;
     }
     if (CboTimeOffset.text.empty()) chooseItem(CboTimeOffset, "0");

@@ -176,14 +176,15 @@ TEST_F(FolderPicker, NewFolderRefusals) {
   EXPECT_EQ(std::distance(fs::directory_iterator(home()), fs::directory_iterator()), 1);
 }
 
-TEST_F(FolderPicker, NewFolderFailureShowsTheSystemsReason) {
+TEST_F(FolderPicker, NewFolderFailureNamesTheFolderAndTheSystemsReason) {
   picker.NewPath = home();
   picker.Form_Load();
   picker.CmdNieuw_Click();
   picker.Change(picker.txtPath, std::string(300, 'x'));  // longer than any file system allows
   picker.CmdNieuw_Click();
   ASSERT_EQ(host.boxes.size(), 1u);
-  EXPECT_EQ(host.boxes[0].text, std::make_error_code(std::errc::filename_too_long).message());
+  EXPECT_EQ(host.boxes[0].text, home() + "/" + std::string(300, 'x') + ": " +
+                                    std::make_error_code(std::errc::filename_too_long).message());
   EXPECT_EQ(picker.Dir1.path, home());
   EXPECT_FALSE(picker.NewFolderMode);
 }
