@@ -5,7 +5,7 @@
 #   service-run-end.png  the same run a little later
 #   overview.png         the Overview page after those runs, the first location chosen
 #   general-result.png   the General page after a window run where East failed and North and
-#                        South were served, scrolled to the Result column
+#                        South were served, in a window made larger than its default size
 #   file-viewer.png      the file viewer on one of North's count files: its text and its chart
 # Usage: scripts/screenshot.sh [OUTPUT_FOLDER]   (default: ./screenshots)
 set -euo pipefail
@@ -79,15 +79,15 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   done
   xdotool key Return
   sleep 3
-  # The location list scrolled right as far as it goes, to its Result column.
-  xdotool mousemove $((X + 666)) $((Y + 203)) click --repeat 40 --delay 20 1 mousemove 0 0
+  # The window made larger than its default size: its lists grow with it.
+  xdotool windowsize "$win" 1000 700
   sleep 1
   grab general-result
 
   # The files of North, and a double click on the second for the file viewer.
-  xdotool mousemove $((X + 72)) $((Y + 468)) click 1
+  xdotool mousemove $((X + 72)) $((Y + 468 + 168)) click 1
   sleep 1
-  xdotool mousemove $((X + 60)) $((Y + 273)) click --repeat 2 --delay 80 1 mousemove 0 0
+  xdotool mousemove $((X + 60)) $((Y + 273 + 84)) click --repeat 2 --delay 80 1 mousemove 0 0
   viewer=$(timeout 30 xdotool search --sync --onlyvisible --name "^View file" | head -1)
   sleep 2
   import -window "$viewer" "$VZ_OUT/file-viewer.png"
