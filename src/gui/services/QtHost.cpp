@@ -264,7 +264,7 @@ MsgAnswer QtHost::messageBox(const std::string& text, MsgButtons buttons, MsgIco
     const std::string language = m_language();
     for (const auto& [button, label] : {std::pair{QMessageBox::Yes, &kYes}, std::pair{QMessageBox::No, &kNo},
                                         std::pair{QMessageBox::Cancel, &kCancel}})
-      if (QAbstractButton* shown = box.button(button)) shown->setText(q(label->in(language)));
+      if (QAbstractButton* labelled = box.button(button)) labelled->setText(q(label->in(language)));
   }
   if (duringRun) {
     box.setAttribute(Qt::WA_DeleteOnClose);
