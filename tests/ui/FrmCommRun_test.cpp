@@ -610,7 +610,7 @@ TEST_F(RunControl, ALockFileDeletedDuringTheRunIsLockedAgainOrStopsTheRun) {
     const char* secondStatus;
   };
   const std::string pid = std::to_string(::getpid());
-  for (const Case& c : {Case{"nobody else", false, 0, "V"}, Case{"another run", true, 3, ""}}) {
+  for (const Case& c : {Case{"nobody else", false, 0, "V"}, Case{"another run", true, 3, "-"}}) {
     SCOPED_TRACE(c.what);
     RunHost h;
     ScriptedLink l{h};
