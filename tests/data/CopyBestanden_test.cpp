@@ -12,13 +12,19 @@ namespace {
 const std::string kData = "x,TREND,MONITOR\r\nh\r\nh\r\nh\r\n1,60,40\r\n";
 
 struct CopyBestandenTest : DataFixture {
-  std::vector<std::string> shown;  // status line and progress value at each event pass
+  // Status line and progress value at each event pass that shows something new. A pass
+  // before the copy shows anything (a new backup folder synced) is not a change the
+  // operator sees.
+  std::vector<std::string> shown;
+
+  std::string status() const { return app.run.statusLine + "|" + std::to_string(app.run.progress.value); }
 
   CopyBestandenTest() {
     app.settings.BackupDataPath = dir.path() + "/backup";
-    host.onProcessEvents = [this] {
-      std::string s = app.run.statusLine + "|" + std::to_string(app.run.progress.value);
-      if (shown.empty() || shown.back() != s) shown.push_back(s);
+    const std::string before = status();
+    host.onProcessEvents = [this, before] {
+      const std::string s = status();
+      if (s != (shown.empty() ? before : shown.back())) shown.push_back(s);
     };
   }
 
