@@ -116,7 +116,7 @@ class StatusOutputs : public ::testing::Test {
           session(1, start, SessionResult::Served, {file("DF" + std::to_string(d), today() - d, d == 2)}));
     }
     db->record(
-        session(2, nowMs() - 12 * 24 * 60 * kMinuteMs, SessionResult::Served, {file("DFB", today() - 9)}));
+        session(2, nowMs() - 12 * 24 * 60 * kMinuteMs, SessionResult::Served, {file("DFB", today() - 13)}));
     db->record(session(1, runStart + kMinuteMs, SessionResult::Served, {file("DF0", today())}));
     db->record(session(2, runStart + 4 * kMinuteMs, SessionResult::Failed, {}));
   }
