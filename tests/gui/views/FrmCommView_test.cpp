@@ -219,15 +219,17 @@ TEST_F(FrmCommViewTest, TicksComeFromSelecterenOrInAnAutomaticRunFromAutostart) 
   EXPECT_TRUE(ticked(view->lsvLokatie(), 1));
 }
 
-TEST_F(FrmCommViewTest, ATickMadeInTheViewReachesTheWindowAndSelectsTheFirstEqualRow) {
-  open({{"Same", "X"}, {"Other", "Y"}, {"Same", "X"}});
+// Two locations with the same code are refused when the list is read, so no two rows are
+// equal any more: the ticked row is the one selected.
+TEST_F(FrmCommViewTest, ATickMadeInTheViewReachesTheWindowAndSelectsItsRow) {
+  open({{"Same", "X"}, {"Other", "Y"}, {"Same", "Z"}});
   QAbstractItemModel* model = view->lsvLokatie()->model();
   ASSERT_TRUE(model->setData(model->index(2, 0), Qt::Checked, Qt::CheckStateRole));
   settle();
   EXPECT_TRUE(frm().LsvLokatie.checked(3));
-  EXPECT_EQ(frm().LsvLokatie.selectedRow(), 1);
+  EXPECT_EQ(frm().LsvLokatie.selectedRow(), 3);
   EXPECT_TRUE(ticked(view->lsvLokatie(), 2));
-  EXPECT_TRUE(view->lsvLokatie()->selectionModel()->isRowSelected(0, {}));
+  EXPECT_TRUE(view->lsvLokatie()->selectionModel()->isRowSelected(2, {}));
 }
 
 TEST_F(FrmCommViewTest, LanguageMenuKeepsRowsAndTicks) {
