@@ -54,9 +54,11 @@ void FrmCommView::buildGeneralPage(QWidget* page) {
   m_lsvLokatie->header()->setStretchLastSection(true);
   m_lokatieModel = new QtListViewModel(m_frm->LsvLokatie, true, this);
   m_lsvLokatie->setModel(m_lokatieModel);
-  // A location that failed in this run has the Overview's colour of a failed call.
-  m_lokatieModel->background = [this](int row) {
-    const auto& tallies = m_app.run.tallies;
+  // A location that failed in this run has the Overview's colour of a failed call. The list
+  // asks for colours while the closing window hides it, after the view is gone: the colour
+  // comes from the application's run alone.
+  m_lokatieModel->background = [&app = m_app](int row) {
+    const auto& tallies = app.run.tallies;
     if (row < 1 || row >= static_cast<int>(tallies.size())) return QColor();
     const LocationTally& t = tallies[static_cast<size_t>(row)];
     const bool failed = t.result ? *t.result == SessionResult::Failed : t.mark == LocationMark::Failed;
