@@ -14,10 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::writeFile(app.programFolder + "/VERuzudive.ini", data, size);
   const bool ok = ReadConnectINI(app);
   const SystemSettings& s = app.settings;
-  // A read that ran to its end leaves both folders with their separator and a volume.
+  // A read that ran to its end leaves each folder empty (for the folder check to name) or
+  // with its separator, and a volume.
   if (ok && app.lastError.empty()) {
-    if (s.DataPath.empty() || s.DataPath.back() != '/') std::abort();
-    if (s.BackupDataPath.empty() || s.BackupDataPath.back() != '/') std::abort();
+    if (!s.DataPath.empty() && s.DataPath.back() != '/') std::abort();
+    if (!s.BackupDataPath.empty() && s.BackupDataPath.back() != '/') std::abort();
     if (s.SpeakerVol.empty()) std::abort();
   }
   return 0;
