@@ -7,7 +7,7 @@
 
 namespace vz {
 
-// SHA-256 and HMAC-SHA-256, for the logger login: the password itself never goes on the
+// SHA-256 and HMAC-SHA-256 (OpenSSL's), for the logger login: the password itself never goes on the
 // line, only a keyed digest of the logger's challenge.
 std::array<uint8_t, 32> sha256(std::string_view data);
 std::array<uint8_t, 32> hmacSha256(std::string_view key, std::string_view message);
