@@ -267,7 +267,9 @@ RowResult fetchRow(Session& s, int row) {
 int32_t sinceFetchStart(Session& s) {
   int64_t ms = static_cast<int64_t>(s.app.host.now().secondsSinceMidnight() * 1000.0) -
                static_cast<int64_t>(s.app.FetchStart) * 1000;
-  if (ms < 0) ms += 86400000;  // the phase ran past midnight
+  // The start is rounded to the nearest second and may lie up to half a second ahead;
+  // only more than that means the phase ran past midnight.
+  if (ms < 0) ms = ms > -1000 ? 0 : ms + 86400000;
   return static_cast<int32_t>(ms);
 }
 

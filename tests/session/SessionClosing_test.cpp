@@ -261,5 +261,22 @@ TEST_F(SessionClosing, AnUnforeseenFailureIsLoggedWithItsStepCode) {
   EXPECT_EQ(link.count("CloseLan"), 1);
 }
 
+// The file phase's start is kept in whole seconds: a session shorter than that rounding
+// is not one that ran past midnight.
+TEST(SessionConnectionTime, AShortSessionIsNeverTakenForOneThatPassedMidnight) {
+  struct Once : SessionFixture {
+    void TestBody() override {}
+  };
+  for (int ms = 0; ms < 1000; ms += 100) {
+    SCOPED_TRACE(ms);
+    Once s;
+    s.host.clock = DateTime{2026, 12, 11, 10, 30, 0, ms};
+    s.clock();
+    s.listing({});
+    s.run();
+    EXPECT_EQ(s.app.run.texts.totalTime.rfind("00:00:0", 0), 0u) << s.app.run.texts.totalTime;
+  }
+}
+
 }  // namespace
 }  // namespace vz::test
