@@ -33,8 +33,8 @@
 
 #include "Generator.h"
 #include "base/App.h"
-#include "delivery/CurlMailControl.h"
-#include "delivery/CurlTransferControl.h"
+#include "delivery/CurlMailer.h"
+#include "delivery/CurlUploader.h"
 #include "gui/services/QtHost.h"
 #include "gui/services/QtWindowShell.h"
 #include "platform/FileSync.h"
@@ -354,11 +354,11 @@ RunFigures oneRun(Servers& s) {
 
   vz::QtHost host;
   vz::AsioLoggerLink link(host);
-  vz::CurlMailControl mail;
-  vz::CurlTransferControl ftp;
+  vz::CurlMailer mail;
+  vz::CurlUploader ftp;
   vz::App app(host, link);
-  app.mail = &mail;
-  app.ftp = &ftp;
+  app.mailer = &mail;
+  app.uploader = &ftp;
   app.programFolder = home.path();
   app.exeName = "veruzudive";
   app.commandLine = vz::ArgumentText({"A"});

@@ -17,8 +17,8 @@ namespace vz {
 
 class Host;
 class LoggerLink;
-class MailControl;
-class TransferControl;
+class Mailer;
+class Uploader;
 class Printer;
 class WindowShell;
 class HistoryDb;
@@ -39,8 +39,8 @@ struct App {
   // ---- platform services ----------------------------------------------------
   Host& host;
   LoggerLink& link;
-  MailControl* mail = nullptr;
-  TransferControl* ftp = nullptr;
+  Mailer* mailer = nullptr;
+  Uploader* uploader = nullptr;
   Printer* printer = nullptr;
   std::string programFolder;  // ends without a separator
   std::string exeName = "veruzudive";
@@ -90,7 +90,6 @@ struct App {
   int32_t FetchStart = 0;
   int16_t StepCode = 0;
   std::string LastCountText;
-  int16_t FtpState = 0;  // last state the transfer control reported; 0 = none
 
   // ---- logs and report ----------------------------------------------------------
   std::string ReportText;

@@ -37,6 +37,7 @@ struct LocationRecord {
   Choice<OnOff> FTPDELETE = OnOff::Off;
   int16_t TIMEOFFSET = 0;
   std::string BackupFolder;
+  std::string FTPKEYFILE;  // SFTP: the private key to log in with; empty: the password
 
   bool operator==(const LocationRecord&) const = default;
 };

@@ -85,7 +85,8 @@ bool CollectionRun::serveLocation(int i) {
   // news (mailed), not a location the program failed to serve.
   noteOutcome(i);
 
-  const LocationTurn turn{app, i};
+  DeliveryOutcome delivered;
+  const LocationTurn turn{app, i, delivered};
   for (const auto& step : m_steps) {
     step->run(turn);
     if (programEnded()) return false;

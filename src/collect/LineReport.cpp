@@ -17,7 +17,9 @@ json tallyJson(const LocationTally& t) {
           {"calls", t.calls},
           {"mark", static_cast<int>(t.mark)},
           {"result", t.result ? static_cast<int>(*t.result) : -1},
-          {"reason", t.reason}};
+          {"reason", t.reason},
+          {"mailFailed", t.mailFailed},
+          {"uploadFailed", t.uploadFailed}};
 }
 
 LocationTally tallyOf(const json& j) {
@@ -30,6 +32,8 @@ LocationTally tallyOf(const json& j) {
   const int result = j.at("result").get<int>();
   if (result >= 0) t.result = static_cast<SessionResult>(result);
   t.reason = j.at("reason").get<std::string>();
+  t.mailFailed = j.value("mailFailed", false);
+  t.uploadFailed = j.value("uploadFailed", false);
   return t;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "delivery/DeliveryOutcome.h"
+
 namespace vz {
 
 struct App;
@@ -7,7 +9,8 @@ struct App;
 // A location's turn as the steps after its session see it.
 struct LocationTurn {
   App& app;
-  int nr;  // the location
+  int nr;                      // the location
+  DeliveryOutcome& delivered;  // what the report mails and the upload came to so far
 };
 
 // One thing the run does after a location's session, whatever the session's outcome.

@@ -1,5 +1,6 @@
 #include "collect/LocationSteps.h"
 
+#include "collect/steps/DeliveriesStep.h"
 #include "collect/steps/EventBlockStep.h"
 #include "collect/steps/HistoryStep.h"
 #include "collect/steps/MailStep.h"
@@ -21,6 +22,7 @@ LocationSteps stepsAfterLocation() {
   steps.push_back(std::make_unique<MailStep>(MailStep::First));
   steps.push_back(std::make_unique<MailStep>(MailStep::Second));
   steps.push_back(std::make_unique<UploadStep>());
+  steps.push_back(std::make_unique<DeliveriesStep>());
   steps.push_back(std::make_unique<EventBlockStep>());
   return steps;
 }

@@ -105,6 +105,7 @@ void Run::begin() {
   run.busy = true;
   m_view.showRun();
   run.outcome.failed.clear();
+  run.outcome.failedDeliveries.clear();
   if (!app.settingsFailure.empty()) noteFailedLocation(app, "VERuzudive.ini", app.settingsFailure);
   if (app.phoneIniReadFailed) noteFailedLocation(app, "DODuveda.ini", app.phoneIniFailure);
   for (const RefusedLocation& r : app.refusedLocations)

@@ -21,6 +21,9 @@ int runExitStatus(const App& app) {
   if (outcome.refused) return kExitRunBusy;
   if (!outcome.stopSignal.empty()) return kExitSignal;
   if (!outcome.failed.empty()) return kExitLocationsFailed;
+  if (!outcome.failedDeliveries.empty()) return kExitDeliveryFailed;
+  for (const LocationTally& t : app.run.tallies)
+    if (t.mailFailed || t.uploadFailed) return kExitDeliveryFailed;  // told by a line process
   return kExitOk;
 }
 

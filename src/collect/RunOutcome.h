@@ -14,6 +14,7 @@ enum ExitStatus : int {
   kExitLocationsFailed = 3,  // one or more locations failed or were stopped part-way
   kExitRunBusy = 4,          // another run was busy on the same program folder
   kExitSignal = 5,           // a signal stopped the run, after the locations' closing
+  kExitDeliveryFailed = 6,   // every location collected, but a report mail or an upload failed
 };
 
 // A location that failed, was stopped part-way or was not called: kept as "name: reason"

@@ -142,32 +142,6 @@ std::string scrubSecret(std::string text, const std::string& secret) {
   return text;
 }
 
-std::vector<std::string> splitCommand(const std::string& command) {
-  std::vector<std::string> parts;
-  std::string current;
-  bool inQuotes = false;
-  bool have = false;
-  for (char c : command) {
-    if (c == '"') {
-      inQuotes = !inQuotes;
-      have = true;
-    } else if (c == ' ' && !inQuotes) {
-      if (have) parts.push_back(current);
-      current.clear();
-      have = false;
-    } else {
-      current += c;
-      have = true;
-    }
-  }
-  if (have) parts.push_back(current);
-  return parts;
-}
-
-std::string quoteCommandArg(const std::string& arg) {
-  return arg.find(' ') != std::string::npos ? "\"" + arg + "\"" : arg;
-}
-
 std::vector<std::string> splitAddresses(const std::string& text) {
   std::vector<std::string> out;
   std::string current;

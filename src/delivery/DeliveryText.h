@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-// Text helpers of the mail and transfer controls: addresses, URLs, commands and the
+// Text helpers of mail and upload: addresses, URLs and the
 // parts of an Internet message.
 namespace vz::delivery {
 
@@ -21,12 +21,6 @@ std::string encodeUrlPath(const std::string& path);
 
 // Replaces every occurrence of `secret` by asterisks.
 std::string scrubSecret(std::string text, const std::string& secret);
-
-// Splits a command at blanks; double quotes group a part that holds blanks.
-std::vector<std::string> splitCommand(const std::string& command);
-
-// The argument in double quotes when it holds a blank, else as it stands.
-std::string quoteCommandArg(const std::string& arg);
 
 // Mail addresses separated by ";", "," or blanks; angle brackets and line breaks removed.
 std::vector<std::string> splitAddresses(const std::string& text);

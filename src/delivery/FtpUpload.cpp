@@ -9,14 +9,16 @@
 #include "base/Ascii.h"
 #include "base/ErrorLog.h"
 #include "base/ProgramFolder.h"
-#include "delivery/DeliveryText.h"
+#include "delivery/DeliveryWatch.h"
 #include "logs/ConnectionLog.h"
 #include "platform/Host.h"
-#include "platform/TransferControl.h"
+#include "platform/Uploader.h"
 
 namespace vz {
 
 namespace {
+
+constexpr const char* kWhere = "FrmComm.FtpUpload";
 
 bool startsWithDF(const std::string& s) {
   return s.size() >= 2 && std::toupper(static_cast<unsigned char>(s[0])) == 'D' &&
@@ -33,146 +35,155 @@ bool isPlainName(const std::string& s) {
   return true;
 }
 
-constexpr double kWaitSeconds = 15.0;
-constexpr int kWaits = 3;
-
-enum class PutResult { Uploaded, Failed, NoAnswer };
-
-// One PUT with its waits; `reason` says why it did not go up.
-PutResult putOnce(App& app, TransferControl& ftp, const std::string& command, std::string& reason) {
-  std::string failure;
-  if (!ftp.Execute(command, failure)) throw std::runtime_error(failure);
-  for (int w = 0; w < kWaits; ++w) {
-    app.host.waitWhileBusy(kWaitSeconds, [&ftp] { return ftp.StillExecuting(); });
-    if (app.FtpState == TransferControl::kStateResponseCompleted) return PutResult::Uploaded;
-  }
-  if (app.FtpState == TransferControl::kStateError) {
-    reason = ftp.ResponseInfo().empty() ? "the transfer failed" : ftp.ResponseInfo();
-    return PutResult::Failed;
-  }
-  // A transfer still hanging after the waits would refuse every later command.
-  if (ftp.StillExecuting()) ftp.Cancel();
-  reason = "no answer within " + std::to_string(static_cast<int>(kWaits * kWaitSeconds)) + " seconds";
-  return PutResult::NoAnswer;
+bool isCandidate(const FileRow& row) {
+  return startsWithDF(row.stored) && row.mark == "V";
 }
 
-// A file that failed gets one more try on a fresh connection (a server may refuse one
-// data connection and take the next). One that got no answer at all does not: the server
-// would only keep it waiting as long again.
-bool putFile(App& app, TransferControl& ftp, const std::string& command, const std::string& what,
-             std::string& reason) {
-  PutResult result = putOnce(app, ftp, command, reason);
-  if (result != PutResult::Failed) return result == PutResult::Uploaded;
-  ConnectionLog(app, what + " failed: " + reason + ", trying again", LogMode::Row);
-  app.FtpState = 0;
-  std::string failure;
-  if (!ftp.Execute("CLOSE", failure)) throw std::runtime_error(failure);
-  reason.clear();
-  return putOnce(app, ftp, command, reason) == PutResult::Uploaded;
+// A server may refuse one data connection and take the next: such a file gets one more
+// try. A refused login, a time-out or a server out of reach is never asked again.
+bool worthAnotherTry(const DeliveryResult& r) {
+  return r.failure == DeliveryFailure::File && (r.code == 425 || r.code == 426 || r.code == 522);
 }
 
 void deleteUploaded(App& app, const std::string& local) {
   std::error_code ec;
   std::filesystem::remove(local, ec);
-  if (ec) WriteErrorLog(app, failureText(app, "FrmComm.FtpUpload", local + ": " + ec.message()));
+  if (ec) WriteErrorLog(app, failureText(app, kWhere, local + ": " + ec.message()));
 }
+
+class Upload {
+ public:
+  Upload(App& app, const LocationRecord& loc, Uploader& uploader)
+      : m_app(app), m_loc(loc), m_uploader(uploader) {
+    m_target.address = loc.FTPURL;
+    m_target.user = loc.FTPUSER;
+    m_target.password = loc.FTPPWD;
+    m_target.keyFile = loc.FTPKEYFILE;
+  }
+
+  void file(FileRow& row) {
+    const std::string saved = row.stored;
+    const std::string what = "Upload " + saved + " to " + m_loc.FTPURL;
+    m_app.run.statusLine = what;
+    if (m_ended) {
+      // The server refused the login or is out of reach: the rest waits for the next run.
+      ++m_notTried;
+      row.uploaded = "X";
+      m_app.run.statusLine = what + " failed!";
+      return;
+    }
+    const std::string local = joinPath(m_app.LocationFolder, saved);
+    DeliveryResult r;
+    if (isPlainName(saved)) {
+      m_target.name = saved;
+      r = m_uploader.upload(local, m_target);
+      if (worthAnotherTry(r)) {
+        ConnectionLog(m_app, what + " failed: " + r.reason + ", trying again", LogMode::Row);
+        r = m_uploader.upload(local, m_target);
+      }
+    } else {
+      r.failure = DeliveryFailure::File;
+      r.reason = "the name is not a plain file name";
+    }
+    if (r.ok) {
+      row.uploaded = "V";
+      m_app.run.statusLine = " FTP upload completed with all data ";
+      if (m_loc.FTPDELETE == OnOff::On) deleteUploaded(m_app, local);
+      return;
+    }
+    row.uploaded = "X";
+    m_app.run.statusLine = what + " failed!";
+    noteFailure(r);
+    if (r.endsDelivery()) {
+      m_ended = true;
+      m_endReason = r.reason;
+    }
+    // Without a window the row's mark is lost: the event file and the error log keep
+    // which file stayed behind, and why.
+    ConnectionLog(m_app, what + " failed: " + r.reason, LogMode::Row);
+    WriteErrorLogOnly(m_app, failureText(m_app, kWhere, what + ": " + r.reason));
+  }
+
+  // The closing lines; the outcome of the whole upload.
+  DeliveryResult finish(int candidates) {
+    const std::string& url = m_loc.FTPURL;
+    if (m_notTried > 0) {
+      const std::string line =
+          std::to_string(m_notTried) + " more file(s) not sent to " + url + ": " + m_endReason;
+      ConnectionLog(m_app, line, LogMode::Row);
+      WriteErrorLogOnly(m_app, failureText(m_app, kWhere, line));
+    }
+    // With nothing to send there is nothing to report, neither a success nor a failure.
+    if (candidates > 0) {
+      if (m_first.failure == DeliveryFailure::None)
+        ConnectionLog(m_app, "File(s) send with FTP to " + url, LogMode::Row);
+      else
+        ConnectionLog(m_app, "File(s) send with FTP to " + url + " failed!", LogMode::Row);
+    }
+    DeliveryResult out = m_first;
+    out.ok = m_first.failure == DeliveryFailure::None;
+    return out;
+  }
+
+ private:
+  void noteFailure(const DeliveryResult& r) {
+    if (m_first.failure == DeliveryFailure::None) m_first = r;
+  }
+
+  App& m_app;
+  const LocationRecord& m_loc;
+  Uploader& m_uploader;
+  UploadTarget m_target;
+  DeliveryResult m_first;  // the first failure
+  bool m_ended = false;
+  std::string m_endReason;
+  int m_notTried = 0;
+};
 
 }  // namespace
 
-bool FtpUpload(App& app, int16_t nr) {
-  bool outcome = true;
-  TransferControl* control = app.ftp;
+DeliveryResult FtpUpload(App& app, int16_t nr) {
+  Uploader* uploader = app.uploader;
+  DeliveryResult result;
   try {
     RunModel& run = app.run;
     const LocationRecord& loc = app.location(nr);
     run.statusVisible = true;
     if (loc.FTPURL.empty()) {
       ConnectionLog(app, "No FTP url configured", LogMode::Row);
-      return false;
+      result.failure = DeliveryFailure::Other;
+      result.reason = "No FTP url configured";
+      return result;
     }
-    if (!control) throw std::runtime_error("No transfer control available");
-    TransferControl& ftp = *control;
-
-    ftp.Protocol = TransferControl::kProtocolFtp;
-    ftp.RemotePort = 21;
-    ftp.RequestTimeout = 60;
-    const size_t slash = loc.FTPURL.find('/');
-    const std::string host = loc.FTPURL.substr(0, slash);
-    std::string folder;
-    if (slash != std::string::npos) {
-      folder = loc.FTPURL.substr(slash + 1);
-      // "host/" names no folder: the files go to the login folder.
-      if (!folder.empty() && folder.back() != '/') folder += '/';
-    }
-    ftp.URL = host;
-    ftp.UserName = loc.FTPUSER;
-    ftp.Password = loc.FTPPWD;
-    ftp.onStateChanged = [&app, &ftp, &run](int state) {
-      app.FtpState = static_cast<int16_t>(state);
-      if (state != TransferControl::kStateResponseCompleted) return;
-      while (true) {
-        const std::string piece = ftp.GetChunk(1024);
-        app.host.processEvents();
-        if (piece.empty()) break;
-      }
-      run.statusLine = " FTP upload completed with all data ";
-    };
+    if (!uploader) throw std::runtime_error("No transfer control available");
+    uploader->watch = locationWatch(app, uploader->locationSeconds);
+    uploader->knownHostsFile = joinPath(app.programFolder, "known_hosts");
     app.host.setBusyPointer(true);
 
+    Upload upload(app, loc, *uploader);
     std::vector<FileRow>& files = run.current.files;
-    const int rows = static_cast<int>(files.size());
-    for (int j = 1; j <= rows && j <= static_cast<int>(files.size()); ++j) {
-      run.selectedFile = j;
-      auto row = [&files, j]() -> FileRow& { return files.at(static_cast<size_t>(j - 1)); };
-      const std::string saved = row().stored;
-      if (startsWithDF(saved) && row().mark == "V") {
-        const std::string what = "Upload " + saved + " to " + loc.FTPURL;
-        run.statusLine = what;
-        bool uploaded = false;
-        std::string reason = "the name is not a plain file name";
-        const std::string local = joinPath(app.LocationFolder, saved);
-        if (isPlainName(saved)) {
-          const std::string command =
-              "PUT " + delivery::quoteCommandArg(local) + " " + delivery::quoteCommandArg(folder + saved);
-          uploaded = putFile(app, ftp, command, what, reason);
-        }
-        if (uploaded) {
-          row().uploaded = "V";
-          if (loc.FTPDELETE == OnOff::On) deleteUploaded(app, local);
-        } else {
-          row().uploaded = "X";
-          run.statusLine = what + " failed!";
-          outcome = false;
-          // Without a window the row's mark is lost: the event file and the error log
-          // keep which file stayed behind, and why.
-          ConnectionLog(app, what + " failed: " + reason, LogMode::Row);
-          WriteErrorLogOnly(app, failureText(app, "FrmComm.FtpUpload", what + ": " + reason));
-        }
-      } else if (!isBlank(saved)) {
-        row().uploaded = "-";
+    int candidates = 0;
+    for (size_t j = 0; j < files.size(); ++j) {
+      run.selectedFile = static_cast<int>(j + 1);
+      if (isCandidate(files[j])) {
+        ++candidates;
+        upload.file(files[j]);
+      } else if (!isBlank(files[j].stored)) {
+        files[j].uploaded = "-";
       }
-      app.FtpState = 0;
     }
-
-    std::string failure;
-    if (!ftp.Execute("CLOSE", failure)) throw std::runtime_error(failure);
-    if (outcome && !files.empty())
-      ConnectionLog(app, "File(s) send with FTP to " + loc.FTPURL, LogMode::Row);
-    else
-      ConnectionLog(app, "File(s) send with FTP to " + loc.FTPURL + " failed!", LogMode::Row);
-    ftp.onStateChanged = nullptr;
-    ftp.Password.clear();
+    uploader->close();
+    result = upload.finish(candidates);
     app.host.setBusyPointer(false);
     app.host.processEvents();
-    return outcome;
+    return result;
   } catch (const std::exception& e) {
-    if (control) {
-      control->onStateChanged = nullptr;
-      control->Password.clear();
-    }
+    if (uploader) uploader->close();
     app.host.setBusyPointer(false);
     if (!app.AutoMode) app.host.messageBox(e.what(), MsgButtons::Ok, MsgIcon::Exclamation);
-    return outcome;
+    result.failure = DeliveryFailure::Other;
+    result.reason = e.what();
+    return result;
   }
 }
 

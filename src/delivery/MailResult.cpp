@@ -1,46 +1,46 @@
 #include "delivery/MailResult.h"
 
-#include <exception>
-#include <stdexcept>
-
 #include "base/App.h"
+#include "base/ErrorLog.h"
 #include "delivery/SendMail.h"
 #include "logs/ConnectionLog.h"
 #include "platform/Host.h"
-#include "platform/MailControl.h"
 
 namespace vz {
 
-void MailResult(App& app, int16_t nr, const std::string& recipient) {
-  const SystemSettings& s = app.settings;
-  if (s.SmtpServer.empty()) {
-    ConnectionLog(app, "No SMTPserver configured", LogMode::Row);
-    return;
-  }
-  if (s.SmtpFrom.empty()) {
-    ConnectionLog(app, "No replay address configured", LogMode::Row);
-    return;
-  }
+namespace {
 
-  std::string failure;
-  try {
-    const std::string subject = s.SmtpSubject.empty() ? "E-mail from VRQ-Total" : s.SmtpSubject;
-    bool MailOk = true;
-    auto onError = [&app, &MailOk](int number, const std::string& text) {
-      ConnectionLog(app, "E-mail: [" + std::to_string(number) + "] " + text, LogMode::Row);
-      MailOk = false;
-    };
-    app.host.setBusyPointer(true);
-    if (!SendMail(app, recipient, subject + "  " + app.location(nr).naam, app.ReportText, onError, failure))
-      throw std::runtime_error(failure);
-    if (MailOk) ConnectionLog(app, "File send to " + recipient, LogMode::Row);
-    app.host.setBusyPointer(false);
-    app.host.processEvents();
-  } catch (const std::exception& e) {
-    if (app.mail) app.mail->onError = nullptr;
-    app.host.setBusyPointer(false);
-    if (!app.AutoMode) app.host.messageBox(e.what(), MsgButtons::Ok, MsgIcon::Exclamation);
+DeliveryResult notConfigured(App& app, const std::string& line) {
+  ConnectionLog(app, line, LogMode::Row);
+  DeliveryResult r;
+  r.failure = DeliveryFailure::Other;
+  r.reason = line;
+  return r;
+}
+
+}  // namespace
+
+DeliveryResult MailResult(App& app, int16_t nr, const std::string& recipient) {
+  const SystemSettings& s = app.settings;
+  if (s.SmtpServer.empty()) return notConfigured(app, "No SMTPserver configured");
+  if (s.SmtpFrom.empty()) return notConfigured(app, "No replay address configured");
+
+  const std::string subject = s.SmtpSubject.empty() ? "E-mail from VRQ-Total" : s.SmtpSubject;
+  app.host.setBusyPointer(true);
+  const DeliveryResult r = SendMail(app, recipient, subject + "  " + app.location(nr).naam, app.ReportText);
+  app.host.setBusyPointer(false);
+  if (r.ok) {
+    ConnectionLog(app, "File send to " + recipient, LogMode::Row);
+  } else if (r.code != 0) {
+    ConnectionLog(app, "E-mail: [" + std::to_string(r.code) + "] " + r.reason, LogMode::Row);
+    WriteErrorLogOnly(app, failureText(app, "FrmComm.MailResult", recipient + ": " + r.reason));
+  } else {
+    // Nothing could take the mail at all: the operator is told, unattended the error log.
+    WriteErrorLogOnly(app, failureText(app, "FrmComm.MailResult", recipient + ": " + r.reason));
+    if (!app.AutoMode) app.host.messageBox(r.reason, MsgButtons::Ok, MsgIcon::Exclamation);
   }
+  app.host.processEvents();
+  return r;
 }
 
 }  // namespace vz

@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Delivery.h"
+
 namespace vz {
 
 struct App;
 
-// Mails ReportText of location nr to one address through app.mail.
-void MailResult(App& app, int16_t nr, const std::string& recipient);
+// Mails ReportText of location nr to one address through app.mailer.
+DeliveryResult MailResult(App& app, int16_t nr, const std::string& recipient);
 
 }  // namespace vz

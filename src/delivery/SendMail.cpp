@@ -1,40 +1,31 @@
 #include "delivery/SendMail.h"
 
 #include "base/App.h"
-#include "platform/Host.h"
-#include "platform/MailControl.h"
+#include "delivery/DeliveryWatch.h"
+#include "platform/Mailer.h"
 
 namespace vz {
 
-bool SendMail(App& app, const std::string& recipient, const std::string& subject, const std::string& body,
-              const std::function<void(int number, const std::string& text)>& onError, std::string& failure) {
-  if (!app.mail) {
-    failure = "No mail control available";
-    return false;
+DeliveryResult SendMail(App& app, const std::string& recipient, const std::string& subject,
+                        const std::string& body) {
+  if (!app.mailer) {
+    DeliveryResult none;
+    none.failure = DeliveryFailure::Other;
+    none.reason = "No mail control available";
+    return none;
   }
   const SystemSettings& s = app.settings;
-  MailControl& smtp = *app.mail;
-  smtp.onError = onError;
-  smtp.server = s.SmtpServer;
-  smtp.mailfrom = s.SmtpFrom;
-  smtp.sendto = recipient;
-  smtp.cc.clear();
-  smtp.messagesubject = subject;
-  smtp.messagetext = body;
-  smtp.username = s.SmtpId;
-  smtp.password = s.SmtpWw;
-  bool taken = false;
-  try {
-    taken = smtp.Send([&app] { app.host.processEvents(); }, failure);
-  } catch (...) {
-    smtp.onError = nullptr;
-    smtp.password.clear();
-    throw;
-  }
-  // The password stays in the control no longer than the mail needs it.
-  smtp.onError = nullptr;
-  smtp.password.clear();
-  return taken;
+  Mailer& mailer = *app.mailer;
+  mailer.watch = locationWatch(app, mailer.mailSeconds);
+  const Mail mail{.server = s.SmtpServer,
+                  .from = s.SmtpFrom,
+                  .to = recipient,
+                  .cc = {},
+                  .subject = subject,
+                  .body = body,
+                  .username = s.SmtpId,
+                  .password = s.SmtpWw};
+  return mailer.send(mail);
 }
 
 }  // namespace vz

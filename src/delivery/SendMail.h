@@ -1,17 +1,17 @@
 #pragma once
 
-#include <functional>
 #include <string>
+
+#include "platform/Delivery.h"
 
 namespace vz {
 
 struct App;
 
-// One mail through app.mail with the settings' server, sender and login: the report mail
+// One mail through app.mailer with the settings' server, sender and login: the report mail
 // and the alert mails share this road, so TLS and password rules are the same for both.
-// Each error the control raises for the mail goes to `onError`. Returns false (with
-// `failure` saying why) only when there is no control or it could not take the mail.
-bool SendMail(App& app, const std::string& recipient, const std::string& subject, const std::string& body,
-              const std::function<void(int number, const std::string& text)>& onError, std::string& failure);
+// Bounded in time, ended by a stop signal. A failure's code is 0 when no mailer could take it.
+DeliveryResult SendMail(App& app, const std::string& recipient, const std::string& subject,
+                        const std::string& body);
 
 }  // namespace vz

@@ -15,8 +15,8 @@
 #include "base/ErrorLog.h"
 #include "base/ProgramFolder.h"
 #include "collect/RunOutcome.h"
-#include "delivery/CurlMailControl.h"
-#include "delivery/CurlTransferControl.h"
+#include "delivery/CurlMailer.h"
+#include "delivery/CurlUploader.h"
 #include "gui/services/QtHost.h"
 #include "gui/services/QtPrinter.h"
 #include "gui/services/QtSignalWatch.h"
@@ -80,12 +80,12 @@ int main(int argc, char** argv) {
 
   vz::QtHost host;
   vz::AsioLoggerLink link(host);
-  vz::CurlMailControl mail;
-  vz::CurlTransferControl ftp;
+  vz::CurlMailer mail;
+  vz::CurlUploader ftp;
   vz::QtPrinter printer;
   vz::App app(host, link);
-  app.mail = &mail;
-  app.ftp = &ftp;
+  app.mailer = &mail;
+  app.uploader = &ftp;
   app.printer = &printer;
   app.programFolder = vz::findProgramFolder(argc > 0 ? argv[0] : nullptr);
   vz::shareWithFolderGroup(app.programFolder);

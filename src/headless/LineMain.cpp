@@ -14,8 +14,8 @@
 #include "collect/RunOutcome.h"
 #include "config/LocationFile.h"
 #include "config/SettingsFile.h"
-#include "delivery/CurlMailControl.h"
-#include "delivery/CurlTransferControl.h"
+#include "delivery/CurlMailer.h"
+#include "delivery/CurlUploader.h"
 #include "platform/LineProcess.h"
 #include "platform/PollHost.h"
 #include "platform/ReportQueue.h"
@@ -84,11 +84,11 @@ int lineMain(const char* argv0, const std::vector<std::string>& args) {
 
   PollHost host;
   AsioLoggerLink link(host);
-  CurlMailControl mail;
-  CurlTransferControl ftp;
+  CurlMailer mail;
+  CurlUploader ftp;
   App app(host, link);
-  app.mail = &mail;
-  app.ftp = &ftp;
+  app.mailer = &mail;
+  app.uploader = &ftp;
   app.programFolder = findProgramFolder(argv0);
   app.commandLine = call.commandLine;
   link.setCancelCheck([&app] { return !app.run.busy; });

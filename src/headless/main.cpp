@@ -10,8 +10,8 @@
 #include "base/ProgramFolder.h"
 #include "collect/RunOutcome.h"
 #include "collect/UnattendedRun.h"
-#include "delivery/CurlMailControl.h"
-#include "delivery/CurlTransferControl.h"
+#include "delivery/CurlMailer.h"
+#include "delivery/CurlUploader.h"
 #include "headless/LineMain.h"
 #include "platform/PollHost.h"
 #include "platform/SignalPipe.h"
@@ -38,12 +38,12 @@ int main(int argc, char** argv) {
 
   vz::PollHost host;
   vz::AsioLoggerLink link(host);
-  vz::CurlMailControl mail;
-  vz::CurlTransferControl ftp;
+  vz::CurlMailer mail;
+  vz::CurlUploader ftp;
   vz::App app(host, link);
   host.setSink([&app](const std::string& text) { vz::tellUnanswered(app, text); });
-  app.mail = &mail;
-  app.ftp = &ftp;
+  app.mailer = &mail;
+  app.uploader = &ftp;
   app.programFolder = vz::findProgramFolder(argc > 0 ? argv[0] : nullptr);
   vz::shareWithFolderGroup(app.programFolder);
   app.commandLine = vz::ArgumentText(start.legacyArgs);

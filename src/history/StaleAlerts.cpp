@@ -21,18 +21,12 @@ constexpr const char* kWhere = "StaleAlerts.SendStaleAlerts  ";
 bool send(App& app, const AlertTarget& target, const AlertMailText& text) {
   const SystemSettings& s = app.settings;
   if (s.SmtpServer.empty() || s.SmtpFrom.empty() || target.recipients.empty()) return false;
-  bool ok = true;
+  const DeliveryResult r = SendMail(app, target.recipients, text.subject, text.body);
+  if (r.ok) return true;
   const std::string who = target.health.code + " " + target.health.name + ": ";
-  auto onError = [&](int number, const std::string& error) {
-    WriteErrorLogOnly(app, kWhere + who + "E-mail: [" + std::to_string(number) + "] " + error);
-    ok = false;
-  };
-  std::string failure;
-  if (!SendMail(app, target.recipients, text.subject, text.body, onError, failure)) {
-    WriteErrorLogOnly(app, kWhere + who + failure);
-    return false;
-  }
-  return ok;
+  const std::string number = r.code != 0 ? "E-mail: [" + std::to_string(r.code) + "] " : "";
+  WriteErrorLogOnly(app, kWhere + who + number + r.reason);
+  return false;
 }
 
 // Today's day number stands in for a day the history does not have.

@@ -21,6 +21,8 @@ struct LocationTally {
   LocationMark mark = LocationMark::Open;
   std::optional<SessionResult> result;
   std::string reason;
+  bool mailFailed = false;    // a report mail was not sent
+  bool uploadFailed = false;  // a file to upload stayed behind
 };
 
 }  // namespace vz

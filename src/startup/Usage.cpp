@@ -201,6 +201,7 @@ Exit status:
   3  one or more locations failed
   4  another run is busy
   5  a signal stopped the run
+  6  every location collected, but a report mail or an upload failed
 With --status: 0 no location is stale, 1 one or more are stale (more days without
 new data than the STALEDAYS setting), 2 the status cannot be read.
 With --check: 0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN (no settings, history unreadable).

@@ -13,7 +13,20 @@ const Text5 kFailed{"Mislukt", "Failed", "Fehlgeschlagen",
                     "chou\xC3\xA9",
                     "Fallito"};
 const Text5 kStopped{"Gestopt", "Stopped", "Angehalten", "Arr\xC3\xAAt\xC3\xA9", "Interrotto"};
+const Text5 kUploadFailed{"upload mislukt", "upload failed", "Upload fehlgeschlagen",
+                          "t\xC3\xA9l\xC3\xA9versement \xC3\xA9"
+                          "chou\xC3\xA9",
+                          "caricamento non riuscito"};
+const Text5 kMailNotSent{"rapportmail niet verzonden", "report mail not sent", "Berichtsmail nicht gesendet",
+                         "mail de rapport non envoy\xC3\xA9", "e-mail di rapporto non inviata"};
 }  // namespace
+
+std::string deliveryText(bool mailFailed, bool uploadFailed, const std::string& language) {
+  std::string out;
+  if (uploadFailed) out += ", " + kUploadFailed.in(language);
+  if (mailFailed) out += ", " + kMailNotSent.in(language);
+  return out;
+}
 
 std::string resultText(SessionResult result, const std::string& language) {
   switch (result) {

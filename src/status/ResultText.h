@@ -9,6 +9,10 @@ namespace vz {
 // How a location's session ended, in words of the given language.
 std::string resultText(SessionResult result, const std::string& language);
 
+// ", upload failed", ", report mail not sent" (or both) for a location whose deliveries
+// failed; empty when they all went.
+std::string deliveryText(bool mailFailed, bool uploadFailed, const std::string& language);
+
 // The one-sign mark of the General page: "V" served, "X" failed, "~" partly served,
 // "!" stopped in the middle.
 std::string resultMark(SessionResult result);

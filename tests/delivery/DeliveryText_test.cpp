@@ -49,14 +49,6 @@ TEST(DeliveryText, EncodesServerPaths) {
   EXPECT_EQ(encodeUrlPath("a?b#c%"), "a%3Fb%23c%25");
 }
 
-TEST(DeliveryText, CommandArgumentsSurviveBlanks) {
-  const std::string local = "/data/my logger/DF1.012";
-  const std::string cmd = "PUT " + quoteCommandArg(local) + " " + quoteCommandArg("out/DF1.012");
-  EXPECT_EQ(cmd, "PUT \"/data/my logger/DF1.012\" out/DF1.012");
-  EXPECT_EQ(splitCommand(cmd), (std::vector<std::string>{"PUT", local, "out/DF1.012"}));
-  EXPECT_EQ(splitCommand("  CLOSE "), (std::vector<std::string>{"CLOSE"}));
-}
-
 TEST(DeliveryText, ScrubsSecrets) {
   EXPECT_EQ(scrubSecret("Login denied for pw pw", "pw"), "Login denied for ***** *****");
   EXPECT_EQ(scrubSecret("nothing", ""), "nothing");

@@ -3,21 +3,24 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <thread>
 
 #include "base/App.h"
-#include "delivery/CurlTransferControl.h"
+#include "delivery/CurlUploader.h"
 #include "support/FakeHost.h"
 #include "support/FtpServer.h"
 #include "support/NullLink.h"
 #include "support/RecordingControls.h"
 #include "support/RunCells.h"
+#include "support/SshdServer.h"
 #include "support/TempDir.h"
 #include "support/VsftpdServer.h"
 
@@ -36,7 +39,7 @@ struct FileRow {
 class FtpUploadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    app.ftp = &ftp;
+    app.uploader = &ftp;
     app.AutoMode = false;
     app.LocationFolder = local.path() + "/";
     app.programFolder = prog.path();
@@ -70,42 +73,26 @@ class FtpUploadTest : public ::testing::Test {
   App app{host, link};
   std::vector<std::string> errorLog() { return test::readLines(prog.file("veruzudive.log")); }
 
-  CurlTransferControl ftp;
+  CurlUploader ftp;
   test::TempDir local;
   test::TempDir prog;
 };
 
-// Ends each PUT in the state a test scripts: a reason fails it (state 11), an empty one
-// completes it.
-class ScriptedTransfer : public TransferControl {
- public:
-  std::vector<std::string> commands;
-  std::vector<std::string> outcomes;
+DeliveryResult failure(DeliveryFailure kind, int code, const std::string& reason) {
+  DeliveryResult r;
+  r.failure = kind;
+  r.code = code;
+  r.reason = reason;
+  return r;
+}
 
-  bool Execute(const std::string& command, std::string&) override {
-    commands.push_back(command);
-    if (command.rfind("PUT", 0) == 0) {
-      m_info = m_next < outcomes.size() ? outcomes[m_next++] : "";
-      m_busy = true;
-    }
-    return true;
-  }
-  bool StillExecuting() override {
-    if (m_busy) {
-      m_busy = false;
-      if (onStateChanged) onStateChanged(m_info.empty() ? kStateResponseCompleted : kStateError);
-    }
-    return false;
-  }
-  std::string GetChunk(size_t) override { return {}; }
-  void Cancel() override { m_busy = false; }
-  std::string ResponseInfo() const override { return m_info; }
-
- private:
-  bool m_busy = false;
-  size_t m_next = 0;
-  std::string m_info;
-};
+std::vector<std::string> folderNames(const std::string& folder) {
+  std::vector<std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
 
 TEST_F(FtpUploadTest, UploadsReceivedDataFilesIntoTheRemoteFolder) {
   test::FtpServer server({U{"up", kPassword}});
@@ -120,7 +107,7 @@ TEST_F(FtpUploadTest, UploadsReceivedDataFilesIntoTheRemoteFolder) {
            {"D0006.DAT", " ", ""},
            {"D0007.DAT", "DF230513.012", "-"}});
 
-  EXPECT_TRUE(FtpUpload(app, 1));
+  EXPECT_TRUE(FtpUpload(app, 1).ok);
 
   EXPECT_EQ(ftpColumn(), (std::vector<std::string>{"V", "-", "V", "-", "-", "", "", "-"}));
   const std::string remote = server.home("up") + "/data/in/";
@@ -131,7 +118,8 @@ TEST_F(FtpUploadTest, UploadsReceivedDataFilesIntoTheRemoteFolder) {
   EXPECT_EQ(logLines(), std::vector<std::string>{"File(s) send with FTP to " + app.location(1).FTPURL});
   EXPECT_TRUE(app.run.statusVisible);
   EXPECT_EQ(app.run.statusLine, " FTP upload completed with all data ");
-  EXPECT_EQ(app.FtpState, 0);
+  // Nothing under a temporary name is left behind.
+  EXPECT_EQ(folderNames(remote), (std::vector<std::string>{"DF230511.012", "df230512.012"}));
   EXPECT_TRUE(host.boxes.empty());
   EXPECT_FALSE(host.busyPointer);
 }
@@ -151,7 +139,7 @@ TEST_F(FtpUploadTest, RemoteFolderFollowsTheAddress) {
     app.run.current.files.clear();
     addRows({{"D.DAT", name.c_str(), "V"}});
     app.location(1).FTPURL = server.address() + c.suffix;
-    EXPECT_TRUE(FtpUpload(app, 1));
+    EXPECT_TRUE(FtpUpload(app, 1).ok);
     EXPECT_TRUE(std::filesystem::exists(server.home("up") + "/" + c.folder + name));
   }
 }
@@ -162,14 +150,14 @@ TEST_F(FtpUploadTest, DeletesTheLocalFileOnlyAfterAConfirmedUpload) {
   app.location(1).FTPURL = server.address() + "/data";
   app.location(1).FTPDELETE = OnOff::On;
   addRows({{"D1.DAT", "DF230511.012", "V"}});
-  EXPECT_TRUE(FtpUpload(app, 1));
+  EXPECT_TRUE(FtpUpload(app, 1).ok);
   EXPECT_FALSE(local.exists("DF230511.012"));
   EXPECT_TRUE(std::filesystem::exists(server.home("up") + "/data/DF230511.012"));
 
   app.run.current.files.clear();
   addRows({{"D2.DAT", "DF230512.012", "V"}});
   app.location(1).FTPPWD = "wrong";
-  EXPECT_FALSE(FtpUpload(app, 1));
+  EXPECT_FALSE(FtpUpload(app, 1).ok);
   EXPECT_TRUE(local.exists("DF230512.012"));
 }
 
@@ -181,18 +169,25 @@ TEST_F(FtpUploadTest, FailuresMarkTheRowsAndTheRunGoesOn) {
   const std::string downAddress = stopped.address();
   stopped.stop();
 
+  // A server that cannot be used (down, login refused, no such address) is asked once: the
+  // second file waits for the next run. A file the server refuses does not stop the next.
   struct Case {
     std::string what;
     std::string address;
     std::string user;
     std::string password;
+    bool secondTried;
+    std::string reason;  // in the first file's line, when the server gave one
   };
   const Case cases[] = {
-      {"server down", downAddress, "up", kPassword},
-      {"wrong password", server.address(), "up", std::string(kPassword) + "x"},
-      {"refused upload", server.address(), "reader", kPassword},
-      {"bad address", "ftp host", "up", kPassword},
+      {"server down", downAddress, "up", kPassword, false, ""},
+      {"wrong password", server.address(), "up", std::string(kPassword) + "x", false,
+       "PASS ****: 530 Authentication failed."},
+      {"refused upload", server.address(), "reader", kPassword, true,
+       "CWD data: 550 No such file or directory."},
+      {"bad address", "ftp host", "up", kPassword, false, ""},
   };
+  size_t errorLines = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     app.run.current.files.clear();
@@ -203,30 +198,62 @@ TEST_F(FtpUploadTest, FailuresMarkTheRowsAndTheRunGoesOn) {
     app.location(1).FTPUSER = c.user;
     app.location(1).FTPPWD = c.password;
     app.location(1).FTPDELETE = OnOff::On;
+    const size_t loginsBefore = server.logins().size();
 
-    EXPECT_FALSE(FtpUpload(app, 1));
+    const DeliveryResult r = FtpUpload(app, 1);
 
+    EXPECT_FALSE(r.ok);
     EXPECT_EQ(ftpColumn(), (std::vector<std::string>{"X", "-", "X"}));
     EXPECT_EQ(app.run.statusLine, "Upload DF230512.012 to " + app.location(1).FTPURL + " failed!");
-    // Each file: a failed try, a failed second try with the reason, then the summary.
+    const std::string url = app.location(1).FTPURL;
     const auto lines = logLines();
-    ASSERT_EQ(lines.size(), 5u);
-    for (int f = 0; f < 2; ++f) {
-      const std::string prefix =
-          "Upload DF23051" + std::to_string(f + 1) + ".012 to " + app.location(1).FTPURL;
-      EXPECT_EQ(lines[2 * f].rfind(prefix + " failed: ", 0), 0u) << lines[2 * f];
-      EXPECT_NE(lines[2 * f].find(", trying again"), std::string::npos) << lines[2 * f];
-      EXPECT_EQ(lines[2 * f + 1].rfind(prefix + " failed: ", 0), 0u) << lines[2 * f + 1];
-      EXPECT_GT(lines[2 * f + 1].size(), (prefix + " failed: ").size());
-      EXPECT_EQ(lines[2 * f + 1].find(kPassword), std::string::npos);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].rfind("Upload DF230511.012 to " + url + " failed: ", 0), 0u) << lines[0];
+    if (!c.reason.empty()) {
+      EXPECT_EQ(lines[0], "Upload DF230511.012 to " + url + " failed: " + c.reason);
     }
-    EXPECT_EQ(lines.back(), "File(s) send with FTP to " + app.location(1).FTPURL + " failed!");
+    EXPECT_EQ(r.reason, lines[0].substr(("Upload DF230511.012 to " + url + " failed: ").size()));
+    if (c.secondTried) {
+      EXPECT_EQ(lines[1].rfind("Upload DF230512.012 to " + url + " failed: ", 0), 0u) << lines[1];
+    } else {
+      EXPECT_EQ(lines[1], "1 more file(s) not sent to " + url + ": " + r.reason);
+    }
+    EXPECT_EQ(lines.back(), "File(s) send with FTP to " + url + " failed!");
+    for (const std::string& line : lines) EXPECT_EQ(line.find(kPassword), std::string::npos) << line;
     EXPECT_TRUE(local.exists("DF230511.012"));
     EXPECT_TRUE(host.boxes.empty());
+    // A server that cannot be used sees one login at most, however many files wait.
+    if (!c.secondTried) {
+      EXPECT_LE(server.logins().size() - loginsBefore, 2u);
+    }
+    errorLines += 2;
+    EXPECT_EQ(errorLog().size(), errorLines);
   }
-  // The error log keeps every file that stayed behind (two per case).
-  EXPECT_EQ(errorLog().size(), 2 * std::size(cases));
   EXPECT_FALSE(std::filesystem::exists(server.home("reader") + "/data/DF230511.012"));
+}
+
+TEST_F(FtpUploadTest, AFileCutShortNeverLiesUnderItsRealName) {
+  // The server's disk fills after 45 056 bytes of a 57 333-byte file.
+  test::FtpServer server({U{"up", kPassword}}, false, "127.0.0.1", 45056);
+  ASSERT_TRUE(server.ok()) << server.error();
+  app.location(1).FTPURL = server.address() + "/in";
+  addRows({{"D1.DAT", "DF230511.012", "V"}});
+  local.write("DF230511.012", std::string(57333, 'x'));
+  std::filesystem::create_directories(server.home("up") + "/in");
+
+  const DeliveryResult r = FtpUpload(app, 1);
+
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(ftpColumn(), std::vector<std::string>{"X"});
+  // Neither the cut file under its name nor its temporary copy stays on the server.
+  EXPECT_TRUE(folderNames(server.home("up") + "/in").empty());
+  EXPECT_EQ(r.reason.rfind("STOR DF230511.012.part: 426 ", 0), 0u) << r.reason;
+
+  // Another file of the same name that fits takes the place of nothing but itself.
+  app.run.current.files.clear();
+  addRows({{"D1.DAT", "DF230511.012", "V"}});
+  EXPECT_TRUE(FtpUpload(app, 1).ok);
+  EXPECT_EQ(folderNames(server.home("up") + "/in"), std::vector<std::string>{"DF230511.012"});
 }
 
 TEST_F(FtpUploadTest, OneFileLeftBehindFailsTheWholeUpload) {
@@ -236,13 +263,13 @@ TEST_F(FtpUploadTest, OneFileLeftBehindFailsTheWholeUpload) {
   app.AutoMode = true;
   addRows({{"D1.DAT", "DF230511.012", "V"}, {"D2.DAT", "DF230512.012", "V"}});
   std::filesystem::remove(local.file("DF230511.012"));  // gone before the upload
-  EXPECT_FALSE(FtpUpload(app, 1));
+  EXPECT_FALSE(FtpUpload(app, 1).ok);
   EXPECT_EQ(ftpColumn(), (std::vector<std::string>{"X", "V"}));
   const auto lines = logLines();
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[1], "Upload DF230511.012 to " + server.address() + " failed: Cannot read " +
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "Upload DF230511.012 to " + server.address() + " failed: Cannot read " +
                           local.file("DF230511.012") + ": No such file or directory");
-  EXPECT_EQ(lines[2], "File(s) send with FTP to " + server.address() + " failed!");
+  EXPECT_EQ(lines[1], "File(s) send with FTP to " + server.address() + " failed!");
   const auto errors = errorLog();
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(
@@ -252,33 +279,45 @@ TEST_F(FtpUploadTest, OneFileLeftBehindFailsTheWholeUpload) {
   EXPECT_TRUE(host.boxes.empty());
 }
 
-TEST_F(FtpUploadTest, AFailedFileIsTriedOnceMoreOnAFreshConnection) {
-  ScriptedTransfer scripted;
-  app.ftp = &scripted;
+TEST_F(FtpUploadTest, OnlyARefusedDataConnectionIsTriedAgain) {
+  test::RecordingUpload scripted;
+  app.uploader = &scripted;
   app.location(1).FTPURL = "ftp.example.nl/data";
-  scripted.outcomes = {"522 SSL connection failed", "", "550 Denied", "550 Still denied", ""};
-  addRows(
-      {{"D1.DAT", "DF230511.012", "V"}, {"D2.DAT", "DF230512.012", "V"}, {"D3.DAT", "DF230513.012", "V"}});
+  scripted.answers = {
+      failure(DeliveryFailure::File, 522, "STOR DF230511.012.part: 522 SSL connection failed"),
+      {.ok = true},
+      failure(DeliveryFailure::File, 550, "STOR DF230512.012.part: 550 Denied"),
+      {.ok = true},
+      failure(DeliveryFailure::TimedOut, 28, "time for the upload is up during STOR DF230514.012.part")};
+  addRows({{"D1.DAT", "DF230511.012", "V"},
+           {"D2.DAT", "DF230512.012", "V"},
+           {"D3.DAT", "DF230513.012", "V"},
+           {"D4.DAT", "DF230514.012", "V"},
+           {"D5.DAT", "DF230515.012", "V"}});
 
-  EXPECT_FALSE(FtpUpload(app, 1));
+  const DeliveryResult r = FtpUpload(app, 1);
 
-  const std::string put = "PUT " + local.path() + "/DF23051";
-  EXPECT_EQ(scripted.commands, (std::vector<std::string>{
-                                   put + "1.012 data/DF230511.012", "CLOSE", put + "1.012 data/DF230511.012",
-                                   put + "2.012 data/DF230512.012", "CLOSE", put + "2.012 data/DF230512.012",
-                                   put + "3.012 data/DF230513.012", "CLOSE"}));
-  EXPECT_EQ(ftpColumn(), (std::vector<std::string>{"V", "X", "V"}));
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.reason, "STOR DF230512.012.part: 550 Denied");
+  const std::string put = "upload " + local.path() + "/DF23051";
+  EXPECT_EQ(scripted.commands,
+            (std::vector<std::string>{put + "1.012 to ftp.example.nl/data as DF230511.012",
+                                      put + "1.012 to ftp.example.nl/data as DF230511.012",
+                                      put + "2.012 to ftp.example.nl/data as DF230512.012",
+                                      put + "3.012 to ftp.example.nl/data as DF230513.012",
+                                      put + "4.012 to ftp.example.nl/data as DF230514.012", "close"}));
+  EXPECT_EQ(ftpColumn(), (std::vector<std::string>{"V", "X", "V", "X", "X"}));
   const std::string to = " to ftp.example.nl/data failed: ";
-  EXPECT_EQ(logLines(),
-            (std::vector<std::string>{"Upload DF230511.012" + to + "522 SSL connection failed, trying again",
-                                      "Upload DF230512.012" + to + "550 Denied, trying again",
-                                      "Upload DF230512.012" + to + "550 Still denied",
-                                      "File(s) send with FTP to ftp.example.nl/data failed!"}));
-  const auto errors = errorLog();
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("FrmComm.FtpUpload  Upload DF230512.012 to ftp.example.nl/data: 550 Still denied"),
-            std::string::npos)
-      << errors[0];
+  EXPECT_EQ(
+      logLines(),
+      (std::vector<std::string>{
+          "Upload DF230511.012" + to + "STOR DF230511.012.part: 522 SSL connection failed, trying again",
+          "Upload DF230512.012" + to + "STOR DF230512.012.part: 550 Denied",
+          "Upload DF230514.012" + to + "time for the upload is up during STOR DF230514.012.part",
+          "1 more file(s) not sent to ftp.example.nl/data: time for the upload is up during STOR "
+          "DF230514.012.part",
+          "File(s) send with FTP to ftp.example.nl/data failed!"}));
+  EXPECT_EQ(errorLog().size(), 3u);
   EXPECT_TRUE(host.boxes.empty());
 }
 
@@ -289,12 +328,26 @@ TEST_F(FtpUploadTest, UsesExplicitTlsWhenTheServerOffersIt) {
   addRows({{"D1.DAT", "DF230511.012", "V"}});
   // The server insists on TLS: the upload only works when the control speaks it, and
   // only with a certificate it can trust.
-  EXPECT_FALSE(FtpUpload(app, 1));
+  EXPECT_FALSE(FtpUpload(app, 1).ok);
   EXPECT_EQ(ftpColumn(), std::vector<std::string>{"X"});
   ftp.caFile = server.caFile();
-  EXPECT_TRUE(FtpUpload(app, 1)) << ftp.ResponseInfo();
+  EXPECT_TRUE(FtpUpload(app, 1).ok);
   EXPECT_EQ(ftpColumn(), std::vector<std::string>{"V"});
   EXPECT_EQ(test::readBytes(server.home("up") + "/secure/DF230511.012"), "data of DF230511.012\r\n");
+}
+
+TEST_F(FtpUploadTest, AServerThatSpeaksOnlyTls13GetsIt) {
+  test::FtpServer server({U{"up", kPassword}}, true, "127.0.0.1", -1, true);
+  ASSERT_TRUE(server.ok()) << server.error();
+  ftp.caFile = server.caFile();
+  app.location(1).FTPURL = server.address() + "/secure";
+  addRows({{"D1.DAT", "DF230511.012", "V"}, {"D2.DAT", "DF230512.012", "V"}});
+  const DeliveryResult r = FtpUpload(app, 1);
+  EXPECT_TRUE(r.ok) << r.reason;
+  EXPECT_EQ(ftpColumn(), (std::vector<std::string>{"V", "V"}));
+  for (const char* name : {"DF230511.012", "DF230512.012"})
+    EXPECT_EQ(test::readBytes(server.home("up") + "/secure/" + name),
+              std::string("data of ") + name + "\r\n");
 }
 
 TEST_F(FtpUploadTest, APasswordGoesToAServerElsewhereOnlyOverTls) {
@@ -322,12 +375,12 @@ TEST_F(FtpUploadTest, APasswordGoesToAServerElsewhereOnlyOverTls) {
     app.location(1).FTPURL = server.address() + "/in";
     app.location(1).FTPPWD = c.password;
 
-    EXPECT_EQ(FtpUpload(app, 1), c.uploaded);
+    EXPECT_EQ(FtpUpload(app, 1).ok, c.uploaded);
 
     EXPECT_EQ(std::filesystem::exists(server.home("up") + "/in/DF230511.012"), c.uploaded);
     if (!c.uploaded) {
       EXPECT_TRUE(server.logins().empty()) << "the server saw " << server.logins().front();
-      EXPECT_EQ(logLines().at(1), "Upload DF230511.012 to " + app.location(1).FTPURL +
+      EXPECT_EQ(logLines().at(0), "Upload DF230511.012 to " + app.location(1).FTPURL +
                                       " failed: FTP server " + address +
                                       " offers no TLS: the password is not sent without encryption");
     }
@@ -352,16 +405,96 @@ TEST_F(FtpUploadTest, EveryFileArrivesWholeAtAVsftpdThatRequiresTls) {
       names.push_back("DF" + std::to_string(100000 + round * 10 + f) + ".012");
       addRows({{"D.DAT", names.back().c_str(), "V"}});
     }
-    EXPECT_TRUE(FtpUpload(app, 1));
+    EXPECT_TRUE(FtpUpload(app, 1).ok);
     EXPECT_EQ(ftpColumn(), std::vector<std::string>(5, "V"));
     for (const std::string& name : names)
       EXPECT_EQ(test::readBytes(server.root() + "/in/" + name), "data of " + name + "\r\n") << name;
     EXPECT_EQ(logLines(), std::vector<std::string>{"File(s) send with FTP to " + app.location(1).FTPURL});
   }
   EXPECT_EQ(server.log().find("522 "), std::string::npos) << server.log();
+
+  // A folder the server may not write to: the failure names the command and the
+  // server's own words.
+  // (A folder in the way of the temporary name: file modes alone do not stop root.)
+  std::filesystem::create_directories(server.root() + "/ro/DF100001.012.part");
+  app.location(1).FTPURL = server.address() + "/ro";
+  app.run.current.files.clear();
+  addRows({{"D.DAT", "DF100001.012", "V"}});
+  const DeliveryResult r = FtpUpload(app, 1);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.reason, "STOR DF100001.012.part: 553 Could not create file.");
 }
 
-TEST_F(FtpUploadTest, AHangingServerDoesNotBlockTheNextFile) {
+TEST_F(FtpUploadTest, SftpTrustsOnlyAKnownHostKeyAndSendsEveryByte) {
+  test::SshdServer server;
+  if (!server.ok()) GTEST_SKIP() << "sshd could not be started here: " << server.error();
+  const passwd* me = getpwuid(getuid());
+  ASSERT_NE(me, nullptr);
+  app.location(1).FTPURL = "sftp://" + server.address() + "/in";
+  app.location(1).FTPUSER = me->pw_name;
+  app.location(1).FTPPWD = "";
+  app.location(1).FTPKEYFILE = server.clientKey();
+  const std::string fingerprint = server.fingerprint();
+  ASSERT_FALSE(fingerprint.empty());
+  test::SshdServer other;  // its host key stands for a server whose key changed
+  if (!other.ok()) GTEST_SKIP() << "a second sshd could not be started here: " << other.error();
+  std::string changed = other.knownHostsLine();
+  changed.replace(0, changed.find(' '), "[127.0.0.1]:" + server.address().substr(10));
+
+  struct Case {
+    std::string what;
+    std::string knownHosts;  // "-": no file
+    std::string keyFile;
+    std::string reason;  // the start of the first file's reason; empty: both files go up
+    bool secondTried;
+  };
+  const Case cases[] = {
+      {"unknown host key", "-", server.clientKey(), "the server's host key " + fingerprint + " is not in ",
+       false},
+      {"changed host key", changed, server.clientKey(),
+       "the server's host key " + fingerprint + " (CHANGED) is not in ", false},
+      {"a key the server does not know", server.knownHostsLine(), server.strangerKey(), "", false},
+      {"known host and key", server.knownHostsLine(), server.clientKey(), "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(prog.file("known_hosts"));
+    if (c.knownHosts != "-") prog.write("known_hosts", c.knownHosts);
+    app.location(1).FTPKEYFILE = c.keyFile;
+    app.run.current.files.clear();
+    app.run.current.log.clear();
+    addRows({{"D1.DAT", "DF230511.012", "V"}, {"D2.DAT", "DF230512.012", "V"}});
+    local.write("DF230512.012", std::string(70000, 'y'));
+
+    const DeliveryResult r = FtpUpload(app, 1);
+
+    const bool uploaded = c.secondTried;
+    EXPECT_EQ(r.ok, uploaded) << r.reason;
+    EXPECT_EQ(r.reason.rfind(c.reason, 0), 0u) << r.reason;
+    EXPECT_EQ(ftpColumn(), (std::vector<std::string>(2, uploaded ? "V" : "X")));
+    if (uploaded) {
+      EXPECT_EQ(folderNames(server.root() + "/in"),
+                (std::vector<std::string>{"DF230511.012", "DF230512.012"}));
+      EXPECT_EQ(test::readBytes(server.root() + "/in/DF230511.012"), "data of DF230511.012\r\n");
+      EXPECT_EQ(test::readBytes(server.root() + "/in/DF230512.012"), std::string(70000, 'y'));
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(server.root() + "/in"));
+      EXPECT_EQ(logLines().at(1), "1 more file(s) not sent to " + app.location(1).FTPURL + ": " + r.reason);
+    }
+  }
+
+  // A folder the server cannot write to, and a server that is gone.
+  std::filesystem::create_directories(server.root() + "/ro/DF230511.012.part");
+  app.location(1).FTPURL = "sftp://" + server.address() + "/ro";
+  app.run.current.files.clear();
+  addRows({{"D1.DAT", "DF230511.012", "V"}});
+  EXPECT_FALSE(FtpUpload(app, 1).ok);
+  EXPECT_EQ(folderNames(server.root() + "/ro"), std::vector<std::string>{"DF230511.012.part"});
+  server.stop();
+  EXPECT_EQ(FtpUpload(app, 1).failure, DeliveryFailure::Unreachable);
+}
+
+TEST_F(FtpUploadTest, AHangingServerCostsOneBoundedWaitAndAStopSignalEndsIt) {
   // A server that takes connections and never says a word.
   const int sock = socket(AF_INET, SOCK_STREAM, 0);
   ASSERT_GE(sock, 0);
@@ -372,80 +505,100 @@ TEST_F(FtpUploadTest, AHangingServerDoesNotBlockTheNextFile) {
   ASSERT_EQ(listen(sock, 8), 0);
   socklen_t len = sizeof addr;
   getsockname(sock, reinterpret_cast<sockaddr*>(&addr), &len);
-  host.onProcessEvents = nullptr;
   app.location(1).FTPURL = "127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
-  addRows({{"D1.DAT", "DF230511.012", "V"}, {"D2.DAT", "DF230512.012", "V"}});
+  const std::string url = app.location(1).FTPURL;
 
-  EXPECT_FALSE(FtpUpload(app, 1));
+  struct Case {
+    std::string what;
+    double answerSeconds;
+    double locationSeconds;
+    bool signal;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"the server's silence", 1, 300, false, "no answer within 1 seconds"},
+      {"the location's time", 60, 0.5, false, "time for the upload is up"},
+      {"a stop signal", 60, 300, true, "stopped"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    app.run.current.files.clear();
+    app.run.current.log.clear();
+    app.run.outcome.stopSignal.clear();
+    addRows({{"D1.DAT", "DF230511.012", "V"}, {"D2.DAT", "DF230512.012", "V"}});
+    ftp.answerSeconds = c.answerSeconds;
+    ftp.locationSeconds = c.locationSeconds;
+    int rounds = 0;
+    host.onProcessEvents = [&] {
+      if (c.signal && ++rounds == 10) app.run.outcome.stopSignal = "SIGTERM";
+    };
+    const auto start = std::chrono::steady_clock::now();
 
-  EXPECT_EQ(ftpColumn(), (std::vector<std::string>{"X", "X"}));
-  EXPECT_TRUE(host.boxes.empty());
-  // A server that never answers is not asked again: three waits per file, no more.
-  EXPECT_GE(host.waitedSeconds, 2 * 3 * 15.0 - 0.5);
-  EXPECT_LT(host.waitedSeconds, 3 * 3 * 15.0);
-  EXPECT_EQ(logLines(),
-            (std::vector<std::string>{
-                "Upload DF230511.012 to " + app.location(1).FTPURL + " failed: no answer within 45 seconds",
-                "Upload DF230512.012 to " + app.location(1).FTPURL + " failed: no answer within 45 seconds",
-                "File(s) send with FTP to " + app.location(1).FTPURL + " failed!"}));
+    const DeliveryResult r = FtpUpload(app, 1);
+
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(took, 3.0);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.reason.rfind(c.reason, 0), 0u) << r.reason;
+    EXPECT_EQ(ftpColumn(), (std::vector<std::string>{"X", "X"}));
+    EXPECT_TRUE(host.boxes.empty());
+    // A time-out is not asked again, and the next file does not wait as long once more.
+    EXPECT_EQ(logLines(), (std::vector<std::string>{"Upload DF230511.012 to " + url + " failed: " + r.reason,
+                                                    "1 more file(s) not sent to " + url + ": " + r.reason,
+                                                    "File(s) send with FTP to " + url + " failed!"}));
+  }
   close(sock);
 }
 
-TEST_F(FtpUploadTest, CommandsAndTheRowsThatGiveThem) {
-  test::RecordingTransfer scripted;
-  app.ftp = &scripted;
+TEST_F(FtpUploadTest, TheFilesAndTheLoginTheRowsGive) {
+  test::RecordingUpload scripted;
+  app.uploader = &scripted;
   app.location(1).FTPURL = "ftp.example.nl/data";
   addRows({{"D1.DAT", "DF230511.012", "V"}, {"EVENT.FIL", "EVENT.1", "V"}});
-  EXPECT_TRUE(FtpUpload(app, 1));
+  EXPECT_TRUE(FtpUpload(app, 1).ok);
   EXPECT_EQ(scripted.commands,
-            (std::vector<std::string>{"PUT " + local.path() + "/DF230511.012 data/DF230511.012", "CLOSE"}));
-  EXPECT_EQ(scripted.URL, "ftp.example.nl");
-  EXPECT_EQ(scripted.RemotePort, 21);
-  EXPECT_EQ(scripted.RequestTimeout, 60);
-  EXPECT_EQ(scripted.UserName, "up");
-  EXPECT_TRUE(scripted.Password.empty());  // not kept once the upload is over
+            (std::vector<std::string>{
+                "upload " + local.path() + "/DF230511.012 to ftp.example.nl/data as DF230511.012", "close"}));
+  ASSERT_EQ(scripted.targets.size(), 1u);
+  EXPECT_EQ(scripted.targets[0].user, "up");
+  EXPECT_EQ(scripted.targets[0].password, kPassword);
+  EXPECT_EQ(scripted.knownHostsFile, prog.file("known_hosts"));
 
-  // Only event files: nothing to send, still a success; no rows at all: failure line.
-  struct Case {
-    std::initializer_list<FileRow> rows;
-    bool outcome;
-    std::string line;
-  };
-  const Case cases[] = {
-      {{{"EVENT.FIL", "EVENT.1", "V"}, {"EVENT.LOG", "EVENTLOG.1", "V"}}, true, ""},
-      {{}, true, " failed!"},
-  };
-  for (const Case& c : cases) {
+  // Nothing to send (only event files, or no rows at all): no upload, and no line that
+  // claims a success or a failure.
+  for (std::initializer_list<FileRow> rows :
+       {std::initializer_list<FileRow>{{"EVENT.FIL", "EVENT.1", "V"}, {"EVENT.LOG", "EVENTLOG.1", "V"}},
+        std::initializer_list<FileRow>{}}) {
     scripted.commands.clear();
     app.run.current.files.clear();
     app.run.current.log.clear();
-    addRows(c.rows);
-    EXPECT_EQ(FtpUpload(app, 1), c.outcome);
-    EXPECT_EQ(scripted.commands, std::vector<std::string>{"CLOSE"});
-    EXPECT_EQ(logLines(), std::vector<std::string>{"File(s) send with FTP to ftp.example.nl/data" + c.line});
+    addRows(rows);
+    EXPECT_TRUE(FtpUpload(app, 1).ok);
+    EXPECT_EQ(scripted.commands, std::vector<std::string>{"close"});
+    EXPECT_TRUE(logLines().empty());
   }
 }
 
-TEST_F(FtpUploadTest, NoAddressAndARefusingControl) {
-  test::RecordingTransfer scripted;
-  app.ftp = &scripted;
+TEST_F(FtpUploadTest, NoAddressAndNoUploader) {
+  test::RecordingUpload scripted;
+  app.uploader = &scripted;
   addRows({{"D1.DAT", "DF230511.012", "V"}, {"D2.DAT", "DF230512.012", "V"}});
   app.location(1).FTPURL = "";
-  EXPECT_FALSE(FtpUpload(app, 1));
+  const DeliveryResult r = FtpUpload(app, 1);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.reason, "No FTP url configured");
   EXPECT_EQ(logLines(), std::vector<std::string>{"No FTP url configured"});
   EXPECT_EQ(ftpColumn(), (std::vector<std::string>{"", ""}));
   EXPECT_TRUE(scripted.commands.empty());
   EXPECT_TRUE(app.run.statusVisible);
 
-  // The control refuses the command itself: the rest and CLOSE are skipped, nothing is
-  // logged, the operator sees why (not in automatic mode).
+  // No uploader at all: nothing is logged, the operator sees why (not in automatic mode).
   app.run.current.log.clear();
   app.location(1).FTPURL = "ftp.example.nl";
-  scripted.refusePut = "Still executing last request";
-  EXPECT_TRUE(FtpUpload(app, 1));
-  EXPECT_EQ(scripted.commands.size(), 1u);
+  app.uploader = nullptr;
+  EXPECT_FALSE(FtpUpload(app, 1).ok);
   EXPECT_TRUE(logLines().empty());
-  EXPECT_EQ(host.boxTexts(), std::vector<std::string>{"Still executing last request"});
+  EXPECT_EQ(host.boxTexts(), std::vector<std::string>{"No transfer control available"});
   app.AutoMode = true;
   FtpUpload(app, 1);
   EXPECT_EQ(host.boxes.size(), 1u);

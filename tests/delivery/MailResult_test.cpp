@@ -2,15 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <memory>
 
 #include "base/App.h"
-#include "delivery/CurlMailControl.h"
+#include "delivery/CurlMailer.h"
 #include "support/FakeHost.h"
 #include "support/MailServer.h"
 #include "support/NullLink.h"
 #include "support/RecordingControls.h"
 #include "support/RunCells.h"
+#include "support/TempDir.h"
 
 namespace vz {
 namespace {
@@ -20,7 +27,8 @@ const char* const kPassword = "Geh3im!pw";
 class MailResultTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    app.mail = &smtp;
+    app.mailer = &smtp;
+    app.programFolder = prog.path();
     app.location(1).naam = "Loc A";
     app.settings.SmtpFrom = "vrq@example.nl";
     app.settings.SmtpSubject = "Telling";
@@ -32,7 +40,8 @@ class MailResultTest : public ::testing::Test {
   test::FakeHost host;
   test::NullLink link;
   App app{host, link};
-  CurlMailControl smtp;
+  CurlMailer smtp;
+  test::TempDir prog;
 };
 
 TEST_F(MailResultTest, MailArrivesWithSubjectRecipientBodyAndLogin) {
@@ -208,28 +217,79 @@ TEST_F(MailResultTest, APasswordGoesToAServerElsewhereOnlyOverTls) {
   }
 }
 
-TEST_F(MailResultTest, SeveralErrorEventsAndARefusingControl) {
+TEST_F(MailResultTest, AFailureIsLoggedWithItsNumberAndAMailNobodyTookIsShown) {
   test::RecordingMail scripted;
-  app.mail = &scripted;
+  app.mailer = &scripted;
   app.settings.SmtpServer = "mail.example.nl";
-  scripted.errors = {{421, "Service not available"}, {-1, "Connection closed"}};
-  MailResult(app, 1, "ops@example.nl");
-  EXPECT_EQ(logLines(), (std::vector<std::string>{"E-mail: [421] Service not available",
-                                                  "E-mail: [-1] Connection closed"}));
+  scripted.answer.ok = false;
+  scripted.answer.code = 421;
+  scripted.answer.reason = "Service not available";
+  EXPECT_FALSE(MailResult(app, 1, "ops@example.nl").ok);
+  EXPECT_EQ(logLines(), std::vector<std::string>{"E-mail: [421] Service not available"});
+  EXPECT_TRUE(host.boxes.empty());
 
-  // A control that cannot take the mail at all: a message box, nothing logged; none in
-  // automatic mode.
+  // Nothing could take the mail at all: a message box, nothing logged; none in automatic
+  // mode. The error log keeps every failed mail.
   app.run.current.log.clear();
-  scripted.refusal = "The mail control is busy";
-  MailResult(app, 1, "ops@example.nl");
+  scripted.answer.code = 0;
+  scripted.answer.reason = "The mail library could not be started";
+  EXPECT_FALSE(MailResult(app, 1, "ops@example.nl").ok);
   EXPECT_TRUE(logLines().empty());
-  EXPECT_EQ(host.boxTexts(), std::vector<std::string>{"The mail control is busy"});
+  EXPECT_EQ(host.boxTexts(), std::vector<std::string>{"The mail library could not be started"});
   EXPECT_FALSE(host.busyPointer);
   app.AutoMode = true;
   MailResult(app, 1, "ops@example.nl");
   EXPECT_EQ(host.boxes.size(), 1u);
-  EXPECT_EQ(scripted.sent.size(), 1u);  // the refused ones never went out
   EXPECT_EQ(scripted.idleCalls, 3);
+  EXPECT_EQ(test::readLines(app.programFolder + "/veruzudive.log").size(), 3u);
+}
+
+TEST_F(MailResultTest, ASilentServerCostsOneBoundedWaitAndAStopSignalEndsIt) {
+  // A server that takes connections and never says a word.
+  const int sock = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(listen(sock, 8), 0);
+  socklen_t len = sizeof addr;
+  getsockname(sock, reinterpret_cast<sockaddr*>(&addr), &len);
+  app.settings.SmtpServer = "127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
+  app.AutoMode = true;
+
+  struct Case {
+    std::string what;
+    double answerSeconds;
+    double mailSeconds;
+    bool signal;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"the server's silence", 1, 60, false, "E-mail: [28] "},
+      {"the mail's time", 60, 0.5, false, "E-mail: [28] time for the mail is up"},
+      {"a stop signal", 60, 60, true, "E-mail: [28] stopped"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    app.run.current.log.clear();
+    app.run.outcome.stopSignal.clear();
+    smtp.answerSeconds = c.answerSeconds;
+    smtp.mailSeconds = c.mailSeconds;
+    int rounds = 0;
+    host.onProcessEvents = [&] {
+      if (c.signal && ++rounds == 10) app.run.outcome.stopSignal = "SIGTERM";
+    };
+    const auto start = std::chrono::steady_clock::now();
+
+    EXPECT_FALSE(MailResult(app, 1, "ops@example.nl").ok);
+
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(took, 3.0) << logLines().at(0);
+    ASSERT_EQ(logLines().size(), 1u);
+    EXPECT_EQ(logLines()[0].rfind(c.line, 0), 0u) << logLines()[0];
+  }
+  close(sock);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "base/App.h"
-#include "delivery/CurlMailControl.h"
+#include "delivery/CurlMailer.h"
 #include "history/HistoryDb.h"
 #include "support/AppFixture.h"
 #include "support/FakeHost.h"
@@ -22,7 +22,7 @@ class RunAlerts : public ::testing::Test {
   RunAlerts() {
     app.programFolder = dir.path();
     app.AutoMode = true;
-    app.mail = &smtp;
+    app.mailer = &smtp;
     app.settings.Language = "UK";
     app.settings.SmtpFrom = "vrq@example.nl";
     app.settings.StaleDays = 2;
@@ -66,7 +66,7 @@ class RunAlerts : public ::testing::Test {
   test::FakeHost host;
   test::NullLink link;
   App app{host, link};
-  CurlMailControl smtp;
+  CurlMailer smtp;
 };
 
 TEST_F(RunAlerts, TheHistoryKeepsEachIncidentAcrossRuns) {

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "base/App.h"
-#include "delivery/CurlMailControl.h"
+#include "delivery/CurlMailer.h"
 #include "support/AppFixture.h"
 #include "support/FakeHost.h"
 #include "support/MailServer.h"
@@ -43,7 +43,7 @@ class StaleAlerts : public ::testing::Test {
   StaleAlerts() {
     app.programFolder = dir.path();
     app.AutoMode = true;
-    app.mail = &smtp;
+    app.mailer = &smtp;
     app.settings.Language = "UK";
     app.settings.SmtpFrom = "vrq@example.nl";
     app.settings.SmtpSubject = "Counts";
@@ -72,7 +72,7 @@ class StaleAlerts : public ::testing::Test {
   test::FakeHost host;
   test::NullLink link;
   App app{host, link};
-  CurlMailControl smtp;
+  CurlMailer smtp;
   LocationRecord location;
   MemoryIncidents incidents;
 };

@@ -11,8 +11,9 @@
 #include <tuple>
 
 #include "base/App.h"
-#include "delivery/CurlMailControl.h"
-#include "delivery/CurlTransferControl.h"
+#include "collect/RunOutcome.h"
+#include "delivery/CurlMailer.h"
+#include "delivery/CurlUploader.h"
 #include "session/link/AsioLoggerLink.h"
 #include "support/AppFixture.h"
 #include "support/ConfigFiles.h"
@@ -59,8 +60,8 @@ class RunDelivery : public ::testing::Test {
   AsioLoggerLink link{host};
   App app{host, link};
   std::unique_ptr<FrmComm> window;
-  CurlMailControl mail;
-  CurlTransferControl ftp;
+  CurlMailer mail;
+  CurlUploader ftp;
   std::unique_ptr<SimulatorProcess> sim;
 
   RunDelivery() {
@@ -71,8 +72,8 @@ class RunDelivery : public ::testing::Test {
     s.SmtpSubject = "Telling";
     s.SmtpId = "vz";
     s.SmtpWw = kSmtpPassword;
-    app.mail = &mail;
-    app.ftp = &ftp;
+    app.mailer = &mail;
+    app.uploader = &ftp;
     // The virtual clock runs the waits; a few real milliseconds per event round let the
     // servers and the simulator answer meanwhile.
     host.onProcessEvents = [] { std::this_thread::sleep_for(std::chrono::milliseconds(3)); };
@@ -285,6 +286,16 @@ TEST_F(RunDelivery, FailingServersAreLoggedAndTheRunGoesOn) {
         << "a file that did not go up is kept";
   }
   EXPECT_FALSE(fs::exists(ftpServer.home("reader") + "/in/DF101226.012"));
+  // Collected, but not delivered: the run's status and the Result column say so.
+  EXPECT_EQ(runExitStatus(app), kExitDeliveryFailed);
+  ASSERT_EQ(app.run.outcome.failedDeliveries.size(), 4u);
+  EXPECT_EQ(app.run.outcome.failedDeliveries[0].rfind("Brug: report mail not sent: ", 0), 0u)
+      << app.run.outcome.failedDeliveries[0];
+  EXPECT_EQ(app.run.outcome.failedDeliveries[1].rfind("Brug: upload failed: ", 0), 0u)
+      << app.run.outcome.failedDeliveries[1];
+  EXPECT_EQ(app.run.outcome.failedDeliveries[3],
+            "Sluis: upload failed: CWD in: 550 No such file or directory.");
+  EXPECT_TRUE(app.run.tally(1).uploadFailed && app.run.tally(1).mailFailed);
   EXPECT_FALSE(app.run.busy);
   EXPECT_EQ(frm().CmdStart.caption, "Start");
   EXPECT_TRUE(host.boxes.empty()) << host.boxes.front().text;
@@ -328,6 +339,7 @@ TEST(RunDeliveryProgram, AutomaticStartMailsUploadsAndEnds) {
   const ProgramOutcome out =
       runProgram({"/A"}, {"QT_QPA_PLATFORM=offscreen", "VERUZUDIVE_HOME=" + home.path()}, scratch);
   ASSERT_EQ(out.status, 0) << out.err << home.read("veruzudive.log");
+  EXPECT_EQ(out.err, "");
 
   const auto mails = smtp.mails();
   ASSERT_EQ(mails.size(), 1u);
@@ -339,6 +351,17 @@ TEST(RunDeliveryProgram, AutomaticStartMailsUploadsAndEnds) {
   const std::string events = home.read("data/brug/ZAZEZADA.012");
   EXPECT_NE(events.find("File send to ops@example.nl"), std::string::npos);
   EXPECT_NE(events.find("File(s) send with FTP to " + ftpServer.address() + "/brug\r\n"), std::string::npos);
+
+  // The FTP password turns wrong: the data is still collected, the scheduler hears of it.
+  std::string list = home.read("DODuveda.ini");
+  const std::string pwd = std::string("FTPPWD=") + kFtpPassword;
+  list.replace(list.find(pwd), pwd.size(), pwd + "-wrong");
+  home.write("DODuveda.ini", list);
+  const ProgramOutcome failed =
+      runProgram({"/A"}, {"QT_QPA_PLATFORM=offscreen", "VERUZUDIVE_HOME=" + home.path()}, scratch);
+  EXPECT_EQ(failed.status, 6) << failed.err;
+  EXPECT_EQ(failed.err, "veruzudive: Brug: upload failed: PASS ****: 530 Authentication failed.\n");
+  EXPECT_NE(home.read("veruzudive.log").find("FrmComm.FtpUpload  Upload DF"), std::string::npos);
 }
 
 }  // namespace

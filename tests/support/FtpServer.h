@@ -19,7 +19,10 @@ class FtpServer {
     std::string perm = "elradfmwMT";  // pyftpdlib permissions; "elr" cannot upload
   };
   // With `tls` the server requires explicit FTPS, with a fresh self-signed certificate.
-  explicit FtpServer(const std::vector<User>& users, bool tls = false, const std::string& host = "127.0.0.1");
+  // With a `diskLimit` every file it writes fails as on a full disk once it holds that many bytes.
+  // With `tls13Only` its TLS is 1.3 or nothing.
+  explicit FtpServer(const std::vector<User>& users, bool tls = false, const std::string& host = "127.0.0.1",
+                     long diskLimit = -1, bool tls13Only = false);
 
   bool ok() const { return m_server.running(); }
   const std::string& error() const { return m_server.error(); }

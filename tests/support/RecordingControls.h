@@ -1,81 +1,62 @@
 #pragma once
 
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "platform/MailControl.h"
-#include "platform/TransferControl.h"
+#include "platform/Mailer.h"
+#include "platform/Uploader.h"
 
 namespace vz::test {
 
-// A mail control that sends nothing: it records each mail and reports the errors a test
-// scripts. With `refusal` set it does not take the mail at all.
-class RecordingMail : public MailControl {
+// A mailer that sends nothing: it records each mail and answers with the result a test
+// scripts (by default: sent).
+class RecordingMail : public Mailer {
  public:
-  struct Mail {
-    std::string server;
-    std::string from;
-    std::string to;
-    std::string subject;
-    std::string body;
-    std::string username;
-  };
   std::vector<Mail> sent;
-  std::vector<std::pair<int, std::string>> errors;
-  std::string refusal;
+  DeliveryResult answer = okResult();
   int idleCalls = 0;
 
-  bool Send(const std::function<void()>& idle, std::string& failure) override {
-    if (idle) {
-      idle();
+  DeliveryResult send(const Mail& mail) override {
+    if (watch.idle) {
+      watch.idle();
       ++idleCalls;
     }
-    if (!refusal.empty()) {
-      failure = refusal;
-      return false;
-    }
-    sent.push_back({server, mailfrom, sendto, messagesubject, messagetext, username});
-    for (const auto& [n, t] : errors)
-      if (onError) onError(n, t);
-    return true;
+    sent.push_back(mail);
+    return answer;
   }
   std::vector<std::string> recipients() const {
     std::vector<std::string> out;
     for (const auto& m : sent) out.push_back(m.to);
     return out;
   }
+  static DeliveryResult okResult() {
+    DeliveryResult r;
+    r.ok = true;
+    return r;
+  }
 };
 
-// A transfer control that records its commands and completes every PUT (state 12) at
-// the first poll. With `refusePut` set it refuses PUT commands.
-class RecordingTransfer : public TransferControl {
+// An uploader that records its calls ("upload <local> to <address> as <name>", "close")
+// and answers each upload with the next scripted result; once they run out, every file
+// goes up.
+class RecordingUpload : public Uploader {
  public:
   std::vector<std::string> commands;
-  std::string refusePut;
+  std::vector<UploadTarget> targets;
+  std::vector<DeliveryResult> answers;
 
-  bool Execute(const std::string& command, std::string& failure) override {
-    commands.push_back(command);
-    if (!refusePut.empty() && command.rfind("PUT", 0) == 0) {
-      failure = refusePut;
-      return false;
-    }
-    m_busy = command != "CLOSE";
-    return true;
+  DeliveryResult upload(const std::string& localFile, const UploadTarget& target) override {
+    commands.push_back("upload " + localFile + " to " + target.address + " as " + target.name);
+    targets.push_back(target);
+    if (m_next < answers.size()) return answers[m_next++];
+    DeliveryResult ok;
+    ok.ok = true;
+    return ok;
   }
-  bool StillExecuting() override {
-    if (m_busy) {
-      m_busy = false;
-      if (onStateChanged) onStateChanged(kStateResponseCompleted);
-    }
-    return false;
-  }
-  std::string GetChunk(size_t) override { return {}; }
-  void Cancel() override { m_busy = false; }
-  std::string ResponseInfo() const override { return {}; }
+  void close() override { commands.push_back("close"); }
 
  private:
-  bool m_busy = false;
+  size_t m_next = 0;
 };
 
 }  // namespace vz::test

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "support/Daemon.h"
 #include "support/TempDir.h"
 
 namespace vz::test {
@@ -9,7 +10,7 @@ namespace vz::test {
 // Debian's vsftpd on 127.0.0.1 for one test, started by the constructor as the user
 // running the test. It keeps its defaults for TLS (the data connection must reuse the
 // control connection's session) and insists on TLS for login and data. The one account
-// is anonymous with uploads into the folder "in".
+// is anonymous with uploads into the folder "in", where it may also rename and delete.
 class VsftpdServer {
  public:
   VsftpdServer();
@@ -17,7 +18,7 @@ class VsftpdServer {
   VsftpdServer(const VsftpdServer&) = delete;
   VsftpdServer& operator=(const VsftpdServer&) = delete;
 
-  bool ok() const { return m_pid > 0; }
+  bool ok() const { return m_daemon.running(); }
   const std::string& error() const { return m_error; }
   int port() const { return m_port; }
   std::string address() const { return "127.0.0.1:" + std::to_string(m_port); }
@@ -29,10 +30,9 @@ class VsftpdServer {
 
  private:
   bool start(int port);
-  bool answers();
 
   TempDir m_dir;
-  int m_pid = -1;
+  Daemon m_daemon;
   int m_port = 0;
   std::string m_error;
 };

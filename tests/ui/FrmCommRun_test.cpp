@@ -50,7 +50,7 @@ class RunControl : public ::testing::Test {
   App runApp{runHost, runLink};
   FrmComm window{runApp};
   RecordingMail mail;
-  RecordingTransfer ftp;
+  RecordingUpload ftp;
 
   RunControl() {
     prepareApp(runApp, dir,
@@ -74,8 +74,8 @@ class RunControl : public ::testing::Test {
     runApp.LocationCount = 3;
     f().SetLokatieList();
     f().SetTabs();
-    runApp.mail = &mail;
-    runApp.ftp = &ftp;
+    runApp.mailer = &mail;
+    runApp.uploader = &ftp;
   }
 
   FrmComm& f() { return window; }
@@ -182,8 +182,10 @@ TEST_F(RunControl, ServesTheTickedRowsWithMailsAndUploadsByTheirRules) {
   EXPECT_EQ(body3.find("DF101226.012"), std::string::npos) << "each report holds its own location only";
 
   // Only the location without "X" uploads.
-  EXPECT_EQ(ftp.commands, (std::vector<std::string>{
-                              "PUT " + dir.file("data") + "/Brug/DF101226.012 in/DF101226.012", "CLOSE"}));
+  EXPECT_EQ(ftp.commands,
+            (std::vector<std::string>{
+                "upload " + dir.file("data") + "/Brug/DF101226.012 to ftp.example.nl/in as DF101226.012",
+                "close"}));
 
   // Event files of both locations, one session log for the run, backup of the data file.
   EXPECT_TRUE(std::filesystem::exists(dir.file("data") + "/Brug/ZAZEZADA.012"));

@@ -23,7 +23,7 @@ class MailStep : public LocationStep {
     const Choice<MailWhen>& when = m_which == First ? loc.EmailState1 : loc.EmailState2;
     if (address.empty()) return;
     if (when == MailWhen::Always || (when == MailWhen::OnError && app.LocationError))
-      MailResult(app, static_cast<int16_t>(nr), address);
+      turn.delivered.mail(MailResult(app, static_cast<int16_t>(nr), address));
   }
 
  private:
