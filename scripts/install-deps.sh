@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   xvfb xauth x11-apps xdotool imagemagick socat poppler-utils
-  python3 python3-aiosmtpd python3-pyftpdlib vsftpd openssl
+  python3 python3-aiosmtpd python3-pyftpdlib vsftpd openssl openssh-server openssh-client libssl-dev
   chromium prometheus
   dpkg-dev file desktop-file-utils
   lintian man-db systemd appstream
@@ -53,4 +53,8 @@ fi
 # prometheus is here for its promtool only; its server is not wanted running either.
 if [[ " ${missing[*]} " == *" prometheus "* ]] && command -v systemctl >/dev/null && [ -d /run/systemd/system ]; then
   $SUDO systemctl disable --now prometheus >/dev/null 2>&1 || true
+fi
+# Likewise the SSH server: the SFTP tests start sshd with a configuration of their own.
+if [[ " ${missing[*]} " == *" openssh-server "* ]] && command -v systemctl >/dev/null && [ -d /run/systemd/system ]; then
+  $SUDO systemctl disable --now ssh >/dev/null 2>&1 || true
 fi
