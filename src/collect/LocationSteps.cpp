@@ -16,13 +16,13 @@ LocationSteps stepsAfterLocation() {
   LocationSteps steps;
   steps.push_back(std::make_unique<StoreFilesStep>());
   steps.push_back(std::make_unique<HistoryStep>());
-  steps.push_back(std::make_unique<StatusSiteStep>());
   steps.push_back(std::make_unique<ReportStep>());
   steps.push_back(std::make_unique<SessionLogStep>());
   steps.push_back(std::make_unique<MailStep>(MailStep::First));
   steps.push_back(std::make_unique<MailStep>(MailStep::Second));
   steps.push_back(std::make_unique<UploadStep>());
   steps.push_back(std::make_unique<DeliveriesStep>());
+  steps.push_back(std::make_unique<StatusSiteStep>());
   steps.push_back(std::make_unique<EventBlockStep>());
   return steps;
 }

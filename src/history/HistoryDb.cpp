@@ -141,6 +141,13 @@ void HistoryDb::insert(const SessionRecord& s) {
   }
 }
 
+void HistoryDb::noteDeliveries(const std::string& code, bool mailFailed, bool uploadFailed) {
+  SqliteStatement q(*m_db,
+                    "UPDATE sessions SET mail_failed = ?, upload_failed = ? "
+                    "WHERE id = (SELECT max(id) FROM sessions WHERE code = ?)");
+  q.bind(1, int64_t{mailFailed}).bind(2, int64_t{uploadFailed}).bind(3, code).run();
+}
+
 bool HistoryDb::knows(const std::string& code) {
   SqliteStatement q(*m_db, "SELECT 1 FROM locations WHERE code = ?");
   q.bind(1, code);

@@ -35,6 +35,8 @@ class HistoryDb {
   void record(const SessionRecord& session);
   // The same within a transaction the caller holds (for filling many at once).
   void insert(const SessionRecord& session);
+  // Marks the location's newest session with the deliveries that failed after it.
+  void noteDeliveries(const std::string& code, bool mailFailed, bool uploadFailed);
   // True when the location has a session or a seed.
   bool knows(const std::string& code);
   // The newest data day found on disk for a location the history does not know yet.

@@ -30,7 +30,8 @@ constexpr const char* kFileDates =
 struct OverviewStatements {
   explicit OverviewStatements(SqliteDatabase& db)
       : last(db,
-             "SELECT result, reason, files_stored, bytes_received FROM sessions WHERE code = ? "
+             "SELECT result, reason, files_stored, bytes_received, mail_failed, upload_failed FROM sessions "
+             "WHERE code = ? "
              "ORDER BY start_ms DESC LIMIT 1"),
         contact(db, "SELECT max(end_ms) FROM sessions WHERE code = ? AND reached = 1"),
         dataDay(db, std::string(kFileDates) + "SELECT max(day) FROM dated WHERE plausible"),
@@ -62,6 +63,8 @@ void fillFromHistory(OverviewStatements& q, LocationHealth& row, const OverviewL
     row.lastReason = q.last.text(1);
     row.lastFiles = static_cast<int>(q.last.integer(2));
     row.lastBytes = q.last.integer(3);
+    row.lastMailFailed = q.last.integer(4) != 0;
+    row.lastUploadFailed = q.last.integer(5) != 0;
   }
   q.last.reset();
 

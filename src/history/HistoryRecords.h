@@ -57,7 +57,9 @@ struct LocationHealth {
   std::optional<int64_t> daysWithoutData;  // today minus lastDataDay
   std::optional<SessionResult> lastResult;
   std::string lastReason;
-  int lastFiles = 0;  // files stored by the newest session
+  bool lastMailFailed = false;    // the newest session's report mail was not sent
+  bool lastUploadFailed = false;  // a file of the newest session did not go up
+  int lastFiles = 0;              // files stored by the newest session
   int64_t lastBytes = 0;
   std::optional<double> successRate30;  // served sessions / sessions, last 30 days (0..1)
   int zeroAlarms7 = 0;                  // stored files with a zero-count alarm, last 7 days

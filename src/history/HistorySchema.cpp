@@ -64,8 +64,14 @@ constexpr const char* kVersion2 = R"(
 ALTER TABLE incidents ADD COLUMN last_data_day INTEGER;
 )";
 
-// Version 3 goes here, e.g. "ALTER TABLE sessions ADD COLUMN line INTEGER;".
-const std::vector<std::string> kMigrations = {kVersion1, kVersion2};
+// A session's report mail or upload that failed after its files were stored.
+constexpr const char* kVersion3 = R"(
+ALTER TABLE sessions ADD COLUMN mail_failed INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE sessions ADD COLUMN upload_failed INTEGER NOT NULL DEFAULT 0;
+)";
+
+// Version 4 goes here, e.g. "ALTER TABLE sessions ADD COLUMN line INTEGER;".
+const std::vector<std::string> kMigrations = {kVersion1, kVersion2, kVersion3};
 
 const char* const kTables[] = {"locations", "sessions", "stored_files", "incidents"};
 

@@ -181,6 +181,19 @@ void RecordLocationSession(App& app, int nr) {
   }
 }
 
+void RecordLocationDeliveries(App& app, int nr) {
+  const LocationTally& tally = app.run.tally(nr);
+  if (!tally.mailFailed && !tally.uploadFailed) return;
+  HistoryDb* db = openHistory(app);
+  if (!db) return;
+  try {
+    db->noteDeliveries(historyCode(app.location(nr)), tally.mailFailed, tally.uploadFailed);
+  } catch (const std::exception& e) {
+    app.history.reset();
+    logQuietly(app, std::string("History.Record  ") + e.what());
+  }
+}
+
 std::vector<OverviewLocation> overviewLocations(const App& app, HistoryDb* db) {
   std::vector<OverviewLocation> list;
   const int64_t latest = latestDataDay(app);

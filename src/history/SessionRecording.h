@@ -17,6 +17,9 @@ class HistoryDb;
 // be written costs one line in the error log and nothing else.
 void RecordLocationSession(App& app, int nr);
 
+// After location nr's report mails and upload: a failed one is added to its session.
+void RecordLocationDeliveries(App& app, int nr);
+
 // The result and reason of location nr's session, into its tally.
 void JudgeLocationSession(App& app, int nr);
 

@@ -110,6 +110,8 @@ std::string statusJson(const std::vector<LocationHealth>& rows, int staleDays, i
         {"daysWithoutData", orNull(r.daysWithoutData, [](int64_t d) { return d; })},
         {"lastResult", orNull(r.lastResult, [](SessionResult s) { return std::string(resultWord(s)); })},
         {"lastReason", r.lastReason},
+        {"lastMailFailed", r.lastMailFailed},
+        {"lastUploadFailed", r.lastUploadFailed},
         {"lastFiles", r.lastFiles},
         {"lastBytes", r.lastBytes},
         {"successRate30", orNull(r.successRate30, [](double v) { return v; })},

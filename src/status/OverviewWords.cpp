@@ -65,7 +65,8 @@ Health healthOf(const LocationHealth& h) {
   if (h.stale) return Health::Bad;
   if (!h.lastResult) return h.lastDataDay ? Health::Good : Health::Unknown;
   const Health last = healthOf(*h.lastResult);
-  if (last == Health::Good && h.zeroAlarms7 > 0) return Health::Warn;
+  const bool undelivered = h.lastMailFailed || h.lastUploadFailed;
+  if (last == Health::Good && (h.zeroAlarms7 > 0 || undelivered)) return Health::Warn;
   return last;
 }
 
@@ -80,7 +81,9 @@ std::vector<std::string> overviewCells(const LocationHealth& h, const std::strin
           contactText(h.lastContactMs),
           dayText(h.lastDataDay),
           h.daysWithoutData ? std::to_string(*h.daysWithoutData) : "-",
-          h.lastResult ? resultText(*h.lastResult, language) : "-",
+          h.lastResult ? resultText(*h.lastResult, language) +
+                             deliveryText(h.lastMailFailed, h.lastUploadFailed, language)
+                       : "-",
           h.lastReason,
           std::to_string(h.lastFiles),
           std::to_string(h.lastBytes),

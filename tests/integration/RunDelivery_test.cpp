@@ -14,7 +14,10 @@
 #include "collect/RunOutcome.h"
 #include "delivery/CurlMailer.h"
 #include "delivery/CurlUploader.h"
+#include "history/HistoryQueries.h"
+#include "history/SessionRecording.h"
 #include "session/link/AsioLoggerLink.h"
+#include "status/OverviewWords.h"
 #include "support/AppFixture.h"
 #include "support/ConfigFiles.h"
 #include "support/FakeHost.h"
@@ -296,6 +299,14 @@ TEST_F(RunDelivery, FailingServersAreLoggedAndTheRunGoesOn) {
   EXPECT_EQ(app.run.outcome.failedDeliveries[3],
             "Sluis: upload failed: CWD in: 550 No such file or directory.");
   EXPECT_TRUE(app.run.tally(1).uploadFailed && app.run.tally(1).mailFailed);
+  // The Overview and the status site read the history: served, but not delivered.
+  HistoryDb* db = openHistory(app);
+  ASSERT_NE(db, nullptr);
+  const auto rows = overviewRows(db, overviewLocations(app, db), 0, host.now().dayNumber(), 0);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(overviewCells(rows[0], "UK")[4], "Served, upload failed, report mail not sent");
+  EXPECT_EQ(overviewCells(rows[1], "NL")[4], "Bediend, upload mislukt, rapportmail niet verzonden");
+  EXPECT_EQ(healthOf(rows[0]), Health::Warn);
   EXPECT_FALSE(app.run.busy);
   EXPECT_EQ(frm().CmdStart.caption, "Start");
   EXPECT_TRUE(host.boxes.empty()) << host.boxes.front().text;
