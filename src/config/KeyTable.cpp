@@ -84,6 +84,7 @@ std::string keyLines(const Written& record, std::span<const KeySpec<Read, Writte
                    [&](Choice<YesNo> Written::*field) { return writtenText(record.*field); },
                    [&]<typename Code>(Choice<Code> Written::*field) { return (record.*field).text(); }},
         spec.written);
+    if (spec.marker == KeyMarker::WhenSet && value.empty()) continue;
     out += std::string(spec.key) + "=" + singleLine(value) + "\r\n";
   }
   return out;

@@ -38,7 +38,9 @@ using WrittenField =
                  Choice<OnOff> Record::*, Choice<MailWhen> Record::*, Choice<YesNo> Record::*>;
 
 // Which missing-key marker a key clears when it is read.
-enum class KeyMarker : uint8_t { None, Lan, Newer };
+// WhenSet: a key added after the original ones that is written only when it has a value,
+// so a list that does not use it keeps the original's written form.
+enum class KeyMarker : uint8_t { None, Lan, Newer, WhenSet };
 
 // One key of a file: its name as the writer spells it, the field the reader fills and
 // the field the writer takes its value from. The table's order is the written order.

@@ -57,10 +57,16 @@ const KeySpec<LocationRecord> kKeys[] = {
     sameField("FTPPWD", &L::FTPPWD),
     sameField("FTPDELETE", &L::FTPDELETE, KeyMarker::Newer),
     sameField("TIMEOFFSET", &L::TIMEOFFSET, KeyMarker::Newer),
+    sameField("FTPKEYFILE", &L::FTPKEYFILE, KeyMarker::WhenSet),
 };
 
 int keyIndex(const std::string& upperKey) {
   return findKey<LocationRecord, LocationRecord>(kKeys, upperKey);
+}
+
+// A key every location the program writes holds.
+bool alwaysWritten(int k) {
+  return k >= 0 && kKeys[k].marker != KeyMarker::WhenSet;
 }
 
 struct Markers {
@@ -84,7 +90,7 @@ struct CutCheck {
     lastHasSection = true;
   }
   void key(int k) {
-    if (k >= 0) last.push_back(k);
+    if (alwaysWritten(k)) last.push_back(k);
   }
   // A location that is not loaded was not written by the program: it is no measure.
   void dropLast() { last = previous; }
@@ -94,8 +100,9 @@ struct CutCheck {
   bool cutOff(int32_t sections, bool lineEnded) const {
     if (!lastHasSection) return false;
     if (sections >= 2 && stopsShortOf(last, previous)) return true;
-    std::vector<int> written(std::size(kKeys));
-    for (size_t k = 0; k < written.size(); ++k) written[k] = static_cast<int>(k);
+    std::vector<int> written;
+    for (int k = 0; k < static_cast<int>(std::size(kKeys)); ++k)
+      if (alwaysWritten(k)) written.push_back(k);
     return !lineEnded && stopsShortOf(last, written);
   }
 };

@@ -51,6 +51,8 @@ struct Texts {
   Text5 ftpUrl{"URL", "URL", "URL", "URL", "URL"};
   Text5 ftpUser{"Gebruikersnaam:", "Username:", "Username:", "Username:", "Username:"};
   Text5 ftpPwd{"Wachtwoord:", "Password:", "Kennwort:", "Password:", "Password:"};
+  Text5 ftpKey{"Sleutelbestand (SFTP):", "Key file (SFTP):", "Schlüsseldatei (SFTP):",
+               "Fichier de clé (SFTP) :", "File della chiave (SFTP):"};
   Text5 ftpDelete{"Bestanden verwijderen na FTP upload", "Delete source files after FTP upload",
                   "Löschen der Datenblocks nach Empfang", "Delete source files after FTP upload",
                   "Delete source files after FTP upload"};
@@ -161,6 +163,7 @@ void FrmSubLokatieINI::InitScherm() {
     lblFTPURL.caption = kTexts.ftpUrl.in(lang);
     lblFTPuser.caption = kTexts.ftpUser.in(lang);
     lblFTPpwd.caption = kTexts.ftpPwd.in(lang);
+    lblFTPkey.caption = kTexts.ftpKey.in(lang);
     ChkDelete.caption = kTexts.ftpDelete.in(lang);
   } catch (const std::exception& e) {
     WriteErrorLogOnly(m_app, failureText(m_app, "FrmSubLokatieINI.InitScherm", e.what()));
@@ -206,6 +209,7 @@ void FrmSubLokatieINI::Form_Activate() {
     Change(txtFTPURL, r.FTPURL);
     Change(txtFTPuser, r.FTPUSER);
     Change(txtFTPpwd, r.FTPPWD);
+    Change(txtFTPkey, r.FTPKEYFILE);
     fill(CboTimeOffset, std::to_string(r.TIMEOFFSET), "TIMEOFFSET");
     Gewijzigd = false;
     m_shown = edited();
@@ -284,7 +288,8 @@ std::string FrmSubLokatieINI::commaFields() const {
                                                            {&lblEmail2, &txtEmail2},
                                                            {&lblFTPURL, &txtFTPURL},
                                                            {&lblFTPuser, &txtFTPuser},
-                                                           {&lblFTPpwd, &txtFTPpwd}};
+                                                           {&lblFTPpwd, &txtFTPpwd},
+                                                           {&lblFTPkey, &txtFTPkey}};
   std::string names;
   for (const auto& [label, box] : boxes)
     if (box->text.find(',') != std::string::npos)
@@ -416,6 +421,7 @@ std::optional<LocationRecord> FrmSubLokatieINI::edited() const {
     r.FTPURL = txtFTPURL.text;
     r.FTPUSER = txtFTPuser.text;
     r.FTPPWD = txtFTPpwd.text;
+    r.FTPKEYFILE = txtFTPkey.text;
     r.FTPDELETE = ChkDelete.checked ? OnOff::On : OnOff::Off;
     r.TIMEOFFSET = timeOffset;
     return r;

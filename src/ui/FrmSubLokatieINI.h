@@ -85,6 +85,8 @@ class FrmSubLokatieINI : public ModalWindow {
   TextBox txtFTPuser;
   Label lblFTPpwd{"Wachtwoord:"};
   TextBox txtFTPpwd;
+  Label lblFTPkey{"Sleutelbestand (SFTP):"};
+  TextBox txtFTPkey;
   CheckBox ChkDelete{"Bestand verwijderen na FTP upload"};
 
   // The option buttons from top to bottom.

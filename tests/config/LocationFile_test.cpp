@@ -42,11 +42,15 @@ class PhoneIni : public test::ConfigFixture {
 };
 
 TEST_F(PhoneIni, WrittenFormIsExactAndReadsBack) {
-  const std::string file = kHeader + fullLocation("North", "TIMEOFFSET=-2") + fullLocation("South");
+  // The SFTP key file is written only when a location has one.
+  const std::string file =
+      kHeader + fullLocation("North", "TIMEOFFSET=-2\r\nFTPKEYFILE=/keys/id_north") + fullLocation("South");
   ASSERT_TRUE(read(file));
   ASSERT_EQ(app.LocationCount, 2);
   EXPECT_EQ(app.location(1).naam, "North");
   EXPECT_EQ(app.location(1).TIMEOFFSET, -2);
+  EXPECT_EQ(app.location(1).FTPKEYFILE, "/keys/id_north");
+  EXPECT_EQ(app.location(2).FTPKEYFILE, "");
   EXPECT_EQ(app.location(2).naam, "South");
   EXPECT_EQ(app.location(2).paswoord, "pw");
   EXPECT_FALSE(dir.exists("DODuveda.bak")) << "a complete file is not rewritten";
@@ -218,7 +222,10 @@ TEST_F(PhoneIni, WholeOrHandMadeLastLocationsPass) {
   const std::string handMade = kHeader +
                                "[Locatie]\r\nnaam=North\r\ntelefoonnummer=0201\r\nIPnummer=\r\nEmail1=\r\n"
                                "[Locatie]\r\nnaam=Quay\r\nIPnummer=10.0.0.9\r\nPoortnummer=5000\r\n";
-  for (const std::string& file : {unended, handMade}) {
+  // A location without the key file a location before it has is not cut short.
+  const std::string keyFileFirst =
+      kHeader + fullLocation("North", "TIMEOFFSET=0\r\nFTPKEYFILE=/keys/id") + fullLocation("South");
+  for (const std::string& file : {unended, handMade, keyFileFirst}) {
     ASSERT_TRUE(read(file));
     EXPECT_EQ(app.LocationCount, 2);
     EXPECT_FALSE(app.phoneIniReadFailed);

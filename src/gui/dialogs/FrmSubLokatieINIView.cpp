@@ -108,6 +108,7 @@ FrmSubLokatieINIView::FrmSubLokatieINIView(FrmSubLokatieINI& window, QWidget* pa
   ftpForm->addRow(c.label(f.lblFTPURL, ftp), c.textBox(f.txtFTPURL, "txtFTPURL", ftp));
   ftpForm->addRow(c.label(f.lblFTPuser, ftp), c.textBox(f.txtFTPuser, "txtFTPuser", ftp));
   ftpForm->addRow(c.label(f.lblFTPpwd, ftp), c.textBox(f.txtFTPpwd, "txtFTPpwd", ftp));
+  ftpForm->addRow(c.label(f.lblFTPkey, ftp), c.textBox(f.txtFTPkey, "txtFTPkey", ftp));
   ftpForm->addRow(c.checkBox(f.ChkDelete, "ChkDelete", ftp));
 
   m_tabs = new QTabWidget(this);
