@@ -13,9 +13,28 @@ PACKAGES=(
   xvfb xauth x11-apps xdotool imagemagick socat poppler-utils
   python3 python3-aiosmtpd python3-pyftpdlib vsftpd openssl openssh-server openssh-client libssl-dev
   chromium prometheus
+  libmemcached11 libmemcachedutil2 libhiredis0.14 libpcre2-posix3
   dpkg-dev file desktop-file-utils
   lintian man-db systemd appstream
 )
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+# proftpd, the upload tests' second FTP server, conflicts as a package with vsftpd (Debian
+# allows one installed FTP server): its packages are unpacked, not installed, into a folder
+# of their own, from where the tests start it. The libraries it needs are in PACKAGES.
+PROFTPD_DIR=/usr/local/lib/veruzudive-test/proftpd
+unpack_proftpd() {
+  [ -x "$PROFTPD_DIR/usr/sbin/proftpd" ] && [ -f "$PROFTPD_DIR/usr/lib/proftpd/mod_tls.so" ] && return 0
+  local tmp
+  tmp=$(mktemp -d)
+  chmod 755 "$tmp"
+  (cd "$tmp" && apt-get download -qq proftpd-core proftpd-mod-crypto 2> /dev/null)
+  $SUDO mkdir -p "$PROFTPD_DIR"
+  for deb in "$tmp"/*.deb; do $SUDO dpkg-deb -x "$deb" "$PROFTPD_DIR"; done
+  rm -rf "$tmp"
+}
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -25,11 +44,10 @@ for p in "${PACKAGES[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
+  unpack_proftpd
   exit 0
 fi
 
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
@@ -58,3 +76,5 @@ fi
 if [[ " ${missing[*]} " == *" openssh-server "* ]] && command -v systemctl >/dev/null && [ -d /run/systemd/system ]; then
   $SUDO systemctl disable --now ssh >/dev/null 2>&1 || true
 fi
+
+unpack_proftpd

@@ -153,6 +153,10 @@ DeliveryResult CurlUploader::upload(const std::string& localFile, const UploadTa
     if (!ready(connectionOf(request), error)) return failed(DeliveryFailure::Other, error);
     result = send(request);
   }
+  // Under TLS 1.3 libcurl keeps the session of the last data connection, not the control
+  // connection's, and offers that on the next one: a server that wants the control
+  // connection's session resumed refuses the second file. One file per login is what works.
+  if (result.ok && m_tls13For == connectionOf(request)) close();
   // SFTP tells no commands: its temporary file may be there whenever a file failed.
   const bool begun = m_dialogue.stored || request.address.protocol == UploadProtocol::Sftp;
   if (!result.ok && !result.endsDelivery() && begun) {

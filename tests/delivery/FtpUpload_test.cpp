@@ -18,6 +18,7 @@
 #include "support/FakeHost.h"
 #include "support/FtpServer.h"
 #include "support/NullLink.h"
+#include "support/ProftpdServer.h"
 #include "support/RecordingControls.h"
 #include "support/RunCells.h"
 #include "support/SshdServer.h"
@@ -423,6 +424,96 @@ TEST_F(FtpUploadTest, EveryFileArrivesWholeAtAVsftpdThatRequiresTls) {
   const DeliveryResult r = FtpUpload(app, 1);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.reason, "STOR DF100001.012.part: 553 Could not create file.");
+}
+
+// Every byte value, so a transfer in text mode or one cut short shows.
+std::string allBytes(size_t size) {
+  std::string out(size, '\0');
+  for (size_t i = 0; i < size; ++i) out[i] = static_cast<char>((i * 7 + i / 256) & 0xff);
+  return out;
+}
+
+TEST_F(FtpUploadTest, ProftpdGetsEveryByteAndItsRefusalsAreNamed) {
+  test::ProftpdServer server(kPassword);
+  if (!server.ok()) GTEST_SKIP() << "proftpd could not be started here: " << server.error();
+  app.location(1).FTPURL = server.address() + "/in";
+  addRows({{"D1.DAT", "DF230511.012", "V"}, {"D2.DAT", "DF230512.012", "V"}});
+  local.write("DF230512.012", allBytes(300000));
+
+  EXPECT_TRUE(FtpUpload(app, 1).ok);
+  EXPECT_EQ(ftpColumn(), (std::vector<std::string>{"V", "V"}));
+  EXPECT_EQ(folderNames(server.root() + "/in"), (std::vector<std::string>{"DF230511.012", "DF230512.012"}));
+  EXPECT_EQ(test::readBytes(server.root() + "/in/DF230511.012"), "data of DF230511.012\r\n");
+  EXPECT_EQ(test::readBytes(server.root() + "/in/DF230512.012"), allBytes(300000));
+  // Each went up under its temporary name and took its own once the server confirmed it.
+  const std::string commands = server.commands();
+  for (const std::string& name : {std::string("DF230511.012"), std::string("DF230512.012")}) {
+    SCOPED_TRACE(name);
+    const size_t stored = commands.find("STOR " + name + ".part 226 ");
+    const size_t from = commands.find("RNFR " + name + ".part 350 ");
+    const size_t to = commands.find("RNTO " + name + " 250 ");
+    EXPECT_NE(stored, std::string::npos) << commands;
+    EXPECT_LT(stored, from);
+    EXPECT_LT(from, to);
+    EXPECT_NE(to, std::string::npos) << commands;
+  }
+
+  // A folder the server may not write to: the reason is the refused command and proftpd's
+  // own reply, not a complaint about the passive mode that came before it.
+  app.location(1).FTPURL = server.address() + "/ro";
+  app.run.current.files.clear();
+  app.run.current.log.clear();
+  addRows({{"D1.DAT", "DF230511.012", "V"}});
+  DeliveryResult r = FtpUpload(app, 1);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.reason, "STOR DF230511.012.part: 550 DF230511.012.part: Permission denied");
+  EXPECT_EQ(logLines().at(0), "Upload DF230511.012 to " + app.location(1).FTPURL + " failed: " + r.reason);
+  EXPECT_TRUE(folderNames(server.root() + "/ro").empty());
+
+  // A wrong password is tried once, however many files wait.
+  app.location(1).FTPURL = server.address() + "/in";
+  app.location(1).FTPPWD = std::string(kPassword) + "x";
+  app.run.current.files.clear();
+  app.run.current.log.clear();
+  addRows(
+      {{"D1.DAT", "DF230513.012", "V"}, {"D2.DAT", "DF230514.012", "V"}, {"D3.DAT", "DF230515.012", "V"}});
+  r = FtpUpload(app, 1);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.reason, "PASS ****: 530 Login incorrect.");
+  EXPECT_EQ(ftpColumn(), (std::vector<std::string>(3, "X")));
+  EXPECT_EQ(logLines().at(1), "2 more file(s) not sent to " + app.location(1).FTPURL + ": " + r.reason);
+  const std::string said = server.commands();
+  size_t refused = 0;
+  for (size_t at = said.find("PASS"); at != std::string::npos; at = said.find("PASS", at + 1))
+    refused += said.compare(at, 18, "PASS (hidden) 530 ") == 0;
+  EXPECT_EQ(refused, 1u) << said;
+}
+
+TEST_F(FtpUploadTest, AProftpdThatTakesOnlyTls13AndResumedSessionsGetsEveryFile) {
+  test::ProftpdServer server(kPassword, true);
+  if (!server.ok()) GTEST_SKIP() << "proftpd with TLS could not be started here: " << server.error();
+  ftp.caFile = server.caFile();
+  app.location(1).FTPURL = server.address() + "/in";
+  std::vector<std::string> names;
+  for (int f = 1; f <= 6; ++f) {
+    names.push_back("DF2305" + std::to_string(10 + f) + ".012");
+    addRows({{"D.DAT", names.back().c_str(), "V"}});
+  }
+  local.write(names.back(), allBytes(200000));
+
+  const DeliveryResult r = FtpUpload(app, 1);
+
+  EXPECT_TRUE(r.ok) << r.reason << "\n" << server.tlsLog();
+  EXPECT_EQ(ftpColumn(), std::vector<std::string>(6, "V"));
+  for (const std::string& name : names)
+    EXPECT_TRUE(test::readBytes(server.root() + "/in/" + name) ==
+                (name == names.back() ? allBytes(200000) : "data of " + name + "\r\n"))
+        << name;
+  EXPECT_EQ(folderNames(server.root() + "/in"), names);
+  EXPECT_EQ(logLines(), std::vector<std::string>{"File(s) send with FTP to " + app.location(1).FTPURL});
+  const std::string tls = server.tlsLog();
+  EXPECT_NE(tls.find("TLSv1.3 data connection accepted"), std::string::npos) << tls;
+  EXPECT_EQ(tls.find("did not reuse"), std::string::npos) << tls;
 }
 
 TEST_F(FtpUploadTest, SftpTrustsOnlyAKnownHostKeyAndSendsEveryByte) {
