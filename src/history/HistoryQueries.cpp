@@ -15,7 +15,8 @@ constexpr int kMisdatedShown = 5;
 // its collection (a logger clock a little ahead) and, for files of later collections, no
 // earlier than the location's first collection (or its seed): the first call fetches what
 // the logger held before it. Days are day numbers, times local milliseconds, so a
-// collection's day is its start divided by a day.
+// collection's day is its start divided by a day. The files come first in the join, so
+// their day index gives them newest first and the newest data day is found at the top.
 constexpr const char* kFileDates =
     "WITH first AS (SELECT min(start_ms) AS ms, min(start_ms) / 86400000 AS day FROM sessions WHERE code = "
     "?1), "
@@ -23,7 +24,7 @@ constexpr const char* kFileDates =
     "dated AS (SELECT f.id, f.stored_name, f.day, s.start_ms, "
     "(f.day <= s.start_ms / 86400000 + 1 AND (s.start_ms = first.ms OR "
     "f.day >= min(first.day, coalesce((SELECT day FROM seed), first.day)))) AS plausible "
-    "FROM stored_files f JOIN sessions s ON s.id = f.session_id, first "
+    "FROM stored_files f JOIN sessions s ON s.id = f.session_id CROSS JOIN first "
     "WHERE f.code = ?1 AND f.day IS NOT NULL) ";
 
 // The statements of the overview, prepared once for all its rows.
@@ -34,7 +35,8 @@ struct OverviewStatements {
              "WHERE code = ? "
              "ORDER BY start_ms DESC LIMIT 1"),
         contact(db, "SELECT max(end_ms) FROM sessions WHERE code = ? AND reached = 1"),
-        dataDay(db, std::string(kFileDates) + "SELECT max(day) FROM dated WHERE plausible"),
+        dataDay(db,
+                std::string(kFileDates) + "SELECT day FROM dated WHERE plausible ORDER BY day DESC LIMIT 1"),
         misdated(db, std::string(kFileDates) +
                          "SELECT stored_name, day, start_ms FROM dated WHERE NOT plausible "
                          "ORDER BY start_ms DESC, id DESC"),
