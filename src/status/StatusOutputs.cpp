@@ -40,13 +40,17 @@ void logQuietly(App& app, const std::string& line) {
   app.lastMessage = lastMessage;
 }
 
-SiteInput siteOf(App& app, HistoryDb* db, const DateTime& now) {
+SiteInput siteOf(const App& app, const DateTime& now, std::vector<LocationHealth> rows) {
   SiteInput site;
   site.language = app.settings.Language;
   site.staleDays = app.settings.StaleDays;
   site.nowMs = now.epochMs();
-  site.rows = overviewRows(db, overviewLocations(app, db), site.staleDays, now.dayNumber(), site.nowMs);
+  site.rows = std::move(rows);
   return site;
+}
+
+std::vector<LocationHealth> allRows(const App& app, HistoryDb* db, const DateTime& now) {
+  return overviewRows(db, overviewLocations(app, db), app.settings.StaleDays, now.dayNumber(), now.epochMs());
 }
 
 bool writeSite(const std::string& folder, HistoryDb* db, const SiteInput& site, int64_t today,
@@ -115,18 +119,23 @@ std::string metricsFolder(const App& app) {
   return folderSetting(app, app.settings.PrometheusDir);
 }
 
-void WriteStatusAfterLocation(App& app, int nr) {
+void StatusAfterLocations::write(App& app, int nr) {
   const std::string folder = statusFolder(app);
   if (folder.empty()) return;
   try {
     // Recording the session opened the history, or logged why it could not.
     HistoryDb* db = app.history.get();
     const DateTime now = app.host.now();
+    const SiteInput site = siteOf(app, now, m_rows.update(app, db, nr, now.dayNumber(), now.epochMs()));
     std::string failure;
-    writeSite(folder, db, siteOf(app, db, now), now.dayNumber(), historyCode(app.location(nr)), failure);
+    writeSite(folder, db, site, now.dayNumber(), historyCode(app.location(nr)), failure);
   } catch (const std::exception&) {
     // The end of the run tries again and says what went wrong.
   }
+}
+
+void WriteStatusAfterLocation(App& app, int nr) {
+  StatusAfterLocations().write(app, nr);
 }
 
 void WriteStatusAfterRun(App& app, const RunSpan& span) {
@@ -136,7 +145,7 @@ void WriteStatusAfterRun(App& app, const RunSpan& span) {
   try {
     HistoryDb* db = openHistory(app);
     const DateTime now = app.host.now();
-    const SiteInput site = siteOf(app, db, now);
+    const SiteInput site = siteOf(app, now, allRows(app, db, now));
     std::string failure;
     if (!folder.empty() && !writeSite(folder, db, site, now.dayNumber(), std::nullopt, failure))
       logQuietly(app, "StatusSite.Write  " + failure);

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "status/SiteRows.h"
+
 namespace vz {
 
 struct App;
@@ -18,8 +20,18 @@ std::string statusFolder(const App& app);
 // The metrics folder (PROMETHEUSDIR), or empty when off.
 std::string metricsFolder(const App& app);
 
-// After location nr's session is in the history: index.html, status.json and the
+// After each location's session is in the history: index.html, status.json and the
 // location's own page. Quiet: the end of the run writes everything again and reports.
+// One per run: it keeps the overview rows between locations (see SiteRows).
+class StatusAfterLocations {
+ public:
+  void write(App& app, int nr);
+
+ private:
+  SiteRows m_rows;
+};
+
+// The same for a single location, all rows read anew.
 void WriteStatusAfterLocation(App& app, int nr);
 
 // At the end of a run: the whole status site and the metrics file. Never fails the run:

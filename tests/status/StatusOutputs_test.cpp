@@ -14,6 +14,7 @@
 
 #include "base/App.h"
 #include "history/HistoryDb.h"
+#include "history/SessionRecording.h"
 #include "status/SitePages.h"
 #include "support/AppFixture.h"
 #include "support/FakeHost.h"
@@ -285,6 +286,50 @@ TEST_F(StatusOutputs, AFolderThatCannotBeWrittenCostsOneErrorLogLineAndNoSiteWhe
   WriteStatusAfterRun(app, {runStart, 3});
   EXPECT_EQ(test::errorLogLines(dir).size(), 1u);
   EXPECT_FALSE(fs::exists(dir.file("status")));
+}
+
+// A run keeps the site's rows between its locations: after each location its files are
+// byte for byte what reading every row anew writes, whoever recorded the new sessions and
+// whatever moved on with the clock.
+TEST_F(StatusOutputs, RowsKeptThroughARunWriteWhatRowsReadAnewWrite) {
+  fillHistory();
+  ASSERT_NE(openHistory(app), nullptr);
+  StatusAfterLocations kept;
+  auto sameSite = [&](int nr, const std::string& step) {
+    app.settings.StatusDir = "kept";
+    kept.write(app, nr);
+    app.settings.StatusDir = "fresh";
+    WriteStatusAfterLocation(app, nr);
+    for (const std::string& file : {std::string("index.html"), std::string("status.json"),
+                                    locationPagePath(historyCode(app.location(nr)))})
+      EXPECT_EQ(test::readBytes(dir.file("kept/" + file)), test::readBytes(dir.file("fresh/" + file)))
+          << step << ": " << file;
+    return nlohmann::json::parse(test::readBytes(dir.file("kept/status.json"))).at("locations");
+  };
+
+  sameSite(1, "the run's first location");
+  app.history->record(session(1, nowMs(), SessionResult::Served, {file("DF9", today())}));
+  sameSite(1, "its own session");
+
+  {
+    std::string setAside;
+    auto otherLine = HistoryDb::openForWriting(dir.file(HistoryDb::kFileName), "test", setAside);
+    otherLine->record(session(2, nowMs(), SessionResult::Served, {file("DFB2", today())}));
+  }
+  EXPECT_EQ(sameSite(1, "another line's session")[1].at("lastResult"), "served");
+
+  // Idle's only session leaves the 30-day window a minute from now.
+  app.history->record(session(3, nowMs() - 30 * 24 * 60 * kMinuteMs + kMinuteMs, SessionResult::Served, {}));
+  EXPECT_EQ(sameSite(3, "a session a month old")[2].at("successRate30"), 1.0);
+  host.advance(120);
+  EXPECT_TRUE(sameSite(1, "the window moved on")[2].at("successRate30").is_null());
+
+  host.advance(24 * 3600);
+  sameSite(1, "the next day");
+  app.settings.StaleDays = 20;
+  sameSite(1, "other stale days");
+  app.location(2).naam = "Bridge";
+  EXPECT_EQ(sameSite(2, "a location renamed")[1].at("name"), "Bridge");
 }
 
 }  // namespace

@@ -1,0 +1,107 @@
+#include "status/SiteRows.h"
+
+#include <limits>
+#include <set>
+
+#include "base/App.h"
+#include "history/HistoryDb.h"
+#include "history/SessionRecording.h"
+
+namespace vz {
+
+namespace {
+
+constexpr int64_t kDayMs = 24LL * 3600 * 1000;
+// The window of the overview's success rate.
+constexpr int64_t kRateWindowMs = 30 * kDayMs;
+constexpr int64_t kForever = std::numeric_limits<int64_t>::max();
+
+// The codes of the sessions recorded after session `after`; `after` becomes the newest.
+std::set<std::string> codesRecordedSince(HistoryDb& db, int64_t& after) {
+  std::set<std::string> codes;
+  SqliteStatement q(db.database(), "SELECT id, code FROM sessions WHERE id > ? ORDER BY id");
+  q.bind(1, after);
+  while (q.step()) {
+    after = q.integer(0);
+    codes.insert(q.text(1));
+  }
+  return codes;
+}
+
+int64_t newestSession(HistoryDb& db) {
+  SqliteStatement q(db.database(), "SELECT max(id) FROM sessions");
+  return q.step() ? q.maybeInteger(0).value_or(0) : 0;
+}
+
+// The last moment the rate read at `nowMs` still holds: until its oldest session leaves the
+// window. New sessions are seen apart.
+int64_t rateHoldsUntil(SqliteStatement& oldest, const std::string& code, int64_t nowMs) {
+  oldest.bind(1, code).bind(2, nowMs - kRateWindowMs);
+  const std::optional<int64_t> start = oldest.step() ? oldest.maybeInteger(0) : std::nullopt;
+  oldest.reset();
+  return start ? *start + kRateWindowMs : kForever;
+}
+
+constexpr const char* kOldestInWindow = "SELECT min(start_ms) FROM sessions WHERE code = ? AND start_ms >= ?";
+
+}  // namespace
+
+const std::vector<LocationHealth>& SiteRows::update(const App& app, HistoryDb* db, int nr, int64_t today,
+                                                    int64_t nowMs) {
+  if (!m_read || db != m_db || today != m_today || nowMs < m_nowMs || app.settings.StaleDays != m_staleDays ||
+      !sameList(app)) {
+    readAll(app, db, today, nowMs);
+    return m_rows;
+  }
+  // A location the history does not know shows its data days on disk, which its turn changed.
+  if (nr >= 1 && nr < static_cast<int>(app.Locations.size())) {
+    const LocationRecord& loc = app.Locations[static_cast<size_t>(nr)];
+    if (!loc.naam.empty() && !db->knows(historyCode(loc))) {
+      readAll(app, db, today, nowMs);
+      return m_rows;
+    }
+  }
+  m_nowMs = nowMs;
+  const std::set<std::string> changed = codesRecordedSince(*db, m_newestSession);
+  for (size_t k = 0; k < m_rows.size(); ++k)
+    if (nowMs > m_rateHoldsUntilMs[k] || changed.count(m_locations[k].code)) readRow(k, *db, today, nowMs);
+  return m_rows;
+}
+
+void SiteRows::readAll(const App& app, HistoryDb* db, int64_t today, int64_t nowMs) {
+  m_db = db;
+  m_staleDays = app.settings.StaleDays;
+  m_today = today;
+  m_nowMs = nowMs;
+  // Taken first, so a session another line records meanwhile is read again next time.
+  m_newestSession = db ? newestSession(*db) : 0;
+  m_locations = overviewLocations(app, db);
+  m_rows = overviewRows(db, m_locations, m_staleDays, today, nowMs);
+  m_rateHoldsUntilMs.assign(m_rows.size(), kForever);
+  // Without a history every update reads all again, as there is nothing to tell what changed.
+  m_read = db != nullptr;
+  if (!db) return;
+  SqliteStatement oldest(db->database(), kOldestInWindow);
+  for (size_t k = 0; k < m_rows.size(); ++k)
+    m_rateHoldsUntilMs[k] = rateHoldsUntil(oldest, m_locations[k].code, nowMs);
+}
+
+void SiteRows::readRow(size_t row, HistoryDb& db, int64_t today, int64_t nowMs) {
+  m_rows[row] = overviewRows(&db, {m_locations[row]}, m_staleDays, today, nowMs).front();
+  SqliteStatement oldest(db.database(), kOldestInWindow);
+  m_rateHoldsUntilMs[row] = rateHoldsUntil(oldest, m_locations[row].code, nowMs);
+}
+
+bool SiteRows::sameList(const App& app) const {
+  size_t k = 0;
+  for (int nr = 1; nr <= app.LocationCount && nr < static_cast<int>(app.Locations.size()); ++nr) {
+    const LocationRecord& loc = app.Locations[static_cast<size_t>(nr)];
+    if (loc.naam.empty()) continue;
+    if (k >= m_locations.size() || m_locations[k].name != loc.naam || m_locations[k].code != historyCode(loc))
+      return false;
+    ++k;
+  }
+  return k == m_locations.size();
+}
+
+}  // namespace vz
