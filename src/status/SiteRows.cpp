@@ -1,7 +1,6 @@
 #include "status/SiteRows.h"
 
 #include <limits>
-#include <set>
 
 #include "base/App.h"
 #include "history/HistoryDb.h"
@@ -15,18 +14,6 @@ constexpr int64_t kDayMs = 24LL * 3600 * 1000;
 // The window of the overview's success rate.
 constexpr int64_t kRateWindowMs = 30 * kDayMs;
 constexpr int64_t kForever = std::numeric_limits<int64_t>::max();
-
-// The codes of the sessions recorded after session `after`; `after` becomes the newest.
-std::set<std::string> codesRecordedSince(HistoryDb& db, int64_t& after) {
-  std::set<std::string> codes;
-  SqliteStatement q(db.database(), "SELECT id, code FROM sessions WHERE id > ? ORDER BY id");
-  q.bind(1, after);
-  while (q.step()) {
-    after = q.integer(0);
-    codes.insert(q.text(1));
-  }
-  return codes;
-}
 
 int64_t newestSession(HistoryDb& db) {
   SqliteStatement q(db.database(), "SELECT max(id) FROM sessions");
@@ -62,7 +49,7 @@ const std::vector<LocationHealth>& SiteRows::update(const App& app, HistoryDb* d
     }
   }
   m_nowMs = nowMs;
-  const std::set<std::string> changed = codesRecordedSince(*db, m_newestSession);
+  const std::set<std::string> changed = changedLocations(*db);
   for (size_t k = 0; k < m_rows.size(); ++k)
     if (nowMs > m_rateHoldsUntilMs[k] || changed.count(m_locations[k].code)) readRow(k, *db, today, nowMs);
   return m_rows;
@@ -75,6 +62,7 @@ void SiteRows::readAll(const App& app, HistoryDb* db, int64_t today, int64_t now
   m_nowMs = nowMs;
   // Taken first, so a session another line records meanwhile is read again next time.
   m_newestSession = db ? newestSession(*db) : 0;
+  m_runSessions.clear();
   m_locations = overviewLocations(app, db);
   m_rows = overviewRows(db, m_locations, m_staleDays, today, nowMs);
   m_rateHoldsUntilMs.assign(m_rows.size(), kForever);
@@ -90,6 +78,20 @@ void SiteRows::readRow(size_t row, HistoryDb& db, int64_t today, int64_t nowMs) 
   m_rows[row] = overviewRows(&db, {m_locations[row]}, m_staleDays, today, nowMs).front();
   SqliteStatement oldest(db.database(), kOldestInWindow);
   m_rateHoldsUntilMs[row] = rateHoldsUntil(oldest, m_locations[row].code, nowMs);
+}
+
+std::set<std::string> SiteRows::changedLocations(HistoryDb& db) {
+  std::set<std::string> codes;
+  SqliteStatement q(db.database(),
+                    "SELECT id, code, mail_failed + 2 * upload_failed FROM sessions WHERE id > ?");
+  q.bind(1, m_newestSession);
+  while (q.step()) {
+    const auto [session, added] = m_runSessions.try_emplace(q.integer(0), q.integer(2));
+    if (!added && session->second == q.integer(2)) continue;
+    session->second = q.integer(2);
+    codes.insert(q.text(1));
+  }
+  return codes;
 }
 
 bool SiteRows::sameList(const App& app) const {

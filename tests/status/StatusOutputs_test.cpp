@@ -311,12 +311,13 @@ TEST_F(StatusOutputs, RowsKeptThroughARunWriteWhatRowsReadAnewWrite) {
   app.history->record(session(1, nowMs(), SessionResult::Served, {file("DF9", today())}));
   sameSite(1, "its own session");
 
-  {
-    std::string setAside;
-    auto otherLine = HistoryDb::openForWriting(dir.file(HistoryDb::kFileName), "test", setAside);
-    otherLine->record(session(2, nowMs(), SessionResult::Served, {file("DFB2", today())}));
-  }
+  std::string setAside;
+  auto otherLine = HistoryDb::openForWriting(dir.file(HistoryDb::kFileName), "test", setAside);
+  otherLine->record(session(2, nowMs(), SessionResult::Served, {file("DFB2", today())}));
   EXPECT_EQ(sameSite(1, "another line's session")[1].at("lastResult"), "served");
+  otherLine->noteDeliveries("B&2", false, true);
+  otherLine.reset();
+  EXPECT_EQ(sameSite(1, "another line's upload failed")[1].at("lastUploadFailed"), true);
 
   // Idle's only session leaves the 30-day window a minute from now.
   app.history->record(session(3, nowMs() - 30 * 24 * 60 * kMinuteMs + kMinuteMs, SessionResult::Served, {}));
