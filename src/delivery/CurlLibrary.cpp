@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <new>
+
 namespace vz {
 
 namespace {
@@ -52,9 +54,29 @@ bool loadCurlLibrary(const std::string& file, CurlLibrary& a, std::string& error
                    find("curl_multi_remove_handle", a.multi_remove_handle) &&
                    find("curl_multi_perform", a.multi_perform) && find("curl_multi_poll", a.multi_poll) &&
                    find("curl_multi_info_read", a.multi_info_read) &&
-                   find("curl_slist_append", a.slist_append) && find("curl_slist_free_all", a.slist_free_all);
+                   find("curl_slist_append", a.slist_append) &&
+                   find("curl_slist_free_all", a.slist_free_all) && find("curl_easy_escape", a.easy_escape) &&
+                   find("curl_free", a.free);
   if (!all) dlclose(h);
   return all;
+}
+
+std::string escapeUrlPath(const CurlLibrary& curl, const std::string& path) {
+  std::string out;
+  size_t from = 0;
+  for (;;) {
+    // A leading "/" is part of the first segment, so it is escaped with it.
+    const size_t slash = path.find('/', from == 0 ? 1 : from);
+    const std::string segment = path.substr(from, slash - from);
+    // libcurl ignores the handle here; an empty segment gives an empty text.
+    char* escaped = curl.easy_escape(nullptr, segment.data(), static_cast<int>(segment.size()));
+    if (!escaped) throw std::bad_alloc();
+    out += escaped;
+    curl.free(escaped);
+    if (slash == std::string::npos) return out;
+    out += '/';
+    from = slash + 1;
+  }
 }
 
 const CurlLibrary* curlLibrary(std::string& error) {

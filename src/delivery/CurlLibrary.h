@@ -25,6 +25,8 @@ struct CurlLibrary {
   CURLMsg* (*multi_info_read)(CURLM*, int*);
   curl_slist* (*slist_append)(curl_slist*, const char*);
   void (*slist_free_all)(curl_slist*);
+  char* (*easy_escape)(CURL*, const char*, int);
+  void (*free)(void*);
 };
 
 // The library, loaded by the first call and kept to the end; nullptr when it cannot be
@@ -33,5 +35,10 @@ const CurlLibrary* curlLibrary(std::string& error);
 
 // Loads `file` and finds every entry point in it; false with the reason in `error`.
 bool loadCurlLibrary(const std::string& file, CurlLibrary& out, std::string& error);
+
+// A path on the server as URL path segments, each escaped by libcurl (every byte but the
+// unreserved ones percent-encoded); the separating "/" stays, a leading "/" (an absolute
+// path) becomes "%2F".
+std::string escapeUrlPath(const CurlLibrary& curl, const std::string& path);
 
 }  // namespace vz

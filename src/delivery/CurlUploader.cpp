@@ -229,7 +229,7 @@ DeliveryResult CurlUploader::send(const Request& request) {
   CURL* h = m_easy;
   setCommon(request);
   const bool sftp = request.address.protocol == UploadProtocol::Sftp;
-  const std::string url = request.base + delivery::encodeUrlPath(request.temporary);
+  const std::string url = request.base + escapeUrlPath(curl, request.temporary);
   // The file takes its real name only after the server confirmed every byte: a file cut
   // short never lies in the folder under a name the next system takes as whole.
   const List rename =

@@ -30,10 +30,6 @@ bool parsePort(const std::string& text, int& port) {
   return true;
 }
 
-bool isUnreserved(unsigned char c) {
-  return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~';
-}
-
 const char* const kHex = "0123456789ABCDEF";
 
 std::string base64(const std::string& in) {
@@ -115,21 +111,6 @@ bool splitHostPort(const std::string& text, int defaultPort, std::string& host, 
 
 std::string urlHost(const std::string& host) {
   return host.find(':') != std::string::npos ? "[" + host + "]" : host;
-}
-
-std::string encodeUrlPath(const std::string& path) {
-  std::string out;
-  for (size_t i = 0; i < path.size(); ++i) {
-    const auto c = static_cast<unsigned char>(path[i]);
-    if (isUnreserved(c) || (c == '/' && i > 0)) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
 }
 
 std::string scrubSecret(std::string text, const std::string& secret) {

@@ -15,10 +15,6 @@ bool splitHostPort(const std::string& text, int defaultPort, std::string& host, 
 // The host as it goes into a URL (IPv6 addresses in brackets).
 std::string urlHost(const std::string& host);
 
-// A path on the server as URL path segments: every byte but unreserved ones and the
-// separating "/" percent-encoded; a leading "/" (absolute path) becomes "%2F".
-std::string encodeUrlPath(const std::string& path);
-
 // Replaces every occurrence of `secret` by asterisks.
 std::string scrubSecret(std::string text, const std::string& secret);
 

@@ -41,14 +41,6 @@ TEST(DeliveryText, SplitsHostAndPort) {
   }
 }
 
-TEST(DeliveryText, EncodesServerPaths) {
-  EXPECT_EQ(encodeUrlPath("data/DF230511.012"), "data/DF230511.012");
-  EXPECT_EQ(encodeUrlPath("/abs/a b"), "%2Fabs/a%20b");
-  // A line break in a name must never reach the control connection as a command.
-  EXPECT_EQ(encodeUrlPath("x\r\nDELE y"), "x%0D%0ADELE%20y");
-  EXPECT_EQ(encodeUrlPath("a?b#c%"), "a%3Fb%23c%25");
-}
-
 TEST(DeliveryText, ScrubsSecrets) {
   EXPECT_EQ(scrubSecret("Login denied for pw pw", "pw"), "Login denied for ***** *****");
   EXPECT_EQ(scrubSecret("nothing", ""), "nothing");
