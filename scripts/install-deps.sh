@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   xvfb xauth x11-apps xdotool imagemagick socat poppler-utils
-  python3 python3-aiosmtpd python3-pyftpdlib vsftpd openssl openssh-server openssh-client libssl-dev
+  python3 python3-aiosmtpd python3-pyftpdlib vsftpd openssl openssh-server openssh-client libpam-wrapper libssl-dev
   chromium prometheus
   libmemcached11 libmemcachedutil2 libhiredis0.14 libpcre2-posix3
   dpkg-dev file desktop-file-utils

@@ -585,6 +585,45 @@ TEST_F(FtpUploadTest, SftpTrustsOnlyAKnownHostKeyAndSendsEveryByte) {
   EXPECT_EQ(FtpUpload(app, 1).failure, DeliveryFailure::Unreachable);
 }
 
+TEST_F(FtpUploadTest, SftpLogsInWithAPasswordAndTriesAWrongOneOnce) {
+  const std::string password = "Sftp-Geh3im";
+  test::SshdServer server(password);
+  if (!server.ok()) GTEST_SKIP() << "sshd with passwords could not be started here: " << server.error();
+  const passwd* me = getpwuid(getuid());
+  ASSERT_NE(me, nullptr);
+  prog.write("known_hosts", server.knownHostsLine());
+  app.location(1).FTPURL = "sftp://" + server.address() + "/in";
+  app.location(1).FTPUSER = me->pw_name;
+  app.location(1).FTPPWD = password;
+  app.location(1).FTPKEYFILE = "";
+  addRows({{"D1.DAT", "DF230511.012", "V"}, {"D2.DAT", "DF230512.012", "V"}});
+  local.write("DF230512.012", allBytes(100000));
+
+  DeliveryResult r = FtpUpload(app, 1);
+  EXPECT_TRUE(r.ok) << r.reason << "\n" << server.log();
+  EXPECT_EQ(folderNames(server.root() + "/in"), (std::vector<std::string>{"DF230511.012", "DF230512.012"}));
+  EXPECT_TRUE(test::readBytes(server.root() + "/in/DF230512.012") == allBytes(100000));
+  EXPECT_NE(server.log().find("Accepted password for " + std::string(me->pw_name)), std::string::npos);
+
+  app.location(1).FTPPWD = password + "x";
+  app.run.current.files.clear();
+  app.run.current.log.clear();
+  addRows(
+      {{"D1.DAT", "DF230513.012", "V"}, {"D2.DAT", "DF230514.012", "V"}, {"D3.DAT", "DF230515.012", "V"}});
+  r = FtpUpload(app, 1);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(ftpColumn(), (std::vector<std::string>(3, "X")));
+  EXPECT_EQ(logLines().at(1), "2 more file(s) not sent to " + app.location(1).FTPURL + ": " + r.reason);
+  EXPECT_EQ(r.reason.find(password), std::string::npos) << r.reason;
+  const std::string log = server.log();
+  size_t refused = 0;
+  for (size_t at = log.find("Connection closed by authenticating user"); at != std::string::npos;
+       at = log.find("Connection closed by authenticating user", at + 1))
+    ++refused;
+  EXPECT_EQ(refused, 1u) << log;
+  EXPECT_EQ(folderNames(server.root() + "/in"), (std::vector<std::string>{"DF230511.012", "DF230512.012"}));
+}
+
 TEST_F(FtpUploadTest, AHangingServerCostsOneBoundedWaitAndAStopSignalEndsIt) {
   // A server that takes connections and never says a word.
   const int sock = socket(AF_INET, SOCK_STREAM, 0);

@@ -1,9 +1,11 @@
 #include "support/SshdServer.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 namespace vz::test {
 
@@ -16,19 +18,46 @@ bool makeKey(const std::string& file) {
   return std::system(cmd.c_str()) == 0;
 }
 
-std::string config(const TempDir& dir, int port) {
+// pam_wrapper (libpam-wrapper) points sshd's PAM at service files of the test's own, where
+// pam_matrix checks the password against a file of the test: no account of the machine
+// changes, and the password is one the test chose.
+const char* const kPamWrapper = "/usr/lib/x86_64-linux-gnu/libpam_wrapper.so";
+const char* const kPamMatrix = "/usr/lib/x86_64-linux-gnu/pam_wrapper/pam_matrix.so";
+
+std::string config(const TempDir& dir, int port, bool passwords) {
   const std::string d = dir.path();
+  const std::string logins = passwords
+                                 ? "PasswordAuthentication yes\nKbdInteractiveAuthentication yes\n"
+                                   "PubkeyAuthentication no\nPermitRootLogin yes\nUsePAM yes\n"
+                                 : "PasswordAuthentication no\nKbdInteractiveAuthentication no\n"
+                                   "PubkeyAuthentication yes\nPermitRootLogin prohibit-password\nUsePAM no\n";
   return "Port " + std::to_string(port) + "\nListenAddress 127.0.0.1\nHostKey " + d + "/host_key\nPidFile " +
-         d + "/sshd.pid\nAuthorizedKeysFile " + d +
-         "/authorized_keys\nStrictModes no\nPasswordAuthentication no\nKbdInteractiveAuthentication no\n"
-         "PubkeyAuthentication yes\nPermitRootLogin prohibit-password\nUsePAM no\n"
-         "Subsystem sftp internal-sftp\nForceCommand internal-sftp -d " +
-         d + "/root\n";
+         d + "/sshd.pid\nAuthorizedKeysFile " + d + "/authorized_keys\nStrictModes no\n" + logins +
+         "Subsystem sftp internal-sftp\nForceCommand internal-sftp -d " + d + "/root\n";
+}
+
+bool preparePasswords(const TempDir& dir, const std::string& password, std::string& error) {
+  const passwd* me = getpwuid(getuid());
+  if (access(kPamWrapper, R_OK) != 0 || access(kPamMatrix, R_OK) != 0) {
+    error = "pam_wrapper is not installed (libpam-wrapper)";
+    return false;
+  }
+  if (!me) {
+    error = "the user running the test has no name";
+    return false;
+  }
+  dir.write("passdb", std::string(me->pw_name) + ":" + password + ":sshd\n");
+  std::filesystem::create_directories(dir.file("pam.d"));
+  std::string service;
+  for (const char* type : {"auth", "account", "password", "session"})
+    service += std::string(type) + " required " + kPamMatrix + " passdb=" + dir.file("passdb") + "\n";
+  dir.write("pam.d/sshd", service);
+  return true;
 }
 
 }  // namespace
 
-SshdServer::SshdServer() {
+SshdServer::SshdServer(const std::string& password) {
   if (access(kSshd, X_OK) != 0) {
     m_error = std::string(kSshd) + " is not installed (openssh-server)";
     return;
@@ -42,11 +71,16 @@ SshdServer::SshdServer() {
     return;
   }
   std::filesystem::copy_file(clientKey() + ".pub", m_dir.file("authorized_keys"));
+  const bool passwords = !password.empty();
+  if (passwords && !preparePasswords(m_dir, password, m_error)) return;
+  std::vector<std::string> argv = {kSshd, "-D", "-e", "-f", m_dir.file("sshd_config")};
+  if (passwords)
+    argv.insert(argv.begin(), {"/usr/bin/env", std::string("LD_PRELOAD=") + kPamWrapper, "PAM_WRAPPER=1",
+                               "PAM_WRAPPER_SERVICE_DIR=" + m_dir.file("pam.d")});
   for (int attempt = 0; attempt < 3 && !ok(); ++attempt) {
     m_port = freePort();
-    m_dir.write("sshd_config", config(m_dir, m_port));
-    if (!m_daemon.start({kSshd, "-D", "-e", "-f", m_dir.file("sshd_config")}, m_dir.file("sshd.log"), m_port,
-                        "SSH-", m_error))
+    m_dir.write("sshd_config", config(m_dir, m_port, passwords));
+    if (!m_daemon.start(argv, m_dir.file("sshd.log"), m_port, "SSH-", m_error))
       m_error += ": " + m_dir.read("sshd.log");
   }
 }

@@ -9,9 +9,10 @@ namespace vz::test {
 
 // Debian's OpenSSH sshd on 127.0.0.1 for one test, with its own configuration and host key.
 // Only SFTP, only the client key it made (clientKey()); the login folder is root().
+// Given a password, it takes that password for the user running the test instead of keys.
 class SshdServer {
  public:
-  SshdServer();
+  explicit SshdServer(const std::string& password = "");
   SshdServer(const SshdServer&) = delete;
   SshdServer& operator=(const SshdServer&) = delete;
 
@@ -26,6 +27,8 @@ class SshdServer {
   std::string knownHostsLine() const;
   std::string fingerprint() const;
   void stop() { m_daemon.stop(); }
+  // sshd's account of its sessions and logins.
+  std::string log() const { return m_dir.read("sshd.log"); }
 
  private:
   TempDir m_dir;
