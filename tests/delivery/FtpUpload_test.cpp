@@ -69,6 +69,21 @@ class FtpUploadTest : public ::testing::Test {
 
   std::vector<std::string> logLines() { return test::logTexts(app.run); }
 
+  // Three files with a wrong password: the login is refused, no file goes and the other two
+  // wait without another try.
+  DeliveryResult uploadThreeWithWrongPassword(const std::string& password) {
+    app.location(1).FTPPWD = password;
+    app.run.current.files.clear();
+    app.run.current.log.clear();
+    addRows(
+        {{"D1.DAT", "DF230513.012", "V"}, {"D2.DAT", "DF230514.012", "V"}, {"D3.DAT", "DF230515.012", "V"}});
+    const DeliveryResult r = FtpUpload(app, 1);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(ftpColumn(), (std::vector<std::string>(3, "X")));
+    EXPECT_EQ(logLines().at(1), "2 more file(s) not sent to " + app.location(1).FTPURL + ": " + r.reason);
+    return r;
+  }
+
   test::FakeHost host;
   test::NullLink link;
   App app{host, link};
@@ -426,6 +441,12 @@ TEST_F(FtpUploadTest, EveryFileArrivesWholeAtAVsftpdThatRequiresTls) {
   EXPECT_EQ(r.reason, "STOR DF100001.012.part: 553 Could not create file.");
 }
 
+size_t occurrences(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
 // Every byte value, so a transfer in text mode or one cut short shows.
 std::string allBytes(size_t size) {
   std::string out(size, '\0');
@@ -472,21 +493,9 @@ TEST_F(FtpUploadTest, ProftpdGetsEveryByteAndItsRefusalsAreNamed) {
 
   // A wrong password is tried once, however many files wait.
   app.location(1).FTPURL = server.address() + "/in";
-  app.location(1).FTPPWD = std::string(kPassword) + "x";
-  app.run.current.files.clear();
-  app.run.current.log.clear();
-  addRows(
-      {{"D1.DAT", "DF230513.012", "V"}, {"D2.DAT", "DF230514.012", "V"}, {"D3.DAT", "DF230515.012", "V"}});
-  r = FtpUpload(app, 1);
-  EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.reason, "PASS ****: 530 Login incorrect.");
-  EXPECT_EQ(ftpColumn(), (std::vector<std::string>(3, "X")));
-  EXPECT_EQ(logLines().at(1), "2 more file(s) not sent to " + app.location(1).FTPURL + ": " + r.reason);
-  const std::string said = server.commands();
-  size_t refused = 0;
-  for (size_t at = said.find("PASS"); at != std::string::npos; at = said.find("PASS", at + 1))
-    refused += said.compare(at, 18, "PASS (hidden) 530 ") == 0;
-  EXPECT_EQ(refused, 1u) << said;
+  EXPECT_EQ(uploadThreeWithWrongPassword(std::string(kPassword) + "x").reason,
+            "PASS ****: 530 Login incorrect.");
+  EXPECT_EQ(occurrences(server.commands(), "PASS (hidden) 530 "), 1u) << server.commands();
 }
 
 TEST_F(FtpUploadTest, AProftpdThatTakesOnlyTls13AndResumedSessionsGetsEveryFile) {
@@ -605,22 +614,9 @@ TEST_F(FtpUploadTest, SftpLogsInWithAPasswordAndTriesAWrongOneOnce) {
   EXPECT_TRUE(test::readBytes(server.root() + "/in/DF230512.012") == allBytes(100000));
   EXPECT_NE(server.log().find("Accepted password for " + std::string(me->pw_name)), std::string::npos);
 
-  app.location(1).FTPPWD = password + "x";
-  app.run.current.files.clear();
-  app.run.current.log.clear();
-  addRows(
-      {{"D1.DAT", "DF230513.012", "V"}, {"D2.DAT", "DF230514.012", "V"}, {"D3.DAT", "DF230515.012", "V"}});
-  r = FtpUpload(app, 1);
-  EXPECT_FALSE(r.ok);
-  EXPECT_EQ(ftpColumn(), (std::vector<std::string>(3, "X")));
-  EXPECT_EQ(logLines().at(1), "2 more file(s) not sent to " + app.location(1).FTPURL + ": " + r.reason);
+  r = uploadThreeWithWrongPassword(password + "x");
   EXPECT_EQ(r.reason.find(password), std::string::npos) << r.reason;
-  const std::string log = server.log();
-  size_t refused = 0;
-  for (size_t at = log.find("Connection closed by authenticating user"); at != std::string::npos;
-       at = log.find("Connection closed by authenticating user", at + 1))
-    ++refused;
-  EXPECT_EQ(refused, 1u) << log;
+  EXPECT_EQ(occurrences(server.log(), "Connection closed by authenticating user"), 1u) << server.log();
   EXPECT_EQ(folderNames(server.root() + "/in"), (std::vector<std::string>{"DF230511.012", "DF230512.012"}));
 }
 
