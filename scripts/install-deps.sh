@@ -30,7 +30,11 @@ unpack_proftpd() {
   local tmp
   tmp=$(mktemp -d)
   chmod 755 "$tmp"
-  (cd "$tmp" && apt-get download -qq proftpd-core proftpd-mod-crypto 2> /dev/null)
+  if ! (cd "$tmp" && apt-get download -qq proftpd-core proftpd-mod-crypto 2> /dev/null); then
+    echo "install-deps: proftpd could not be fetched; the upload tests that use it will be skipped" >&2
+    rm -rf "$tmp"
+    return 0
+  fi
   $SUDO mkdir -p "$PROFTPD_DIR"
   for deb in "$tmp"/*.deb; do $SUDO dpkg-deb -x "$deb" "$PROFTPD_DIR"; done
   rm -rf "$tmp"
