@@ -49,6 +49,13 @@ bool LineRun::serve() {
   App& app = m_app;
   // Made, checked and seeded here once, so the lines never race to create or judge it.
   openHistory(app);
+  // A box the operator opens meanwhile has an event loop of its own; the lines are served
+  // from there too, so none of them waits for the answer.
+  struct WorkHeld {
+    Host& host;
+    ~WorkHeld() { host.setBackgroundWork({}); }
+  } held{app.host};
+  app.host.setBackgroundWork({[this] { return liveFds(); }, [this] { stepAside(); }});
   for (;;) {
     if (app.host.ending()) {
       endAll();
@@ -58,18 +65,40 @@ bool LineRun::serve() {
     }
     if (!app.run.busy) tellStop();
     startLines();
-    std::vector<int> fds;
-    for (const auto& line : m_lines)
-      if (line->started && !line->ended) fds.push_back(line->process.reportFd());
+    const std::vector<int> fds = liveFds();
     if (fds.empty() && m_next >= m_lines.size()) break;
-    app.host.waitReadable(fds, kWaitSeconds,
-                          [&app, this] { return (!app.run.busy && !m_stopSent) || app.host.ending(); });
-    for (const auto& line : m_lines)
-      if (line->started && !line->ended) readLine(*line);
+    m_steppedAside = false;
+    app.host.waitReadable(fds, kWaitSeconds, [&app, this] {
+      return (!app.run.busy && !m_stopSent) || app.host.ending() || m_steppedAside;
+    });
+    readLines();
   }
   writeSessionLog();
   tellFailures();
   return true;
+}
+
+std::vector<int> LineRun::liveFds() const {
+  std::vector<int> fds;
+  for (const auto& line : m_lines)
+    if (line->started && !line->ended) fds.push_back(line->process.reportFd());
+  return fds;
+}
+
+void LineRun::readLines() {
+  for (const auto& line : m_lines)
+    if (line->started && !line->ended) readLine(*line);
+}
+
+// Runs inside a box's own event loop: reports are taken, ended lines are reaped and the
+// next lines start, as the walk would do.
+void LineRun::stepAside() {
+  if (m_stepping) return;
+  m_stepping = true;
+  readLines();
+  startLines();
+  m_steppedAside = true;
+  m_stepping = false;
 }
 
 void LineRun::startLines() {

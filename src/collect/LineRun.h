@@ -41,6 +41,9 @@ class LineRun {
  private:
   struct Line;
 
+  std::vector<int> liveFds() const;
+  void readLines();
+  void stepAside();
   void startLines();
   void startLine(Line& line);
   void readLine(Line& line);
@@ -59,7 +62,9 @@ class LineRun {
   std::vector<std::unique_ptr<Line>> m_lines;
   size_t m_next = 0;  // the next line to start
   bool m_stopSent = false;
-  std::map<int, bool> m_busy;  // locations whose turn has begun and not ended
+  bool m_stepping = false;      // stepAside() is at work
+  bool m_steppedAside = false;  // stepAside() ran during the walk's wait
+  std::map<int, bool> m_busy;   // locations whose turn has begun and not ended
   std::map<int, std::vector<std::string>> m_sessionLog;
   // "name: reason" per location, told when the lines are done, in the list's order.
   std::map<int, std::vector<std::pair<std::string, std::string>>> m_failures;

@@ -4,6 +4,8 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/DateTime.h"
 
@@ -58,6 +60,17 @@ class Host {
   void setRunLocation(const std::string& name) { m_runLocation = name; }
   const std::string& runLocation() const { return m_runLocation; }
 
+  // Work that must go on while the operator takes his time over a box or a modal window
+  // (their own event loop): `step` runs whenever one of the descriptors `fds` names has
+  // something to read. A run over several lines sets it for its duration, so no line
+  // waits on a dialog. Hosts without such a loop of their own need not call it.
+  struct BackgroundWork {
+    std::function<std::vector<int>()> fds;
+    std::function<void()> step;
+  };
+  void setBackgroundWork(BackgroundWork work) { m_work = std::move(work); }
+  const BackgroundWork& backgroundWork() const { return m_work; }
+
   virtual void beep() = 0;
   virtual void setBusyPointer(bool busy) = 0;
 
@@ -74,6 +87,7 @@ class Host {
 
  private:
   std::string m_runLocation;
+  BackgroundWork m_work;
 };
 
 // The answer to a message box nobody can answer: as if OK was pressed; a question gets

@@ -74,6 +74,57 @@ class WaitTimers : public QObject {
 
 }  // namespace
 
+// Serves the host's background work while a box or a modal window runs its own event
+// loop. The waits below the box watch descriptors the work may close: they stop watching
+// and end once the box is closed, and the caller waits again on what is left.
+class QtHost::BoxWork : public QObject {
+ public:
+  explicit BoxWork(QtHost& host) : m_host(host) {
+    if (!m_host.backgroundWork().step) return;
+    for (const ActiveWait& wait : m_host.m_waits) {
+      for (const auto& notifier : *wait.notifiers) notifier->setEnabled(false);
+      *wait.ready = true;
+    }
+    arm();
+  }
+  ~BoxWork() override = default;
+  BoxWork(const BoxWork&) = delete;
+  BoxWork& operator=(const BoxWork&) = delete;
+
+ private:
+  void arm() {
+    for (const int fd : m_host.backgroundWork().fds()) {
+      if (fd < 0) continue;
+      auto notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+      QObject::connect(notifier.get(), &QSocketNotifier::activated, this, [this] { fired(); });
+      m_notifiers.push_back(std::move(notifier));
+    }
+  }
+
+  // A notifier may not be deleted inside its own signal: the step follows from the loop.
+  void fired() {
+    for (const auto& notifier : m_notifiers) notifier->setEnabled(false);
+    if (std::exchange(m_posted, true)) return;
+    QMetaObject::invokeMethod(
+        this, [this] { step(); }, Qt::QueuedConnection);
+  }
+
+  void step() {
+    m_posted = false;
+    // Before the work: it may close what they watch.
+    m_notifiers.clear();
+    const BackgroundWork& work = m_host.backgroundWork();
+    if (!work.step || m_host.m_ending) return;
+    work.step();
+    m_host.runHooks();
+    arm();
+  }
+
+  QtHost& m_host;
+  std::vector<std::unique_ptr<QSocketNotifier>> m_notifiers;
+  bool m_posted = false;
+};
+
 QtHost::QtHost() = default;
 
 QtHost::~QtHost() {
@@ -166,6 +217,11 @@ void QtHost::waitOn(std::span<const int> fds, QSocketNotifier::Type type, double
     });
     notifiers.push_back(std::move(notifier));
   }
+  m_waits.push_back({&notifiers, &ready});
+  struct Popped {
+    std::vector<ActiveWait>& waits;
+    ~Popped() { waits.pop_back(); }
+  } popped{m_waits};
 
   for (;;) {
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
@@ -275,7 +331,11 @@ MsgAnswer QtHost::messageBox(const std::string& text, MsgButtons buttons, MsgIco
   // A busy pointer must not hide that the program waits for an answer.
   const bool busy = m_busyPointer;
   if (busy) setBusyPointer(false);
-  const int pressed = box.exec();
+  int pressed = 0;
+  {
+    BoxWork work(*this);
+    pressed = box.exec();
+  }
   if (busy) setBusyPointer(true);
   runHooks();
   switch (pressed) {
@@ -311,7 +371,10 @@ void QtHost::showModal(ModalWindow& window) {
   }
   const bool busy = m_busyPointer;
   if (busy) setBusyPointer(false);
-  showModalView(window, dialogParent());
+  {
+    BoxWork work(*this);
+    showModalView(window, dialogParent());
+  }
   if (busy && !m_ending) setBusyPointer(true);
   // The window under a closed dialog becomes the active one again, with or without a
   // window manager to hand it back; that activation is what the main window acts on.

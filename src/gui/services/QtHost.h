@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -80,6 +81,13 @@ class QtHost : public Host {
   void setLanguage(std::function<std::string()> language) { m_language = std::move(language); }
 
  private:
+  class BoxWork;
+  // A wait in progress: a box opened inside it may take its descriptors away.
+  struct ActiveWait {
+    std::vector<std::unique_ptr<QSocketNotifier>>* notifiers;
+    bool* ready;
+  };
+
   void runHooks();
   std::function<std::string()> m_language;
   void runHooksIfChanged();
@@ -100,6 +108,7 @@ class QtHost : public Host {
   uint64_t m_wakes = 0;
   int m_nextHook = 1;
   std::map<int, Hook> m_hooks;
+  std::vector<ActiveWait> m_waits;
   std::function<bool()> m_unattended;
   Sink m_sink;
   QPointer<QWidget> m_mainWidget;

@@ -5,8 +5,12 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +23,7 @@
 
 #include "base/App.h"
 #include "config/SettingsFile.h"
+#include "gui/services/QtHost.h"
 #include "gui/views/FrmCommView.h"
 #include "support/ConfigFiles.h"
 #include "support/FakeHost.h"
@@ -202,6 +207,146 @@ TEST_F(FrmCommLinesView, StopEndsEveryLineAndEachLocationClosesAsInASerialRun) {
   QTest::mouseClick(view->cmdStart(), Qt::LeftButton);
   EXPECT_EQ(host.boxTexts(), (std::vector<std::string>{"No row selected!"}));
   EXPECT_TRUE(lockIsFree(folder.dir.path()));
+}
+
+// A process that has ended but was not waited for: its entry stays, in state Z.
+bool isZombie(const std::string& pid) {
+  const std::string stat = readBytes("/proc/" + pid + "/stat");
+  const size_t paren = stat.rfind(')');
+  return paren != std::string::npos && paren + 2 < stat.size() && stat[paren + 2] == 'Z';
+}
+
+// Three TCP loggers on two lines at once, in the real event loop: a box the operator
+// opens has its own loop, and the lines must not wait for it.
+class FrmCommLinesBox : public testing::Test {
+ protected:
+  void SetUp() override {
+    nlohmann::json loggers;
+    for (const char* name : {"s1", "s2", "s3"})
+      loggers.push_back({{"name", name},
+                         {"root", generateLogger(loggerDir, name, std::string("4") + name[1], 1)},
+                         {"tcp", "127.0.0.1:0"}});
+    sim = std::make_unique<SimulatorProcess>(nlohmann::json{{"loggers", loggers}});
+    ASSERT_TRUE(sim->running()) << sim->error();
+    std::vector<LocationSpec> locations;
+    for (const char* name : {"s1", "s2", "s3"}) {
+      LocationSpec l{name, std::string("C") + name[1]};
+      l.port = std::to_string(sim->tcpPort(name));
+      l.subpath = name;
+      l.selecteren = "Yes";
+      locations.push_back(l);
+    }
+    folder.write(locations);
+    folder.dir.write("VERuzudive.ini", settingsIni(folder.data(), folder.backup()) + "LINES=2\r\n");
+
+    app = std::make_unique<App>(host, link);
+    app->programFolder = folder.dir.path();
+    app->lineProgram = VZ_PROGRAM;
+    ASSERT_TRUE(ReadConnectINI(*app));
+    frm = std::make_unique<FrmComm>(*app);
+    frm->Form_Load();
+    view = std::make_unique<FrmCommView>(*app, *frm);
+    hook = host.addEventHook([this] { view->render(); });
+    host.setMainWidget(view.get());
+    view->show();
+    frm->Form_Activate();
+  }
+
+  void TearDown() override {
+    host.removeEventHook(hook);
+    view.reset();
+    frm.reset();
+  }
+
+  bool allServed() const {
+    for (int nr = 1; nr <= 3; ++nr)
+      if (frm->LsvLokatie.cell(nr, 8) != "V") return false;
+    return true;
+  }
+
+  // Presses Close once the first line is at work, then hands the question to `answer`,
+  // which is called every 20 ms while the box is open until it returns the button to press.
+  void closeDuringTheRun(std::function<QMessageBox::StandardButton()> answer) {
+    bool pressed = false;
+    QTimer looker;
+    QObject::connect(&looker, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      boxText = box->text().toStdString();
+      if (const QMessageBox::StandardButton button = answer(); button != QMessageBox::NoButton)
+        box->button(button)->click();
+    });
+    looker.start(20);
+    const int id = host.addEventHook([&] {
+      if (pressed) return;
+      linePids = lineProcessesOf(folder.dir.path());
+      if (linePids.empty() || !view->cmdSluiten()->isEnabled()) return;
+      pressed = true;
+      // From the event loop, not from inside the hook.
+      QTimer::singleShot(0, view.get(), [this] { QTest::mouseClick(view->cmdSluiten(), Qt::LeftButton); });
+    });
+    QTest::mouseClick(view->cmdStart(), Qt::LeftButton);
+    host.removeEventHook(id);
+    ASSERT_TRUE(pressed);
+  }
+
+  TempDir loggerDir;
+  std::unique_ptr<SimulatorProcess> sim;
+  ProgramFolder folder;
+  QtHost host;
+  NullLink link;
+  std::unique_ptr<App> app;
+  std::unique_ptr<FrmComm> frm;
+  std::unique_ptr<FrmCommView> view;
+  int hook = 0;
+  std::vector<std::string> linePids;
+  std::string boxText;
+};
+
+TEST_F(FrmCommLinesBox, TheLinesGoOnWhileTheCloseQuestionIsOpen) {
+  ScopedEnv home("VERUZUDIVE_HOME", folder.dir.path());
+  const auto opened = std::chrono::steady_clock::now();
+  bool servedMeanwhile = false;
+  std::vector<std::string> pidsSeen;
+  closeDuringTheRun([&] {
+    for (const std::string& pid : lineProcessesOf(folder.dir.path()))
+      if (std::find(pidsSeen.begin(), pidsSeen.end(), pid) == pidsSeen.end()) pidsSeen.push_back(pid);
+    const bool reaped = std::none_of(pidsSeen.begin(), pidsSeen.end(), isZombie) &&
+                        lineProcessesOf(folder.dir.path()).empty();
+    if (allServed() && reaped) servedMeanwhile = true;
+    // Long enough for three small locations many times over; then the run is given up on.
+    const bool late = std::chrono::steady_clock::now() - opened > std::chrono::seconds(20);
+    return servedMeanwhile || late ? QMessageBox::No : QMessageBox::NoButton;
+  });
+
+  SCOPED_TRACE(folder.dir.read("veruzudive.log"));
+  EXPECT_EQ(boxText, "A run is busy. Stop it and close once the locations have closed?");
+  EXPECT_TRUE(servedMeanwhile) << "every location served, the third line started and every line reaped "
+                                  "while the question waited for its answer";
+  EXPECT_GE(pidsSeen.size(), 1u);
+  EXPECT_TRUE(allServed());
+  EXPECT_TRUE(app->run.outcome.failed.empty());
+  EXPECT_FALSE(host.ending()) << "No leaves the window open";
+  EXPECT_TRUE(lockIsFree(folder.dir.path()));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.data() + "SesLog"), fs::directory_iterator()), 1);
+}
+
+TEST_F(FrmCommLinesBox, YesToCloseStopsTheRunAndClosesOnceTheLinesHaveClosed) {
+  ScopedEnv home("VERUZUDIVE_HOME", folder.dir.path());
+  closeDuringTheRun([] { return QMessageBox::Yes; });
+
+  SCOPED_TRACE(folder.dir.read("veruzudive.log"));
+  EXPECT_TRUE(host.ending());
+  EXPECT_EQ(host.exitCode(), 0);
+  EXPECT_TRUE(frm->Unloaded);
+  EXPECT_FALSE(app->run.busy);
+  for (const std::string& pid : linePids) EXPECT_FALSE(fs::exists("/proc/" + pid)) << pid << " left behind";
+  EXPECT_TRUE(lockIsFree(folder.dir.path()));
+  // Stopped as Stop does: what was not finished says the operator stopped it.
+  EXPECT_FALSE(app->run.outcome.failed.empty());
+  for (const std::string& failed : app->run.outcome.failed)
+    EXPECT_NE(failed.find("Stopped by the operator!"), std::string::npos) << failed;
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.data() + "SesLog"), fs::directory_iterator()), 1);
 }
 
 }  // namespace
