@@ -14,6 +14,11 @@ namespace vz {
 
 struct App;
 struct LocationReport;
+struct LocationTally;
+
+// A location whose last call failed: its row has the failure colour and counts as failed in
+// the location frame's caption.
+bool shownAsFailed(const LocationTally& t);
 
 // The main window as plain data: every control's state and the window's behaviour.
 // The Qt view (FrmCommView) renders this state and forwards user events to the
@@ -113,6 +118,8 @@ class FrmComm {
 
   // ---- FrmCommTexts.cpp -------------------------------------------------------
   void InitScherm();
+  // The location frame's title with how many of the locations with a result failed.
+  std::string locationFrameCaption() const;
 
   // ---- FrmCommLists.cpp -------------------------------------------------------
   bool LaadLokatieGegevens();

@@ -88,6 +88,10 @@ std::vector<std::string> logCells(const LogEntry& e) {
 
 }  // namespace
 
+bool shownAsFailed(const LocationTally& t) {
+  return t.result ? *t.result == SessionResult::Failed : t.mark == LocationMark::Failed;
+}
+
 void FrmComm::showRun() {
   const RunModel& run = m_app.run;
   showRows(LsvFileList, run.current.files, fileCells);
@@ -107,6 +111,7 @@ void FrmComm::showRun() {
     putCell(LsvLokatie, i, kColStatus, markText(t));
     putCell(LsvLokatie, i, kColResult, resultCell(t, m_app.settings.Language));
   }
+  Frame3.caption = locationFrameCaption();
 
   // The counters appear with the first exchange; until then the boxes stay as they are.
   const SessionCounters& c = run.counters;

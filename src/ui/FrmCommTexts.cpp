@@ -55,6 +55,12 @@ const Text5 kPageOverview{"Overzicht", "Overview",
                           "Vue d'ensemble", "Panoramica"};
 const Text5 kLogfile{"Lokatie:", "Location:", "Ablageort:", "Location:", "Posizione:"};
 const Text5 kFrame3{"Lokatie", "Location", "Ablageort", "Location", "Posizione"};
+// Beside the location frame's title once locations have a result: "{failed} of {called}".
+const Text5 kFailedOfCalled{"{failed} van {called} mislukt", "{failed} of {called} failed",
+                            "{failed} von {called} fehlgeschlagen",
+                            "{failed} sur {called} en \xC3\xA9"
+                            "chec",
+                            "{failed} di {called} fallite"};
 const Text5 kFrame4{"Bestanden", "Files", "Datenblocks", "Files", "Lima"};
 const Text5 kStart{"Start", "Start", "Anfang", "Start", "Cominci"};
 const Text5 kSluiten{"Sluiten", "Close", "Schließen", "Close", "Fin"};
@@ -113,7 +119,7 @@ void FrmComm::InitScherm() {
                       kPageOverview.in(language)};
     Overview.setLanguage(language);
     lblLogfile.caption = kLogfile.in(language);
-    Frame3.caption = kFrame3.in(language);
+    Frame3.caption = locationFrameCaption();
     Frame4.caption = kFrame4.in(language);
     CmdStart.caption = kStart.in(language);
     CmdSluiten.caption = kSluiten.in(language);
@@ -139,6 +145,24 @@ void FrmComm::InitScherm() {
   } catch (const std::exception& e) {
     WriteErrorLog(app, failureText(app, "FrmComm.InitScherm", e.what()));
   }
+}
+
+std::string FrmComm::locationFrameCaption() const {
+  const std::string& language = m_app.settings.Language;
+  int called = 0;
+  int failed = 0;
+  const auto& tallies = m_app.run.tallies;
+  for (size_t nr = 1; nr < tallies.size() && static_cast<int>(nr) <= LsvLokatie.rowCount(); ++nr) {
+    const LocationTally& t = tallies[nr];
+    if (!t.result && t.mark != LocationMark::Failed && t.mark != LocationMark::Served) continue;
+    ++called;
+    failed += shownAsFailed(t) ? 1 : 0;
+  }
+  if (called == 0) return kFrame3.in(language);
+  std::string count = kFailedOfCalled.in(language);
+  count.replace(count.find("{failed}"), 8, std::to_string(failed));
+  count.replace(count.find("{called}"), 8, std::to_string(called));
+  return kFrame3.in(language) + " \xE2\x80\x94 " + count;
 }
 
 }  // namespace vz

@@ -203,6 +203,34 @@ TEST_F(RunControl, ServesTheTickedRowsWithMailsAndUploadsByTheirRules) {
   EXPECT_TRUE(runHost.boxes.empty());
 }
 
+TEST_F(RunControl, TheLocationFrameCountsTheFailedLocations) {
+  tick({1, 2, 3});
+  goodSession("12");
+  failedSession();
+  failedSession();
+  f().InitScherm();
+  EXPECT_EQ(f().Frame3.caption, "Location") << "nothing to count before a run";
+
+  f().CmdStart_Click();
+
+  ASSERT_EQ(status(1), "V");
+  ASSERT_EQ(status(3), "X");
+  EXPECT_EQ(f().Frame3.caption, "Location \xE2\x80\x94 2 of 3 failed");
+  // The rows' own Failed column still counts the files that failed.
+  EXPECT_EQ(f().LsvLokatie.cell(3, 6), "0");
+  for (const auto& [language, caption] : std::vector<std::pair<std::string, std::string>>{
+           {"NL", "Lokatie \xE2\x80\x94 2 van 3 mislukt"},
+           {"DL", "Ablageort \xE2\x80\x94 2 von 3 fehlgeschlagen"},
+           {"FR",
+            "Location \xE2\x80\x94 2 sur 3 en \xC3\xA9"
+            "chec"},
+           {"IT", "Posizione \xE2\x80\x94 2 di 3 fallite"}}) {
+    runApp.settings.Language = language;
+    f().InitScherm();
+    EXPECT_EQ(f().Frame3.caption, caption);
+  }
+}
+
 // The history says Dijk has sent nothing for ten days; Brug, the one called, is unknown to it.
 TEST_F(RunControl, EveryRunEndsWithOneJudgementOfStaleLocations) {
   {

@@ -60,9 +60,9 @@ void FrmCommView::buildGeneralPage(QWidget* page) {
   m_lokatieModel->background = [&app = m_app](int row) {
     const auto& tallies = app.run.tallies;
     if (row < 1 || row >= static_cast<int>(tallies.size())) return QColor();
-    const LocationTally& t = tallies[static_cast<size_t>(row)];
-    const bool failed = t.result ? *t.result == SessionResult::Failed : t.mark == LocationMark::Failed;
-    return failed ? healthColour(healthOf(SessionResult::Failed), true) : QColor();
+    return shownAsFailed(tallies[static_cast<size_t>(row)])
+               ? healthColour(healthOf(SessionResult::Failed), true)
+               : QColor();
   };
   m_lokatieModel->onCheck = [this](int row, bool checked) {
     forwardLater([row, checked](FrmComm& f) {
