@@ -61,6 +61,12 @@ struct Texts {
                 "eine IPv4-Adresse (vier Zahlen 0 bis 255) oder ein Hostname",
                 "une adresse IPv4 (quatre nombres de 0 à 255) ou un nom d'hôte",
                 "un indirizzo IPv4 (quattro numeri da 0 a 255) o un nome host"};
+  Text5 portRange{": 1 t/m 65535", ": 1 to 65535", ": 1 bis 65535", ": de 1 \xC3\xA0 65535",
+                  ": da 1 a 65535"};
+  Text5 fromOne{": een getal vanaf 1", ": a number from 1", ": eine Zahl ab 1",
+                ": un nombre \xC3\xA0 partir de 1", ": un numero da 1 in su"};
+  Text5 wholeNumber{": een geheel getal", ": a whole number", ": eine ganze Zahl", ": un nombre entier",
+                    ": un numero intero"};
   Text5 allInUse{"Alle 512 lokaties zijn in gebruik; deze lokatie is niet opgeslagen.",
                  "All 512 locations are in use; this location has not been saved.",
                  "Alle 512 Ablageorte sind belegt; dieser Ablageort wurde nicht gespeichert.",
@@ -299,16 +305,14 @@ std::string FrmSubLokatieINI::commaFields() const {
 
 // The number fields; an empty one takes its default when saved.
 std::string FrmSubLokatieINI::numberFields() const {
-  const bool nl = isDutch(m_app.settings.Language);
+  const std::string& lang = m_app.settings.Language;
   std::string lines;
   if (!txtPoortnummer.text.empty() && !numberIn(txtPoortnummer.text, 1, 65535))
-    lines += "- " + withoutColon(lblPoortnummer.caption) + (nl ? ": 1 t/m 65535" : ": 1 to 65535") + "\r\n";
+    lines += "- " + withoutColon(lblPoortnummer.caption) + kTexts.portRange.in(lang) + "\r\n";
   if (!CboComport.text.empty() && !numberIn(CboComport.text, 1, 32767))
-    lines +=
-        "- " + withoutColon(lblComport.caption) + (nl ? ": een getal vanaf 1" : ": a number from 1") + "\r\n";
+    lines += "- " + withoutColon(lblComport.caption) + kTexts.fromOne.in(lang) + "\r\n";
   if (!CboTimeOffset.text.empty() && !numberIn(CboTimeOffset.text, -32768, 32767))
-    lines += "- " + withoutColon(lblTimeOffset.caption) + (nl ? ": een geheel getal" : ": a whole number") +
-             "\r\n";
+    lines += "- " + withoutColon(lblTimeOffset.caption) + kTexts.wholeNumber.in(lang) + "\r\n";
   return lines;
 }
 

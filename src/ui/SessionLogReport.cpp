@@ -17,6 +17,14 @@ namespace {
 
 const Text5 kTitle{"Overzicht van Sessielogging", "Review of Sessionlogging", "Übersicht Sessionlog",
                    "Examen de Sessionlogging", "Rassegna di Sessionlogging"};
+const Text5 kSavedAsFile{
+    "Er is geen printer ingesteld. Het overzicht is opgeslagen als:\n",
+    "No printer is set up. The report has been saved as:\n",
+    "Es ist kein Drucker eingerichtet. Die \xC3\x9C"
+    "bersicht wurde gespeichert als:\n",
+    "Aucune imprimante n'est configur\xC3\xA9"
+    "e. Le rapport a \xC3\xA9t\xC3\xA9 enregistr\xC3\xA9 sous :\n",
+    "Nessuna stampante \xC3\xA8 configurata. Il rapporto \xC3\xA8 stato salvato come:\n"};
 const Text5 kFileWord{"Bestand:  ", "File:  ", "Datenblock:  ", "Dossier:  ", "Lima:  "};
 
 constexpr int16_t kBodyTop = 1500;
@@ -69,10 +77,7 @@ void PrintSessionLog(App& app, Printer* printer, const std::string& naam, const 
   app.host.setBusyPointer(false);
 
   if (!p.outputFile().empty() && !app.AutoMode)
-    app.host.messageBox(nlOrEn(lang, "Er is geen printer ingesteld. Het overzicht is opgeslagen als:\n",
-                               "No printer is set up. The report has been saved as:\n") +
-                            p.outputFile(),
-                        MsgButtons::Ok, MsgIcon::Information);
+    app.host.messageBox(kSavedAsFile.in(lang) + p.outputFile(), MsgButtons::Ok, MsgIcon::Information);
 }
 
 }  // namespace vz

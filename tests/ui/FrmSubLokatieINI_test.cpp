@@ -301,6 +301,9 @@ TEST_F(LocationDialog, TestVeldenPerConnectionType) {
       {"NL", 3, "N", "DAT", "", "10.0.0.1", "50O0", "- Poort: 1 t/m 65535\r\n"},
       {"UK", 3, "N", "DAT", "", "10.0.0.1", "-80", "- Port: 1 to 65535\r\n"},
       {"UK", 3, "N", "DAT", "", "10.0.0.1", " 80", "- Port: 1 to 65535\r\n"},
+      {"DL", 3, "N", "DAT", "", "10.0.0.1", "0", "- Tor: 1 bis 65535\r\n"},
+      {"FR", 3, "N", "DAT", "", "10.0.0.1", "0", "- Port: de 1 \xC3\xA0 65535\r\n"},
+      {"IT", 3, "N", "DAT", "", "10.0.0.1", "0", "- Port: da 1 a 65535\r\n"},
       // The address is an IPv4 address or a host name.
       {"UK", 3, "N", "DAT", "", "logger-7.example.org", "5000", nullptr},
       {"UK", 3, "N", "DAT", "", "255.255.255.255", "5000", nullptr},

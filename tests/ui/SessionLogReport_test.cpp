@@ -211,6 +211,15 @@ TEST_F(SessionLogReportTest, ReportWrittenToAFileIsNamedToTheOperator) {
             "No printer is set up. The report has been saved as:\n/data/SesLog/SL261211103000.pdf");
 
   host.boxes.clear();
+  app.settings.Language = "IT";
+  printer = RecordingPrinter();
+  printer.fileOutput = "/data/SesLog/SL261211103000.pdf";
+  print();
+  EXPECT_EQ(host.boxTexts(),
+            (std::vector<std::string>{"Nessuna stampante \xC3\xA8 configurata. Il rapporto "
+                                      "\xC3\xA8 stato salvato come:\n/data/SesLog/SL261211103000.pdf"}));
+
+  host.boxes.clear();
   app.AutoMode = true;
   printer = RecordingPrinter();
   printer.fileOutput = "/data/SesLog/SL261211103000.pdf";
