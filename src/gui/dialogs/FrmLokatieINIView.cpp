@@ -6,6 +6,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "gui/dialogs/DialogControls.h"
 #include "gui/views/ControlRendering.h"
 #include "gui/views/QtListViewModel.h"
@@ -103,9 +105,13 @@ void FrmLokatieINIView::render() {
   render::show(m_cmdSluiten, f.CmdSluiten);
 
   const ListView& list = f.LsvLokatie;
+  // A column is never narrower than its header's text in the dialog's language.
   if (m_model->sync())
-    for (size_t c = 0; c < list.columns.size(); ++c)
-      m_list->setColumnWidth(static_cast<int>(c), px(list.columns[c].width));
+    for (size_t c = 0; c < list.columns.size(); ++c) {
+      const int column = static_cast<int>(c);
+      m_list->setColumnWidth(column,
+                             std::max(px(list.columns[c].width), m_list->header()->sectionSizeHint(column)));
+    }
   const int selected = list.selectedRow();
   const QModelIndex current = m_list->selectionModel()->currentIndex();
   const int shown =

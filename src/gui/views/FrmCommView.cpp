@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <algorithm>
 #include <optional>
 #include <sstream>
 
@@ -470,8 +471,11 @@ void FrmCommView::renderList(QTreeView* view, QtListViewModel* model, const List
   if (model->sync()) {
     for (size_t c = 0; c < list.columns.size(); ++c) {
       const int width = list.columns[c].width;
-      view->setColumnHidden(static_cast<int>(c), width <= 0);
-      if (width > 0) view->setColumnWidth(static_cast<int>(c), px(width));
+      const int column = static_cast<int>(c);
+      view->setColumnHidden(column, width <= 0);
+      // Never narrower than the header's text in the window's language.
+      if (width > 0)
+        view->setColumnWidth(column, std::max(px(width), view->header()->sectionSizeHint(column)));
     }
   }
   const int selected = list.selectedRow();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -56,6 +57,22 @@ TEST_F(LocationsView, ListsTheSlotsAndDeletesTheSelectedOne) {
   EXPECT_EQ(accepted.count(), 1);
   EXPECT_EQ(dir.read("DODuveda.ini").find("Quay"), std::string::npos);
   EXPECT_EQ(app.LocationCount, 1);
+}
+
+TEST_F(LocationsView, NoHeaderIsCutInAnyLanguage) {
+  for (const char* language : {"NL", "UK", "DL", "FR", "IT"}) {
+    SCOPED_TRACE(language);
+    app.settings.Language = language;
+    FrmLokatieINI dlg(app);
+    dlg.Form_Load();
+    FrmLokatieINIView view(dlg);
+    auto* list = test::namedChild<QTreeView>(view, "LsvLokatie");
+    const QFontMetrics metrics = list->header()->fontMetrics();
+    for (int c = 0; c < list->model()->columnCount(); ++c) {
+      const QString header = list->model()->headerData(c, Qt::Horizontal).toString();
+      EXPECT_GE(list->header()->sectionSize(c), metrics.horizontalAdvance(header)) << header.toStdString();
+    }
+  }
 }
 
 TEST_F(LocationsView, TheCloseBoxAfterADeleteAsksWhetherToSave) {

@@ -120,10 +120,14 @@ TEST_F(FrmCommViewTest, TheWindowInEachLanguage) {
     EXPECT_EQ(view->cmdSluiten()->text().toStdString(), c.close);
     EXPECT_EQ(modelHeaders(view->lsvLokatie()).at(0), c.firstHeader);
     EXPECT_EQ(modelHeaders(view->lsvLog()).at(0), c.logHeader);
-    EXPECT_EQ(view->lsvLokatie()->columnWidth(0), px(2200));
-    EXPECT_EQ(view->lsvLokatie()->columnWidth(3), px(c.filesWidth));
-    EXPECT_EQ(view->lsvLokatie()->columnWidth(4), px(c.okWidth));
-    EXPECT_EQ(view->lsvFileList()->columnWidth(5), px(1000));
+    // The table's widths, or the header's text where that is wider.
+    auto width = [](QTreeView* list, int column, int twips) {
+      return std::max(px(twips), list->header()->sectionSizeHint(column));
+    };
+    EXPECT_EQ(view->lsvLokatie()->columnWidth(0), width(view->lsvLokatie(), 0, 2200));
+    EXPECT_EQ(view->lsvLokatie()->columnWidth(3), width(view->lsvLokatie(), 3, c.filesWidth));
+    EXPECT_EQ(view->lsvLokatie()->columnWidth(4), width(view->lsvLokatie(), 4, c.okWidth));
+    EXPECT_EQ(view->lsvFileList()->columnWidth(5), width(view->lsvFileList(), 5, 1000));
     EXPECT_TRUE(view->lsvFileList()->isColumnHidden(3));
     const std::string tip = view->toolAction("Instellingen")->toolTip().toStdString();
     EXPECT_EQ(tip, c.code == "DL" ? "Systemkonfiguration" : "System configuration");
@@ -171,6 +175,33 @@ TEST_F(FrmCommViewTest, AtTheDefaultSizeEachLocationShowsItsNameAndResultAndAFai
   const QColor failed = list->model()->index(1, 0).data(Qt::BackgroundRole).value<QColor>();
   EXPECT_EQ(failed, QColor(255, 195, 195));
   EXPECT_FALSE(list->model()->index(0, 0).data(Qt::BackgroundRole).value<QColor>().isValid());
+}
+
+TEST_F(FrmCommViewTest, NoListHeaderIsCutAndNameAndResultAreSeenTogetherInAnyLanguage) {
+  open(kTwo);
+  app().run.tallies.resize(3);
+  app().run.tallies[2].result = SessionResult::Failed;
+  for (const char* language : {"NL", "UK", "DL", "FR", "IT"}) {
+    SCOPED_TRACE(language);
+    frm().Toolbar1_ButtonMenuClick(language);
+    frm().showRun();
+    view->render();
+    for (QTreeView* list : {view->lsvLokatie(), view->lsvFileList(), view->lsvLog()}) {
+      const QFontMetrics metrics = list->header()->fontMetrics();
+      for (int c = 0; c < list->model()->columnCount(); ++c) {
+        if (list->isColumnHidden(c)) continue;
+        const QString header = list->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        EXPECT_GE(list->header()->sectionSize(c), metrics.horizontalAdvance(header)) << header.toStdString();
+      }
+    }
+    QTreeView* list = view->lsvLokatie();
+    const int result = list->model()->columnCount() - 1;
+    const std::string failed = cellText(list, 1, result);
+    EXPECT_LT(list->header()->sectionViewportPosition(result) +
+                  list->fontMetrics().horizontalAdvance(QString::fromStdString(failed)),
+              list->viewport()->width())
+        << failed;
+  }
 }
 
 TEST_F(FrmCommViewTest, TheWindowOpensWhereItWasClosed) {
