@@ -1,7 +1,7 @@
 #include "status/SiteCharts.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 
 #include "platform/DateTime.h"
 #include "status/HtmlText.h"
@@ -18,10 +18,11 @@ constexpr double kRight = 10;
 constexpr double kTop = 24;  // room for the legend above the lines
 constexpr double kBottom = 30;
 
+// As printf's "%.1f" writes it, without going through the C library's formatting.
 std::string number(double v) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.1f", v);
-  return text;
+  const std::to_chars_result end = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 1);
+  return std::string(text, end.ptr);
 }
 
 const char* colourOf(Health h) {
