@@ -30,6 +30,8 @@ struct SystemSettings {
   std::string StatusDir = "status";  // the static status site; relative to the program folder; empty: off
   std::string PrometheusDir;         // the metrics file for a textfile collector; empty: off
   int16_t KeepDays = 0;              // days of session logs and history rows kept; 0: everything
+  int16_t RetryRounds = 0;           // rounds that call a run's failed locations again; 0: none
+  int16_t RetryWaitMinutes = 5;      // minutes before each retry round
   // The main window's place when it was last closed: "left top width height", with " max"
   // when it was maximised. Empty: the default size, centred.
   std::string WindowPlace;

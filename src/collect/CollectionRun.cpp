@@ -1,10 +1,13 @@
 #include "collect/CollectionRun.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "base/App.h"
 #include "collect/RunLockCheck.h"
 #include "collect/RunWindow.h"
+#include "config/NumberSetting.h"
+#include "logs/RetryTexts.h"
 #include "platform/Host.h"
 #include "session/SessionDriver.h"
 
@@ -31,19 +34,43 @@ bool CollectionRun::programEnded() {
 }
 
 bool CollectionRun::serve() {
+  const bool whole = walk();
+  m_app.run.retryRound = 0;
+  tellFailures();
+  return whole;
+}
+
+bool CollectionRun::walk() {
+  RunModel& run = m_app.run;
+  run.retryRound = 0;
+  run.retryRounds = std::clamp<int>(m_app.settings.RetryRounds, kRetryRoundsRange.min, kRetryRoundsRange.max);
+  if (!servePass(m_locations)) return false;
+  while (run.retryRound < run.retryRounds) {
+    const std::vector<int> again = failedLocations();
+    if (again.empty() || !run.busy) break;
+    if (!waitForRetryRound()) break;
+    ++run.retryRound;
+    if (!servePass(again)) return false;
+  }
+  // A stop may have left out a retry round: the reports held for it go now.
+  mailHeldReports();
+  return !programEnded();
+}
+
+bool CollectionRun::servePass(const std::vector<int>& pass) {
   App& app = m_app;
-  for (size_t k = 0; k < m_locations.size(); ++k) {
-    const int i = m_locations[k];
+  for (size_t k = 0; k < pass.size(); ++k) {
+    const int i = pass[k];
     if (!m_window.wanted(i)) continue;
     if (m_lock && !runLockStillHeld(app, *m_lock)) {
-      noteNotCalled(k);
+      noteNotCalled(pass, k);
       break;
     }
     m_anyServed = true;
     if (!serveLocation(i)) return false;
     m_window.locationServed(i);
 
-    if (laterWanted(k + 1)) {
+    if (laterWanted(pass, k + 1)) {
       app.run.startAllowed = true;
       m_window.showRun();
       app.host.wait(kPauseSeconds, [&app] { return !app.run.busy || app.host.ending(); });
@@ -53,11 +80,48 @@ bool CollectionRun::serve() {
 
     m_window.leaveLocation(i);
     if (!app.run.busy) {
-      noteNotCalled(k + 1);
+      noteNotCalled(pass, k + 1);
       break;
     }
   }
   return true;
+}
+
+// The wait before a retry round; Stop, a signal or the program's end cuts it short.
+bool CollectionRun::waitForRetryRound() {
+  App& app = m_app;
+  RunModel& run = app.run;
+  const std::string shownLine = std::exchange(
+      run.statusLine, retryWaitText(app.settings.Language, run.retryRound + 1, run.retryRounds));
+  const bool shown = std::exchange(run.statusVisible, true);
+  run.startAllowed = true;
+  m_window.showRun();
+  app.host.wait(app.settings.RetryWaitMinutes * 60.0, [&app] { return !app.run.busy || app.host.ending(); });
+  run.startAllowed = false;
+  run.statusLine = shownLine;
+  run.statusVisible = shown;
+  return run.busy && !app.host.ending();
+}
+
+std::vector<int> CollectionRun::failedLocations() const {
+  std::vector<int> failed;
+  for (const int nr : m_locations)
+    if (m_app.run.retryFollows(nr) && m_window.wanted(nr)) failed.push_back(nr);
+  return failed;
+}
+
+void CollectionRun::mailHeldReports() {
+  App& app = m_app;
+  const LocationSteps steps = heldReportSteps();
+  for (const int nr : m_locations) {
+    LocationTally& tally = app.run.tally(nr);
+    if (tally.heldReports.empty() || app.host.ending()) continue;
+    app.ReportText = std::exchange(tally.heldReports, {});
+    app.LocationError = true;  // its last call failed
+    DeliveryOutcome delivered;
+    const LocationTurn turn{app, nr, delivered};
+    for (const auto& step : steps) step->run(turn);
+  }
 }
 
 bool CollectionRun::serveLocation(int i) {
@@ -77,6 +141,7 @@ bool CollectionRun::serveLocation(int i) {
   run.location = nr;
   run.tally(i).calls = 0;
   run.tally(i).mark = LocationMark::Open;
+  run.tally(i).attempt = run.retryRound;
   app.CurrentCode.clear();
 
   StartConnect(app, nr);
@@ -97,26 +162,39 @@ bool CollectionRun::serveLocation(int i) {
 void CollectionRun::noteOutcome(int nr) {
   App& app = m_app;
   const bool stopped = !app.run.busy;  // the stop came during this location's session
-  if (!stopped && !app.LocationError && app.run.tally(nr).mark != LocationMark::Failed) return;
+  if (!stopped && !app.LocationError && app.run.tally(nr).mark != LocationMark::Failed) {
+    m_failures.erase(nr);
+    return;
+  }
   std::string reason = app.LocationError.reason();
   if (stopped) reason = app.run.stopText;
   if (reason.empty()) reason = app.lastMessage;
-  m_window.noteFailed(nr, app.location(nr).naam, reason);
+  m_failures[nr] = {app.location(nr).naam, reason};
 }
 
-void CollectionRun::noteNotCalled(size_t from) {
-  for (size_t k = from; k < m_locations.size(); ++k) {
-    const int nr = m_locations[k];
+void CollectionRun::noteNotCalled(const std::vector<int>& pass, size_t from) {
+  for (size_t k = from; k < pass.size(); ++k) {
+    const int nr = pass[k];
     if (!m_window.wanted(nr)) continue;
+    // A retry a stop left out: the location keeps its failed call's result and reason.
+    if (m_app.run.retryRound > 0) continue;
     m_app.run.markNotCalled(nr);
-    m_window.noteFailed(nr, m_app.location(nr).naam, "not called: " + m_app.run.stopText);
+    m_failures[nr] = {m_app.location(nr).naam, "not called: " + m_app.run.stopText};
   }
 }
 
-bool CollectionRun::laterWanted(size_t from) const {
+bool CollectionRun::laterWanted(const std::vector<int>& pass, size_t from) const {
   bool later = false;
-  for (size_t k = from; k < m_locations.size(); ++k) later = later || m_window.wanted(m_locations[k]);
+  for (size_t k = from; k < pass.size(); ++k) later = later || m_window.wanted(pass[k]);
   return later;
+}
+
+void CollectionRun::tellFailures() {
+  for (const int nr : m_locations) {
+    const auto it = m_failures.find(nr);
+    if (it != m_failures.end()) m_window.noteFailed(nr, it->second.first, it->second.second);
+  }
+  m_failures.clear();
 }
 
 }  // namespace vz

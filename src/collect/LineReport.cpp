@@ -19,7 +19,8 @@ json tallyJson(const LocationTally& t) {
           {"result", t.result ? static_cast<int>(*t.result) : -1},
           {"reason", t.reason},
           {"mailFailed", t.mailFailed},
-          {"uploadFailed", t.uploadFailed}};
+          {"uploadFailed", t.uploadFailed},
+          {"attempt", t.attempt}};
 }
 
 LocationTally tallyOf(const json& j) {
@@ -34,6 +35,7 @@ LocationTally tallyOf(const json& j) {
   t.reason = j.at("reason").get<std::string>();
   t.mailFailed = j.value("mailFailed", false);
   t.uploadFailed = j.value("uploadFailed", false);
+  t.attempt = j.value("attempt", 0);
   return t;
 }
 

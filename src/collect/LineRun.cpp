@@ -9,6 +9,7 @@
 #include "collect/LineChild.h"
 #include "collect/LineGroups.h"
 #include "collect/LineReport.h"
+#include "config/NumberSetting.h"
 #include "history/SessionRecording.h"
 #include "logs/SessionLog.h"
 #include "platform/Host.h"
@@ -174,7 +175,7 @@ void LineRun::take(Line& line, const std::string& text) {
   if (m.kind == "done") {
     m_busy[nr] = false;
     line.settled.insert(nr);
-    m_sessionLog[nr] = std::move(m.sessionLog);
+    m_sessionLog[{m.location.tally.attempt, nr}] = std::move(m.sessionLog);
   }
   m_window.showReport(m.location);
 }
@@ -218,12 +219,14 @@ void LineRun::endAll() {
   }
 }
 
+// Round by round, each in the list's order, as a run over one line writes them.
 void LineRun::writeSessionLog() {
-  for (const int nr : m_locations) {
-    const auto it = m_sessionLog.find(nr);
-    if (it == m_sessionLog.end()) continue;
-    for (const std::string& entry : it->second) SetSessionLog(m_app, entry, 1);
-  }
+  for (int round = 0; round <= kRetryRoundsRange.max; ++round)
+    for (const int nr : m_locations) {
+      const auto it = m_sessionLog.find({round, nr});
+      if (it == m_sessionLog.end()) continue;
+      for (const std::string& entry : it->second) SetSessionLog(m_app, entry, 1);
+    }
 }
 
 void LineRun::noteFailed(int nr, const std::string& name, const std::string& reason) {

@@ -65,7 +65,8 @@ class LineRun {
   bool m_stepping = false;      // stepAside() is at work
   bool m_steppedAside = false;  // stepAside() ran during the walk's wait
   std::map<int, bool> m_busy;   // locations whose turn has begun and not ended
-  std::map<int, std::vector<std::string>> m_sessionLog;
+  // The session-log block of each call, by retry round and location.
+  std::map<std::pair<int, int>, std::vector<std::string>> m_sessionLog;
   // "name: reason" per location, told when the lines are done, in the list's order.
   std::map<int, std::vector<std::pair<std::string, std::string>>> m_failures;
 };

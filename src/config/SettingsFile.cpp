@@ -68,6 +68,8 @@ const SettingsKey kKeys[] = {
     {"STATUSDIR", &S::StatusDir, &V::statusDir},
     {"PROMETHEUSDIR", &S::PrometheusDir, &V::prometheusDir},
     {"KEEPDAYS", &S::KeepDays, &V::keepDays},
+    {"RETRYROUNDS", &S::RetryRounds, &V::retryRounds},
+    {"RETRYWAIT", &S::RetryWaitMinutes, &V::retryWait},
     {"WINDOW", &S::WindowPlace, &V::windowPlace},
 };
 

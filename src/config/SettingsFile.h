@@ -29,6 +29,8 @@ struct ConnectIniValues {
   std::string statusDir = "status";
   std::string prometheusDir;
   int16_t keepDays = 0;
+  int16_t retryRounds = 0;
+  int16_t retryWait = 5;
   std::string windowPlace;
 
   bool operator==(const ConnectIniValues&) const = default;

@@ -122,13 +122,13 @@ void HistoryDb::insert(const SessionRecord& s) {
   SqliteStatement session(
       db,
       "INSERT INTO sessions (code, name, start_ms, end_ms, link_kind, result, reason, reached, "
-      "files_listed, files_stored, files_failed, bytes_received, clock_offset_s) "
-      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+      "files_listed, files_stored, files_failed, bytes_received, clock_offset_s, retry_round) "
+      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
   const bool reached = s.clockOffsetSeconds || s.filesListed > 0 || s.filesStored > 0;
   session.bind(1, s.code).bind(2, s.name).bind(3, s.startMs).bind(4, s.endMs).bind(5, s.linkKind);
   session.bind(6, std::string(resultWord(s.result))).bind(7, s.reason).bind(8, int64_t{reached});
   session.bind(9, int64_t{s.filesListed}).bind(10, int64_t{s.filesStored}).bind(11, int64_t{s.filesFailed});
-  session.bind(12, s.bytesReceived).bind(13, s.clockOffsetSeconds).run();
+  session.bind(12, s.bytesReceived).bind(13, s.clockOffsetSeconds).bind(14, int64_t{s.retryRound}).run();
   const int64_t sessionId = db.lastInsertId();
 
   SqliteStatement file(db,

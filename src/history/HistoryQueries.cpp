@@ -31,7 +31,8 @@ constexpr const char* kFileDates =
 struct OverviewStatements {
   explicit OverviewStatements(SqliteDatabase& db)
       : last(db,
-             "SELECT result, reason, files_stored, bytes_received, mail_failed, upload_failed FROM sessions "
+             "SELECT result, reason, files_stored, bytes_received, mail_failed, upload_failed, retry_round "
+             "FROM sessions "
              "WHERE code = ? "
              "ORDER BY start_ms DESC LIMIT 1"),
         contact(db, "SELECT max(end_ms) FROM sessions WHERE code = ? AND reached = 1"),
@@ -67,6 +68,7 @@ void fillFromHistory(OverviewStatements& q, LocationHealth& row, const OverviewL
     row.lastBytes = q.last.integer(3);
     row.lastMailFailed = q.last.integer(4) != 0;
     row.lastUploadFailed = q.last.integer(5) != 0;
+    row.lastRetryRound = static_cast<int>(q.last.integer(6));
   }
   q.last.reset();
 

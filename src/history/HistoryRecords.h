@@ -36,6 +36,7 @@ struct SessionRecord {
   int filesFailed = 0;
   int64_t bytesReceived = 0;
   std::optional<int64_t> clockOffsetSeconds;  // logger clock minus PC clock
+  int retryRound = 0;                         // 0: the run's main pass
   std::vector<StoredFileRecord> files;
 };
 
@@ -59,6 +60,7 @@ struct LocationHealth {
   std::string lastReason;
   bool lastMailFailed = false;    // the newest session's report mail was not sent
   bool lastUploadFailed = false;  // a file of the newest session did not go up
+  int lastRetryRound = 0;         // the retry round of the newest session; 0: the main pass
   int lastFiles = 0;              // files stored by the newest session
   int64_t lastBytes = 0;
   std::optional<double> successRate30;  // served sessions / sessions, last 30 days (0..1)

@@ -70,8 +70,13 @@ ALTER TABLE sessions ADD COLUMN mail_failed INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE sessions ADD COLUMN upload_failed INTEGER NOT NULL DEFAULT 0;
 )";
 
-// Version 4 goes here, e.g. "ALTER TABLE sessions ADD COLUMN line INTEGER;".
-const std::vector<std::string> kMigrations = {kVersion1, kVersion2, kVersion3};
+// The retry round a session was called in; 0: the run's main pass.
+constexpr const char* kVersion4 = R"(
+ALTER TABLE sessions ADD COLUMN retry_round INTEGER NOT NULL DEFAULT 0;
+)";
+
+// Version 5 goes here, e.g. "ALTER TABLE sessions ADD COLUMN line INTEGER;".
+const std::vector<std::string> kMigrations = {kVersion1, kVersion2, kVersion3, kVersion4};
 
 const char* const kTables[] = {"locations", "sessions", "stored_files", "incidents"};
 

@@ -116,6 +116,7 @@ SessionRecord sessionRecordOf(App& app, int nr) {
   s.filesStored = tally.stored;
   s.filesFailed = tally.failed;
   s.clockOffsetSeconds = facts.clockOffsetSeconds;
+  s.retryRound = tally.attempt;
   for (const FileRow& row : app.run.current.files) {
     if (!received(row)) continue;
     s.files.push_back(storedFileOf(app, row));

@@ -23,6 +23,8 @@ struct LocationTally {
   std::string reason;
   bool mailFailed = false;    // a report mail was not sent
   bool uploadFailed = false;  // a file to upload stayed behind
+  int attempt = 0;            // the retry round of its latest call; 0: the main pass
+  std::string heldReports;    // the reports of earlier attempts, mailed with the last one
 };
 
 }  // namespace vz

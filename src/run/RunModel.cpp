@@ -26,4 +26,10 @@ void RunModel::markNotCalled(int nr) {
     *t = LocationTally{.mark = LocationMark::NotCalled};
 }
 
+bool RunModel::retryFollows(int nr) const {
+  const LocationTally* t = findTally(nr);
+  if (!busy || retryRound >= retryRounds || !t || !t->result) return false;
+  return *t->result == SessionResult::Failed || *t->result == SessionResult::PartlyServed;
+}
+
 }  // namespace vz

@@ -36,6 +36,8 @@ struct RunModel {
 
   RunOptions options;
   RunOutcome outcome;
+  int retryRound = 0;   // 0: the main pass; from 1: the retry round being made
+  int retryRounds = 0;  // the retry rounds this run makes for failed locations
 
   // ---- the current location ---------------------------------------------------------
   SessionCounters counters;
@@ -57,6 +59,9 @@ struct RunModel {
   const LocationTally* findTally(int nr) const;
   // A stop ended the run before the location's turn: nothing of an earlier run stays shown.
   void markNotCalled(int nr);
+  // Location nr's call failed, or left files behind, and a retry round is still to come
+  // for it (its session has been judged).
+  bool retryFollows(int nr) const;
 };
 
 }  // namespace vz

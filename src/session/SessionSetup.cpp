@@ -5,6 +5,7 @@
 #include "base/ProgramFolder.h"
 #include "config/PathChecks.h"
 #include "logs/ConnectionLog.h"
+#include "logs/RetryTexts.h"
 #include "platform/Host.h"
 #include "platform/LoggerLink.h"
 #include "session/Connection.h"
@@ -87,6 +88,8 @@ Next setUp(Session& s) {
   run.toolbarAllowed = false;
   run.current.files.clear();
   run.current.log.clear();
+  if (run.retryRound > 0)
+    ConnectionLog(app, retryRoundRow(app.settings.Language, run.retryRound, run.retryRounds), LogMode::Row);
   run.selectedFile = 0;
   app.NakCount = 0;
   app.ErrorCount = 0;

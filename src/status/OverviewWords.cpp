@@ -81,7 +81,7 @@ std::vector<std::string> overviewCells(const LocationHealth& h, const std::strin
           contactText(h.lastContactMs),
           dayText(h.lastDataDay),
           h.daysWithoutData ? std::to_string(*h.daysWithoutData) : "-",
-          h.lastResult ? resultText(*h.lastResult, language) +
+          h.lastResult ? resultText(*h.lastResult, h.lastRetryRound, language) +
                              deliveryText(h.lastMailFailed, h.lastUploadFailed, language)
                        : "-",
           h.lastReason,

@@ -17,6 +17,8 @@ const Text5 kUploadFailed{"upload mislukt", "upload failed", "Upload fehlgeschla
                           "t\xC3\xA9l\xC3\xA9versement \xC3\xA9"
                           "chou\xC3\xA9",
                           "caricamento non riuscito"};
+const Text5 kServedAtRetry{"Bediend bij herhaling", "Served at retry", "Bedient bei Wiederholung",
+                           "Servi \xC3\xA0 la reprise", "Servito alla ripetizione"};
 const Text5 kMailNotSent{"rapportmail niet verzonden", "report mail not sent", "Berichtsmail nicht gesendet",
                          "mail de rapport non envoy\xC3\xA9", "e-mail di rapporto non inviata"};
 }  // namespace
@@ -40,6 +42,11 @@ std::string resultText(SessionResult result, const std::string& language) {
       return kStopped.in(language);
   }
   return {};
+}
+
+std::string resultText(SessionResult result, int retryRound, const std::string& language) {
+  if (result != SessionResult::Served || retryRound <= 0) return resultText(result, language);
+  return kServedAtRetry.in(language) + " " + std::to_string(retryRound);
 }
 
 std::string resultMark(SessionResult result) {

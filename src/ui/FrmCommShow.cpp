@@ -77,7 +77,8 @@ std::string markText(const LocationTally& t) {
 std::string resultCell(const LocationTally& t, const std::string& language) {
   if (t.mark == LocationMark::NotCalled) return kNotCalled.in(language);
   if (!t.result) return {};
-  std::string text = resultText(*t.result, language) + deliveryText(t.mailFailed, t.uploadFailed, language);
+  std::string text =
+      resultText(*t.result, t.attempt, language) + deliveryText(t.mailFailed, t.uploadFailed, language);
   if (!t.reason.empty()) text += ": " + t.reason;
   return text;
 }

@@ -60,6 +60,14 @@ struct Texts {
       "Map voor Prometheus-metrieken (leeg: geen):", "Prometheus metrics folder (empty: none):",
       "Ordner der Prometheus-Metriken (leer: keine):", "Dossier des métriques Prometheus (vide : aucun) :",
       "Cartella delle metriche Prometheus (vuoto: nessuna):"};
+  Text5 retryRounds{
+      "Herhaalrondes voor mislukte lokaties (0 = geen):", "Retry rounds for failed locations (0 = none):",
+      "Wiederholungsrunden für fehlgeschlagene Standorte (0 = keine):",
+      "Tours de reprise des sites en échec (0 = aucun) :",
+      "Giri di ripetizione per le postazioni fallite (0 = nessuno):"};
+  Text5 retryWait{"Minuten voor een herhaalronde:", "Minutes before a retry round:",
+                  "Minuten vor einer Wiederholungsrunde:", "Minutes avant un tour de reprise :",
+                  "Minuti prima di un giro di ripetizione:"};
   Text5 badNumbers{"Vul hier een geheel getal binnen het bereik in:\r\n\r\n",
                    "Enter a whole number within the range here:\r\n\r\n",
                    "Bitte hier eine ganze Zahl im Bereich eingeben:\r\n\r\n",
@@ -117,6 +125,8 @@ FrmConnectInstellingen::FrmConnectInstellingen(App& app) : m_app(app) {
   txtPassword.password = true;
   txtStaleDays.maxLength = 3;
   txtLinesAtOnce.maxLength = 2;
+  txtRetryRounds.maxLength = 1;
+  txtRetryWait.maxLength = 3;
 }
 
 void FrmConnectInstellingen::Form_Load() {
@@ -146,6 +156,8 @@ void FrmConnectInstellingen::InitTeksten() {
   lblLinesAtOnce.caption = kTexts.linesAtOnce.in(lang);
   lblStatusDir.caption = kTexts.statusDir.in(lang);
   lblPrometheusDir.caption = kTexts.prometheusDir.in(lang);
+  lblRetryRounds.caption = kTexts.retryRounds.in(lang);
+  lblRetryWait.caption = kTexts.retryWait.in(lang);
 }
 
 void FrmConnectInstellingen::VulVelden() {
@@ -179,6 +191,8 @@ void FrmConnectInstellingen::VulVelden() {
     Change(txtLinesAtOnce, std::to_string(s.LinesAtOnce));
     Change(txtStatusDir, s.StatusDir);
     Change(txtPrometheusDir, s.PrometheusDir);
+    Change(txtRetryRounds, std::to_string(s.RetryRounds));
+    Change(txtRetryWait, std::to_string(s.RetryWaitMinutes));
     Gewijzigd = false;
     m_shown = values();
   } catch (const std::exception& e) {
@@ -197,7 +211,8 @@ bool FrmConnectInstellingen::raisesFlag(const TextBox& box) const {
   return &box == &txtDataMap || &box == &txtDataBackupMap || &box == &txtsmtp || &box == &txtUserID ||
          &box == &txtPassword || &box == &txtMailafzender || &box == &txtMailOnderwerp ||
          &box == &txtStaleDays || &box == &txtAlertAddress || &box == &txtLinesAtOnce ||
-         &box == &txtStatusDir || &box == &txtPrometheusDir;
+         &box == &txtStatusDir || &box == &txtPrometheusDir || &box == &txtRetryRounds ||
+         &box == &txtRetryWait;
 }
 
 void FrmConnectInstellingen::Change(TextBox& box, const std::string& text) {
@@ -273,6 +288,8 @@ ConnectIniValues FrmConnectInstellingen::values() const {
   v.linesAtOnce = wholeNumberIn(txtLinesAtOnce.text, kLinesAtOnceRange).value_or(m_app.settings.LinesAtOnce);
   v.statusDir = txtStatusDir.text;
   v.prometheusDir = txtPrometheusDir.text;
+  v.retryRounds = wholeNumberIn(txtRetryRounds.text, kRetryRoundsRange).value_or(m_app.settings.RetryRounds);
+  v.retryWait = wholeNumberIn(txtRetryWait.text, kRetryWaitRange).value_or(m_app.settings.RetryWaitMinutes);
   // Set in the file only; the dialog keeps it as read.
   v.keepDays = m_app.settings.KeepDays;
   // Not a control of the dialog: the window's place is kept as the file holds it.
@@ -308,7 +325,10 @@ std::string FrmConnectInstellingen::unwritableFields() const {
 // A number the program cannot use is refused here rather than read back as something else.
 std::string FrmConnectInstellingen::badNumbers() const {
   const std::tuple<const Label*, const TextBox*, NumberRange> fields[] = {
-      {&lblStaleDays, &txtStaleDays, kStaleDaysRange}, {&lblLinesAtOnce, &txtLinesAtOnce, kLinesAtOnceRange}};
+      {&lblStaleDays, &txtStaleDays, kStaleDaysRange},
+      {&lblLinesAtOnce, &txtLinesAtOnce, kLinesAtOnceRange},
+      {&lblRetryRounds, &txtRetryRounds, kRetryRoundsRange},
+      {&lblRetryWait, &txtRetryWait, kRetryWaitRange}};
   std::string lines;
   for (const auto& [label, box, range] : fields)
     if (!wholeNumberIn(box->text, range))

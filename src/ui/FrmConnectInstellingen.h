@@ -68,6 +68,10 @@ class FrmConnectInstellingen : public ModalWindow {
   TextBox txtStatusDir;
   Label lblPrometheusDir{"Map voor Prometheus-metrieken (leeg: geen):"};
   TextBox txtPrometheusDir;
+  Label lblRetryRounds{"Herhaalrondes voor mislukte lokaties (0 = geen):"};
+  TextBox txtRetryRounds;
+  Label lblRetryWait{"Minuten voor een herhaalronde:"};
+  TextBox txtRetryWait;
 
   // ---- window state -----------------------------------------------------------
   bool Gewijzigd = false;  // unsaved changes

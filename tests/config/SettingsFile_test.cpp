@@ -228,6 +228,8 @@ class WriteConnectIni : public test::ConfigFixture {
     v.statusDir = "";
     v.prometheusDir = "/var/lib/prometheus/node-exporter";
     v.keepDays = 400;
+    v.retryRounds = 2;
+    v.retryWait = 10;
     return v;
   }
 };
@@ -241,7 +243,8 @@ TEST_F(WriteConnectIni, WritesEveryKeyInOrderAfterTheBakCopyForTheOwnerAndGroupO
       "REPEATCOUNTS=3\r\nLANGUAGE=NL\r\nREDIAL=2\r\nANALYSE=1\r\nSPEAKERVOL=1\r\nBLACKLISTRESET=AT%D\r\n"
       "SMTPServer=mail.example\r\nSMTPID=user\r\nSMTPWW=s3cret\r\nSMTPFROM=from@example\r\n"
       "SMTPSUBJECT=Counts \x80\r\nSTALEDAYS=4\r\nALERTADDRESS=ops@example\r\nLINES=3\r\nSTATUSDIR=\r\n"
-      "PROMETHEUSDIR=/var/lib/prometheus/node-exporter\r\nKEEPDAYS=400\r\nWINDOW=\r\n");
+      "PROMETHEUSDIR=/var/lib/prometheus/node-exporter\r\nKEEPDAYS=400\r\nRETRYROUNDS=2\r\nRETRYWAIT=10\r\n"
+      "WINDOW=\r\n");
   EXPECT_EQ(dir.read("VERuzudive.bak"), "old content");
   EXPECT_EQ(mode("VERuzudive.ini"), 0640u);
   EXPECT_EQ(mode("VERuzudive.bak"), 0640u);
@@ -261,6 +264,8 @@ TEST_F(WriteConnectIni, WritesEveryKeyInOrderAfterTheBakCopyForTheOwnerAndGroupO
   EXPECT_EQ(app.settings.StatusDir, "") << "written empty: the status site is off";
   EXPECT_EQ(app.settings.PrometheusDir, "/var/lib/prometheus/node-exporter");
   EXPECT_EQ(app.settings.KeepDays, 400);
+  EXPECT_EQ(app.settings.RetryRounds, 2);
+  EXPECT_EQ(app.settings.RetryWaitMinutes, 10);
 }
 
 TEST_F(WriteConnectIni, TheWindowPlaceChangesItsOwnLineAndLeavesTheBackupAlone) {

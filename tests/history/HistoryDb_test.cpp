@@ -219,6 +219,40 @@ TEST(HistoryDb, ANewFileGetsTheCurrentSchemaAndKeepsItsDataWhenOpenedAgain) {
   EXPECT_EQ(HistoryDb::openForReading(dir.file("none.sqlite")), nullptr);
 }
 
+// A file of an earlier version gets the newer columns and keeps its sessions; what it did
+// not record reads as the defaults (delivered, called in the main pass).
+TEST(HistoryDb, AnOlderFileIsMigratedAndItsSessionsKept) {
+  TempDir dir;
+  {
+    SqliteDatabase raw(dir.file("history.sqlite"), SqliteDatabase::Access::ReadWrite, 1000);
+    raw.exec(historyMigrations()[0] + historyMigrations()[1] + "PRAGMA user_version = 2;");
+    raw.exec(
+        "INSERT INTO locations (code, name) VALUES ('A', 'Name A');"
+        "INSERT INTO sessions (code, name, start_ms, end_ms, link_kind, result, reason, reached, "
+        "files_listed,"
+        " files_stored, files_failed, bytes_received) VALUES ('A', 'Name A', 1000, 2000, 'tcp', 'served', "
+        "'', 1,"
+        " 1, 1, 0, 100);");
+  }
+  auto db = openNew(dir);
+  SqliteStatement version(db->database(), "PRAGMA user_version");
+  ASSERT_TRUE(version.step());
+  EXPECT_EQ(version.integer(0), historySchemaVersion());
+  SessionRecord retried = session("B", kToday, SessionResult::Served);
+  retried.retryRound = 2;
+  db->record(retried);
+  db->noteDeliveries("B", false, true);
+  const auto rows = overviewRows(db.get(), {{"A", "Name A", std::nullopt}, {"B", "Name B", std::nullopt}}, 0,
+                                 kToday, kToday * kDayMs);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].lastResult, SessionResult::Served);
+  EXPECT_EQ(rows[0].lastRetryRound, 0);
+  EXPECT_FALSE(rows[0].lastUploadFailed || rows[0].lastMailFailed);
+  EXPECT_EQ(rows[1].lastRetryRound, 2);
+  EXPECT_TRUE(rows[1].lastUploadFailed);
+  EXPECT_FALSE(rows[1].lastMailFailed);
+}
+
 // A new file and its journal files are made as the umask allows (SQLite alone would make them
 // 0644, closed to a group that shares the folder); a file that is there keeps its mode.
 TEST(HistoryDb, ANewFileTakesTheModeTheUmaskAllows) {

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "support/ConfigFiles.h"
@@ -110,7 +111,7 @@ struct Network {
 };
 
 void writeFolder(const ProgramFolder& folder, const std::vector<LocationSpec>& locations, int lines,
-                 const std::string& smtpServer = {}) {
+                 const std::string& smtpServer = {}, const std::string& moreSettings = {}) {
   folder.write(locations);
   SettingsSpec settings{.dataPath = folder.data(), .backupPath = folder.backup()};
   if (!smtpServer.empty()) {
@@ -118,7 +119,8 @@ void writeFolder(const ProgramFolder& folder, const std::vector<LocationSpec>& l
     settings.smtpFrom = "vrq@example.nl";
     settings.smtpSubject = "Telling";
   }
-  folder.dir.write("VERuzudive.ini", settingsIni(settings) + "LINES=" + std::to_string(lines) + "\r\n");
+  folder.dir.write("VERuzudive.ini",
+                   settingsIni(settings) + "LINES=" + std::to_string(lines) + "\r\n" + moreSettings);
 }
 
 // The mails' bodies by subject, with times, dates and the data folder masked.
@@ -292,6 +294,65 @@ TEST(Lines, TheSummaryComesInListOrderWhateverOrderTheLinesEndIn) {
   }
   EXPECT_EQ(summaries[0][0].rfind("veruzudive: Late: ", 0), 0u);
   EXPECT_EQ(summaries[1], summaries[0]);
+}
+
+TEST(Lines, ARetryRoundCallsAFailedLocationOnItsLineAndTheRunsAgreeWithOneLine) {
+  std::map<std::string, std::string> results[2];
+  std::string sessionLogs[2];
+  std::map<std::string, std::string> mails[2];
+  const int lineCounts[2] = {1, 2};
+  for (int k = 0; k < 2; ++k) {
+    // Flaky's logger drops the line at its first command once, in the main pass.
+    TempDir loggers;
+    SimulatorProcess sim(nlohmann::json{{"loggers",
+                                         {{{"name", "flaky"},
+                                           {"root", generateLogger(loggers, "flaky", "51", 2)},
+                                           {"tcp", "127.0.0.1:0"},
+                                           {"faults", {{{"fault", "disconnect"}, {"cmd", 1}, {"times", 1}}}}},
+                                          {{"name", "steady"},
+                                           {"root", generateLogger(loggers, "steady", "52", 2)},
+                                           {"tcp", "127.0.0.1:0"}}}}});
+    ASSERT_TRUE(sim.running()) << sim.error();
+    std::vector<LocationSpec> locations;
+    for (const auto& [naam, code, logger] :
+         {std::tuple{"Flaky", "F1", "flaky"}, {"Steady", "S2", "steady"}}) {
+      LocationSpec l{naam, code};
+      l.port = std::to_string(sim.tcpPort(logger));
+      l.subpath = naam;
+      l.autostart = "Yes";
+      l.email1 = "ops@example.nl";
+      locations.push_back(l);
+    }
+    MailServer smtp;
+    ASSERT_TRUE(smtp.ok()) << smtp.error();
+    ProgramFolder folder;
+    writeFolder(folder, locations, lineCounts[k], smtp.address(), "RETRYROUNDS=1\r\nRETRYWAIT=0\r\n");
+    TempDir scratch;
+    const ProgramOutcome out = runProgram({"A"}, {"VERUZUDIVE_HOME=" + folder.dir.path()}, scratch);
+    EXPECT_EQ(out.status, 0) << "lines " << lineCounts[k] << ": " << out.err;
+    EXPECT_EQ(out.err, "") << "a location served at its retry is no failure";
+    results[k] = tree(folder.data());
+    for (const auto& e : fs::directory_iterator(folder.data() + "SesLog")) sessionLogs[k] = bytesOf(e.path());
+    mails[k] = mailBodies(smtp.mails(), folder.data());
+  }
+  // A failed call leaves no block in the session log.
+  EXPECT_EQ(sessionStarts(sessionLogs[0]), (std::vector<std::string>{"Steady", "Flaky"}));
+  EXPECT_EQ(sessionStarts(sessionLogs[1]), sessionStarts(sessionLogs[0]));
+  ASSERT_EQ(mails[0].size(), 2u) << "one report per location";
+  const std::string& flakyMail = mails[0]["Telling  Flaky"];
+  EXPECT_NE(flakyMail.find("Retry # of #"), std::string::npos) << flakyMail;
+  EXPECT_NE(flakyMail.find("Connection closed by logger"), std::string::npos) << "the failed call's log too";
+  // A report's session-log part opens with the blank line that closed the block before it
+  // in the run's session log; a line does not know the other lines' blocks, so the
+  // reports are compared without those lines.
+  auto withoutBlankEntries = [](std::string body) {
+    for (size_t at; (at = body.find("\r\n \r\n Start session")) != std::string::npos;) body.erase(at, 3);
+    return body;
+  };
+  for (const auto& [subject, body] : mails[0])
+    EXPECT_EQ(withoutBlankEntries(mails[1][subject]), withoutBlankEntries(body)) << subject;
+  EXPECT_NE(results[0]["Flaky/ZAZEZADA.F1"].find("Retry # of #"), std::string::npos);
+  EXPECT_EQ(results[1]["Flaky/ZAZEZADA.F1"], results[0]["Flaky/ZAZEZADA.F1"]);
 }
 
 }  // namespace

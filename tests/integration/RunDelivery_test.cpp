@@ -9,13 +9,16 @@
 #include <memory>
 #include <thread>
 #include <tuple>
+#include <utility>
 
 #include "base/App.h"
 #include "collect/RunOutcome.h"
 #include "delivery/CurlMailer.h"
 #include "delivery/CurlUploader.h"
+#include "history/HistoryDb.h"
 #include "history/HistoryQueries.h"
 #include "history/SessionRecording.h"
+#include "session/StopRun.h"
 #include "session/link/AsioLoggerLink.h"
 #include "status/OverviewWords.h"
 #include "support/AppFixture.h"
@@ -45,13 +48,20 @@ const std::string kClean =
 const std::string kZeroChannel =
     "7,TREND,MONITOR,x,09-12-26\r\nh1\r\nh2\r\nh3\r\n00:15,0,40\r\n00:30,0,30\r\n\r\n";
 
-// Tells a test when the run's five-second pause between two locations begins.
+// Tells a test when the run's five-second pause between two locations begins, and when
+// the wait before a retry round does.
 class PauseHost : public FakeHost {
  public:
   std::function<void()> onPause;
+  std::function<void(double)> onRetryWait;
   void wait(double seconds, const std::function<bool()>& stop = {}) override {
     if (seconds == 5.0 && onPause) onPause();
+    if (seconds < 60.0) return FakeHost::wait(seconds, stop);
+    if (onRetryWait) onRetryWait(seconds);
+    // Nothing answers during a retry wait: the virtual clock need not leave the servers time.
+    const auto events = std::exchange(onProcessEvents, nullptr);
     FakeHost::wait(seconds, stop);
+    onProcessEvents = events;
   }
 };
 
@@ -121,6 +131,7 @@ class RunDelivery : public ::testing::Test {
 
   FrmComm& frm() { return *window; }
   std::string status(int row) { return frm().LsvLokatie.cell(row, 8); }
+  std::string result(int row) { return frm().LsvLokatie.cell(row, 9); }
   std::string eventFile(const std::string& name, const std::string& code) {
     return readBytes(prog.file("data/" + name + "/ZAZEZADA." + code));
   }
@@ -133,7 +144,121 @@ class RunDelivery : public ::testing::Test {
   bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
   }
+  static size_t count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+  }
 };
+
+// Dijk's logger drops the line at its first command twice: the main pass and the first
+// retry round fail, the second serves it.
+RunDelivery::Logger droppingTwice(const std::string& name, const std::string& code) {
+  return {name,
+          code,
+          {{"D1210.PTM", kClean}},
+          json::array({{{"fault", "disconnect"}, {"cmd", 1}, {"times", 2}}})};
+}
+
+TEST_F(RunDelivery, ARetryRoundServesAFailedLocationWithOneMailForAllItsAttempts) {
+  MailServer smtp({"vz", kSmtpPassword});
+  ASSERT_TRUE(smtp.ok()) << smtp.error();
+  app.settings.SmtpServer = smtp.address();
+  app.settings.StaleDays = 0;
+  app.settings.RetryRounds = 2;
+  app.AutoMode = true;
+  setUp({{"Brug", "012", {{"D1210.PTM", kClean}}},
+         droppingTwice("Dijk", "013"),
+         {"Sluis", "014", {{"D1209.PTM", kClean}}}});
+  app.location(2).Email1 = "dijk@example.nl";
+  app.location(2).EmailState1 = MailWhen::Always;
+  std::vector<double> retryWaits;
+  std::vector<std::string> servedBeforeRetry;
+  host.onRetryWait = [&](double seconds) {
+    retryWaits.push_back(seconds);
+    servedBeforeRetry.push_back(status(3));
+  };
+
+  frm().Form_Activate();
+
+  EXPECT_EQ(host.exitCode, 0) << "served at the second retry";
+  EXPECT_EQ(retryWaits, (std::vector<double>{300.0, 300.0}));
+  EXPECT_EQ(servedBeforeRetry.front(), "V") << "a retry round follows the main pass";
+  EXPECT_EQ(result(2), "Served at retry 2");
+  EXPECT_EQ(result(1), "Served");
+  EXPECT_TRUE(app.run.outcome.failed.empty());
+
+  const auto mails = smtp.mails();
+  ASSERT_EQ(mails.size(), 1u) << "one mail, after the last attempt";
+  EXPECT_EQ(count(mails[0].body, "----------------CONNECTION LOG!----------------"), 3u);
+  EXPECT_TRUE(contains(mails[0].body, "Retry 1 of 2"));
+  EXPECT_TRUE(contains(mails[0].body, "Retry 2 of 2"));
+  EXPECT_LT(mails[0].body.find("Retry 1 of 2"), mails[0].body.find("Retry 2 of 2"));
+  EXPECT_TRUE(contains(mails[0].body, "File DF101226.012 saved!"));
+
+  const std::string events = eventFile("Dijk", "013");
+  EXPECT_EQ(count(events, "Connect LAN with IPnumber 127.0.0.1 to Dijk"), 3u) << events;
+  EXPECT_LT(events.find("Retry 1 of 2"), events.find("Retry 2 of 2"));
+  EXPECT_EQ(count(eventFile("Brug", "012"), "Connect LAN with IPnumber 127.0.0.1 to Brug"), 1u);
+
+  HistoryDb* db = openHistory(app);
+  ASSERT_NE(db, nullptr);
+  const auto calls = lastCalls(*db, "013", 10);
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].result, SessionResult::Failed);
+  EXPECT_EQ(calls[1].result, SessionResult::Failed);
+  EXPECT_EQ(calls[2].result, SessionResult::Served);
+  const auto rows = overviewRows(db, overviewLocations(app, db), 0, host.now().dayNumber(), 0);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(overviewCells(rows[1], "UK")[4], "Served at retry 2");
+  EXPECT_EQ(overviewCells(rows[1], "DL")[4], "Bedient bei Wiederholung 2");
+}
+
+TEST_F(RunDelivery, AStopDuringTheRetryWaitEndsTheRunAndMailsWhatItHas) {
+  MailServer smtp({"vz", kSmtpPassword});
+  ASSERT_TRUE(smtp.ok()) << smtp.error();
+  app.settings.SmtpServer = smtp.address();
+  app.settings.StaleDays = 0;
+  app.settings.RetryRounds = 2;
+  app.AutoMode = true;
+  setUp({droppingTwice("Dijk", "013"), {"Sluis", "014", {{"D1209.PTM", kClean}}}});
+  app.location(1).Email1 = "dijk@example.nl";
+  app.location(1).EmailState1 = MailWhen::OnError;
+  int waits = 0;
+  host.onRetryWait = [&](double) {
+    ++waits;
+    EXPECT_TRUE(smtp.mails().empty()) << "the report waits for the last attempt";
+    StopRun(app, "Stopped by operator!");
+  };
+
+  frm().Form_Activate();
+
+  EXPECT_EQ(waits, 1);
+  EXPECT_EQ(host.exitCode, 3);
+  ASSERT_EQ(app.run.outcome.failed.size(), 1u);
+  EXPECT_EQ(app.run.outcome.failed[0].rfind("Dijk: ", 0), 0u) << app.run.outcome.failed[0];
+  EXPECT_EQ(status(1), "X");
+  EXPECT_EQ(status(2), "V");
+  const auto mails = smtp.mails();
+  ASSERT_EQ(mails.size(), 1u);
+  EXPECT_EQ(count(mails[0].body, "----------------CONNECTION LOG!----------------"), 1u);
+  EXPECT_EQ(count(eventFile("Dijk", "013"), "Connect LAN with IPnumber 127.0.0.1 to Dijk"), 1u);
+}
+
+TEST_F(RunDelivery, WithoutRetryRoundsAFailedLocationIsCalledOnce) {
+  app.settings.StaleDays = 0;
+  app.AutoMode = true;
+  setUp({droppingTwice("Dijk", "013")});
+  int waits = 0;
+  host.onRetryWait = [&](double) { ++waits; };
+
+  frm().Form_Activate();
+
+  EXPECT_EQ(waits, 0);
+  EXPECT_EQ(host.exitCode, 3);
+  EXPECT_EQ(count(eventFile("Dijk", "013"), "Connect LAN with IPnumber 127.0.0.1 to Dijk"), 1u);
+  EXPECT_FALSE(contains(eventFile("Dijk", "013"), "Retry"));
+}
 
 TEST_F(RunDelivery, AutomaticRunMailsAndUploadsByEachLocationsRules) {
   MailServer smtp({"vz", kSmtpPassword});

@@ -126,7 +126,7 @@ TEST_F(MainTest, AFirstStartInAWindowWritesDefaultsTellsAndOpensTheSystemConfigu
                 "/backup/\r\nDIALNUMBER-PREFIX=\r\nREPEATCOUNTS=1\r\nLANGUAGE=UK\r\nREDIAL=1\r\n"
                 "ANALYSE=0\r\nSPEAKERVOL=0\r\nBLACKLISTRESET=\r\nSMTPServer=\r\nSMTPID=\r\nSMTPWW=\r\n"
                 "SMTPFROM=\r\nSMTPSUBJECT=\r\nSTALEDAYS=2\r\nALERTADDRESS=\r\nLINES=1\r\nSTATUSDIR=status\r\n"
-                "PROMETHEUSDIR=\r\nKEEPDAYS=0\r\nWINDOW=\r\n");
+                "PROMETHEUSDIR=\r\nKEEPDAYS=0\r\nRETRYROUNDS=0\r\nRETRYWAIT=5\r\nWINDOW=\r\n");
   EXPECT_TRUE(std::filesystem::is_directory(folder.data()));
   EXPECT_TRUE(std::filesystem::is_directory(folder.backup()));
   EXPECT_EQ(settingsDialogs, 1);

@@ -230,7 +230,8 @@ TEST_F(SettingsDialog, SaveWritesTheControlsAndStaysOpen) {
           "DIALNUMBER-PREFIX=0W\r\nREPEATCOUNTS=2\r\nLANGUAGE=DL\r\nREDIAL=3\r\nANALYSE=0\r\nSPEAKERVOL=2\r\n"
           "BLACKLISTRESET=AT%TCB\r\nSMTPServer=mail.example.org\r\nSMTPID=counter\r\nSMTPWW=secret\r\n"
           "SMTPFROM=counts@example.org\r\nSMTPSUBJECT=Counts\r\nSTALEDAYS=2\r\nALERTADDRESS=\r\nLINES="
-          "1\r\nSTATUSDIR=status\r\nPROMETHEUSDIR=\r\nKEEPDAYS=90\r\nWINDOW=\r\n");
+          "1\r\nSTATUSDIR=status\r\nPROMETHEUSDIR=\r\nKEEPDAYS=90\r\nRETRYROUNDS=0\r\nRETRYWAIT=5\r\nWINDOW="
+          "\r\n");
   EXPECT_EQ(dir.read("VERuzudive.bak"), "[VERuzudive Instellingen]\r\nDATAPATH=/old/\r\n");
 }
 

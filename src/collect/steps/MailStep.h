@@ -9,7 +9,8 @@
 namespace vz {
 
 // The report mail to one of the location's two addresses, by that address's rule: always,
-// or only when the location had an error.
+// or only when the location had an error (a call in a retry round had one before). A
+// location that gets another attempt is mailed after its last.
 class MailStep : public LocationStep {
  public:
   enum Address { First, Second };
@@ -21,8 +22,9 @@ class MailStep : public LocationStep {
     const LocationRecord& loc = app.location(nr);
     const std::string& address = m_which == First ? loc.Email1 : loc.Email2;
     const Choice<MailWhen>& when = m_which == First ? loc.EmailState1 : loc.EmailState2;
-    if (address.empty()) return;
-    if (when == MailWhen::Always || (when == MailWhen::OnError && app.LocationError))
+    if (address.empty() || app.run.retryFollows(nr)) return;
+    const bool hadError = app.LocationError || app.run.tally(nr).attempt > 0;
+    if (when == MailWhen::Always || (when == MailWhen::OnError && hadError))
       turn.delivered.mail(MailResult(app, static_cast<int16_t>(nr), address));
   }
 

@@ -83,7 +83,11 @@ FrmConnectInstellingenView::FrmConnectInstellingenView(FrmConnectInstellingen& w
   monitorForm->addRow(c.label(f.lblLinesAtOnce), lines);
   monitorForm->addRow(c.label(f.lblStatusDir), c.textBox(f.txtStatusDir, "txtStatusDir"));
   monitorForm->addRow(c.label(f.lblPrometheusDir), c.textBox(f.txtPrometheusDir, "txtPrometheusDir"));
-  m_numberBoxes = {staleDays, lines};
+  QLineEdit* retryRounds = c.textBox(f.txtRetryRounds, "txtRetryRounds");
+  QLineEdit* retryWait = c.textBox(f.txtRetryWait, "txtRetryWait");
+  monitorForm->addRow(c.label(f.lblRetryRounds), retryRounds);
+  monitorForm->addRow(c.label(f.lblRetryWait), retryWait);
+  m_numberBoxes = {staleDays, lines, retryRounds, retryWait};
   for (QLineEdit* w : m_numberBoxes) w->installEventFilter(this);
 
   m_tabs = new QTabWidget(this);
