@@ -114,9 +114,10 @@ void CollectionRun::mailHeldReports() {
   App& app = m_app;
   const LocationSteps steps = heldReportSteps();
   for (const int nr : m_locations) {
-    LocationTally& tally = app.run.tally(nr);
-    if (tally.heldReports.empty() || app.host.ending()) continue;
-    app.ReportText = std::exchange(tally.heldReports, {});
+    // The list may have been rebuilt meanwhile (the Locations command in the pause).
+    LocationTally* tally = app.run.findTally(nr);
+    if (!tally || tally->heldReports.empty() || app.host.ending()) continue;
+    app.ReportText = std::exchange(tally->heldReports, {});
     app.LocationError = true;  // its last call failed
     DeliveryOutcome delivered;
     const LocationTurn turn{app, nr, delivered};

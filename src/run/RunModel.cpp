@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace vz {
 
@@ -18,6 +19,10 @@ LocationTally& RunModel::tally(int nr) {
 const LocationTally* RunModel::findTally(int nr) const {
   if (nr < 0 || static_cast<size_t>(nr) >= tallies.size()) return nullptr;
   return &tallies[static_cast<size_t>(nr)];
+}
+
+LocationTally* RunModel::findTally(int nr) {
+  return const_cast<LocationTally*>(std::as_const(*this).findTally(nr));
 }
 
 void RunModel::markNotCalled(int nr) {

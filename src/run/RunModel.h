@@ -57,6 +57,7 @@ struct RunModel {
   // The tally of a listed location; a location not listed throws std::out_of_range.
   LocationTally& tally(int nr);
   const LocationTally* findTally(int nr) const;
+  LocationTally* findTally(int nr);
   // A stop ended the run before the location's turn: nothing of an earlier run stays shown.
   void markNotCalled(int nr);
   // Location nr's call failed, or left files behind, and a retry round is still to come
