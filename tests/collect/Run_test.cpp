@@ -111,6 +111,47 @@ TEST_F(RunObject, ServesItsListAndSummarisesFailuresAfterTheRunInListOrder) {
   EXPECT_TRUE(host.boxes.empty());
 }
 
+// A retry round calls only the failed location again, after the main pass; the summary
+// tells how each location ended, once.
+TEST_F(RunObject, RetryRoundsCallTheFailedLocationAgainAndTellOnlyItsLastOutcome) {
+  struct Case {
+    int dijkFailures;
+    int servedAtRound;  // 0: not served
+  };
+  for (const Case c : {Case{2, 2}, Case{2, 0}}) {
+    SCOPED_TRACE(c.servedAtRound);
+    app.settings.RetryRounds = static_cast<int16_t>(c.servedAtRound == 0 ? 1 : 2);
+    host.errorLines.clear();
+    view.seen.clear();
+    goodSession("12");
+    failedSession();
+    goodSession("14");
+    for (int k = 1; k < c.dijkFailures; ++k) failedSession();
+    if (c.servedAtRound > 0) goodSession("13");
+
+    vz::Run run(app, view);
+    EXPECT_EQ(run.go({1, 2, 3}), vz::Run::End::Done);
+
+    std::vector<std::string> walk{"started",  "show 1", "served 1", "show 2",
+                                  "served 2", "show 3", "served 3"};
+    for (int round = 1; round <= app.settings.RetryRounds; ++round)
+      walk.insert(walk.end(), {"show 2", "served 2"});
+    walk.push_back("ended");
+    EXPECT_EQ(view.seen, walk);
+    if (c.servedAtRound > 0) {
+      EXPECT_TRUE(app.run.outcome.failed.empty());
+      EXPECT_EQ(runExitStatus(app), kExitOk);
+      EXPECT_EQ(app.run.tally(2).attempt, 2);
+    } else {
+      EXPECT_EQ(app.run.outcome.failed,
+                (std::vector<std::string>{"Dijk: No response on receive time from Datalogger!"}));
+      EXPECT_EQ(runExitStatus(app), kExitLocationsFailed);
+    }
+    EXPECT_EQ(host.errorLines, app.run.outcome.failed);
+    EXPECT_EQ(app.run.retryRound, 0) << "a call after the run is no retry";
+  }
+}
+
 TEST_F(RunObject, StopAndSignalEndTheWalkAndTheRestIsNotCalled) {
   struct Case {
     const char* what;
