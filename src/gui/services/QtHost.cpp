@@ -283,8 +283,9 @@ MsgAnswer QtHost::messageBox(const std::string& text, MsgButtons buttons, MsgIco
   // During a location's turn nobody may be waited for: the box stays until the operator
   // closes it, and the run goes on.
   const bool duringRun = !runLocation().empty() && buttons == MsgButtons::Ok;
-  auto* shown = new QMessageBox(dialogParent());
-  std::unique_ptr<QMessageBox> owned(duringRun ? nullptr : shown);
+  // Watched, not owned: the window it belongs to may go, and take the box with it, while
+  // the box waits (the lines go on meanwhile); what is left of it goes at the end.
+  QPointer<QMessageBox> shown = new QMessageBox(dialogParent());
   QMessageBox& box = *shown;
   box.setWindowTitle(q(title.empty() ? std::string("VERuzudive") : title));
   box.setText(q(duringRun ? runLocation() + ": " + text : text));
@@ -336,6 +337,7 @@ MsgAnswer QtHost::messageBox(const std::string& text, MsgButtons buttons, MsgIco
     BoxWork work(*this);
     pressed = box.exec();
   }
+  delete shown.data();
   if (busy) setBusyPointer(true);
   runHooks();
   switch (pressed) {
