@@ -4,7 +4,7 @@
 CPU time in the same runs for comparison.
 
     bench/program_run.py [--locations N] [--runs R] [--interval MINUTES] [--sets S]
-                         [--slope MINUTES:SETS [--floor]] [--build DIR] [--no-build]
+                         [--slope MINUTES:SETS [--floor]] [--lines L] [--build DIR] [--no-build]
 
 --interval, --sets: the count files' interval and counting sets; a smaller interval or more
 sets make larger files.
@@ -12,6 +12,8 @@ sets make larger files.
 sets, from other loggers; the difference between the two runs, divided by the difference in
 bytes stored, is what one more MB costs the program and the simulator, apart from start-up
 and from what each location and each file costs whatever its size.
+--lines: the setting LINES (default 1); with more, every location is a line process of its own
+and the figures are the parent's and its lines' together.
 --floor (with --slope): each run also calls the same loggers with bench/floor_client, which
 replays the commands the program sent (recorded once, before the runs, by a simulator with a
 journal) with the 0.2 s pause after each and only reads the replies: what the link and the
@@ -44,12 +46,13 @@ def crlf(text):
     return text.replace("\n", "\r\n").encode("cp1252")
 
 
-def settings(home):
+def settings(home, lines):
     return crlf(
         "[VERuzudive Instellingen]\n"
         f"DATAPATH={home}/data/\nBACKUPDATAPATH={home}/backup/\nDIALNUMBER-PREFIX=\n"
         "REPEATCOUNTS=3\nLANGUAGE=UK\nREDIAL=2\nANALYSE=1\nSPEAKERVOL=0\nBLACKLISTRESET=\n"
-        "SMTPSERVER=\nSMTPID=\nSMTPWW=\nSMTPFROM=\nSMTPSUBJECT=\n")
+        "SMTPSERVER=\nSMTPID=\nSMTPWW=\nSMTPFROM=\nSMTPSUBJECT=\n"
+        f"LINES={lines}\n")
 
 
 def location(nr, port):
@@ -142,12 +145,12 @@ def stop_simulator(sim):
     sim.wait()
 
 
-def one_run(program, work, run, ports, sim, count, prefix="l"):
+def one_run(program, work, run, ports, sim, count, prefix="l", lines=1):
     home = f"{work}/run{run}-{prefix}{count}"
     os.makedirs(f"{home}/data")
     os.makedirs(f"{home}/backup")
     with open(f"{home}/VERuzudive.ini", "wb") as f:
-        f.write(settings(home))
+        f.write(settings(home, lines))
     with open(f"{home}/DODuveda.ini", "wb") as f:
         f.write(crlf("[VERuzudive Phonelist]\n" + "".join(location(nr, ports[f"{prefix}{nr}"])
                                                              for nr in range(1, count + 1))))
@@ -262,6 +265,7 @@ def main():
                         help="also runs over files of this shape; prints the CPU of each MB more")
     parser.add_argument("--floor", action="store_true",
                         help="with --slope: also the CPU of a bare client over the same exchange")
+    parser.add_argument("--lines", type=int, default=1, help="the setting LINES")
     parser.add_argument("--build", default=os.environ.get("VZ_BUILD_DIR", "build"))
     parser.add_argument("--no-build", action="store_true", help="take the programs as they are")
     args = parser.parse_args()
@@ -284,8 +288,9 @@ def main():
         rows, bigs, slopes, floors = [], [], [], []
         for run in range(1, args.runs + 1):
             # Start-up and end without any location, then the run: what the locations add.
-            empty = one_run(program, work, run, ports, sim, 0)
-            r = figures(one_run(program, work, run, ports, sim, args.locations), empty, args.locations)
+            empty = one_run(program, work, run, ports, sim, 0, lines=args.lines)
+            r = figures(one_run(program, work, run, ports, sim, args.locations, lines=args.lines), empty,
+                        args.locations)
             rows.append(r)
             print_run(run, r)
             if args.slope:

@@ -155,7 +155,8 @@ HistoryDb* openHistory(App& app) {
     if (!setAsideAs.empty())
       logQuietly(app, std::string("History.Open  ") + HistoryDb::kFileName + " was damaged; set aside as " +
                           setAsideAs + ", a new one begun");
-    seedFromDataFiles(app, *db);
+    // A line process leaves the whole list to the run that started it, which seeded it.
+    if (!app.historyChecked) seedFromDataFiles(app, *db);
     app.history = std::move(db);
     return app.history.get();
   } catch (const std::exception& e) {

@@ -117,6 +117,19 @@ TEST_F(SessionRecording, ALocationWithoutHistoryIsSeededFromItsNewestDataFile) {
   EXPECT_FALSE(rows[0].lastDataDay.has_value());  // brug's folder holds no data file yet
 }
 
+TEST_F(SessionRecording, ALineProcessLeavesTheSeedingToTheRunThatStartedIt) {
+  prog.write("data/brug/DF261205.012", "x");
+  app.historyChecked = true;
+  HistoryDb* db = openHistory(app);
+  ASSERT_NE(db, nullptr);
+  EXPECT_FALSE(db->knows("012"));
+  app.history.reset();
+  app.historyChecked = false;
+  db = openHistory(app);
+  ASSERT_NE(db, nullptr);
+  EXPECT_TRUE(db->knows("012"));
+}
+
 TEST_F(SessionRecording, TheDayOfADataFileComesFromItsNameOrItsFirstLine) {
   prog.write("data/brug/OWN.ORG", "\"12\",\"TREND\",\"MONITOR\",\"VRQ 4.2\",\"26-12-09\",\"00:00\"\r\n");
   prog.write("data/brug/EVENT.012", "events\r\n");
