@@ -8,8 +8,11 @@
 // event handler, the run's own work, asleep in the event loop), the forced writes to disk
 // that finished inside it, and how much of it the thread was ready to run but waited for
 // a processor (from /proc, so a stretch the machine's load made is told apart).
+// With LINES, the run is over LINES TCP locations (no mail, no upload) with LINES set to
+// that many, each location a line process of build/bin/veruzudive-headless: what starting
+// the lines costs the window.
 //
-//   xvfb-run -a build/bench/responsiveness_bench [RUNS]
+//   xvfb-run -a build/bench/responsiveness_bench [RUNS [LINES]]
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEvent>
@@ -38,6 +41,7 @@
 #include "gui/services/QtHost.h"
 #include "gui/services/QtWindowShell.h"
 #include "platform/FileSync.h"
+#include "platform/OwnProgram.h"
 #include "session/link/AsioLoggerLink.h"
 #include "startup/CommandLine.h"
 #include "startup/Main.h"
@@ -260,10 +264,17 @@ struct Servers {
   std::unique_ptr<vz::test::SimulatorProcess> sim;
   vz::test::MailServer mail;
   vz::test::FtpServer ftp{std::vector<vz::test::FtpServer::User>{{"vz", "secret"}}};
+  int lines = 0;  // TCP loggers t1 .. tLINES for a run over several lines
 };
 
+std::string tcpName(int k) {
+  return "t" + std::to_string(k);
+}
+
 bool startServers(Servers& s, int days) {
-  for (const char* name : {"north", "south", "east"}) {
+  std::vector<std::string> names{"north", "south", "east"};
+  for (int k = 1; k <= s.lines; ++k) names.push_back(tcpName(k));
+  for (const std::string& name : names) {
     vz::GenerateOptions o;
     o.root = s.loggers.file(name);
     o.station = name;
@@ -277,15 +288,17 @@ bool startServers(Servers& s, int days) {
       return false;
     }
   }
-  s.sim = std::make_unique<vz::test::SimulatorProcess>(nlohmann::json{
-      {"modems", {"auto"}},
-      {"loggers",
-       {{{"name", "north"}, {"root", s.loggers.file("north")}, {"password", "1234"}, {"tcp", "127.0.0.1:0"}},
-        {{"name", "south"}, {"root", s.loggers.file("south")}, {"password", "1234"}, {"serial", "auto"}},
-        {{"name", "east"},
-         {"root", s.loggers.file("east")},
-         {"password", "1234"},
-         {"phone", "0612345678"}}}}});
+  nlohmann::json loggers{
+      {{"name", "north"}, {"root", s.loggers.file("north")}, {"password", "1234"}, {"tcp", "127.0.0.1:0"}},
+      {{"name", "south"}, {"root", s.loggers.file("south")}, {"password", "1234"}, {"serial", "auto"}},
+      {{"name", "east"}, {"root", s.loggers.file("east")}, {"password", "1234"}, {"phone", "0612345678"}}};
+  for (int k = 1; k <= s.lines; ++k)
+    loggers.push_back({{"name", tcpName(k)},
+                       {"root", s.loggers.file(tcpName(k))},
+                       {"password", "1234"},
+                       {"tcp", "127.0.0.1:0"}});
+  s.sim = std::make_unique<vz::test::SimulatorProcess>(
+      nlohmann::json{{"modems", {"auto"}}, {"loggers", loggers}});
   if (!s.sim->running() || !s.mail.ok() || !s.ftp.ok()) {
     std::fprintf(stderr, "servers did not start: %s%s%s\n", s.sim->error().c_str(), s.mail.error().c_str(),
                  s.ftp.error().c_str());
@@ -341,15 +354,26 @@ RunFigures oneRun(Servers& s) {
                                                       .repeats = "3",
                                                       .smtpServer = s.mail.address(),
                                                       .smtpFrom = "veruzudive@example.org",
-                                                      .smtpSubject = "Counts"}));
+                                                      .smtpSubject = "Counts"}) +
+                                   (s.lines > 0 ? "LINES=" + std::to_string(s.lines) + "\r\n" : ""));
   const std::string ftpUrl = s.ftp.address() + "/in";
   std::filesystem::remove_all(s.ftp.home("vz") + "/in");
   std::filesystem::create_directories(s.ftp.home("vz") + "/in");
-  home.write("DODuveda.ini",
-             vz::test::locationsIni(
-                 {location("North", "N1", "3", "", std::to_string(s.sim->tcpPort("north")), 1, ftpUrl),
-                  location("South", "S2", "1", "", "", 2, ftpUrl),
-                  location("East", "E3", "2", "0612345678", "", 3, ftpUrl)}));
+  std::vector<vz::test::LocationSpec> locations;
+  if (s.lines > 0) {
+    for (int k = 1; k <= s.lines; ++k) {
+      auto loc = location("Tcp" + std::to_string(k), "T" + std::to_string(k), "3", "",
+                          std::to_string(s.sim->tcpPort(tcpName(k))), 1, "");
+      loc.email1.clear();
+      loc.ftpActive = "0";
+      locations.push_back(loc);
+    }
+  } else {
+    locations = {location("North", "N1", "3", "", std::to_string(s.sim->tcpPort("north")), 1, ftpUrl),
+                 location("South", "S2", "1", "", "", 2, ftpUrl),
+                 location("East", "E3", "2", "0612345678", "", 3, ftpUrl)};
+  }
+  home.write("DODuveda.ini", vz::test::locationsIni(locations));
   const size_t mailsBefore = s.mail.mails().size();
 
   vz::QtHost host;
@@ -361,6 +385,9 @@ RunFigures oneRun(Servers& s) {
   app.uploader = &ftp;
   app.programFolder = home.path();
   app.exeName = "veruzudive";
+  app.lineProgram =
+      (std::filesystem::path(vz::ownExecutable()).parent_path().parent_path() / "bin" / "veruzudive-headless")
+          .string();
   app.commandLine = vz::ArgumentText({"A"});
   link.setCancelCheck([&app] { return !app.run.busy; });
   vz::QtWindowShell shell(app, host);
@@ -415,12 +442,14 @@ void printSpread(const char* label, std::vector<double> v, const char* unit) {
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  const int lines = argc > 2 ? std::clamp(std::atoi(argv[2]), 0, 64) : 0;
   setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
   TracingApplication qapp(argc, argv);
   qapp.watchDispatcher();
   QApplication::setQuitOnLastWindowClosed(false);
   std::printf("platform %s\n", qPrintable(QGuiApplication::platformName()));
   Servers servers;
+  servers.lines = lines;
   if (!startServers(servers, 3)) return 1;
   std::vector<double> longest, longestOwn, seconds;
   for (int r = 1; r <= runs; ++r) {

@@ -69,7 +69,9 @@ bool LineRun::serve() {
     const std::vector<int> fds = liveFds();
     if (fds.empty() && m_next >= m_lines.size()) break;
     m_steppedAside = false;
-    app.host.waitReadable(fds, kWaitSeconds, [&app, this] {
+    // A line due to start only lets the window handle what is pending first.
+    const double seconds = app.run.busy && lineDue() ? 0.0 : kWaitSeconds;
+    app.host.waitReadable(fds, seconds, [&app, this] {
       return (!app.run.busy && !m_stopSent) || app.host.ending() || m_steppedAside;
     });
     readLines();
@@ -102,22 +104,22 @@ void LineRun::stepAside() {
   m_stepping = false;
 }
 
+// One line per call: the window handles its events between two starts.
 void LineRun::startLines() {
+  // Once stopped, no line still waiting for its turn is called.
+  if (!m_app.run.busy) {
+    while (m_next < m_lines.size()) notCalled(*m_lines[m_next++]);
+    return;
+  }
+  if (lineDue()) startLine(*m_lines[m_next++]);
+}
+
+bool LineRun::lineDue() const {
+  if (m_next >= m_lines.size()) return false;
   const size_t limit = static_cast<size_t>(std::max<int>(1, m_app.settings.LinesAtOnce));
   size_t running = 0;
   for (const auto& line : m_lines) running += line->started && !line->ended ? 1 : 0;
-  while (m_next < m_lines.size() && running < limit) {
-    Line& line = *m_lines[m_next++];
-    if (!m_app.run.busy) {
-      notCalled(line);
-      continue;
-    }
-    startLine(line);
-    running += line.started && !line.ended ? 1 : 0;
-  }
-  // Once stopped, no line still waiting for its turn is called.
-  if (!m_app.run.busy)
-    while (m_next < m_lines.size()) notCalled(*m_lines[m_next++]);
+  return running < limit;
 }
 
 void LineRun::startLine(Line& line) {

@@ -45,6 +45,7 @@ class LineRun {
   void readLines();
   void stepAside();
   void startLines();
+  bool lineDue() const;  // a line waits for its turn and a slot is free
   void startLine(Line& line);
   void readLine(Line& line);
   void take(Line& line, const std::string& text);
