@@ -384,6 +384,8 @@ RunFigures oneRun(Servers& s) {
   app.mailer = &mail;
   app.uploader = &ftp;
   app.programFolder = home.path();
+  // The line processes find the program folder as the program does.
+  setenv("VERUZUDIVE_HOME", home.path().c_str(), 1);
   app.exeName = "veruzudive";
   app.lineProgram =
       (std::filesystem::path(vz::ownExecutable()).parent_path().parent_path() / "bin" / "veruzudive-headless")
