@@ -111,6 +111,12 @@ int lineMain(const char* argv0, const std::vector<std::string>& args) {
   }
   ReadPhoneINI(app);
   app.run.listLocations(app.LocationCount);
+  for (const int nr : call.locations)
+    if (nr > app.LocationCount || app.location(nr).naam.empty()) {
+      std::cerr << "veruzudive: location " << nr << " is not in the location list of " << app.programFolder
+                << std::endl;
+      return 2;
+    }
 
   ReportQueue reportQueue(reports);
   LineChild line(app, call.locations, call.afterOthers,

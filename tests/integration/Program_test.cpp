@@ -234,6 +234,16 @@ TEST(Program, AnUnattendedRunWithoutADisplayRunsInTheHeadlessProgramWhenItIsTher
       << line.err;
 }
 
+TEST(Program, ALineForALocationTheListDoesNotHoldSaysSoAndEnds) {
+  ProgramFolder folder;
+  folder.write({{"North", "N1"}});
+  TempDir scratch;
+  const ProgramOutcome out = runProgram({"--line", "1,2"}, {"VERUZUDIVE_HOME=" + folder.dir.path()}, scratch);
+  EXPECT_EQ(out.status, 2) << out.err;
+  EXPECT_NE(out.err.find("veruzudive: location 2 is not in the location list of "), std::string::npos)
+      << out.err;
+}
+
 TEST(Program, OneRunPerProgramFolderAndTheLockDiesWithItsProcess) {
   SlowLogger l;
   ASSERT_TRUE(l.sim.running()) << l.sim.error();
