@@ -50,12 +50,27 @@ Folder& folder() {
   return f;
 }
 
+// The end of a run: every row read anew (0, as with lines), or the rows the run's locations
+// kept (1), after one more location's session and its pages (not timed).
 void BM_SiteAndMetricsAfterRun(benchmark::State& state) {
   Folder& f = folder();
   f.app.settings.StatusDir = "status";
-  for (auto _ : state) WriteStatusAfterRun(f.app, {f.host.clock.epochMs() - 3600 * 1000, kLocations});
+  StatusAfterLocations site;
+  site.write(f.app, kLocations);
+  int64_t day = f.today + 1;
+  int l = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const int nr = 1 + l++ % kLocations;
+    f.app.history->record(bench::fleetSession(nr, day));
+    site.write(f.app, nr);
+    if (l % kLocations == 0) ++day;
+    state.ResumeTiming();
+    WriteStatusAfterRun(f.app, {f.host.clock.epochMs() - 3600 * 1000, kLocations},
+                        state.range(0) ? &site : nullptr);
+  }
 }
-BENCHMARK(BM_SiteAndMetricsAfterRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SiteAndMetricsAfterRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Per location, with the site on and off: the session recorded, then the site's share.
 void BM_LocationRecorded(benchmark::State& state) {

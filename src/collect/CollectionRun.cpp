@@ -19,12 +19,13 @@ constexpr double kPauseSeconds = 5.0;
 
 }  // namespace
 
-CollectionRun::CollectionRun(App& app, std::vector<int> locations, RunWindow& window, RunLock* lock)
+CollectionRun::CollectionRun(App& app, std::vector<int> locations, RunWindow& window, RunLock* lock,
+                             StatusAfterLocations* site)
     : m_app(app),
       m_locations(std::move(locations)),
       m_window(window),
       m_lock(lock),
-      m_steps(stepsAfterLocation()) {}
+      m_steps(stepsAfterLocation(site)) {}
 
 // The program may end while the run waits (the Close button): nothing further runs.
 bool CollectionRun::programEnded() {

@@ -12,6 +12,7 @@ namespace vz {
 
 struct App;
 class RunWindow;
+class StatusAfterLocations;
 class RunLock;
 
 // The walk over the locations of one run, in the order given: per location its session and
@@ -21,8 +22,10 @@ class RunLock;
 // the walk (collect/Run) holds the lock, the session log's start and end and the run flags.
 class CollectionRun {
  public:
-  // `lock`, when given, is checked before each location.
-  CollectionRun(App& app, std::vector<int> locations, RunWindow& window, RunLock* lock = nullptr);
+  // `lock`, when given, is checked before each location. `site`, when given, keeps the
+  // status site's rows beyond the walk (see stepsAfterLocation).
+  CollectionRun(App& app, std::vector<int> locations, RunWindow& window, RunLock* lock = nullptr,
+                StatusAfterLocations* site = nullptr);
 
   // False when the program ended during the walk: nothing further of the run may happen.
   bool serve();

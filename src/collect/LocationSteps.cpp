@@ -13,7 +13,7 @@
 
 namespace vz {
 
-LocationSteps stepsAfterLocation() {
+LocationSteps stepsAfterLocation(StatusAfterLocations* site) {
   LocationSteps steps;
   steps.push_back(std::make_unique<StoreFilesStep>());
   steps.push_back(std::make_unique<HistoryStep>());
@@ -24,7 +24,7 @@ LocationSteps stepsAfterLocation() {
   steps.push_back(std::make_unique<MailStep>(MailStep::Second));
   steps.push_back(std::make_unique<UploadStep>());
   steps.push_back(std::make_unique<DeliveriesStep>());
-  steps.push_back(std::make_unique<StatusSiteStep>());
+  steps.push_back(std::make_unique<StatusSiteStep>(site));
   steps.push_back(std::make_unique<EventBlockStep>());
   return steps;
 }

@@ -44,6 +44,9 @@ Run::End Run::go(std::vector<int> locations) {
 
   End end = End::Done;
   m_span = {app.host.now().epochMs(), 0};
+  // Rows kept from an earlier run are not trusted: old sessions were pruned after it.
+  m_site = StatusAfterLocations();
+  m_siteKept = false;
   for (const int nr : locations) m_span.wanted += m_view.wanted(nr) ? 1 : 0;
   try {
     begin();
@@ -127,7 +130,8 @@ Run::End Run::walk(std::vector<int> locations) {
     if (!lines.serve()) return End::ProgramEnded;
     m_anyCalled = lines.anyServed();
   } else {
-    CollectionRun serial(m_app, std::move(locations), *this, &m_lock);
+    CollectionRun serial(m_app, std::move(locations), *this, &m_lock, &m_site);
+    m_siteKept = true;
     if (!serial.serve()) return End::ProgramEnded;
     m_anyCalled = serial.anyServed();
   }
@@ -138,7 +142,7 @@ void Run::finish() {
   App& app = m_app;
   if (m_anyCalled) {
     SendAlertsAfterRun(app);
-    WriteStatusAfterRun(app, m_span);
+    WriteStatusAfterRun(app, m_span, m_siteKept ? &m_site : nullptr);
     PruneAfterRun(app);
   }
   app.run.busy = false;

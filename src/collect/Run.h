@@ -51,6 +51,10 @@ class Run : private LineWindow {
   RunLock m_lock;
   bool m_anyCalled = false;
   RunSpan m_span;  // when the run began and how many locations it was to call
+  // The status site's rows, kept through a serial walk for the end of the run; with lines
+  // the sessions run elsewhere and the end reads every row anew.
+  StatusAfterLocations m_site;
+  bool m_siteKept = false;
 };
 
 }  // namespace vz

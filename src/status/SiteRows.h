@@ -28,6 +28,8 @@ class SiteRows {
   // have changed even without a history).
   const std::vector<LocationHealth>& update(const App& app, HistoryDb* db, int nr, int64_t today,
                                             int64_t nowMs);
+  // The next update reads every row again: these may have missed a change.
+  void forget() { m_read = false; }
 
  private:
   void readAll(const App& app, HistoryDb* db, int64_t today, int64_t nowMs);

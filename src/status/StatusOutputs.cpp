@@ -121,7 +121,10 @@ std::string metricsFolder(const App& app) {
 
 void StatusAfterLocations::write(App& app, int nr) {
   const std::string folder = statusFolder(app);
-  if (folder.empty()) return;
+  if (folder.empty()) {
+    m_rows.forget();
+    return;
+  }
   try {
     // Recording the session opened the history, or logged why it could not.
     HistoryDb* db = app.history.get();
@@ -131,21 +134,28 @@ void StatusAfterLocations::write(App& app, int nr) {
     writeSite(folder, db, site, now.dayNumber(), historyCode(app.location(nr)), failure);
   } catch (const std::exception&) {
     // The end of the run tries again and says what went wrong.
+    m_rows.forget();
   }
+}
+
+std::vector<LocationHealth> StatusAfterLocations::rowsAtEnd(const App& app, HistoryDb* db,
+                                                            const DateTime& now) {
+  // Every location's own turn has been seen; only what others changed since is read again.
+  return m_rows.update(app, db, 0, now.dayNumber(), now.epochMs());
 }
 
 void WriteStatusAfterLocation(App& app, int nr) {
   StatusAfterLocations().write(app, nr);
 }
 
-void WriteStatusAfterRun(App& app, const RunSpan& span) {
+void WriteStatusAfterRun(App& app, const RunSpan& span, StatusAfterLocations* kept) {
   const std::string folder = statusFolder(app);
   const std::string metrics = metricsFolder(app);
   if (folder.empty() && metrics.empty()) return;
   try {
     HistoryDb* db = openHistory(app);
     const DateTime now = app.host.now();
-    const SiteInput site = siteOf(app, now, allRows(app, db, now));
+    const SiteInput site = siteOf(app, now, kept ? kept->rowsAtEnd(app, db, now) : allRows(app, db, now));
     std::string failure;
     if (!folder.empty() && !writeSite(folder, db, site, now.dayNumber(), std::nullopt, failure))
       logQuietly(app, "StatusSite.Write  " + failure);

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "status/SiteRows.h"
 
 namespace vz {
 
 struct App;
+struct DateTime;
 
 // The run a status write follows: when it began and how many locations it was to call.
 struct RunSpan {
@@ -26,6 +28,8 @@ std::string metricsFolder(const App& app);
 class StatusAfterLocations {
  public:
   void write(App& app, int nr);
+  // The rows at `now` for the end of the run: those kept, with what went stale read again.
+  std::vector<LocationHealth> rowsAtEnd(const App& app, HistoryDb* db, const DateTime& now);
 
  private:
   SiteRows m_rows;
@@ -35,7 +39,8 @@ class StatusAfterLocations {
 void WriteStatusAfterLocation(App& app, int nr);
 
 // At the end of a run: the whole status site and the metrics file. Never fails the run:
-// a folder that cannot be written costs a line in the error log.
-void WriteStatusAfterRun(App& app, const RunSpan& run);
+// a folder that cannot be written costs a line in the error log. `kept`, when given, holds
+// the rows the run's locations kept; without it every row is read anew.
+void WriteStatusAfterRun(App& app, const RunSpan& run, StatusAfterLocations* kept = nullptr);
 
 }  // namespace vz

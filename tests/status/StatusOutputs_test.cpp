@@ -33,6 +33,15 @@ const std::string kBridge =
     "<b>&\"Br\xC3\xBC"
     "cke\"";
 
+// Every file under `folder` by its path there, with its bytes.
+std::map<std::string, std::string> filesIn(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file())
+      files[fs::relative(entry.path(), folder).generic_string()] = test::readBytes(entry.path().string());
+  return files;
+}
+
 int count(const std::string& text, const std::string& part) {
   int n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
@@ -331,6 +340,29 @@ TEST_F(StatusOutputs, RowsKeptThroughARunWriteWhatRowsReadAnewWrite) {
   sameSite(1, "other stale days");
   app.location(2).naam = "Bridge";
   EXPECT_EQ(sameSite(2, "a location renamed")[1].at("name"), "Bridge");
+
+  // The end of the run writes the whole site and the metrics from the rows kept, with what
+  // another line recorded after the last location read again.
+  otherLine = HistoryDb::openForWriting(dir.file(HistoryDb::kFileName), "test", setAside);
+  otherLine->record(session(3, nowMs(), SessionResult::Failed, {}));
+  otherLine.reset();
+  host.advance(60);
+  auto endOfRun = [&](const std::string& folder, StatusAfterLocations* rows) {
+    app.settings.StatusDir = folder;
+    app.settings.PrometheusDir = dir.file(folder + "-metrics");
+    fs::create_directories(app.settings.PrometheusDir);
+    WriteStatusAfterRun(app, {runStart, 3}, rows);
+  };
+  endOfRun("kept", &kept);
+  endOfRun("fresh", nullptr);
+  auto site = filesIn(dir.file("kept"));
+  EXPECT_EQ(site.size(), 5u);  // index.html, status.json and a page per location
+  site.merge(filesIn(dir.file("kept-metrics")));
+  auto fresh = filesIn(dir.file("fresh"));
+  fresh.merge(filesIn(dir.file("fresh-metrics")));
+  ASSERT_EQ(site.size(), fresh.size());
+  for (const auto& [path, bytes] : site) EXPECT_EQ(bytes, fresh[path]) << "the end of the run: " << path;
+  EXPECT_EQ(nlohmann::json::parse(site.at("status.json")).at("locations")[2].at("lastResult"), "failed");
 }
 
 }  // namespace
