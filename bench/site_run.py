@@ -45,7 +45,7 @@ def program_folder(home, history, ports, site):
     os.makedirs(f"{home}/data")
     os.makedirs(f"{home}/backup")
     with open(f"{home}/VERuzudive.ini", "wb") as f:
-        f.write(settings(home) + crlf(f"STATUSDIR={'status' if site else ''}\n"))
+        f.write(settings(home, 1) + crlf(f"STATUSDIR={'status' if site else ''}\n"))
     with open(f"{home}/DODuveda.ini", "wb") as f:
         f.write(crlf("[VERuzudive Phonelist]\n" + "".join(location(nr, ports.get(f"l{nr}"))
                                                              for nr in range(1, FLEET + 1))))
