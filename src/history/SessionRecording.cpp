@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <string>
 
 #include "base/App.h"
@@ -165,6 +166,23 @@ HistoryDb* openHistory(App& app) {
   }
 }
 
+namespace {
+
+// One write to the history; a failure costs one error-log line. The file is opened again
+// for the next location: the trouble may be gone, or the file set aside.
+void writeHistory(App& app, const std::function<void(HistoryDb&)>& write) {
+  HistoryDb* db = openHistory(app);
+  if (!db) return;
+  try {
+    write(*db);
+  } catch (const std::exception& e) {
+    app.history.reset();
+    logQuietly(app, std::string("History.Record  ") + e.what());
+  }
+}
+
+}  // namespace
+
 void RecordLocationSession(App& app, int nr) {
   try {
     JudgeLocationSession(app, nr);
@@ -172,28 +190,15 @@ void RecordLocationSession(App& app, int nr) {
     logQuietly(app, std::string("History.Judge  ") + e.what());
     return;
   }
-  HistoryDb* db = openHistory(app);
-  if (!db) return;
-  try {
-    db->record(sessionRecordOf(app, nr));
-  } catch (const std::exception& e) {
-    // Opened again for the next location: the trouble may be gone, or the file set aside.
-    app.history.reset();
-    logQuietly(app, std::string("History.Record  ") + e.what());
-  }
+  writeHistory(app, [&](HistoryDb& db) { db.record(sessionRecordOf(app, nr)); });
 }
 
 void RecordLocationDeliveries(App& app, int nr) {
   const LocationTally& tally = app.run.tally(nr);
   if (!tally.mailFailed && !tally.uploadFailed) return;
-  HistoryDb* db = openHistory(app);
-  if (!db) return;
-  try {
-    db->noteDeliveries(historyCode(app.location(nr)), tally.mailFailed, tally.uploadFailed);
-  } catch (const std::exception& e) {
-    app.history.reset();
-    logQuietly(app, std::string("History.Record  ") + e.what());
-  }
+  writeHistory(app, [&](HistoryDb& db) {
+    db.noteDeliveries(historyCode(app.location(nr)), tally.mailFailed, tally.uploadFailed);
+  });
 }
 
 std::vector<OverviewLocation> overviewLocations(const App& app, HistoryDb* db) {
