@@ -144,6 +144,7 @@ class RunDelivery : public ::testing::Test {
   bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
   }
+  void retryTwiceMailingTo(const MailServer& smtp);
   static size_t count(const std::string& text, const std::string& part) {
     size_t n = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
@@ -153,6 +154,14 @@ class RunDelivery : public ::testing::Test {
 
 // Dijk's logger drops the line at its first command twice: the main pass and the first
 // retry round fail, the second serves it.
+// An automatic run with two retry rounds whose report mails go to `smtp`.
+void RunDelivery::retryTwiceMailingTo(const MailServer& smtp) {
+  app.settings.SmtpServer = smtp.address();
+  app.settings.StaleDays = 0;
+  app.settings.RetryRounds = 2;
+  app.AutoMode = true;
+}
+
 RunDelivery::Logger droppingTwice(const std::string& name, const std::string& code) {
   return {name,
           code,
@@ -163,10 +172,7 @@ RunDelivery::Logger droppingTwice(const std::string& name, const std::string& co
 TEST_F(RunDelivery, ARetryRoundServesAFailedLocationWithOneMailForAllItsAttempts) {
   MailServer smtp({"vz", kSmtpPassword});
   ASSERT_TRUE(smtp.ok()) << smtp.error();
-  app.settings.SmtpServer = smtp.address();
-  app.settings.StaleDays = 0;
-  app.settings.RetryRounds = 2;
-  app.AutoMode = true;
+  retryTwiceMailingTo(smtp);
   setUp({{"Brug", "012", {{"D1210.PTM", kClean}}},
          droppingTwice("Dijk", "013"),
          {"Sluis", "014", {{"D1209.PTM", kClean}}}});
@@ -217,10 +223,7 @@ TEST_F(RunDelivery, ARetryRoundServesAFailedLocationWithOneMailForAllItsAttempts
 TEST_F(RunDelivery, AStopDuringTheRetryWaitEndsTheRunAndMailsWhatItHas) {
   MailServer smtp({"vz", kSmtpPassword});
   ASSERT_TRUE(smtp.ok()) << smtp.error();
-  app.settings.SmtpServer = smtp.address();
-  app.settings.StaleDays = 0;
-  app.settings.RetryRounds = 2;
-  app.AutoMode = true;
+  retryTwiceMailingTo(smtp);
   setUp({droppingTwice("Dijk", "013"), {"Sluis", "014", {{"D1209.PTM", kClean}}}});
   app.location(1).Email1 = "dijk@example.nl";
   app.location(1).EmailState1 = MailWhen::OnError;
