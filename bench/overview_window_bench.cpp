@@ -30,7 +30,7 @@
 #include "base/App.h"
 #include "gui/services/QtHost.h"
 #include "gui/services/QtWindowShell.h"
-#include "gui/views/FrmCommView.h"
+#include "gui/views/MainWindowView.h"
 #include "gui/views/OverviewPageView.h"
 #include "gui/views/QtLineChart.h"
 #include "platform/DateTime.h"
@@ -38,7 +38,7 @@
 #include "startup/Main.h"
 #include "support/ConfigFiles.h"
 #include "support/NullLink.h"
-#include "ui/FrmComm.h"
+#include "ui/MainWindow.h"
 
 namespace {
 
@@ -104,9 +104,9 @@ void clickTab(QTabBar* tabs, int page) {
 std::vector<vz::test::LocationSpec> fleetList() {
   std::vector<vz::test::LocationSpec> list;
   for (int l = 1; l <= vz::bench::kFleetLocations; ++l)
-    list.push_back({.naam = vz::bench::fleetName(l),
+    list.push_back({.name = vz::bench::fleetName(l),
                     .code = vz::bench::fleetCode(l),
-                    .subpath = vz::bench::fleetCode(l)});
+                    .subfolder = vz::bench::fleetCode(l)});
   return list;
 }
 
@@ -118,7 +118,7 @@ void printSpread(const char* label, std::vector<double> v) {
 
 // Times the page on the shown window; 0 when every step showed what it should.
 int measure(vz::QtWindowShell& shell, int repeats) {
-  vz::FrmCommView* view = shell.mainView();
+  vz::MainWindowView* view = shell.mainView();
   if (!view) {
     std::fprintf(stderr, "the main window did not open\n");
     return 1;
@@ -134,7 +134,7 @@ int measure(vz::QtWindowShell& shell, int repeats) {
   PaintWatch tablePaints(table->viewport());
   PaintWatch chartPaints(chart->viewport());
   QTabBar* tabs = view->pageTabs();
-  const int overviewPage = vz::FrmComm::kOverviewPage;
+  const int overviewPage = vz::MainWindow::kOverviewPage;
 
   // (a) General page, then a click on Overview until its table has been painted.
   auto openOverview = [&](std::vector<PaintWatch*> watches) {

@@ -238,19 +238,19 @@ class ProbeTarget : public QObject {
   const vz::RunModel& m_run;
 };
 
-vz::test::LocationSpec location(const std::string& naam, const std::string& code,
-                                const std::string& verbinding, const std::string& phone,
-                                const std::string& port, int comport, const std::string& ftpUrl) {
-  return {.naam = naam,
+vz::test::LocationSpec location(const std::string& name, const std::string& code, const std::string& linkType,
+                                const std::string& phone, const std::string& port, int comport,
+                                const std::string& ftpUrl) {
+  return {.name = name,
           .code = code,
-          .verbinding = verbinding,
+          .linkType = linkType,
           .port = port,
           .telefoon = phone,
           .comport = comport,
-          .tijdsync = "Yes",
-          .autostart = "Yes",
+          .setClock = "Yes",
+          .autoStart = "Yes",
           .selecteren = "Yes",
-          .subpath = code,
+          .subfolder = code,
           .sensorSets = "2",
           .email1 = "ops@example.org",
           .ftpActive = "1",
@@ -349,12 +349,12 @@ std::string describe(const Stretch& s, const std::vector<SyncSeen>& syncs) {
 // One `veruzudive A` as main() builds it, in this process.
 RunFigures oneRun(Servers& s) {
   vz::test::TempDir home;
-  home.write("VERuzudive.ini", vz::test::settingsIni({.dataPath = home.file("data") + "/",
+  home.write("VERuzudive.ini", vz::test::settingsIni({.dataFolder = home.file("data") + "/",
                                                       .backupPath = home.file("backup") + "/",
                                                       .repeats = "3",
                                                       .smtpServer = s.mail.address(),
-                                                      .smtpFrom = "veruzudive@example.org",
-                                                      .smtpSubject = "Counts"}) +
+                                                      .mailFrom = "veruzudive@example.org",
+                                                      .mailSubject = "Counts"}) +
                                    (s.lines > 0 ? "LINES=" + std::to_string(s.lines) + "\r\n" : ""));
   const std::string ftpUrl = s.ftp.address() + "/in";
   std::filesystem::remove_all(s.ftp.home("vz") + "/in");

@@ -31,14 +31,14 @@ struct Folder {
   Folder() {
     bench::writeFleetHistory(dir.file(HistoryDb::kFileName), today);
     app.programFolder = dir.path();
-    app.AutoMode = true;
-    app.settings.Language = "UK";
-    app.settings.StaleDays = 2;
-    app.settings.PrometheusDir = dir.path();
-    app.LocationCount = kLocations;
+    app.autoMode = true;
+    app.settings.language = "UK";
+    app.settings.staleDays = 2;
+    app.settings.metricsFolder = dir.path();
+    app.locationCount = kLocations;
     for (int l = 1; l <= kLocations; ++l) {
-      app.location(l).naam = bench::fleetName(l);
-      app.location(l).locatiecode = bench::fleetCode(l);
+      app.location(l).name = bench::fleetName(l);
+      app.location(l).locationCode = bench::fleetCode(l);
     }
     app.run.listLocations(kLocations);
     openHistory(app);
@@ -54,7 +54,7 @@ Folder& folder() {
 // kept (1), after one more location's session and its pages (not timed).
 void BM_SiteAndMetricsAfterRun(benchmark::State& state) {
   Folder& f = folder();
-  f.app.settings.StatusDir = "status";
+  f.app.settings.statusFolder = "status";
   StatusAfterLocations site;
   site.write(f.app, kLocations);
   int64_t day = f.today + 1;
@@ -75,7 +75,7 @@ BENCHMARK(BM_SiteAndMetricsAfterRun)->Arg(0)->Arg(1)->Unit(benchmark::kMilliseco
 // Per location, with the site on and off: the session recorded, then the site's share.
 void BM_LocationRecorded(benchmark::State& state) {
   Folder& f = folder();
-  f.app.settings.StatusDir = state.range(0) ? "status" : "";
+  f.app.settings.statusFolder = state.range(0) ? "status" : "";
   // The run's first location reads every row; the others are timed.
   StatusAfterLocations site;
   site.write(f.app, kLocations);

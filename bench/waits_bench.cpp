@@ -22,7 +22,7 @@
 #include "support/FakeHost.h"
 #include "support/SimulatorProcess.h"
 #include "support/TempDir.h"
-#include "ui/FrmComm.h"
+#include "ui/MainWindow.h"
 
 namespace {
 
@@ -65,22 +65,22 @@ int main(int argc, char** argv) {
   }
 
   vz::test::TempDir home;
-  home.write("VERuzudive.ini", vz::test::settingsIni({.dataPath = home.file("data") + "/",
+  home.write("VERuzudive.ini", vz::test::settingsIni({.dataFolder = home.file("data") + "/",
                                                       .backupPath = home.file("backup") + "/",
                                                       .repeats = "3",
-                                                      .redial = "2"}));
+                                                      .redials = "2"}));
   std::vector<vz::test::LocationSpec> locations;
   for (int nr = 1; nr <= count; ++nr) {
     const std::string name = "l" + std::to_string(nr);
-    locations.push_back({.naam = "Location " + std::to_string(nr),
+    locations.push_back({.name = "Location " + std::to_string(nr),
                          .code = "L" + std::to_string(nr),
-                         .verbinding = "3",
+                         .linkType = "3",
                          .port = std::to_string(sim.tcpPort(name)),
-                         .tijdsync = "Yes",
-                         .autostart = "Yes",
+                         .setClock = "Yes",
+                         .autoStart = "Yes",
                          .selecteren = "Yes",
-                         .subpath = name,
-                         .paswoord = "",
+                         .subfolder = name,
+                         .password = "",
                          .sensorSets = "2"});
   }
   home.write("DODuveda.ini", vz::test::locationsIni(locations));
@@ -90,8 +90,8 @@ int main(int argc, char** argv) {
   vz::AsioLoggerLink link(host);
   vz::App app(host, link);
   app.programFolder = home.path();
-  vz::ReadConnectINI(app);
-  vz::FrmComm window(app);
+  vz::readSettings(app);
+  vz::MainWindow window(app);
   window.Form_Load();
   window.Form_Activate();
   window.CmdStart_Click();

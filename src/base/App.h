@@ -51,26 +51,26 @@ struct App {
   // The settings as the file holds them: the flag menu and the window change a few of
   // `settings` for this program run only. Empty until the file has been read.
   std::optional<SystemSettings> settingsInFile;
-  std::vector<LocationRecord> Locations = std::vector<LocationRecord>(kLocationSlots + 1);
-  int16_t LocationCount = 0;
-  bool phoneIniReadFailed = false;                // the last read of the location list stopped early
-  bool phoneIniPreserved = false;                 // ... and its file has been kept aside already
-  std::string phoneIniFailure;                    // ... and why
-  std::string phoneIniKeptAs;                     // ... and the name its file is kept under (when kept)
-  bool phoneIniMissing = false;                   // the last read found no location list at all
-  std::string phoneIniFailureTold;                // the partial read the operator has been shown
+  std::vector<LocationRecord> locations = std::vector<LocationRecord>(kLocationSlots + 1);
+  int16_t locationCount = 0;
+  bool locationListReadFailed = false;            // the last read of the location list stopped early
+  bool locationListKeptAside = false;             // ... and its file has been kept aside already
+  std::string locationListFailure;                // ... and why
+  std::string locationListKeptAs;                 // ... and the name its file is kept under (when kept)
+  bool locationListMissing = false;               // the last read found no location list at all
+  std::string locationListFailureTold;            // the partial read the operator has been shown
   bool emptyListTold = false;                     // the window has said how to add a first location
   std::vector<RefusedLocation> refusedLocations;  // in the file, not loaded; kept by every write
   std::string settingsFailure;  // why the last read of VERuzudive.ini stopped early; empty: whole
 
-  LocationRecord& location(int nr) { return Locations.at(static_cast<size_t>(nr)); }
+  LocationRecord& location(int nr) { return locations.at(static_cast<size_t>(nr)); }
 
   // ---- run flags --------------------------------------------------------------
-  bool AutoMode = false;
-  bool ServiceMode = false;
-  std::string DirMask;
-  bool MaskTyped = false;
-  int16_t ConnectFlag = 0;
+  bool autoMode = false;
+  bool serviceMode = false;
+  std::string directoryMask;
+  bool maskTyped = false;
+  int16_t connectFlag = 0;
 
   // ---- the run in progress: what the window, the event file and the report show
   RunModel run;
@@ -79,25 +79,25 @@ struct App {
   std::string lastError;  // what ErrorText reports
 
   // ---- link and session state -------------------------------------------------
-  uint8_t LinkClass = 0;
-  bool ModemLink = false;
+  uint8_t linkClass = 0;
+  bool modemLink = false;
   std::string lastMessage;  // the newest line of the connection log, error log or an alarm
-  ErrorFlag LocationError{lastMessage};
-  std::string CurrentCode;
-  std::string LocationFolder;
-  int32_t NakCount = 0;
-  int32_t ErrorCount = 0;
-  int32_t FetchStart = 0;
-  int16_t StepCode = 0;
-  std::string LastCountText;
+  ErrorFlag locationError{lastMessage};
+  std::string currentCode;
+  std::string locationFolder;
+  int32_t nakCount = 0;
+  int32_t errorCount = 0;
+  int32_t fetchStart = 0;
+  int16_t stepCode = 0;
+  std::string lastCountText;
 
   // ---- logs and report ----------------------------------------------------------
-  std::string ReportText;
-  int16_t FilesTotal = 0;
-  int16_t FilesOk = 0;
-  int16_t FilesFailed = 0;
-  int16_t ReportStartEntry = 1;
-  std::vector<std::string> SessionLogEntries;
+  std::string reportText;
+  int16_t filesTotal = 0;
+  int16_t filesOk = 0;
+  int16_t filesFailed = 0;
+  int16_t reportStartEntry = 1;
+  std::vector<std::string> sessionLogEntries;
   int32_t logBaseMs = 0;
   double logBaseTime = 0.0;
   int64_t logBaseClockMs = -1;  // host clock (DateTime::epochMs) at the clock base; -1: none yet

@@ -5,7 +5,7 @@
 
 namespace vz {
 
-// How a location is reached ("verbinding": "0".."4", in this order).
+// How a location is reached ("linkType": "0".."4", in this order).
 enum class LinkType : uint8_t { AnalogueModem, Direct, GsmAnalogue, Lan, GsmDigital, Other };
 
 // A "1"/"0" switch.

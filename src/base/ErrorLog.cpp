@@ -38,7 +38,7 @@ void WriteErrorLog(App& app, const std::string& message) {
   const bool logged = appendLogLine(app, message);
   // Unattended, what an operator would have been shown goes to standard error instead
   // (a log that could not be written has put it there already).
-  if (app.AutoMode) {
+  if (app.autoMode) {
     if (logged) app.host.errorOutput(message);
   } else if (logged) {
     app.host.messageBox(message);

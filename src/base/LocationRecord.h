@@ -7,37 +7,37 @@
 
 namespace vz {
 
-// One logger site from "DODuveda.ini". An empty `naam` marks a deleted slot.
+// One logger site from "DODuveda.ini". An empty `name` marks a deleted slot.
 struct LocationRecord {
-  std::string naam;
-  std::string locatiecode;
-  std::string telefoonnummer;
-  Choice<YesNo> tijdsync;
-  std::string paswoord;
-  Choice<YesNo> remotedelete;
-  Choice<YesNo> autostart;
-  Choice<LinkType> verbinding;
-  std::string subpath;
-  std::string File_ext;
-  Choice<YesNo> Selecteren;
-  std::string SensorSets;
-  std::string AnalyseMin;  // not in the file
-  std::string IPnummer;
-  std::string Poortnummer;
-  std::string Email1;
-  std::string Email2;
-  Choice<MailWhen> EmailState1 = MailWhen::Always;
-  Choice<MailWhen> EmailState2 = MailWhen::Always;
-  std::string ChannelMask = std::string(65, '1');  // not in the file
-  int16_t Comport = 1;
-  Choice<OnOff> FTPactive = OnOff::Off;
-  std::string FTPURL;
-  std::string FTPUSER;
-  std::string FTPPWD;
-  Choice<OnOff> FTPDELETE = OnOff::Off;
-  int16_t TIMEOFFSET = 0;
-  std::string BackupFolder;
-  std::string FTPKEYFILE;  // SFTP: the private key to log in with; empty: the password
+  std::string name;
+  std::string locationCode;
+  std::string phoneNumber;
+  Choice<YesNo> setClock;
+  std::string password;
+  Choice<YesNo> deleteOnLogger;
+  Choice<YesNo> autoStart;
+  Choice<LinkType> linkType;
+  std::string subfolder;
+  std::string fileExtension;
+  Choice<YesNo> selected;
+  std::string sensorSets;
+  std::string analyseMinimum;  // not in the file
+  std::string ipAddress;
+  std::string networkPort;
+  std::string reportAddress1;
+  std::string reportAddress2;
+  Choice<MailWhen> reportWhen1 = MailWhen::Always;
+  Choice<MailWhen> reportWhen2 = MailWhen::Always;
+  std::string channelMask = std::string(65, '1');  // not in the file
+  int16_t serialPort = 1;
+  Choice<OnOff> uploadOn = OnOff::Off;
+  std::string uploadUrl;
+  std::string uploadUser;
+  std::string uploadPassword;
+  Choice<OnOff> deleteAfterUpload = OnOff::Off;
+  int16_t timeOffset = 0;
+  std::string backupFolder;
+  std::string uploadKeyFile;  // SFTP: the private key to log in with; empty: the password
 
   bool operator==(const LocationRecord&) const = default;
 };

@@ -44,7 +44,7 @@ bool CollectionRun::serve() {
 bool CollectionRun::walk() {
   RunModel& run = m_app.run;
   run.retryRound = 0;
-  run.retryRounds = std::clamp<int>(m_app.settings.RetryRounds, kRetryRoundsRange.min, kRetryRoundsRange.max);
+  run.retryRounds = std::clamp<int>(m_app.settings.retryRounds, kRetryRoundsRange.min, kRetryRoundsRange.max);
   if (!servePass(m_locations)) return false;
   while (run.retryRound < run.retryRounds) {
     const std::vector<int> again = failedLocations();
@@ -93,11 +93,11 @@ bool CollectionRun::waitForRetryRound() {
   App& app = m_app;
   RunModel& run = app.run;
   const std::string shownLine = std::exchange(
-      run.statusLine, retryWaitText(app.settings.Language, run.retryRound + 1, run.retryRounds));
+      run.statusLine, retryWaitText(app.settings.language, run.retryRound + 1, run.retryRounds));
   const bool shown = std::exchange(run.statusVisible, true);
   run.startAllowed = true;
   m_window.showRun();
-  app.host.wait(app.settings.RetryWaitMinutes * 60.0, [&app] { return !app.run.busy || app.host.ending(); });
+  app.host.wait(app.settings.retryWaitMinutes * 60.0, [&app] { return !app.run.busy || app.host.ending(); });
   run.startAllowed = false;
   run.statusLine = shownLine;
   run.statusVisible = shown;
@@ -118,8 +118,8 @@ void CollectionRun::mailHeldReports() {
     // The list may have been rebuilt meanwhile (the Locations command in the pause).
     LocationTally* tally = app.run.findTally(nr);
     if (!tally || tally->heldReports.empty() || app.host.ending()) continue;
-    app.ReportText = std::exchange(tally->heldReports, {});
-    app.LocationError = true;  // its last call failed
+    app.reportText = std::exchange(tally->heldReports, {});
+    app.locationError = true;  // its last call failed
     DeliveryOutcome delivered;
     const LocationTurn turn{app, nr, delivered};
     for (const auto& step : steps) step->run(turn);
@@ -136,15 +136,15 @@ bool CollectionRun::serveLocation(int i) {
     Host& host;
     ~Serving() { host.setRunLocation({}); }
   } serving{app.host};
-  app.host.setRunLocation(app.location(i).naam);
-  app.LocationError = false;
-  app.ReportText.clear();
+  app.host.setRunLocation(app.location(i).name);
+  app.locationError = false;
+  app.reportText.clear();
   m_window.showLocation(i);
   run.location = nr;
   run.tally(i).calls = 0;
   run.tally(i).mark = LocationMark::Open;
   run.tally(i).attempt = run.retryRound;
-  app.CurrentCode.clear();
+  app.currentCode.clear();
 
   StartConnect(app, nr);
   if (programEnded()) return false;
@@ -164,14 +164,14 @@ bool CollectionRun::serveLocation(int i) {
 void CollectionRun::noteOutcome(int nr) {
   App& app = m_app;
   const bool stopped = !app.run.busy;  // the stop came during this location's session
-  if (!stopped && !app.LocationError && app.run.tally(nr).mark != LocationMark::Failed) {
+  if (!stopped && !app.locationError && app.run.tally(nr).mark != LocationMark::Failed) {
     m_failures.erase(nr);
     return;
   }
-  std::string reason = app.LocationError.reason();
+  std::string reason = app.locationError.reason();
   if (stopped) reason = app.run.stopText;
   if (reason.empty()) reason = app.lastMessage;
-  m_failures[nr] = {app.location(nr).naam, reason};
+  m_failures[nr] = {app.location(nr).name, reason};
 }
 
 void CollectionRun::noteNotCalled(const std::vector<int>& pass, size_t from) {
@@ -181,7 +181,7 @@ void CollectionRun::noteNotCalled(const std::vector<int>& pass, size_t from) {
     // A retry a stop left out: the location keeps its failed call's result and reason.
     if (m_app.run.retryRound > 0) continue;
     m_app.run.markNotCalled(nr);
-    m_failures[nr] = {m_app.location(nr).naam, "not called: " + m_app.run.stopText};
+    m_failures[nr] = {m_app.location(nr).name, "not called: " + m_app.run.stopText};
   }
 }
 

@@ -38,9 +38,9 @@ int LineChild::run() {
     return kExitLineRefused;
   }
   app.historyChecked = true;
-  app.settings.Analyse = OnOff::On;
+  app.settings.analyse = OnOff::On;
   app.run.stopText.clear();
-  app.ReportStartEntry = 1;
+  app.reportStartEntry = 1;
   SetSessionLog(app, "", 0);
   if (m_afterOthers) SetSessionLog(app, kClosingEntry, 1);
   app.run.busy = true;
@@ -52,7 +52,7 @@ int LineChild::run() {
 
 void LineChild::showLocation(int nr) {
   m_current = nr;
-  m_firstEntry = m_app.SessionLogEntries.size();
+  m_firstEntry = m_app.sessionLogEntries.size();
   LineMessage m;
   m.kind = "start";
   m.location = reportOf(m_app.run, nr);
@@ -63,7 +63,7 @@ void LineChild::locationServed(int nr) {
   LineMessage m;
   m.kind = "done";
   m.location = reportOf(m_app.run, nr);
-  const auto& entries = m_app.SessionLogEntries;
+  const auto& entries = m_app.sessionLogEntries;
   if (m_firstEntry < entries.size())
     m.sessionLog.assign(entries.begin() + static_cast<std::ptrdiff_t>(m_firstEntry), entries.end());
   m_send(encodeLine(m));
@@ -109,7 +109,7 @@ void LineChild::takeInput(const std::string& line) {
 }
 
 void LineChild::runGone() {
-  stop(nlOrEn(m_app.settings.Language, "Gestopt: de hoofdsessie is weg!", "Stopped: the main run has gone!"));
+  stop(nlOrEn(m_app.settings.language, "Gestopt: de hoofdsessie is weg!", "Stopped: the main run has gone!"));
 }
 
 void LineChild::stop(const std::string& text) {

@@ -116,7 +116,7 @@ void LineRun::startLines() {
 
 bool LineRun::lineDue() const {
   if (m_next >= m_lines.size()) return false;
-  const size_t limit = static_cast<size_t>(std::max<int>(1, m_app.settings.LinesAtOnce));
+  const size_t limit = static_cast<size_t>(std::max<int>(1, m_app.settings.linesAtOnce));
   size_t running = 0;
   for (const auto& line : m_lines) running += line->started && !line->ended ? 1 : 0;
   return running < limit;
@@ -128,12 +128,12 @@ void LineRun::startLine(Line& line) {
   std::string error;
   line.started = true;
   if (exe.empty() || !line.process.start(lineArguments(exe, line.locations, afterOthers, m_app.commandLine,
-                                                       encodeRunOptions(m_app.run.options, m_app.MaskTyped)),
+                                                       encodeRunOptions(m_app.run.options, m_app.maskTyped)),
                                          error)) {
     WriteErrorLogOnly(m_app,
                       failureText(m_app, "LineRun.startLine", error.empty() ? "no executable" : error));
     line.ended = true;
-    for (const int nr : line.locations) noteFailed(nr, m_app.location(nr).naam, "line not started: " + error);
+    for (const int nr : line.locations) noteFailed(nr, m_app.location(nr).name, "line not started: " + error);
   }
 }
 
@@ -189,7 +189,7 @@ void LineRun::lineEnded(Line& line) {
     m_busy[nr] = false;
     if (line.settled.count(nr)) continue;
     line.settled.insert(nr);
-    noteFailed(nr, m_app.location(nr).naam, "line process ended with status " + std::to_string(status));
+    noteFailed(nr, m_app.location(nr).name, "line process ended with status " + std::to_string(status));
   }
 }
 
@@ -207,7 +207,7 @@ void LineRun::notCalled(Line& line) {
   for (const int nr : line.locations) {
     line.settled.insert(nr);
     m_app.run.markNotCalled(nr);
-    noteFailed(nr, m_app.location(nr).naam, "not called: " + m_app.run.stopText);
+    noteFailed(nr, m_app.location(nr).name, "not called: " + m_app.run.stopText);
   }
 }
 

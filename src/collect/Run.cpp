@@ -83,13 +83,13 @@ bool Run::takeLock() {
   }
   app.run.outcome.refused = true;
   const std::string who = holder.empty() ? std::string() : " (process " + holder + ")";
-  if (app.AutoMode) {
+  if (app.autoMode) {
     const std::string text =
         "Another run is busy in " + app.programFolder + who + "; this run is not started.";
     app.host.errorOutput(text);
     WriteErrorLogOnly(app, std::string(kWhere) + "  " + text);
   } else {
-    app.host.messageBox(kRunBusy.in(app.settings.Language) + who, MsgButtons::Ok, MsgIcon::Exclamation);
+    app.host.messageBox(kRunBusy.in(app.settings.language) + who, MsgButtons::Ok, MsgIcon::Exclamation);
   }
   return false;
 }
@@ -102,21 +102,21 @@ void Run::begin() {
   run.texts.loggerTime.clear();
   run.counters.fileSize = 0;
   run.current.log.clear();
-  app.ReportStartEntry = 1;
-  if (app.settings.Analyse == OnOff::On) SetSessionLog(app, "", 0);
+  app.reportStartEntry = 1;
+  if (app.settings.analyse == OnOff::On) SetSessionLog(app, "", 0);
 
   run.busy = true;
   m_view.showRun();
   run.outcome.failed.clear();
   run.outcome.failedDeliveries.clear();
   if (!app.settingsFailure.empty()) noteFailedLocation(app, "VERuzudive.ini", app.settingsFailure);
-  if (app.phoneIniReadFailed) noteFailedLocation(app, "DODuveda.ini", app.phoneIniFailure);
+  if (app.locationListReadFailed) noteFailedLocation(app, "DODuveda.ini", app.locationListFailure);
   for (const RefusedLocation& r : app.refusedLocations)
     noteFailedLocation(app, r.name, "not used: " + r.reason);
 }
 
 Run::End Run::walk(std::vector<int> locations) {
-  if (m_app.settings.LinesAtOnce > 1) {
+  if (m_app.settings.linesAtOnce > 1) {
     // The lines take their share of the list at the start.
     std::erase_if(locations, [this](int nr) { return !m_view.wanted(nr); });
     // The sessions run in the line processes: nothing here would hold the settings and
@@ -148,7 +148,7 @@ void Run::finish() {
   app.run.busy = false;
   app.run.startAllowed = true;
   m_view.runEnded(m_anyCalled);
-  if (app.settings.Analyse == OnOff::On) SetSessionLog(app, "", 99);
+  if (app.settings.analyse == OnOff::On) SetSessionLog(app, "", 99);
 }
 
 void Run::noteFailed(int nr, const std::string& name, const std::string& reason) {

@@ -32,7 +32,7 @@ bool runLockStillHeld(App& app, RunLock& lock) {
   WriteErrorLogOnly(app, std::string(kWhere) +
                              "veruzudive.lock was removed or replaced and cannot be locked again: " + why +
                              "; the run stops");
-  StopRun(app, nlOrEn(app.settings.Language, "Gestopt: een andere sessie heeft de programmamap" + who + "!",
+  StopRun(app, nlOrEn(app.settings.language, "Gestopt: een andere sessie heeft de programmamap" + who + "!",
                       "Stopped: another run has the program folder" + who + "!"));
   return false;
 }

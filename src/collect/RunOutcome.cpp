@@ -12,7 +12,7 @@ void noteFailedLocation(App& app, const std::string& name, const std::string& re
 }
 
 void tellFailedLocations(App& app) {
-  if (!app.AutoMode) return;
+  if (!app.autoMode) return;
   for (const std::string& line : app.run.outcome.failed) app.host.errorOutput(line);
 }
 
@@ -31,12 +31,12 @@ void StopBySignal(App& app, const std::string& name) {
   if (app.host.ending()) return;
   app.run.outcome.stopSignal = name;
   if (app.run.busy) {
-    const std::string& language = app.settings.Language;
+    const std::string& language = app.settings.language;
     StopRun(app, nlOrEn(language, "Gestopt door signaal " + name + "!", "Stopped by signal " + name + "!"));
     return;
   }
   // Nothing is running: an automatic run ends before its locations, a window simply closes.
-  app.host.endProgram(app.AutoMode ? kExitSignal : kExitOk);
+  app.host.endProgram(app.autoMode ? kExitSignal : kExitOk);
 }
 
 }  // namespace vz

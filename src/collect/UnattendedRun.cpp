@@ -19,8 +19,8 @@ namespace {
 
 // A folder that cannot be used: the box (also unattended) and the end of the program.
 bool foldersUsable(App& app) {
-  for (const auto& [folder, key] : {std::pair{&app.settings.DataPath, "DATAPATH"},
-                                    std::pair{&app.settings.BackupDataPath, "BACKUPDATAPATH"}}) {
+  for (const auto& [folder, key] : {std::pair{&app.settings.dataFolder, "DATAPATH"},
+                                    std::pair{&app.settings.backupDataFolder, "BACKUPDATAPATH"}}) {
     std::string unwritable;
     if (CheckDataPath(app, *folder, &unwritable) != "-1") continue;
     WriteErrorLog(app, "FrmComm.Form_Activate " + ErrorText(app));
@@ -50,20 +50,20 @@ void serveUnattended(App& app, LineWindow& view, std::vector<int> locations) {
 }
 
 void serveUnattended(App& app) {
-  std::string& language = app.settings.Language;
+  std::string& language = app.settings.language;
   if (language != "NL" && language != "DL" && language != "FR" && language != "IT") language = "UK";
-  app.settings.Analyse = OnOff::On;
-  if (!ReadPhoneINI(app)) {
+  app.settings.analyse = OnOff::On;
+  if (!readLocationList(app)) {
     WriteErrorLog(app, std::string("FrmComm.LaadLokatieGegevens  ") +
                            (isDutch(language) ? "Geen bestand of beschadigd bestand gevonden!"
                                               : "No file found or error in file!"));
     app.host.endProgram(kExitStartFailed);
     return;
   }
-  app.run.listLocations(app.LocationCount);
+  app.run.listLocations(app.locationCount);
   std::vector<int> locations;
-  for (int i = 1; i <= app.LocationCount; ++i)
-    if (isEnglishYes(app.location(i).autostart)) locations.push_back(i);
+  for (int i = 1; i <= app.locationCount; ++i)
+    if (isEnglishYes(app.location(i).autoStart)) locations.push_back(i);
   NoView view;
   serveUnattended(app, view, std::move(locations));
 }

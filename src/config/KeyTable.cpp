@@ -126,10 +126,10 @@ IniRead readKeyLines(const std::vector<IniEntry>& entries, const IniLayout& layo
 template int findKey(std::span<const KeySpec<LocationRecord>>, const std::string&);
 template bool storeKey(LocationRecord&, const KeySpec<LocationRecord>&, const std::string&, KeyReadContext&);
 template std::string keyLines(const LocationRecord&, std::span<const KeySpec<LocationRecord>>);
-template int findKey(std::span<const KeySpec<SystemSettings, ConnectIniValues>>, const std::string&);
-template bool storeKey(SystemSettings&, const KeySpec<SystemSettings, ConnectIniValues>&, const std::string&,
+template int findKey(std::span<const KeySpec<SystemSettings, SettingsValues>>, const std::string&);
+template bool storeKey(SystemSettings&, const KeySpec<SystemSettings, SettingsValues>&, const std::string&,
                        KeyReadContext&);
-template std::string keyLines(const ConnectIniValues&,
-                              std::span<const KeySpec<SystemSettings, ConnectIniValues>>);
+template std::string keyLines(const SettingsValues&,
+                              std::span<const KeySpec<SystemSettings, SettingsValues>>);
 
 }  // namespace vz

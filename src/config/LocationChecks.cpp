@@ -40,13 +40,13 @@ std::string unsafeSubFolderReason(const std::string& subpath) {
 }
 
 std::string unusableLocationReason(const LocationRecord& loc, std::set<std::string>& codes) {
-  if (loc.naam.empty()) return "the location has no name";
-  if (holdsControl(loc.naam)) return "the name holds a control character or a byte that is no character";
-  std::string reason = unsafeCodeReason(loc.locatiecode);
-  if (reason.empty()) reason = unsafeSubFolderReason(loc.subpath);
+  if (loc.name.empty()) return "the location has no name";
+  if (holdsControl(loc.name)) return "the name holds a control character or a byte that is no character";
+  std::string reason = unsafeCodeReason(loc.locationCode);
+  if (reason.empty()) reason = unsafeSubFolderReason(loc.subfolder);
   if (!reason.empty()) return reason;
   // The history and the event file know a location by its code, or its name without one.
-  const std::string key = loc.locatiecode.empty() ? loc.naam : loc.locatiecode;
+  const std::string key = loc.locationCode.empty() ? loc.name : loc.locationCode;
   if (!codes.insert(key).second)
     return "the location code \"" + key + "\" is already taken by an earlier location";
   return {};

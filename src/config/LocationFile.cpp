@@ -31,33 +31,33 @@ using L = LocationRecord;
 // The keys of a location in the written order. Reading an old list that lacks the LAN
 // keys or the newer keys rewrites it at once, so every key is in the file.
 const KeySpec<LocationRecord> kKeys[] = {
-    sameField("naam", &L::naam),
-    sameField("locatiecode", &L::locatiecode),
-    sameField("telefoonnummer", &L::telefoonnummer),
-    sameField("IPnummer", &L::IPnummer, KeyMarker::Lan),
-    sameField("Poortnummer", &L::Poortnummer, KeyMarker::Lan),
-    sameField("Comport", &L::Comport),
-    sameField("tijdsync", &L::tijdsync),
-    sameField("paswoord", &L::paswoord),
-    sameField("remotedelete", &L::remotedelete),
-    sameField("autostart", &L::autostart),
-    sameField("verbinding", &L::verbinding),
-    sameField("subpath", &L::subpath),
-    sameField("BackupFolder", &L::BackupFolder),
-    sameField("File_ext", &L::File_ext),
-    sameField("Selecteren", &L::Selecteren),
-    sameField("SensorSets", &L::SensorSets),
-    sameField("Email1", &L::Email1, KeyMarker::Newer),
-    sameField("Email2", &L::Email2),
-    sameField("EmailState1", &L::EmailState1),
-    sameField("EmailState2", &L::EmailState2),
-    sameField("FTPactive", &L::FTPactive),
-    sameField("FTPURL", &L::FTPURL),
-    sameField("FTPUSER", &L::FTPUSER),
-    sameField("FTPPWD", &L::FTPPWD),
-    sameField("FTPDELETE", &L::FTPDELETE, KeyMarker::Newer),
-    sameField("TIMEOFFSET", &L::TIMEOFFSET, KeyMarker::Newer),
-    sameField("FTPKEYFILE", &L::FTPKEYFILE, KeyMarker::WhenSet),
+    sameField("naam", &L::name),
+    sameField("locatiecode", &L::locationCode),
+    sameField("telefoonnummer", &L::phoneNumber),
+    sameField("IPnummer", &L::ipAddress, KeyMarker::Lan),
+    sameField("Poortnummer", &L::networkPort, KeyMarker::Lan),
+    sameField("Comport", &L::serialPort),
+    sameField("tijdsync", &L::setClock),
+    sameField("paswoord", &L::password),
+    sameField("remotedelete", &L::deleteOnLogger),
+    sameField("autostart", &L::autoStart),
+    sameField("verbinding", &L::linkType),
+    sameField("subpath", &L::subfolder),
+    sameField("BackupFolder", &L::backupFolder),
+    sameField("File_ext", &L::fileExtension),
+    sameField("Selecteren", &L::selected),
+    sameField("SensorSets", &L::sensorSets),
+    sameField("Email1", &L::reportAddress1, KeyMarker::Newer),
+    sameField("Email2", &L::reportAddress2),
+    sameField("EmailState1", &L::reportWhen1),
+    sameField("EmailState2", &L::reportWhen2),
+    sameField("FTPactive", &L::uploadOn),
+    sameField("FTPURL", &L::uploadUrl),
+    sameField("FTPUSER", &L::uploadUser),
+    sameField("FTPPWD", &L::uploadPassword),
+    sameField("FTPDELETE", &L::deleteAfterUpload, KeyMarker::Newer),
+    sameField("TIMEOFFSET", &L::timeOffset, KeyMarker::Newer),
+    sameField("FTPKEYFILE", &L::uploadKeyFile, KeyMarker::WhenSet),
 };
 
 int keyIndex(const std::string& upperKey) {
@@ -151,7 +151,7 @@ class LocationLines : public IniLineHandler {
     finishSection(entry.line - 1);
     ++sections;
     slot = loaded + 1;
-    m_app.LocationCount = static_cast<int16_t>(std::min<int32_t>(slot, kLocationSlots));
+    m_app.locationCount = static_cast<int16_t>(std::min<int32_t>(slot, kLocationSlots));
     m_sectionLine = entry.line;
     m_sectionHasKeys = false;
     m_sectionDropped = false;
@@ -198,9 +198,9 @@ class LocationLines : public IniLineHandler {
   // The cut-off location is left out: its last value may itself be cut short (a sub-folder
   // or an address that names another place).
   void cutOffLocation(const IniEntry& lastEntry, KeyReadContext& context) {
-    const std::string name = m_app.location(slot).naam;
+    const std::string name = m_app.location(slot).name;
     m_app.location(slot) = LocationRecord{};
-    m_app.LocationCount = static_cast<int16_t>(slot - 1);
+    m_app.locationCount = static_cast<int16_t>(slot - 1);
     m_sectionDropped = true;
     context.failure =
         context.lineFailure(lastEntry, "the file ends in the middle of location " + std::to_string(sections) +
@@ -239,8 +239,8 @@ class LocationLines : public IniLineHandler {
       loaded = slot;
       return;
     }
-    RefusedLocation refused{shownValue(loc.naam), shownValue(loc.locatiecode), reason, sectionLines(lastLine),
-                            loaded};
+    RefusedLocation refused{shownValue(loc.name), shownValue(loc.locationCode), reason,
+                            sectionLines(lastLine), loaded};
     WriteErrorLogOnly(m_app, failureText(m_app, "MainLogger.ReadPhoneINI",
                                          std::string(kIniName) + " line " + std::to_string(m_sectionLine) +
                                              ": location \"" + refused.name + "\" is not used: " + reason +
@@ -248,7 +248,7 @@ class LocationLines : public IniLineHandler {
     m_app.refusedLocations.push_back(std::move(refused));
     cut.dropLast();
     loc = LocationRecord{};
-    m_app.LocationCount = static_cast<int16_t>(loaded);
+    m_app.locationCount = static_cast<int16_t>(loaded);
   }
 
   std::string sectionLines(int lastLine) const {
@@ -275,7 +275,7 @@ IniRead readLocations(App& app, Markers& markers, std::string& failure) {
   std::string text;
   std::error_code ec;
   if (!readConfigTextFile(joinPath(app.programFolder, kIniName), text, ec)) {
-    app.phoneIniMissing = ec == std::errc::no_such_file_or_directory;
+    app.locationListMissing = ec == std::errc::no_such_file_or_directory;
     failure = std::string(kIniName) + ": " + ec.message();
     return IniRead::Failed;
   }
@@ -315,7 +315,7 @@ std::string damagedName(App& app) {
 
 // The record as the file holds it after a write: the Dutch words in English.
 LocationRecord asWritten(LocationRecord r) {
-  for (Choice<YesNo>* flag : {&r.tijdsync, &r.remotedelete, &r.autostart, &r.Selecteren})
+  for (Choice<YesNo>* flag : {&r.setClock, &r.deleteOnLogger, &r.autoStart, &r.selected})
     *flag = Choice<YesNo>::parse(writtenText(*flag));
   return r;
 }
@@ -330,11 +330,11 @@ std::string refusedText(const App& app, int afterSlot, bool orLater) {
 
 std::string locationsText(const App& app) {
   std::string out = "[VERuzudive Phonelist]\r\n\r\n";
-  const int count = std::min<int>(app.LocationCount, kLocationSlots);
+  const int count = std::min<int>(app.locationCount, kLocationSlots);
   out += refusedText(app, 0, count == 0);
   for (int nr = 1; nr <= count; ++nr) {
-    const LocationRecord& r = app.Locations.at(static_cast<size_t>(nr));
-    if (!r.naam.empty()) out += "\r\n[Locatie]\r\n" + keyLines<LocationRecord, LocationRecord>(r, kKeys);
+    const LocationRecord& r = app.locations.at(static_cast<size_t>(nr));
+    if (!r.name.empty()) out += "\r\n[Locatie]\r\n" + keyLines<LocationRecord, LocationRecord>(r, kKeys);
     out += refusedText(app, nr, nr == count);
   }
   return out;
@@ -342,14 +342,14 @@ std::string locationsText(const App& app) {
 
 }  // namespace
 
-bool ReadPhoneINI(App& app) {
-  for (auto& slot : app.Locations) slot = LocationRecord{};
-  app.LocationCount = 0;
-  app.phoneIniReadFailed = false;
-  app.phoneIniPreserved = false;
-  app.phoneIniFailure.clear();
-  app.phoneIniKeptAs.clear();
-  app.phoneIniMissing = false;
+bool readLocationList(App& app) {
+  for (auto& slot : app.locations) slot = LocationRecord{};
+  app.locationCount = 0;
+  app.locationListReadFailed = false;
+  app.locationListKeptAside = false;
+  app.locationListFailure.clear();
+  app.locationListKeptAs.clear();
+  app.locationListMissing = false;
   app.refusedLocations.clear();
   Markers markers;
   std::string failure;
@@ -361,20 +361,20 @@ bool ReadPhoneINI(App& app) {
   }
   if (result == IniRead::BadHeader) {
     // Nothing was read; a later write must not replace the file unseen.
-    app.phoneIniReadFailed = true;
+    app.locationListReadFailed = true;
     return false;
   }
   if (result == IniRead::Failed) {
-    app.phoneIniReadFailed = true;
-    app.phoneIniFailure = failure;
+    app.locationListReadFailed = true;
+    app.locationListFailure = failure;
     WriteErrorLogOnly(app, failureText(app, "MainLogger.ReadPhoneINI", failure));
     return true;
   }
   if (markers.noLanKey || markers.noNewKey) {
-    WriteINI(app);
+    writeLocationList(app);
     // The table follows the file it was just rewritten into.
-    for (int nr = 1; nr <= app.LocationCount; ++nr)
-      if (!app.location(nr).naam.empty()) app.location(nr) = asWritten(app.location(nr));
+    for (int nr = 1; nr <= app.locationCount; ++nr)
+      if (!app.location(nr).name.empty()) app.location(nr) = asWritten(app.location(nr));
   }
   return true;
 }
@@ -382,17 +382,18 @@ bool ReadPhoneINI(App& app) {
 std::string KeepDamagedLocationFile(App& app, const std::string& where) {
   const std::string ini = joinPath(app.programFolder, kIniName);
   std::error_code ec;
-  if (!app.phoneIniReadFailed || app.phoneIniPreserved || !std::filesystem::exists(ini, ec)) return {};
+  if (!app.locationListReadFailed || app.locationListKeptAside || !std::filesystem::exists(ini, ec))
+    return {};
   const std::string name = damagedName(app);
   if (name.empty()) return "no free name to keep the damaged " + std::string(kIniName);
   if (!copyFileAtomic(ini, joinPath(app.programFolder, name), ec, true)) return name + ": " + ec.message();
-  app.phoneIniPreserved = true;
-  app.phoneIniKeptAs = name;
+  app.locationListKeptAside = true;
+  app.locationListKeptAs = name;
   WriteErrorLogOnly(app, where + "  " + std::string(kIniName) + " was read only in part; kept as " + name);
   return {};
 }
 
-bool WriteINI(App& app) {
+bool writeLocationList(App& app) {
   std::string failure;
   try {
     // A list that was read only in part would lose its tail here, and the ".bak" of a

@@ -25,13 +25,13 @@ bool storeRepeatCounts(SystemSettings& s, const std::string& value, KeyReadConte
     return false;
   }
   if (number > 255) {
-    context.notices.push_back(s.Language == "NL" ? "- Het aantal keren herhalen staat op " + value +
+    context.notices.push_back(s.language == "NL" ? "- Het aantal keren herhalen staat op " + value +
                                                        ". Maximaal 255 is toegestaan! > 1 van gemaakt"
                                                  : "- Count of repeat after failed set on com: " + value +
                                                        ". Higher then 255 not correct! > Changed to 1");
     number = 1;
   }
-  if (!roundToInt16(number, s.AantalHerhaal)) {
+  if (!roundToInt16(number, s.fetchPasses)) {
     context.failure = context.lineFailure("REPEATCOUNTS value \"" + value + "\" is out of range");
     return false;
   }
@@ -39,45 +39,45 @@ bool storeRepeatCounts(SystemSettings& s, const std::string& value, KeyReadConte
 }
 
 bool storeAnalyse(SystemSettings& s, const std::string& value, KeyReadContext&) {
-  s.Analyse = value.empty() ? Choice<OnOff>(OnOff::Off) : Choice<OnOff>::parse(value);
+  s.analyse = value.empty() ? Choice<OnOff>(OnOff::Off) : Choice<OnOff>::parse(value);
   return true;
 }
 
-using SettingsKey = KeySpec<SystemSettings, ConnectIniValues>;
+using SettingsKey = KeySpec<SystemSettings, SettingsValues>;
 using S = SystemSettings;
-using V = ConnectIniValues;
+using V = SettingsValues;
 
 const SettingsKey kKeys[] = {
-    {"DATAPATH", &S::DataPath, &V::dataPath},
-    {"BACKUPDATAPATH", &S::BackupDataPath, &V::backupDataPath},
-    {"DIALNUMBER-PREFIX", &S::Prifix, &V::dialPrefix},
-    {"REPEATCOUNTS", storeRepeatCounts, &V::repeatCounts},
-    {"LANGUAGE", &S::Language, &V::language},
-    {"REDIAL", &S::Redial, &V::redial},
+    {"DATAPATH", &S::dataFolder, &V::dataFolder},
+    {"BACKUPDATAPATH", &S::backupDataFolder, &V::backupDataFolder},
+    {"DIALNUMBER-PREFIX", &S::dialPrefix, &V::dialPrefix},
+    {"REPEATCOUNTS", storeRepeatCounts, &V::fetchPasses},
+    {"LANGUAGE", &S::language, &V::language},
+    {"REDIAL", &S::redials, &V::redials},
     {"ANALYSE", storeAnalyse, &V::analyse},
-    {"SPEAKERVOL", &S::SpeakerVol, &V::speakerVol},
-    {"BLACKLISTRESET", &S::BlacklistReset, &V::blacklistReset},
-    {"SMTPServer", &S::SmtpServer, &V::smtpServer},
-    {"SMTPID", &S::SmtpId, &V::smtpId},
-    {"SMTPWW", &S::SmtpWw, &V::smtpWw},
-    {"SMTPFROM", &S::SmtpFrom, &V::smtpFrom},
-    {"SMTPSUBJECT", &S::SmtpSubject, &V::smtpSubject},
-    {"STALEDAYS", &S::StaleDays, &V::staleDays},
-    {"ALERTADDRESS", &S::AlertAddress, &V::alertAddress},
-    {"LINES", &S::LinesAtOnce, &V::linesAtOnce},
-    {"STATUSDIR", &S::StatusDir, &V::statusDir},
-    {"PROMETHEUSDIR", &S::PrometheusDir, &V::prometheusDir},
-    {"KEEPDAYS", &S::KeepDays, &V::keepDays},
-    {"RETRYROUNDS", &S::RetryRounds, &V::retryRounds},
-    {"RETRYWAIT", &S::RetryWaitMinutes, &V::retryWait},
-    {"WINDOW", &S::WindowPlace, &V::windowPlace},
+    {"SPEAKERVOL", &S::speakerVolume, &V::speakerVolume},
+    {"BLACKLISTRESET", &S::blacklistReset, &V::blacklistReset},
+    {"SMTPServer", &S::smtpServer, &V::smtpServer},
+    {"SMTPID", &S::smtpUser, &V::smtpUser},
+    {"SMTPWW", &S::smtpPassword, &V::smtpPassword},
+    {"SMTPFROM", &S::mailFrom, &V::mailFrom},
+    {"SMTPSUBJECT", &S::mailSubject, &V::mailSubject},
+    {"STALEDAYS", &S::staleDays, &V::staleDays},
+    {"ALERTADDRESS", &S::alertAddress, &V::alertAddress},
+    {"LINES", &S::linesAtOnce, &V::linesAtOnce},
+    {"STATUSDIR", &S::statusFolder, &V::statusFolder},
+    {"PROMETHEUSDIR", &S::metricsFolder, &V::metricsFolder},
+    {"KEEPDAYS", &S::keepDays, &V::keepDays},
+    {"RETRYROUNDS", &S::retryRounds, &V::retryRounds},
+    {"RETRYWAIT", &S::retryWaitMinutes, &V::retryWaitMinutes},
+    {"WINDOW", &S::windowPlace, &V::windowPlace},
 };
 
 class SettingsLines : public IniLineHandler {
  public:
   explicit SettingsLines(SystemSettings& settings) : m_settings(settings) {}
   bool keyLine(const std::string& key, const std::string& value, KeyReadContext& context) override {
-    const int k = findKey<SystemSettings, ConnectIniValues>(kKeys, key);
+    const int k = findKey<SystemSettings, SettingsValues>(kKeys, key);
     return k < 0 || storeKey(m_settings, kKeys[k], value, context);
   }
 
@@ -89,7 +89,7 @@ class SettingsLines : public IniLineHandler {
 // is handed back in `failure`; the caller reports it.
 bool readSettings(App& app, std::string& failure) {
   SystemSettings& s = app.settings;
-  s.Redial = "0";
+  s.redials = "0";
 
   std::string text;
   std::error_code ec;
@@ -102,7 +102,7 @@ bool readSettings(App& app, std::string& failure) {
   SettingsLines lines(s);
   const IniRead result = readKeyLines(readIniEntries(text), IniLayout{}, lines, context);
   if (result == IniRead::BadHeader) {
-    app.host.messageBox(s.Language == "NL" ? "Geen juist of beschadigd VERuzudive.ini!"
+    app.host.messageBox(s.language == "NL" ? "Geen juist of beschadigd VERuzudive.ini!"
                                            : "VERuzudive.ini not found or damaged!");
     return false;
   }
@@ -112,12 +112,12 @@ bool readSettings(App& app, std::string& failure) {
   }
 
   // An empty folder is named by the folder check of the window or of the unattended run.
-  for (std::string* folder : {&s.DataPath, &s.BackupDataPath})
+  for (std::string* folder : {&s.dataFolder, &s.backupDataFolder})
     if (!folder->empty() && folder->back() != kSep) *folder += kSep;
-  if (s.SpeakerVol.empty()) s.SpeakerVol = "0";
+  if (s.speakerVolume.empty()) s.speakerVolume = "0";
 
   if (!context.notices.empty()) {
-    std::string box = s.Language == "NL"
+    std::string box = s.language == "NL"
                           ? "De volgende fouten zijn opgetreden bij het lezen van de initialisatie file: "
                           : "The following errors are found: ";
     box += "\r\n\r\n";
@@ -129,7 +129,7 @@ bool readSettings(App& app, std::string& failure) {
 
 }  // namespace
 
-bool ReadConnectINI(App& app) {
+bool readSettings(App& app) {
   std::string failure;
   bool headerOk = true;
   try {
@@ -145,13 +145,13 @@ bool ReadConnectINI(App& app) {
   return headerOk;
 }
 
-bool WriteConnectINI(App& app, const ConnectIniValues& v) {
+bool writeSettings(App& app, const SettingsValues& v) {
   app.host.setBusyPointer(true);
   app.host.processEvents();
   std::string failure;
   try {
     const std::string out =
-        "[VERuzudive Instellingen]\r\n" + keyLines<SystemSettings, ConnectIniValues>(v, kKeys);
+        "[VERuzudive Instellingen]\r\n" + keyLines<SystemSettings, SettingsValues>(v, kKeys);
     failure = rewriteConfigFile(app.programFolder, kIniName, kBakName, out);
   } catch (const std::exception& e) {
     failure = e.what();
@@ -187,8 +187,8 @@ bool WriteWindowPlace(App& app, const std::string& place) {
                       failureText(app, "FrmComm.WindowPlace", std::string(kIniName) + ": " + ec.message()));
     return false;
   }
-  app.settings.WindowPlace = place;
-  if (app.settingsInFile) app.settingsInFile->WindowPlace = place;
+  app.settings.windowPlace = place;
+  if (app.settingsInFile) app.settingsInFile->windowPlace = place;
   return true;
 }
 
@@ -200,20 +200,20 @@ bool SettingsFileExists(const App& app) {
 }
 
 std::string WriteDefaultSettings(App& app) {
-  ConnectIniValues v;
-  v.dataPath = joinPath(app.programFolder, "data") + kSep;
-  v.backupDataPath = joinPath(app.programFolder, "backup") + kSep;
+  SettingsValues v;
+  v.dataFolder = joinPath(app.programFolder, "data") + kSep;
+  v.backupDataFolder = joinPath(app.programFolder, "backup") + kSep;
   // One retry of each, as the dialog offers when a count is not set: it has no zero.
-  v.repeatCounts = "1";
+  v.fetchPasses = "1";
   v.language = "UK";
-  v.redial = "1";
-  v.speakerVol = "0";
-  for (const std::string& folder : {v.dataPath, v.backupDataPath}) {
+  v.redials = "1";
+  v.speakerVolume = "0";
+  for (const std::string& folder : {v.dataFolder, v.backupDataFolder}) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) return folder + ": " + ec.message();
   }
-  if (!WriteConnectINI(app, v)) return ErrorText(app);
+  if (!writeSettings(app, v)) return ErrorText(app);
   return {};
 }
 

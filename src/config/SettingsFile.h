@@ -8,37 +8,37 @@ namespace vz {
 struct App;
 
 // What the system settings dialog holds when it saves: the texts of its boxes and lists.
-struct ConnectIniValues {
-  std::string dataPath;
-  std::string backupDataPath;
+struct SettingsValues {
+  std::string dataFolder;
+  std::string backupDataFolder;
   std::string dialPrefix;
-  std::string repeatCounts;
+  std::string fetchPasses;
   std::string language;
-  std::string redial;
+  std::string redials;
   bool analyse = false;
-  std::string speakerVol;
+  std::string speakerVolume;
   std::string blacklistReset;
   std::string smtpServer;
-  std::string smtpId;
-  std::string smtpWw;
-  std::string smtpFrom;
-  std::string smtpSubject;
+  std::string smtpUser;
+  std::string smtpPassword;
+  std::string mailFrom;
+  std::string mailSubject;
   int16_t staleDays = 2;
   std::string alertAddress;
   int16_t linesAtOnce = 1;
-  std::string statusDir = "status";
-  std::string prometheusDir;
+  std::string statusFolder = "status";
+  std::string metricsFolder;
   int16_t keepDays = 0;
   int16_t retryRounds = 0;
-  int16_t retryWait = 5;
+  int16_t retryWaitMinutes = 5;
   std::string windowPlace;
 
-  bool operator==(const ConnectIniValues&) const = default;
+  bool operator==(const SettingsValues&) const = default;
 };
 
 // Reads "VERuzudive.ini" into app.settings. False only when the header entry lacks
 // the marker word; true in every other case, also after a failure.
-bool ReadConnectINI(App& app);
+bool readSettings(App& app);
 
 // True when "VERuzudive.ini" is in the program folder (or cannot be looked for).
 bool SettingsFileExists(const App& app);
@@ -56,6 +56,6 @@ bool WriteWindowPlace(App& app, const std::string& place);
 
 // Writes "VERuzudive.ini" from the dialog's values, after the ".bak" copy.
 // True on success (the dialog then clears its changed flag).
-bool WriteConnectINI(App& app, const ConnectIniValues& values);
+bool writeSettings(App& app, const SettingsValues& values);
 
 }  // namespace vz

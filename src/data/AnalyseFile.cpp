@@ -43,7 +43,7 @@ void AnalyseFile(App& app, const std::string& folder, const std::string& fileNam
     }
 
     std::string mask = std::string(kMaxChannels + 1, '1');
-    if (nr >= 1 && nr < static_cast<int>(app.Locations.size())) mask = app.location(nr).ChannelMask;
+    if (nr >= 1 && nr < static_cast<int>(app.locations.size())) mask = app.location(nr).channelMask;
 
     std::string zeroList;
     int64_t ci = 0;
@@ -62,7 +62,7 @@ void AnalyseFile(App& app, const std::string& folder, const std::string& fileNam
 
     if (!zeroList.empty() && traffic) {
       SetSessionLog(app, "2  " + fileName + "    Channels with 0 Counts: " + zeroList, 1);
-      app.LocationError = true;
+      app.locationError = true;
     }
     const int64_t tr = n - 4;
     app.run.facts.analyses.push_back(

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "base/Ascii.h"
-#include "base/SplitRegel.h"
+#include "base/SplitFields.h"
 #include "base/TextFile.h"
 #include "data/WholeNumber.h"
 
@@ -19,7 +19,7 @@ constexpr int64_t kMin32 = std::numeric_limits<int32_t>::min();
 constexpr size_t kHeaderLines = 4;
 
 bool isTrendHeader(const std::string& line) {
-  const LineFields header = SplitRegel(line);
+  const LineFields header = splitFields(line);
   return header.last >= 1 && upperLocale(trimBlanks(header[1])) == "TREND" &&
          upperLocale(trimBlanks(header[2])) == "MONITOR";
 }
@@ -32,7 +32,7 @@ std::optional<int64_t> countOf(std::string_view field) {
   return value;
 }
 
-// Field 1..channels of a line as SplitRegel cuts it, without copying the fields; none for a
+// Field 1..channels of a line as splitFields cuts it, without copying the fields; none for a
 // line of one field.
 template <typename Each>
 void eachField(std::string_view line, int channels, Each each) {
@@ -47,7 +47,7 @@ void eachField(std::string_view line, int channels, Each each) {
   if (comma == std::string_view::npos) return;
   for (int j = 1; j <= channels; ++j) {
     std::string_view field;
-    // SplitRegel keeps only its first fields; the rest read as empty.
+    // splitFields keeps only its first fields; the rest read as empty.
     if (comma != std::string_view::npos && static_cast<size_t>(j) < LineFields::kKeptFields) {
       const size_t start = comma + 1;
       comma = line.find(',', start);
@@ -96,7 +96,7 @@ bool eachNonBlankLineInFile(const std::string& path, Each each) {
 
 // The header line "STATION", <station>, "SETS", <count>: the count, 0 when the line names none.
 int setsNamedBy(const std::string& line) {
-  const LineFields fields = SplitRegel(line);
+  const LineFields fields = splitFields(line);
   if (fields.last < 3 || upperLocale(trimBlanks(fields[2])) != "SETS") return 0;
   const auto sets = parseWholeNumber(trimBlanks(fields[3]));
   return sets && *sets > 0 && *sets <= 1000 ? static_cast<int>(*sets) : 0;
@@ -143,7 +143,7 @@ CountFile parseCountLines(const std::vector<std::string>& lines, int channels) {
   if (lines.empty() || !isTrendHeader(lines[0])) return file;
   file.trend = true;
   for (size_t k = kHeaderLines; k < lines.size(); ++k) {
-    const LineFields line = SplitRegel(lines[k]);
+    const LineFields line = splitFields(lines[k]);
     if (line.last < 1) continue;
     CountInterval interval;
     interval.time = trimBlanks(line[0]);

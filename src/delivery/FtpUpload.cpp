@@ -55,15 +55,15 @@ class Upload {
  public:
   Upload(App& app, const LocationRecord& loc, Uploader& uploader)
       : m_app(app), m_loc(loc), m_uploader(uploader) {
-    m_target.address = loc.FTPURL;
-    m_target.user = loc.FTPUSER;
-    m_target.password = loc.FTPPWD;
-    m_target.keyFile = loc.FTPKEYFILE;
+    m_target.address = loc.uploadUrl;
+    m_target.user = loc.uploadUser;
+    m_target.password = loc.uploadPassword;
+    m_target.keyFile = loc.uploadKeyFile;
   }
 
   void file(FileRow& row) {
     const std::string saved = row.stored;
-    const std::string what = "Upload " + saved + " to " + m_loc.FTPURL;
+    const std::string what = "Upload " + saved + " to " + m_loc.uploadUrl;
     m_app.run.statusLine = what;
     if (m_ended) {
       // The server refused the login or is out of reach: the rest waits for the next run.
@@ -72,7 +72,7 @@ class Upload {
       m_app.run.statusLine = what + " failed!";
       return;
     }
-    const std::string local = joinPath(m_app.LocationFolder, saved);
+    const std::string local = joinPath(m_app.locationFolder, saved);
     DeliveryResult r;
     if (isPlainName(saved)) {
       m_target.name = saved;
@@ -88,7 +88,7 @@ class Upload {
     if (r.ok) {
       row.uploaded = "V";
       m_app.run.statusLine = " FTP upload completed with all data ";
-      if (m_loc.FTPDELETE == OnOff::On) deleteUploaded(m_app, local);
+      if (m_loc.deleteAfterUpload == OnOff::On) deleteUploaded(m_app, local);
       return;
     }
     row.uploaded = "X";
@@ -106,7 +106,7 @@ class Upload {
 
   // The closing lines; the outcome of the whole upload.
   DeliveryResult finish(int candidates) {
-    const std::string& url = m_loc.FTPURL;
+    const std::string& url = m_loc.uploadUrl;
     if (m_notTried > 0) {
       const std::string line =
           std::to_string(m_notTried) + " more file(s) not sent to " + url + ": " + m_endReason;
@@ -149,7 +149,7 @@ DeliveryResult FtpUpload(App& app, int16_t nr) {
     RunModel& run = app.run;
     const LocationRecord& loc = app.location(nr);
     run.statusVisible = true;
-    if (loc.FTPURL.empty()) {
+    if (loc.uploadUrl.empty()) {
       ConnectionLog(app, "No FTP url configured", LogMode::Row);
       result.failure = DeliveryFailure::Other;
       result.reason = "No FTP url configured";
@@ -180,7 +180,7 @@ DeliveryResult FtpUpload(App& app, int16_t nr) {
   } catch (const std::exception& e) {
     if (uploader) uploader->close();
     app.host.setBusyPointer(false);
-    if (!app.AutoMode) app.host.messageBox(e.what(), MsgButtons::Ok, MsgIcon::Exclamation);
+    if (!app.autoMode) app.host.messageBox(e.what(), MsgButtons::Ok, MsgIcon::Exclamation);
     result.failure = DeliveryFailure::Other;
     result.reason = e.what();
     return result;

@@ -22,12 +22,12 @@ DeliveryResult notConfigured(App& app, const std::string& line) {
 
 DeliveryResult MailResult(App& app, int16_t nr, const std::string& recipient) {
   const SystemSettings& s = app.settings;
-  if (s.SmtpServer.empty()) return notConfigured(app, "No SMTPserver configured");
-  if (s.SmtpFrom.empty()) return notConfigured(app, "No replay address configured");
+  if (s.smtpServer.empty()) return notConfigured(app, "No SMTPserver configured");
+  if (s.mailFrom.empty()) return notConfigured(app, "No replay address configured");
 
-  const std::string subject = s.SmtpSubject.empty() ? "E-mail from VRQ-Total" : s.SmtpSubject;
+  const std::string subject = s.mailSubject.empty() ? "E-mail from VRQ-Total" : s.mailSubject;
   app.host.setBusyPointer(true);
-  const DeliveryResult r = SendMail(app, recipient, subject + "  " + app.location(nr).naam, app.ReportText);
+  const DeliveryResult r = SendMail(app, recipient, subject + "  " + app.location(nr).name, app.reportText);
   app.host.setBusyPointer(false);
   if (r.ok) {
     ConnectionLog(app, "File send to " + recipient, LogMode::Row);
@@ -37,7 +37,7 @@ DeliveryResult MailResult(App& app, int16_t nr, const std::string& recipient) {
   } else {
     // Nothing could take the mail at all: the operator is told, unattended the error log.
     WriteErrorLogOnly(app, failureText(app, "FrmComm.MailResult", recipient + ": " + r.reason));
-    if (!app.AutoMode) app.host.messageBox(r.reason, MsgButtons::Ok, MsgIcon::Exclamation);
+    if (!app.autoMode) app.host.messageBox(r.reason, MsgButtons::Ok, MsgIcon::Exclamation);
   }
   app.host.processEvents();
   return r;

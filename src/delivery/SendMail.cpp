@@ -17,14 +17,14 @@ DeliveryResult SendMail(App& app, const std::string& recipient, const std::strin
   const SystemSettings& s = app.settings;
   Mailer& mailer = *app.mailer;
   mailer.watch = locationWatch(app, mailer.mailSeconds);
-  const Mail mail{.server = s.SmtpServer,
-                  .from = s.SmtpFrom,
+  const Mail mail{.server = s.smtpServer,
+                  .from = s.mailFrom,
                   .to = recipient,
                   .cc = {},
                   .subject = subject,
                   .body = body,
-                  .username = s.SmtpId,
-                  .password = s.SmtpWw};
+                  .username = s.smtpUser,
+                  .password = s.smtpPassword};
   return mailer.send(mail);
 }
 

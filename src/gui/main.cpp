@@ -96,10 +96,10 @@ int main(int argc, char** argv) {
   link.setCancelCheck([&app] { return !app.run.busy; });
 
   const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
-  host.setUnattended([&app, offscreen] { return offscreen && app.AutoMode; },
+  host.setUnattended([&app, offscreen] { return offscreen && app.autoMode; },
                      [&app](const std::string& text) { vz::tellUnanswered(app, text); });
 
-  host.setLanguage([&app] { return app.settings.Language; });
+  host.setLanguage([&app] { return app.settings.language; });
   vz::QtWindowShell shell(app, host);
   shell.setWithoutScreen(start.choice == vz::StartChoice::RunOffscreen);
   app.shell = &shell;

@@ -101,18 +101,18 @@ int lineMain(const char* argv0, const std::vector<std::string>& args) {
     appendErrorLog(app, text, ec);
   });
   ReadCommandLine(app, app.commandLine);
-  if (!call.options.empty() && !decodeRunOptions(call.options, app.run.options, app.MaskTyped)) {
+  if (!call.options.empty() && !decodeRunOptions(call.options, app.run.options, app.maskTyped)) {
     std::cerr << "veruzudive: --options not understood" << std::endl;
     return 2;
   }
-  if (!ReadConnectINI(app)) {
+  if (!readSettings(app)) {
     std::cerr << "veruzudive: VERuzudive.ini not found!" << std::endl;
     return 1;
   }
-  ReadPhoneINI(app);
-  app.run.listLocations(app.LocationCount);
+  readLocationList(app);
+  app.run.listLocations(app.locationCount);
   for (const int nr : call.locations)
-    if (nr > app.LocationCount || app.location(nr).naam.empty()) {
+    if (nr > app.locationCount || app.location(nr).name.empty()) {
       std::cerr << "veruzudive: location " << nr << " is not in the location list of " << app.programFolder
                 << std::endl;
       return 2;

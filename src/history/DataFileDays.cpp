@@ -7,7 +7,7 @@
 
 #include "base/Ascii.h"
 #include "base/ProgramFolder.h"
-#include "base/SplitRegel.h"
+#include "base/SplitFields.h"
 #include "platform/DateTime.h"
 
 namespace vz {
@@ -48,7 +48,7 @@ std::optional<int64_t> dataDayOfName(const std::string& name) {
 
 std::optional<int64_t> dataDayOfFile(const std::string& folder, const std::string& name) {
   if (auto day = dataDayOfName(name)) return day;
-  const LineFields header = SplitRegel(firstLine(joinPath(folder, name)));
+  const LineFields header = splitFields(firstLine(joinPath(folder, name)));
   if (header.last < 4 || upperLocale(trimBlanks(header[1])) != "TREND") return std::nullopt;
   return dayOfDigits(trimBlanks(header[4]), 0, 3);
 }

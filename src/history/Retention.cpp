@@ -67,13 +67,13 @@ DELETE FROM sessions WHERE end_ms < ?1
 }
 
 void PruneAfterRun(App& app) {
-  const int keepDays = app.settings.KeepDays;
+  const int keepDays = app.settings.keepDays;
   if (keepDays <= 0 || app.host.ending() || !app.run.outcome.stopSignal.empty()) return;
   const DateTime now = app.host.now();
   try {
-    const std::string folder = joinPath(app.settings.DataPath, "SesLog");
+    const std::string folder = joinPath(app.settings.dataFolder, "SesLog");
     std::error_code ec;
-    if (!app.settings.DataPath.empty() && fs::is_directory(folder, ec))
+    if (!app.settings.dataFolder.empty() && fs::is_directory(folder, ec))
       pruneSessionLogs(folder, now.dayNumber() - keepDays);
   } catch (const std::exception& e) {
     WriteErrorLogOnly(app, std::string("Retention.PruneAfterRun  ") + e.what());

@@ -32,7 +32,7 @@ StoredFileRecord storedFileOf(App& app, const FileRow& row) {
   f.storedName = row.stored;
   f.listedName = row.listed;
   f.size = sizeOf(row);
-  f.day = dataDayOfFile(app.LocationFolder, row.stored);
+  f.day = dataDayOfFile(app.locationFolder, row.stored);
   for (const FileAnalysis& a : app.run.facts.analyses) {
     if (a.fileName != row.stored) continue;
     f.zeroCount = a.alarm;
@@ -62,11 +62,11 @@ void logQuietly(App& app, const std::string& line) {
 }  // namespace
 
 std::string historyCode(const LocationRecord& loc) {
-  return loc.locatiecode.empty() ? loc.naam : loc.locatiecode;
+  return loc.locationCode.empty() ? loc.name : loc.locationCode;
 }
 
 std::string linkKindOf(const LocationRecord& loc) {
-  switch (loc.verbinding.code()) {
+  switch (loc.linkType.code()) {
     case LinkType::AnalogueModem:
       return "modem";
     case LinkType::GsmAnalogue:
@@ -83,11 +83,11 @@ std::string linkKindOf(const LocationRecord& loc) {
 }
 
 std::string locationDataFolder(const App& app, const LocationRecord& loc) {
-  if (app.settings.DataPath.empty()) return {};
-  std::string sub = loc.subpath;
+  if (app.settings.dataFolder.empty()) return {};
+  std::string sub = loc.subfolder;
   for (char& c : sub)
     if (c == '\\') c = kSep;
-  return sub.empty() ? app.settings.DataPath : joinPath(app.settings.DataPath, sub);
+  return sub.empty() ? app.settings.dataFolder : joinPath(app.settings.dataFolder, sub);
 }
 
 void JudgeLocationSession(App& app, int nr) {
@@ -107,7 +107,7 @@ SessionRecord sessionRecordOf(App& app, int nr) {
   const SessionFacts& facts = app.run.facts;
   SessionRecord s;
   s.code = historyCode(loc);
-  s.name = loc.naam;
+  s.name = loc.name;
   s.startMs = facts.startMs;
   s.endMs = facts.endMs != 0 ? facts.endMs : app.host.now().epochMs();
   s.linkKind = linkKindOf(loc);
@@ -138,11 +138,11 @@ int64_t latestDataDay(const App& app) {
 void seedFromDataFiles(App& app, HistoryDb& db) {
   const int64_t latest = latestDataDay(app);
   SqliteTransaction t(db.database());
-  for (int nr = 1; nr <= app.LocationCount; ++nr) {
+  for (int nr = 1; nr <= app.locationCount; ++nr) {
     const LocationRecord& loc = app.location(nr);
-    if (loc.naam.empty()) continue;
+    if (loc.name.empty()) continue;
     const std::string code = historyCode(loc);
-    if (!db.knows(code)) db.seed(code, loc.naam, newestDataDay(locationDataFolder(app, loc), latest));
+    if (!db.knows(code)) db.seed(code, loc.name, newestDataDay(locationDataFolder(app, loc), latest));
   }
   t.commit();
 }
@@ -204,10 +204,10 @@ void RecordLocationDeliveries(App& app, int nr) {
 std::vector<OverviewLocation> overviewLocations(const App& app, HistoryDb* db) {
   std::vector<OverviewLocation> list;
   const int64_t latest = latestDataDay(app);
-  for (int nr = 1; nr <= app.LocationCount && nr < static_cast<int>(app.Locations.size()); ++nr) {
-    const LocationRecord& loc = app.Locations[static_cast<size_t>(nr)];
-    if (loc.naam.empty()) continue;
-    OverviewLocation o{historyCode(loc), loc.naam, std::nullopt};
+  for (int nr = 1; nr <= app.locationCount && nr < static_cast<int>(app.locations.size()); ++nr) {
+    const LocationRecord& loc = app.locations[static_cast<size_t>(nr)];
+    if (loc.name.empty()) continue;
+    OverviewLocation o{historyCode(loc), loc.name, std::nullopt};
     if (!db || !db->knows(o.code)) o.diskDay = newestDataDay(locationDataFolder(app, loc), latest);
     list.push_back(std::move(o));
   }

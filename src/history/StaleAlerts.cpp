@@ -20,7 +20,7 @@ constexpr const char* kWhere = "StaleAlerts.SendStaleAlerts  ";
 // without a word: an installation that mails nothing is not told so after every run.
 bool send(App& app, const AlertTarget& target, const AlertMailText& text) {
   const SystemSettings& s = app.settings;
-  if (s.SmtpServer.empty() || s.SmtpFrom.empty() || target.recipients.empty()) return false;
+  if (s.smtpServer.empty() || s.mailFrom.empty() || target.recipients.empty()) return false;
   const DeliveryResult r = SendMail(app, target.recipients, text.subject, text.body);
   if (r.ok) return true;
   const std::string who = target.health.code + " " + target.health.name + ": ";
@@ -31,14 +31,14 @@ bool send(App& app, const AlertTarget& target, const AlertMailText& text) {
 
 // Today's day number stands in for a day the history does not have.
 AlertMailText alertText(App& app, const LocationHealth& h, int64_t today) {
-  return staleAlertText(app.settings.Language, h.code, h.name, h.lastDataDay.value_or(today),
-                        h.daysWithoutData.value_or(0), app.settings.StaleDays);
+  return staleAlertText(app.settings.language, h.code, h.name, h.lastDataDay.value_or(today),
+                        h.daysWithoutData.value_or(0), app.settings.staleDays);
 }
 
 AlertMailText recoveryTextFor(App& app, const LocationHealth& h, const StaleIncident& incident) {
   const int64_t since = DateTime::fromEpochMs(*incident.closedMs).dayNumber();
   const int64_t newest = h.lastDataDay.value_or(since);
-  return recoveryText(app.settings.Language, h.code, h.name, since, newest,
+  return recoveryText(app.settings.language, h.code, h.name, since, newest,
                       incident.lastDataDay.value_or(newest));
 }
 
@@ -48,7 +48,7 @@ void serve(App& app, const AlertTarget& target, IncidentStore& store, const Date
   // Each step changes the incident, so the steps run out; the bound is a guard only.
   for (int step = 0; step < 6; ++step) {
     const std::optional<StaleIncident> current = store.current(h.code);
-    switch (nextAlertAction(current, h.lastDataDay, h.daysWithoutData, app.settings.StaleDays)) {
+    switch (nextAlertAction(current, h.lastDataDay, h.daysWithoutData, app.settings.staleDays)) {
       case AlertAction::None:
         return;
       case AlertAction::OpenIncident:
@@ -72,15 +72,15 @@ void serve(App& app, const AlertTarget& target, IncidentStore& store, const Date
 }  // namespace
 
 std::string alertRecipients(const SystemSettings& settings, const LocationRecord& location) {
-  if (!settings.AlertAddress.empty()) return settings.AlertAddress;
-  std::string out = location.Email1;
-  if (!location.Email2.empty() && location.Email2 != location.Email1)
-    out += (out.empty() ? "" : "; ") + location.Email2;
+  if (!settings.alertAddress.empty()) return settings.alertAddress;
+  std::string out = location.reportAddress1;
+  if (!location.reportAddress2.empty() && location.reportAddress2 != location.reportAddress1)
+    out += (out.empty() ? "" : "; ") + location.reportAddress2;
   return out;
 }
 
 void SendStaleAlerts(App& app, const std::vector<AlertTarget>& targets, IncidentStore& store) {
-  if (app.settings.StaleDays <= 0) return;
+  if (app.settings.staleDays <= 0) return;
   const DateTime now = app.host.now();
   for (const AlertTarget& target : targets) {
     try {

@@ -43,7 +43,7 @@ const TotalLabels kDutch{
     "Totaal aantal bestanden:    ", "Aantal bestanden goed:      ", "Aantal bestanden mislukt:    "};
 
 const TotalLabels& labels(const App& app) {
-  return isDutch(app.settings.Language) ? kDutch : kEnglish;
+  return isDutch(app.settings.language) ? kDutch : kEnglish;
 }
 
 // The log entries as lines: time stamp, three blanks, description.
@@ -86,26 +86,26 @@ void buildReport(App& app) {
   r += l.connectionTime + t.totalTime + "\r\n";
   r += l.systemTime + t.systemTime + "\r\n";
   r += l.loggerTime + t.loggerTime + "\r\n";
-  r += l.files + std::to_string(app.FilesTotal) + "\r\n";
-  r += l.filesOk + std::to_string(app.FilesOk) + "\r\n";
-  r += l.filesFailed + std::to_string(app.FilesFailed) + "\r\n";
-  app.ReportText = std::move(r);
+  r += l.files + std::to_string(app.filesTotal) + "\r\n";
+  r += l.filesOk + std::to_string(app.filesOk) + "\r\n";
+  r += l.filesFailed + std::to_string(app.filesFailed) + "\r\n";
+  app.reportText = std::move(r);
 }
 
 std::string eventBlock(App& app) {
   const SessionTexts& t = app.run.texts;
   const TotalLabels& l = labels(app);
   const std::string date = formatDdMmYyyy(app.host.now());
-  std::string b = nlOrEn(app.settings.Language, "Logfile VERuzudive Datum: ", "Logfile VERuzudive Date: ") +
+  std::string b = nlOrEn(app.settings.language, "Logfile VERuzudive Datum: ", "Logfile VERuzudive Date: ") +
                   date + "   V:" + app.version.text() + "\r\n\r\n";
   b += entryLines(app.run);
   b += "\r\n";
   b += l.connectionTime + t.totalTime + "\r\n\r\n";
   b += l.systemTime + t.systemTime + "\r\n";
   b += l.loggerTime + t.loggerTime + "\r\n\r\n";
-  b += l.files + std::to_string(app.FilesTotal) + "\r\n";
-  b += l.filesOk + std::to_string(app.FilesOk) + "\r\n";
-  b += l.filesFailed + std::to_string(app.FilesFailed) + "\r\n";
+  b += l.files + std::to_string(app.filesTotal) + "\r\n";
+  b += l.filesOk + std::to_string(app.filesOk) + "\r\n";
+  b += l.filesFailed + std::to_string(app.filesFailed) + "\r\n";
   b += "\r\n------------------\r\n\r\n";
   return b;
 }
@@ -132,11 +132,11 @@ void cutEventFile(const std::string& path) {
 }
 
 void appendEventBlock(App& app) {
-  if (app.LocationFolder.empty()) throw std::runtime_error("no location folder for the event file");
-  const std::string name = "ZAZEZADA." + (app.CurrentCode.empty() ? std::string("999") : app.CurrentCode);
+  if (app.locationFolder.empty()) throw std::runtime_error("no location folder for the event file");
+  const std::string name = "ZAZEZADA." + (app.currentCode.empty() ? std::string("999") : app.currentCode);
   std::string reason;
   if (!isSafeFileName(name, reason)) throw std::runtime_error(reason);
-  const std::string path = joinPath(app.LocationFolder, name);
+  const std::string path = joinPath(app.locationFolder, name);
   std::error_code ec;
   if (!appendTextFile(path, eventBlock(app), ec)) throw std::runtime_error(ec.message());
   cutEventFile(path);

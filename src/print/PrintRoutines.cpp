@@ -22,7 +22,7 @@ void PrintText(Printer& printer, int16_t x, int16_t y, const std::string& text, 
 }
 
 void PrintPageFooter(App& app, Printer& printer, int16_t page) {
-  const std::string& lang = app.settings.Language;
+  const std::string& lang = app.settings.language;
   printer.setScaleLeft(0);
   PrintText(printer, 600, 15600, kDateWord.in(lang) + formatDdMmYyyy(app.host.now()), 8, false);
   PrintText(printer, 5000, 15600, "Quorin Brelmonde", 6, false);

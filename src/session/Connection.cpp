@@ -15,7 +15,7 @@ namespace vz {
 namespace {
 
 bool dutch(const App& app) {
-  return app.settings.Language == "NL";
+  return app.settings.language == "NL";
 }
 
 std::string say(const App& app, const std::string& english, const std::string& dutchText) {
@@ -45,7 +45,7 @@ uint8_t toByte(const std::string& text) {
 
 // The run shows the location's port, port 1 for a port of 0.
 std::string showPort(App& app, const LocationRecord& loc) {
-  const int port = loc.Comport == 0 ? 1 : loc.Comport;
+  const int port = loc.serialPort == 0 ? 1 : loc.serialPort;
   if (port < 0 || port > 255) throw std::out_of_range("port " + std::to_string(port));
   app.run.options.port = std::to_string(port);
   return app.run.options.port;
@@ -54,7 +54,7 @@ std::string showPort(App& app, const LocationRecord& loc) {
 // An open that failed: logged, shown unless unattended, the row marked "X".
 bool openFailed(App& app, int16_t nr, const std::string& message) {
   ConnectionLog(app, message, LogMode::Row);
-  if (!app.AutoMode) app.host.messageBox(message, MsgButtons::Ok, MsgIcon::Information);
+  if (!app.autoMode) app.host.messageBox(message, MsgButtons::Ok, MsgIcon::Information);
   app.run.tally(nr).mark = LocationMark::Failed;
   return false;
 }
@@ -92,47 +92,47 @@ std::string dialMessage(const App& app, int16_t status, const std::string& port)
 }
 
 bool connectModem(App& app, int16_t nr, const LocationRecord& loc) {
-  const bool analogue = loc.verbinding == LinkType::AnalogueModem;
+  const bool analogue = loc.linkType == LinkType::AnalogueModem;
   if (analogue)
     app.link.SetOptions(5, 5, languageFlag(app));
   else
     app.link.SetOptions(10, 8, languageFlag(app));
-  app.ModemLink = true;
+  app.modemLink = true;
   const std::string port = showPort(app, loc);
-  const std::string number = app.settings.Prifix + loc.telefoonnummer;
+  const std::string number = app.settings.dialPrefix + loc.phoneNumber;
   app.run.startAllowed = false;
-  uint8_t redial = toByte(app.settings.Redial);
+  uint8_t redial = toByte(app.settings.redials);
   std::string loggerTime;
   std::string unused;
   int16_t status = 0;
   if (analogue) {
-    status = app.link.DialModem(number, loc.paswoord, toByte(port), "19200,N,8,1", 60, redial, loggerTime,
+    status = app.link.DialModem(number, loc.password, toByte(port), "19200,N,8,1", 60, redial, loggerTime,
                                 unused, 0, 0, std::string());
   } else {
-    const std::string line = loc.verbinding == LinkType::GsmAnalogue ? "A,9600,N,8,1" : "D,9600,N,8,1";
+    const std::string line = loc.linkType == LinkType::GsmAnalogue ? "A,9600,N,8,1" : "D,9600,N,8,1";
     status =
-        app.link.DialModem(number, loc.paswoord, toByte(port), line, 75, redial, loggerTime, unused,
-                           app.ConnectFlag, toByte(app.settings.SpeakerVol), app.settings.BlacklistReset);
+        app.link.DialModem(number, loc.password, toByte(port), line, 75, redial, loggerTime, unused,
+                           app.connectFlag, toByte(app.settings.speakerVolume), app.settings.blacklistReset);
   }
   if (status != DialStatus::Connected) return openFailed(app, nr, dialMessage(app, status, port));
   app.run.texts.loggerTime = loggerTime;
   ConnectionLog(app, say(app, "Time on Datalogger : ", "Tijd van Datalogger : ") + loggerTime, LogMode::Row);
   app.run.tally(nr).calls = redial;
   ConnectionLog(app,
-                say(app, "Connect Modem on Com " + port + " to " + loc.naam + " [" + number + "]",
-                    "Connect Modem via Com " + port + " met " + loc.naam + " [" + number + "]"),
+                say(app, "Connect Modem on Com " + port + " to " + loc.name + " [" + number + "]",
+                    "Connect Modem via Com " + port + " met " + loc.name + " [" + number + "]"),
                 LogMode::Row);
   app.link.Pause(0.5);
-  app.LinkClass = 2;
+  app.linkClass = 2;
   return true;
 }
 
 bool connectDirect(App& app, int16_t nr, const LocationRecord& loc) {
   app.link.SetOptions(5, 5, languageFlag(app));
-  app.ModemLink = false;
+  app.modemLink = false;
   const std::string port = showPort(app, loc);
   int16_t status = 0;
-  app.link.OpenDirect(static_cast<float>(std::stoi(port)), "19200,N,8,1", app.ConnectFlag, status);
+  app.link.OpenDirect(static_cast<float>(std::stoi(port)), "19200,N,8,1", app.connectFlag, status);
   if (status == OpenStatus::InUse)
     return openFailed(app, nr, say(app, "Comport bussy with a other application!", "Port al in gebruik"));
   if (status == OpenStatus::NotFound)
@@ -140,11 +140,11 @@ bool connectDirect(App& app, int16_t nr, const LocationRecord& loc) {
   if (status != OpenStatus::Open)
     return openFailed(app, nr, say(app, "Error on configuration Comport!", "Fout in configureren Comport"));
   ConnectionLog(app,
-                say(app, "Connect RS232 on Com " + port + " to " + loc.naam,
-                    "Connect RS232 via Com " + port + " met " + loc.naam),
+                say(app, "Connect RS232 on Com " + port + " to " + loc.name,
+                    "Connect RS232 via Com " + port + " met " + loc.name),
                 LogMode::Row);
   app.link.Pause(0.2);
-  app.LinkClass = 1;
+  app.linkClass = 1;
   return true;
 }
 
@@ -158,14 +158,14 @@ bool isNetworkPort(std::string text) {
 }
 
 bool connectLan(App& app, int16_t nr, const LocationRecord& loc) {
-  app.ModemLink = false;
+  app.modemLink = false;
   app.link.SetOptions(5, 5, languageFlag(app));
   int16_t status = 0;
-  app.link.OpenLan(loc.IPnummer, loc.Poortnummer, 2.0, app.ConnectFlag, 15.0, status);
-  if (status == OpenStatus::BadAddress && !isNetworkPort(loc.Poortnummer))
+  app.link.OpenLan(loc.ipAddress, loc.networkPort, 2.0, app.connectFlag, 15.0, status);
+  if (status == OpenStatus::BadAddress && !isNetworkPort(loc.networkPort))
     return openFailed(app, nr,
-                      say(app, "Wrong network port \"" + loc.Poortnummer + "\" (1 to 65535)!",
-                          "Verkeerde netwerkpoort \"" + loc.Poortnummer + "\" (1 tot 65535)!"));
+                      say(app, "Wrong network port \"" + loc.networkPort + "\" (1 to 65535)!",
+                          "Verkeerde netwerkpoort \"" + loc.networkPort + "\" (1 tot 65535)!"));
   if (status == OpenStatus::BadAddress)
     return openFailed(app, nr, say(app, "Error on configuration Comport!", "Fout in configureren Lanport"));
   if (status == OpenStatus::InUse)
@@ -176,11 +176,11 @@ bool connectLan(App& app, int16_t nr, const LocationRecord& loc) {
     return openFailed(
         app, nr, say(app, "No connection with remote host", "Geen verbinding kunnen maken met remote host"));
   ConnectionLog(app,
-                say(app, "Connect LAN with IPnumber " + loc.IPnummer + " to " + loc.naam,
-                    "Connect via LAN met IPnummer " + loc.IPnummer + " met " + loc.naam),
+                say(app, "Connect LAN with IPnumber " + loc.ipAddress + " to " + loc.name,
+                    "Connect via LAN met IPnummer " + loc.ipAddress + " met " + loc.name),
                 LogMode::Row);
   app.link.Pause(0.2);
-  app.LinkClass = 3;
+  app.linkClass = 3;
   return true;
 }
 
@@ -189,7 +189,7 @@ bool connectLan(App& app, int16_t nr, const LocationRecord& loc) {
 bool ConnectToLogger(App& app, int16_t nr) {
   try {
     const LocationRecord& loc = app.location(nr);
-    switch (loc.verbinding.code()) {
+    switch (loc.linkType.code()) {
       case LinkType::AnalogueModem:
       case LinkType::GsmAnalogue:
       case LinkType::GsmDigital:
@@ -210,7 +210,7 @@ bool ConnectToLogger(App& app, int16_t nr) {
 
 VZ_PACKET_PATH bool GetConn(App& app) {
   bool up = false;
-  switch (app.LinkClass) {
+  switch (app.linkClass) {
     case 1:
       up = app.link.DirectConnected();
       break;
@@ -224,10 +224,10 @@ VZ_PACKET_PATH bool GetConn(App& app) {
       break;
   }
   if (up) return true;
-  if (!app.AutoMode) app.host.messageBox("Verbinding verbroken!", MsgButtons::Ok);
+  if (!app.autoMode) app.host.messageBox("Verbinding verbroken!", MsgButtons::Ok);
   ConnectionLog(app, say(app, "Connection closed by logger", "Verbinding verbroken door logger"),
                 LogMode::Row);
-  switch (app.LinkClass) {
+  switch (app.linkClass) {
     case 1:
       app.link.CloseDirect();
       break;

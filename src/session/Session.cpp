@@ -21,7 +21,7 @@ Session::Session(App& application, int16_t location)
       loc(application.location(location)) {}
 
 bool Session::dutch() const {
-  return app.settings.Language == "NL";
+  return app.settings.language == "NL";
 }
 
 void Session::log(const std::string& english, const std::string& dutchText) {
@@ -30,12 +30,12 @@ void Session::log(const std::string& english, const std::string& dutchText) {
 
 VZ_PACKET_PATH LoggerReply Session::receive() {
   LoggerReply r = link.Receive();
-  app.LastCountText = r.count;
+  app.lastCountText = r.count;
   return r;
 }
 
 VZ_PACKET_PATH void Session::replyWait() {
-  switch (loc.verbinding.code()) {
+  switch (loc.linkType.code()) {
     case LinkType::AnalogueModem:
     case LinkType::Lan:
       link.Pause(0.2);
@@ -54,7 +54,7 @@ VZ_PACKET_PATH void Session::replyWait() {
 
 VZ_PACKET_PATH bool Session::linkLost() {
   if (GetConn(app)) return false;
-  app.LocationError = true;
+  app.locationError = true;
   return true;
 }
 

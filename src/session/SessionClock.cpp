@@ -59,7 +59,7 @@ Attempt readClockOnce(Session& s) {
     return Attempt::Done;
   }
   if (s.linkLost()) return Attempt::Close;
-  if (nak) ++s.app.NakCount;
+  if (nak) ++s.app.nakCount;
   s.link.Pause(0.5);
   return Attempt::Again;
 }
@@ -72,7 +72,7 @@ Next readClock(Session& s) {
   }
   s.log("No response on receive time from Datalogger!", "Geen response op opvragen tijd van Datalogger!");
   s.run.tally(s.nr).mark = LocationMark::Failed;
-  s.app.LocationError = true;
+  s.app.locationError = true;
   return Next::Close;
 }
 
@@ -101,9 +101,9 @@ Attempt setClockOnce(Session& s, const DateTime& t) {
 Next setClock(Session& s) {
   for (int attempt = 1; attempt <= 3; ++attempt) {
     DateTime t = s.app.host.now();
-    if (s.loc.TIMEOFFSET != 0 && !OffsetNow(s.app, s.nr, t)) {
+    if (s.loc.timeOffset != 0 && !OffsetNow(s.app, s.nr, t)) {
       // No sound time to send: the logger keeps its clock, and the location reports it.
-      s.app.LocationError = true;
+      s.app.locationError = true;
       return Next::Go;
     }
     const Attempt a = setClockOnce(s, t);
@@ -111,7 +111,7 @@ Next setClock(Session& s) {
     if (a == Attempt::Close) return Next::Close;
   }
   s.log("No response on transmit time to Datalogger!", "Geen response op verzenden tijd naar Datalogger!");
-  s.app.LocationError = true;
+  s.app.locationError = true;
   return Next::Go;
 }
 
@@ -120,7 +120,7 @@ Next setClock(Session& s) {
 Next clockPhase(Session& s) {
   if (readClock(s) == Next::Close) return Next::Close;
   // The location row shows the flag as the file spells it; only "Yes" itself sets the clock.
-  if (s.loc.tijdsync.text() == "Yes" && setClock(s) == Next::Close) return Next::Close;
+  if (s.loc.setClock.text() == "Yes" && setClock(s) == Next::Close) return Next::Close;
   s.link.Pause(0.2);
   s.run.progress.value = 0;
   s.run.progress.visible = true;
@@ -135,7 +135,7 @@ Next clockPhase(Session& s) {
 // mistake in the location list; no time is formed and the clock is left alone.
 bool OffsetNow(App& app, int16_t nr, DateTime& result) {
   try {
-    const int16_t offset = app.location(nr).TIMEOFFSET;
+    const int16_t offset = app.location(nr).timeOffset;
     if (offset <= -24 || offset >= 24) {
       WriteErrorLog(app, "Wrong Timeoffset: " + std::to_string(offset));
       return false;

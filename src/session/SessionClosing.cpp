@@ -40,24 +40,24 @@ void closeLinkByType(App& app, LinkType type) {
 void closing(Session& s) {
   App& app = s.app;
   RunModel& run = s.run;
-  app.StepCode = 12;
+  app.stepCode = 12;
   run.closeAllowed = true;
   run.startAllowed = false;
   run.toolbarAllowed = true;
   run.progress.visible = false;
-  closeLinkByType(app, s.loc.verbinding.code());
-  app.StepCode = 13;
+  closeLinkByType(app, s.loc.linkType.code());
+  app.stepCode = 13;
   // A session that never reached its file phase was connected for no time at all.
-  run.texts.totalTime = app.FetchStart < 0 ? "00:00:00:00" : s.link.MsToTime(totalTimeMs(s), true);
+  run.texts.totalTime = app.fetchStart < 0 ? "00:00:00:00" : s.link.MsToTime(totalTimeMs(s), true);
   const LocationTally& tally = run.tally(s.nr);
-  app.FilesTotal = count16(tally.files);
-  app.FilesOk = count16(tally.stored);
-  app.FilesFailed = count16(tally.failed);
+  app.filesTotal = count16(tally.files);
+  app.filesOk = count16(tally.stored);
+  app.filesFailed = count16(tally.failed);
   s.log("Closing line", "Einde ontvangst");
   run.progress.value = 0;
   run.startAllowed = true;
   app.host.setBusyPointer(false);
-  app.StepCode = 14;
+  app.stepCode = 14;
 }
 
 }  // namespace vz::session

@@ -16,15 +16,15 @@ namespace {
 // Something the session did not foresee: close the link, keep the log, give the window
 // back and record where the session broke off.
 void sessionFailed(App& app, int16_t nr, const std::string& description) {
-  const int16_t step = app.StepCode;
+  const int16_t step = app.stepCode;
   try {
-    session::closeLinkByType(app, app.location(nr).verbinding.code());
+    session::closeLinkByType(app, app.location(nr).linkType.code());
   } catch (const std::exception&) {
     // The location itself may be what failed; the link is then closed by nothing.
   }
   try {
     ConnectionLog(app, "", LogMode::EventBlock);
-    app.LocationError = true;
+    app.locationError = true;
     app.host.setBusyPointer(false);
     app.run.closeAllowed = true;
     app.run.startAllowed = true;
@@ -33,7 +33,7 @@ void sessionFailed(App& app, int16_t nr, const std::string& description) {
   } catch (const std::exception&) {
   }
   WriteErrorLog(
-      app, failureText(app, "FrmComm.StartConnect Code:" + std::to_string(step) + ":" + app.LastCountText,
+      app, failureText(app, "FrmComm.StartConnect Code:" + std::to_string(step) + ":" + app.lastCountText,
                        description));
 }
 
@@ -42,19 +42,19 @@ void noteSessionEnd(App& app, int16_t nr) {
   SessionFacts& facts = app.run.facts;
   facts.endMs = app.host.now().epochMs();
   const LocationTally* tally = app.run.findTally(nr);
-  facts.failed = app.LocationError || (tally && tally->mark == LocationMark::Failed);
+  facts.failed = app.locationError || (tally && tally->mark == LocationMark::Failed);
   facts.stopped = !app.run.busy;
-  facts.reason = app.LocationError.reason();
+  facts.reason = app.locationError.reason();
   if (facts.reason.empty()) facts.reason = app.lastMessage;
 }
 
 }  // namespace
 
 void StartConnect(App& app, int16_t nr) {
-  app.StepCode = 0;
-  app.FetchStart = -1;  // set when the file phase begins
+  app.stepCode = 0;
+  app.fetchStart = -1;  // set when the file phase begins
   // Until this session has its folder, a failure must not write into an earlier one's.
-  app.LocationFolder.clear();
+  app.locationFolder.clear();
   app.run.facts = SessionFacts{};
   app.run.facts.startMs = app.host.now().epochMs();
   try {

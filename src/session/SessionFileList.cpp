@@ -26,7 +26,7 @@ Next listRefused(Session& s, const std::string& english, const std::string& dutc
   s.log(english + ", no file fetched!", dutch + ", geen bestand opgehaald!");
   s.run.current.files.clear();
   s.run.selectedFile = 0;
-  s.app.LocationError = true;
+  s.app.locationError = true;
   return Next::Close;
 }
 
@@ -109,7 +109,7 @@ Next requestList(Session& s, int64_t& sentMs) {
     if (ok) return Next::Go;
   }
   s.log("No replay from logger receiving list of files", "Geen reactie opvragen bestandlijst van logger.");
-  s.app.LocationError = true;
+  s.app.locationError = true;
   return Next::Close;
 }
 
@@ -132,7 +132,7 @@ Next fetchListPackets(Session& s, int64_t requestMs) {
       if (s.linkLost()) return Next::Close;
       if (errors > 2) {
         s.log("No replay from logger received", "Geen reactie van logger ontvangen");
-        s.app.LocationError = true;
+        s.app.locationError = true;
         return Next::Close;
       }
       ++errors;
@@ -158,7 +158,7 @@ Next fetchListPackets(Session& s, int64_t requestMs) {
         if (errors > 2) {
           // The logger keeps refusing: the list is not whole, so neither is the session.
           s.listIncomplete = true;
-          s.app.LocationError = true;
+          s.app.locationError = true;
           return Next::Close;
         }
         ++errors;
@@ -183,21 +183,21 @@ void listComplete(Session& s) {
   RunModel& run = s.run;
   const std::string rows = std::to_string(s.fileCount());
   s.log("List with " + rows + " files received!", "Lijst met " + rows + " bestanden opgehaald!");
-  s.log("Files saved on " + app.LocationFolder, "Bestanden worden opgeslagen in " + app.LocationFolder);
+  s.log("Files saved on " + app.locationFolder, "Bestanden worden opgeslagen in " + app.locationFolder);
   if (s.listIncomplete) {
     // A list packet that never arrived leaves files unnamed; they stay on the logger.
     s.log("List of files not complete!", "Bestandlijst niet compleet!");
-    app.LocationError = true;
+    app.locationError = true;
   }
   ConnectionLog(app, "", LogMode::EmptyRow);
-  if (app.DirMask.empty() && app.ServiceMode) {
+  if (app.directoryMask.empty() && app.serviceMode) {
     run.current.files.push_back({.listed = "EVENT.FIL"});
     run.current.files.push_back({.listed = "EVENT.LOG"});
   }
   app.host.processEvents();
   s.link.Pause(0.3);
   run.texts.totalTime = "00:00:00:00";
-  app.FetchStart = static_cast<int32_t>(std::lround(app.host.now().secondsSinceMidnight()));
+  app.fetchStart = static_cast<int32_t>(std::lround(app.host.now().secondsSinceMidnight()));
   run.startAllowed = true;
   app.host.setBusyPointer(false);
   LocationTally& tally = run.tally(s.nr);

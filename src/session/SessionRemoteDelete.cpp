@@ -24,9 +24,10 @@ bool spared(const std::string& name, const DateTime& today) {
 
 Next remoteDelete(Session& s, const std::string& name) {
   App& app = s.app;
-  app.StepCode = 2;
-  if (spared(name, app.host.now()) || trimBlanks(name).empty() || !isYes(s.loc.remotedelete)) return Next::Go;
-  app.StepCode = 102;
+  app.stepCode = 2;
+  if (spared(name, app.host.now()) || trimBlanks(name).empty() || !isYes(s.loc.deleteOnLogger))
+    return Next::Go;
+  app.stepCode = 102;
   const std::string failed =
       s.dutch() ? "Bestand " + name + " niet remote verwijderd!" : "Files " + name + " remote delete failed!";
   if (s.link.Send(LoggerCommand::Delete, 0, name, "") != 0) {

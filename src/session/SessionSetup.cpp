@@ -22,13 +22,13 @@ void withTrailingSep(std::string& folder) {
 // The location's data folder: DataPath and the location's subpath. The location file
 // may hold a subpath written with backslashes; here they are folder separators.
 std::string locationFolder(const App& app, const LocationRecord& loc) {
-  if (app.settings.DataPath.empty()) return {};
-  std::string sub = loc.subpath;
+  if (app.settings.dataFolder.empty()) return {};
+  std::string sub = loc.subfolder;
   for (char& c : sub)
     if (c == '\\') c = kSep;
-  if (sub.empty()) return app.settings.DataPath;
+  if (sub.empty()) return app.settings.dataFolder;
   withTrailingSep(sub);
-  return app.settings.DataPath + sub;
+  return app.settings.dataFolder + sub;
 }
 
 // False when the folder exists or was made.
@@ -37,7 +37,7 @@ bool folderMissing(Session& s, const std::string& folder) {
   if (!MakePath(f, &s.app.host)) return false;
   s.run.tally(s.nr).mark = LocationMark::Failed;
   WriteErrorLog(s.app, "FrmComm.StartConnect  " + folder + " not found!");
-  s.app.LocationError = true;
+  s.app.locationError = true;
   return true;
 }
 
@@ -45,17 +45,17 @@ bool folderMissing(Session& s, const std::string& folder) {
 
 void maskSetUp(Session& s) {
   RunOptions& o = s.run.options;
-  if (!s.app.MaskTyped) {
+  if (!s.app.maskTyped) {
     o.mask.clear();
     o.filePath.clear();
   }
-  if (!s.app.DirMask.empty()) {
-    o.mask = s.app.DirMask;
-    const size_t last = s.app.DirMask.rfind('\\');
-    if (last != std::string::npos) o.filePath = s.app.DirMask.substr(0, last + 1);
+  if (!s.app.directoryMask.empty()) {
+    o.mask = s.app.directoryMask;
+    const size_t last = s.app.directoryMask.rfind('\\');
+    if (last != std::string::npos) o.filePath = s.app.directoryMask.substr(0, last + 1);
     return;
   }
-  const std::string ext = s.loc.File_ext.empty() ? "PTM" : s.loc.File_ext;
+  const std::string ext = s.loc.fileExtension.empty() ? "PTM" : s.loc.fileExtension;
   if (o.mask.empty()) o.mask = std::string("\\vrq_data\\*.").append(ext);
   s.run.texts.fileType = ext;
 }
@@ -66,11 +66,11 @@ Next setUp(Session& s) {
   run.texts.accessTime = std::string(1, '-');
   run.statusLine.clear();
   run.startAllowed = false;
-  app.LinkClass = 0;
+  app.linkClass = 0;
   maskSetUp(s);
   ConnectionLog(app, "", LogMode::ClockBase);
-  withTrailingSep(app.settings.DataPath);
-  withTrailingSep(app.settings.BackupDataPath);
+  withTrailingSep(app.settings.dataFolder);
+  withTrailingSep(app.settings.backupDataFolder);
   // A session that gets no file list has fetched nothing: the counts of an earlier
   // session must not stand in this session's report.
   LocationTally& tally = run.tally(s.nr);
@@ -78,22 +78,22 @@ Next setUp(Session& s) {
   tally.stored = 0;
   tally.failed = 0;
 
-  app.LocationFolder = locationFolder(app, s.loc);
+  app.locationFolder = locationFolder(app, s.loc);
   // The data folder also holds the event files and is the copy step's source; the
   // session-log folder lies beside it.
-  if (folderMissing(s, app.LocationFolder)) return Next::Close;
-  if (folderMissing(s, app.settings.DataPath + "SesLog" + kSep)) return Next::Close;
+  if (folderMissing(s, app.locationFolder)) return Next::Close;
+  if (folderMissing(s, app.settings.dataFolder + "SesLog" + kSep)) return Next::Close;
 
   run.closeAllowed = false;
   run.toolbarAllowed = false;
   run.current.files.clear();
   run.current.log.clear();
   if (run.retryRound > 0)
-    ConnectionLog(app, retryRoundRow(app.settings.Language, run.retryRound, run.retryRounds), LogMode::Row);
+    ConnectionLog(app, retryRoundRow(app.settings.language, run.retryRound, run.retryRounds), LogMode::Row);
   run.selectedFile = 0;
-  app.NakCount = 0;
-  app.ErrorCount = 0;
-  app.CurrentCode = s.loc.locatiecode;
+  app.nakCount = 0;
+  app.errorCount = 0;
+  app.currentCode = s.loc.locationCode;
   app.host.setBusyPointer(true);
   app.host.processEvents();
   return Next::Go;
@@ -101,7 +101,7 @@ Next setUp(Session& s) {
 
 Next connect(Session& s) {
   if (!ConnectToLogger(s.app, s.nr)) {
-    s.app.LocationError = true;
+    s.app.locationError = true;
     return Next::Close;
   }
   s.run.texts.systemTime = formatHhMmSs(s.app.host.now());

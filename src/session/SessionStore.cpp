@@ -5,7 +5,7 @@
 #include "base/App.h"
 #include "base/ErrorLog.h"
 #include "base/SafeFileName.h"
-#include "base/SplitRegel.h"
+#include "base/SplitFields.h"
 #include "data/SaveData.h"
 #include "logs/SessionLog.h"
 #include "platform/Host.h"
@@ -43,9 +43,9 @@ void decideName(Session& s, const LineFields& firstLine, const std::string& list
   }
   const std::string trimmed = upperLocale(trimBlanks(listed));
   if (trimmed == "EVENT.FIL")
-    s.FileName = "EVENT." + codeOr999(s.loc.locatiecode);
+    s.FileName = "EVENT." + codeOr999(s.loc.locationCode);
   else if (trimmed == "EVENT.LOG")
-    s.FileName = "EVENTLOG." + codeOr999(s.loc.locatiecode);
+    s.FileName = "EVENTLOG." + codeOr999(s.loc.locationCode);
   else
     s.FileName = listed;
 }
@@ -78,7 +78,7 @@ bool storeUnder(Session& s, const std::string& listed, std::string_view content)
     return false;
   }
   std::string kept;
-  const bool saved = SaveData(s.app, s.FileName, content, s.app.LocationFolder, &kept);
+  const bool saved = SaveData(s.app, s.FileName, content, s.app.locationFolder, &kept);
   if (!kept.empty())
     s.log("File " + s.FileName + " differs from the stored file; the stored one is kept as " + kept + "!",
           "Bestand " + s.FileName + " wijkt af van het opgeslagen bestand; dat is bewaard als " + kept + "!");
@@ -89,7 +89,7 @@ bool storeUnder(Session& s, const std::string& listed, std::string_view content)
 
 Next stored(Session& s, int row) {
   App& app = s.app;
-  app.StepCode = 1;
+  app.stepCode = 1;
   s.fileRow(row).stored = s.FileName;
   s.fileRow(row).mark = "V";
   s.fileFaults.erase(row);
@@ -98,9 +98,9 @@ Next stored(Session& s, int row) {
   if (s.PassNo > 0 && tally.failed > 0) --tally.failed;
   s.log("File " + s.FileName + " saved!", "Bestand " + s.FileName + " opgeslagen!");
   if (remoteDelete(s, s.fileRow(row).listed) == Next::Close) return Next::Close;
-  if (app.ModemLink) s.link.Pause(0.5);
-  app.StepCode = 3;
-  app.NakCount = 0;
+  if (app.modemLink) s.link.Pause(0.5);
+  app.stepCode = 3;
+  app.nakCount = 0;
   s.PassErrors = 0;
   return Next::Go;
 }
@@ -113,16 +113,16 @@ void fillFileRow(Session& s, int row) {
   const int64_t elapsed = s.nowMs() - s.fileStartMs;
   const auto ms =
       static_cast<int32_t>(elapsed < 0 ? 0 : std::min<int64_t>(elapsed, std::numeric_limits<int32_t>::max()));
-  app.StepCode = 4;
+  app.stepCode = 4;
   FileRow& file = s.fileRow(row);
   file.time = s.link.MsToTime(ms, true);
-  app.StepCode = 5;
+  app.stepCode = 5;
   file.size = std::to_string(counters.fileSize);
-  app.StepCode = 6;
+  app.stepCode = 6;
   file.packetsSent = std::to_string(counters.packetsSent);
-  app.StepCode = 7;
+  app.stepCode = 7;
   file.packetsReceived = std::to_string(counters.packetsReceived);
-  app.StepCode = 8;
+  app.stepCode = 8;
   app.host.processEvents();
 }
 
@@ -149,13 +149,13 @@ StoreResult storeFile(Session& s, int row) {
     s.fileRow(row).mark = "V";
     fillFileRow(s, row);
     s.log("File " + s.FileName + " empty!", "Bestand " + s.FileName + " leeg!");
-    if (app.settings.Analyse == OnOff::On)
+    if (app.settings.analyse == OnOff::On)
       SetSessionLog(
-          app, "2  " + s.loc.naam + "  " + s.FileName + (s.dutch() ? " bestand leeg!" : " file empty!"), 1);
+          app, "2  " + s.loc.name + "  " + s.FileName + (s.dutch() ? " bestand leeg!" : " file empty!"), 1);
     return StoreResult::Done;
   }
   const size_t lf = s.fileData.find('\n');
-  const LineFields firstLine = SplitRegel(
+  const LineFields firstLine = splitFields(
       lf == std::string::npos ? std::string_view() : std::string_view(s.fileData).substr(0, lf + 1));
   s.StationCode.clear();
   if (firstLine.last == -1) {
@@ -169,7 +169,7 @@ StoreResult storeFile(Session& s, int row) {
     } else {
       // Not on disk: the file stays on the logger, and the location reports the failure.
       notSaved(s, row);
-      app.LocationError = true;
+      app.locationError = true;
     }
   }
   fillFileRow(s, row);

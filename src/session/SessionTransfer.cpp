@@ -50,7 +50,7 @@ void stopFile(Session& s, int row, const std::string& english, const std::string
   s.fileRow(row).mark = "-";
   fillFileRow(s, row);
   countFailed(s);
-  s.app.LocationError = true;
+  s.app.locationError = true;
   s.run.progress.value = 0;
 }
 
@@ -59,11 +59,11 @@ enum class HeaderResult { Got, Missing, Refused, Lost };
 // Reads the file header: size and packet count.
 HeaderResult readHeader(Session& s, int row) {
   RunModel& run = s.run;
-  s.link.Pause(s.loc.verbinding == LinkType::GsmAnalogue ? 0.3 : 0.2);
+  s.link.Pause(s.loc.linkType == LinkType::GsmAnalogue ? 0.3 : 0.2);
   for (int attempt = 1; attempt <= 3; ++attempt) {
     const LoggerReply r = s.receive();
     if (r.status == 0 && r.type == ReplyType::File) {
-      s.app.ErrorCount = 0;
+      s.app.errorCount = 0;
       ++run.counters.packetsReceived;
       FileHeader header;
       if (checkFileHeader(r.data, r.count, header) != HeaderFault::None) {
@@ -194,11 +194,11 @@ VZ_PACKET_PATH PacketsResult receivePackets(Session& s, int row) {
       if (s.linkLost()) return PacketsResult::Close;
       if (s.AbortRun > 4) {
         s.log("Nack from logger received!", "Nack van logger ontvangen!");
-        app.LocationError = true;
+        app.locationError = true;
         return PacketsResult::Close;
       }
       ++s.AbortRun;
-      ++app.NakCount;
+      ++app.nakCount;
       if (s.SkipRun > 2) {
         fileSkipped(s, row, true, reason);
         run.progress.value = 0;
@@ -206,10 +206,10 @@ VZ_PACKET_PATH PacketsResult receivePackets(Session& s, int row) {
       }
       ++s.SkipRun;
       ++s.PassErrors;
-      ++app.ErrorCount;
+      ++app.errorCount;
       if (n > 1) {
         --n;
-        if (app.ServiceMode)
+        if (app.serviceMode)
           s.log("Packed (" + std::to_string(n) + ") repeat after error! " + reason,
                 "Pakket (" + std::to_string(n) + ") nogmaals ophalen! " + reason);
         s.link.Pause(0.5);
@@ -240,7 +240,7 @@ RowResult fetchRow(Session& s, int row) {
   if (header == HeaderResult::Lost || header == HeaderResult::Refused) return RowResult::Close;
   if (run.counters.packetsTotal == 0) {
     fileSkipped(s, row, false, header == HeaderResult::Missing ? "no header" : "no packets announced");
-    if (header == HeaderResult::Missing) s.app.LocationError = true;
+    if (header == HeaderResult::Missing) s.app.locationError = true;
     run.progress.value = 0;
     return RowResult::Next;
   }
@@ -266,7 +266,7 @@ RowResult fetchRow(Session& s, int row) {
 // Milliseconds since the file phase began (FetchStart is a time of day in seconds).
 int32_t sinceFetchStart(Session& s) {
   int64_t ms = static_cast<int64_t>(s.app.host.now().secondsSinceMidnight() * 1000.0) -
-               static_cast<int64_t>(s.app.FetchStart) * 1000;
+               static_cast<int64_t>(s.app.fetchStart) * 1000;
   // The start is rounded to the nearest second and may lie up to half a second ahead;
   // only more than that means the phase ran past midnight.
   if (ms < 0) ms = ms > -1000 ? 0 : ms + 86400000;
@@ -275,22 +275,22 @@ int32_t sinceFetchStart(Session& s) {
 
 Next perFileCheck(Session& s) {
   App& app = s.app;
-  app.StepCode = 9;
+  app.stepCode = 9;
   if (!app.run.busy) return Next::Close;
   bool over = true;
-  if (app.NakCount >= 11)
+  if (app.nakCount >= 11)
     s.log("To much nacks from logger received!", "Nack van logger ontvangen!");
   else if (s.PassErrors >= 16)
     s.log("To much errors received from logger!", "Te veel fouten van logger ontvangen!");
-  else if (app.ErrorCount >= 21)
+  else if (app.errorCount >= 21)
     s.log("To much communication errors found!", "Fouten bij communicatie");
   else
     over = false;
   if (over) {
-    app.LocationError = true;
+    app.locationError = true;
     return Next::Close;
   }
-  app.StepCode = 10;
+  app.stepCode = 10;
   s.run.texts.totalTime = s.link.MsToTime(sinceFetchStart(s), true);
   return Next::Go;
 }
@@ -299,13 +299,13 @@ Next perFileCheck(Session& s) {
 // with the first such file's reason for the scheduler and the history.
 void failOnUnstoredFiles(Session& s) {
   const LocationTally& tally = s.run.tally(s.nr);
-  if (tally.failed <= 0 || s.app.LocationError || s.fileFaults.empty()) return;
+  if (tally.failed <= 0 || s.app.locationError || s.fileFaults.empty()) return;
   const auto& [english, dutch] = s.fileFaults.begin()->second;
   const std::string failed = std::to_string(tally.failed);
   const std::string files = std::to_string(tally.files);
   s.log(failed + " of " + files + " files not stored: " + english,
         failed + " van " + files + " bestanden niet opgeslagen: " + dutch);
-  s.app.LocationError = true;
+  s.app.locationError = true;
 }
 
 }  // namespace
@@ -358,13 +358,13 @@ Next transferFiles(Session& s) {
       if (perFileCheck(s) == Next::Close) return Next::Close;
       if (r == RowResult::Next) ++row;
     }
-    app.StepCode = 11;
+    app.stepCode = 11;
     const LocationTally& tally = run.tally(s.nr);
-    if (s.PassNo + 1 < app.settings.AantalHerhaal && tally.stored != tally.files) {
+    if (s.PassNo + 1 < app.settings.fetchPasses && tally.stored != tally.files) {
       ++s.PassNo;
       s.log("Attempt " + std::to_string(s.PassNo + 1), "Poging " + std::to_string(s.PassNo + 1));
-      app.ErrorCount = 0;
-      app.NakCount = 0;
+      app.errorCount = 0;
+      app.nakCount = 0;
       s.PassErrors = 0;
       continue;
     }

@@ -48,9 +48,9 @@ CommandLineFlags ParseCommandLine(const std::string& arguments) {
 
 void ReadCommandLine(App& app, const std::string& arguments) {
   const CommandLineFlags flags = ParseCommandLine(arguments);
-  if (flags.autoMode) app.AutoMode = true;
-  if (flags.serviceMode) app.ServiceMode = true;
-  if (flags.dirMaskGiven) app.DirMask = flags.dirMask;
+  if (flags.autoMode) app.autoMode = true;
+  if (flags.serviceMode) app.serviceMode = true;
+  if (flags.dirMaskGiven) app.directoryMask = flags.dirMask;
 }
 
 // The switches are read from the second character of each field ("/A", "-a"); on this

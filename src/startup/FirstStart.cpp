@@ -21,7 +21,7 @@ std::string settingsPath(const App& app) {
 FirstStart PrepareFirstStart(App& app) {
   if (SettingsFileExists(app)) return FirstStart::NotNeeded;
   // Unattended, made-up settings would collect into folders nobody chose.
-  if (app.AutoMode) {
+  if (app.autoMode) {
     WriteErrorLog(app, "MainConnect.Main  " + settingsPath(app) +
                            " not found. Start veruzudive once in a window to make it, or write it after "
                            "the example in the user guide.");

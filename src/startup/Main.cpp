@@ -10,8 +10,8 @@
 #include "platform/Host.h"
 #include "startup/CommandLine.h"
 #include "startup/FirstStart.h"
-#include "startup/FrmSplash.h"
-#include "ui/FrmComm.h"
+#include "startup/Splash.h"
+#include "ui/MainWindow.h"
 
 namespace vz {
 
@@ -27,7 +27,7 @@ void startupWait(App& app) {
   if (seconds > 0) app.host.waitBlocking(seconds);
 }
 
-void closeSplash(App& app, FrmSplash& splash) {
+void closeSplash(App& app, Splash& splash) {
   splash.Unloaded = true;
   if (app.shell) app.shell->closeSplash(splash);
 }
@@ -36,15 +36,15 @@ void closeSplash(App& app, FrmSplash& splash) {
 
 void Main(App& app) {
   app.restart = [&app] { Main(app); };
-  FrmSplash splash;
+  Splash splash;
   try {
     splash.Form_Load(app);
     if (app.shell) app.shell->showSplash(splash);
 
-    app.ConnectFlag = 0;
-    app.AutoMode = false;
-    app.ServiceMode = false;
-    app.MaskTyped = false;
+    app.connectFlag = 0;
+    app.autoMode = false;
+    app.serviceMode = false;
+    app.maskTyped = false;
     ReadCommandLine(app, app.commandLine);
   } catch (const std::exception& e) {
     WriteErrorLog(app, failureText(app, "MainConnect.Main", e.what()));
@@ -61,7 +61,7 @@ void Main(App& app) {
     return;
   }
 
-  if (!ReadConnectINI(app)) {
+  if (!readSettings(app)) {
     app.host.messageBox("VERuzudive.ini not found!", MsgButtons::Ok);
     closeSplash(app, splash);
     app.host.endProgram(1);
@@ -73,7 +73,7 @@ void Main(App& app) {
 
   // The shell owns the window; without one there is nothing to show it on.
   if (!app.shell) return;
-  FrmComm& frm = app.shell->makeMainWindow(app);
+  MainWindow& frm = app.shell->makeMainWindow(app);
   frm.Form_Load();
   if (app.host.ending() || frm.Unloaded) return;
   app.shell->showMainWindow(frm);

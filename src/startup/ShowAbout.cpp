@@ -1,12 +1,12 @@
 #include "base/App.h"
 #include "platform/Host.h"
-#include "startup/FrmSplash.h"
+#include "startup/Splash.h"
 #include "ui/WindowCommands.h"
 
 namespace vz {
 
 void ShowAbout(App& app) {
-  FrmSplash splash;
+  Splash splash;
   splash.Form_Load(app);
   app.host.showModal(splash);
 }

@@ -32,21 +32,21 @@ FolderStatus readFolderStatus() {
   QuietHost host;
   AsioLoggerLink link(host);
   App app(host, link);
-  app.AutoMode = true;
+  app.autoMode = true;
   app.programFolder = findProgramFolder(nullptr);
   FolderStatus status;
   status.folder = app.programFolder;
   if (!SettingsFileExists(app)) return status;
   status.hasSettings = true;
-  ReadConnectINI(app);
-  ReadPhoneINI(app);
+  readSettings(app);
+  readLocationList(app);
 
   const std::string path = joinPath(app.programFolder, HistoryDb::kFileName);
   std::unique_ptr<HistoryDb> db = HistoryDb::openForReading(path);
   status.hasHistory = db != nullptr;
   // Without a history the data files on disk still tell each location's newest day.
   const DateTime now = host.now();
-  status.staleDays = app.settings.StaleDays;
+  status.staleDays = app.settings.staleDays;
   status.nowMs = now.epochMs();
   status.rows = overviewRows(db.get(), overviewLocations(app, db.get()), status.staleDays, now.dayNumber(),
                              status.nowMs);

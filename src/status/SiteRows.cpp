@@ -35,15 +35,15 @@ constexpr const char* kOldestInWindow = "SELECT min(start_ms) FROM sessions WHER
 
 const std::vector<LocationHealth>& SiteRows::update(const App& app, HistoryDb* db, int nr, int64_t today,
                                                     int64_t nowMs) {
-  if (!m_read || db != m_db || today != m_today || nowMs < m_nowMs || app.settings.StaleDays != m_staleDays ||
+  if (!m_read || db != m_db || today != m_today || nowMs < m_nowMs || app.settings.staleDays != m_staleDays ||
       !sameList(app)) {
     readAll(app, db, today, nowMs);
     return m_rows;
   }
   // A location the history does not know shows its data days on disk, which its turn changed.
-  if (nr >= 1 && nr < static_cast<int>(app.Locations.size())) {
-    const LocationRecord& loc = app.Locations[static_cast<size_t>(nr)];
-    if (!loc.naam.empty() && !db->knows(historyCode(loc))) {
+  if (nr >= 1 && nr < static_cast<int>(app.locations.size())) {
+    const LocationRecord& loc = app.locations[static_cast<size_t>(nr)];
+    if (!loc.name.empty() && !db->knows(historyCode(loc))) {
       readAll(app, db, today, nowMs);
       return m_rows;
     }
@@ -57,7 +57,7 @@ const std::vector<LocationHealth>& SiteRows::update(const App& app, HistoryDb* d
 
 void SiteRows::readAll(const App& app, HistoryDb* db, int64_t today, int64_t nowMs) {
   m_db = db;
-  m_staleDays = app.settings.StaleDays;
+  m_staleDays = app.settings.staleDays;
   m_today = today;
   m_nowMs = nowMs;
   // Taken first, so a session another line records meanwhile is read again next time.
@@ -96,10 +96,10 @@ std::set<std::string> SiteRows::changedLocations(HistoryDb& db) {
 
 bool SiteRows::sameList(const App& app) const {
   size_t k = 0;
-  for (int nr = 1; nr <= app.LocationCount && nr < static_cast<int>(app.Locations.size()); ++nr) {
-    const LocationRecord& loc = app.Locations[static_cast<size_t>(nr)];
-    if (loc.naam.empty()) continue;
-    if (k >= m_locations.size() || m_locations[k].name != loc.naam || m_locations[k].code != historyCode(loc))
+  for (int nr = 1; nr <= app.locationCount && nr < static_cast<int>(app.locations.size()); ++nr) {
+    const LocationRecord& loc = app.locations[static_cast<size_t>(nr)];
+    if (loc.name.empty()) continue;
+    if (k >= m_locations.size() || m_locations[k].name != loc.name || m_locations[k].code != historyCode(loc))
       return false;
     ++k;
   }

@@ -42,15 +42,15 @@ void logQuietly(App& app, const std::string& line) {
 
 SiteInput siteOf(const App& app, const DateTime& now, std::vector<LocationHealth> rows) {
   SiteInput site;
-  site.language = app.settings.Language;
-  site.staleDays = app.settings.StaleDays;
+  site.language = app.settings.language;
+  site.staleDays = app.settings.staleDays;
   site.nowMs = now.epochMs();
   site.rows = std::move(rows);
   return site;
 }
 
 std::vector<LocationHealth> allRows(const App& app, HistoryDb* db, const DateTime& now) {
-  return overviewRows(db, overviewLocations(app, db), app.settings.StaleDays, now.dayNumber(), now.epochMs());
+  return overviewRows(db, overviewLocations(app, db), app.settings.staleDays, now.dayNumber(), now.epochMs());
 }
 
 bool writeSite(const std::string& folder, HistoryDb* db, const SiteInput& site, int64_t today,
@@ -81,7 +81,7 @@ std::vector<MetricsLocation> metricsLocations(App& app, HistoryDb& db,
                          "SELECT files_failed, start_ms >= ?2, result FROM sessions WHERE code = ?1 "
                          "ORDER BY start_ms DESC LIMIT 1");
   std::map<std::string, int> attempts;
-  for (int nr = 1; nr <= app.LocationCount && nr < static_cast<int>(app.Locations.size()); ++nr)
+  for (int nr = 1; nr <= app.locationCount && nr < static_cast<int>(app.locations.size()); ++nr)
     if (const LocationTally* t = app.run.findTally(nr)) attempts[historyCode(app.location(nr))] = t->calls;
 
   std::vector<MetricsLocation> out;
@@ -112,11 +112,11 @@ std::vector<MetricsLocation> metricsLocations(App& app, HistoryDb& db,
 }  // namespace
 
 std::string statusFolder(const App& app) {
-  return folderSetting(app, app.settings.StatusDir);
+  return folderSetting(app, app.settings.statusFolder);
 }
 
 std::string metricsFolder(const App& app) {
-  return folderSetting(app, app.settings.PrometheusDir);
+  return folderSetting(app, app.settings.metricsFolder);
 }
 
 void StatusAfterLocations::write(App& app, int nr) {

@@ -9,7 +9,7 @@
 #include "platform/Printer.h"
 #include "print/PrintRoutines.h"
 #include "ui/ControlState.h"
-#include "ui/FrmSessionLog.h"
+#include "ui/SessionLogViewer.h"
 
 namespace vz {
 
@@ -34,9 +34,9 @@ constexpr int32_t kBodyScaleLeft = -1000;
 
 }  // namespace
 
-void PrintSessionLog(App& app, Printer* printer, const std::string& naam, const std::string& bestandnaam,
+void PrintSessionLog(App& app, Printer* printer, const std::string& name, const std::string& bestandnaam,
                      const ListView& rows) {
-  if (naam.empty()) {
+  if (name.empty()) {
     app.host.setBusyPointer(false);
     return;
   }
@@ -47,7 +47,7 @@ void PrintSessionLog(App& app, Printer* printer, const std::string& naam, const 
   };
   if (!printer) return stop("no printer is available");
   Printer& p = *printer;
-  const std::string& lang = app.settings.Language;
+  const std::string& lang = app.settings.language;
 
   app.host.setBusyPointer(true);
   p.setSourceFile(bestandnaam);
@@ -60,7 +60,7 @@ void PrintSessionLog(App& app, Printer* printer, const std::string& naam, const 
   int16_t y = kBodyTop;
   int16_t page = 1;
   for (const ListRow& row : rows.rows()) {
-    if (const char* mark = FrmSessionLog::symbolMark(row.icon)) PrintText(p, 1, y, mark, 8, true);
+    if (const char* mark = SessionLogViewer::symbolMark(row.icon)) PrintText(p, 1, y, mark, 8, true);
     PrintText(p, 400, y, row.text(), 8, false);
     y = static_cast<int16_t>(y + kLineHeight);
     if (y > kBodyBottom) {
@@ -76,7 +76,7 @@ void PrintSessionLog(App& app, Printer* printer, const std::string& naam, const 
   if (!p.endDoc()) return stop(p.lastError());
   app.host.setBusyPointer(false);
 
-  if (!p.outputFile().empty() && !app.AutoMode)
+  if (!p.outputFile().empty() && !app.autoMode)
     app.host.messageBox(kSavedAsFile.in(lang) + p.outputFile(), MsgButtons::Ok, MsgIcon::Information);
 }
 

@@ -1,6 +1,6 @@
 #include "base/App.h"
-#include "ui/FrmConnectInstellingen.h"
-#include "ui/FrmLokatieINI.h"
+#include "ui/LocationsDialog.h"
+#include "ui/SettingsDialog.h"
 #include "ui/WindowCommands.h"
 
 namespace vz {
@@ -9,14 +9,14 @@ namespace vz {
 // reads the settings anew, the rebuild of the location rows) is the main window's part.
 
 void ShowSystemSettings(App& app) {
-  FrmConnectInstellingen dialog(app);
+  SettingsDialog dialog(app);
   dialog.Form_Load();
   app.host.showModal(dialog);
   if (!dialog.Closed) dialog.Form_QueryUnload();
 }
 
 void ShowLocations(App& app) {
-  FrmLokatieINI dialog(app);
+  LocationsDialog dialog(app);
   dialog.Form_Load();
   app.host.showModal(dialog);
   // Gone any other way than by its Close button: the close box's question decides, and a

@@ -1,12 +1,12 @@
 #include "base/App.h"
 #include "platform/Host.h"
-#include "ui/FrmSessionLog.h"
+#include "ui/SessionLogViewer.h"
 #include "ui/WindowCommands.h"
 
 namespace vz {
 
 void ShowSessionLogViewer(App& app) {
-  FrmSessionLog window(app);
+  SessionLogViewer window(app);
   window.Load();
   app.host.showModal(window);
 }

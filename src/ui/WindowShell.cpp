@@ -1,6 +1,6 @@
 #include "ui/WindowShell.h"
 
-#include "ui/FrmComm.h"
+#include "ui/MainWindow.h"
 
 namespace vz {
 
@@ -8,10 +8,10 @@ WindowShell::WindowShell() = default;
 
 WindowShell::~WindowShell() = default;
 
-FrmComm& WindowShell::makeMainWindow(App& app) {
+MainWindow& WindowShell::makeMainWindow(App& app) {
   m_retired.reset();
   m_retired = std::move(m_window);
-  m_window = std::make_unique<FrmComm>(app);
+  m_window = std::make_unique<MainWindow>(app);
   return *m_window;
 }
 

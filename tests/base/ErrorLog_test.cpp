@@ -23,11 +23,11 @@ TEST_F(ErrorLog, AppendsDatedLinesAndShowsThemOnlyInteractively) {
   dir.write("veruzudive.log", "earlier\r\n");
   host.clock = DateTime{2023, 12, 1, 9, 5, 7, 456};
   WriteErrorLog(app, "Mod.Proc  caf\xC3\xA9");
-  app.AutoMode = true;
+  app.autoMode = true;
   host.clock = DateTime{2024, 1, 31, 23, 59, 59, 996};
   WriteErrorLog(app, "second");
   WriteErrorLogOnly(app, "third");
-  app.AutoMode = false;
+  app.autoMode = false;
   WriteErrorLogOnly(app, "fourth");
   EXPECT_EQ(dir.read("veruzudive.log"),
             "earlier\r\n"
@@ -40,7 +40,7 @@ TEST_F(ErrorLog, AppendsDatedLinesAndShowsThemOnlyInteractively) {
 
 TEST_F(ErrorLog, AnUnwritableLogShowsTheReasonInEveryMode) {
   app.programFolder = dir.file("missing-folder");
-  app.AutoMode = true;
+  app.autoMode = true;
   WriteErrorLog(app, "lost");
   WriteErrorLogOnly(app, "lost too");
   ASSERT_EQ(host.boxes.size(), 2u);

@@ -45,9 +45,9 @@ TEST(LineGroups, OneLinePerSerialPortAndPerNetworkLocationInListOrder) {
     std::vector<int> all;
     for (size_t k = 0; k < c.locations.size(); ++k) {
       LocationRecord& loc = f.app.location(static_cast<int>(k + 1));
-      loc.naam = "L" + std::to_string(k + 1);
-      loc.verbinding = c.locations[k].kind;
-      loc.Comport = c.locations[k].comport;
+      loc.name = "L" + std::to_string(k + 1);
+      loc.linkType = c.locations[k].kind;
+      loc.serialPort = c.locations[k].comport;
       all.push_back(static_cast<int>(k + 1));
     }
     EXPECT_EQ(groupLines(f.app, all), c.lines) << c.what;
@@ -57,9 +57,9 @@ TEST(LineGroups, OneLinePerSerialPortAndPerNetworkLocationInListOrder) {
 TEST(LineGroups, OnlyTheLocationsOfTheRunAreGrouped) {
   Fixture f;
   for (int nr = 1; nr <= 4; ++nr) {
-    f.app.location(nr).naam = "L";
-    f.app.location(nr).verbinding = LinkType::Direct;
-    f.app.location(nr).Comport = 1;
+    f.app.location(nr).name = "L";
+    f.app.location(nr).linkType = LinkType::Direct;
+    f.app.location(nr).serialPort = 1;
   }
   EXPECT_EQ(groupLines(f.app, {2, 4}), (std::vector<std::vector<int>>{{2, 4}}));
 }

@@ -42,18 +42,18 @@ class RunObject : public ::testing::Test {
 
   RunObject() {
     prepareApp(app, dir, {.backupFolder = "backup/", .createDataFolder = true, .repeats = 1});
-    app.settings.StaleDays = 0;
+    app.settings.staleDays = 0;
     const char* names[] = {"Brug", "Dijk", "Sluis"};
     for (int i = 1; i <= 3; ++i)
       prepareLanLocation(app, i,
-                         {.naam = names[i - 1],
+                         {.name = names[i - 1],
                           .code = "01" + std::to_string(i + 1),
-                          .subpath = names[i - 1],
+                          .subfolder = names[i - 1],
                           .port = "5000"})
-          .SensorSets = "1";
-    app.LocationCount = 3;
+          .sensorSets = "1";
+    app.locationCount = 3;
     app.run.listLocations(3);
-    app.AutoMode = true;
+    app.autoMode = true;
   }
 
   void goodSession(const std::string& station) {
@@ -120,7 +120,7 @@ TEST_F(RunObject, RetryRoundsCallTheFailedLocationAgainAndTellOnlyItsLastOutcome
   };
   for (const Case c : {Case{2, 2}, Case{2, 0}}) {
     SCOPED_TRACE(c.servedAtRound);
-    app.settings.RetryRounds = static_cast<int16_t>(c.servedAtRound == 0 ? 1 : 2);
+    app.settings.retryRounds = static_cast<int16_t>(c.servedAtRound == 0 ? 1 : 2);
     host.errorLines.clear();
     view.seen.clear();
     goodSession("12");
@@ -134,7 +134,7 @@ TEST_F(RunObject, RetryRoundsCallTheFailedLocationAgainAndTellOnlyItsLastOutcome
 
     std::vector<std::string> walk{"started",  "show 1", "served 1", "show 2",
                                   "served 2", "show 3", "served 3"};
-    for (int round = 1; round <= app.settings.RetryRounds; ++round)
+    for (int round = 1; round <= app.settings.retryRounds; ++round)
       walk.insert(walk.end(), {"show 2", "served 2"});
     walk.push_back("ended");
     EXPECT_EQ(view.seen, walk);
@@ -221,7 +221,7 @@ TEST_F(RunObject, ARunLockHeldElsewhereRefusesTheRunBeforeAnythingHappens) {
 }
 
 TEST_F(RunObject, ABoxRaisedDuringALocationsTurnNamesTheLocation) {
-  app.AutoMode = false;
+  app.autoMode = false;
   link.openStatus = 1;  // Dijk cannot be reached
   vz::Run run(app, view);
   EXPECT_EQ(run.go({2}), vz::Run::End::Done);

@@ -14,9 +14,9 @@ const std::string kHeader = "[VERuzudive Phonelist]\r\n\r\n";
 
 // The 26 key lines of one location as the writer puts them; its code is made from the
 // name (no two locations share one).
-std::string fullLocation(const std::string& naam, const std::string& extra = "TIMEOFFSET=0") {
-  return "\r\n[Locatie]\r\nnaam=" + naam + "\r\nlocatiecode=C" + naam.substr(0, 1) +
-         std::to_string(naam.size()) +
+std::string fullLocation(const std::string& name, const std::string& extra = "TIMEOFFSET=0") {
+  return "\r\n[Locatie]\r\nnaam=" + name + "\r\nlocatiecode=C" + name.substr(0, 1) +
+         std::to_string(name.size()) +
          "\r\ntelefoonnummer=0201234567\r\nIPnummer=\r\nPoortnummer=\r\nComport=1\r\n"
          "tijdsync=Yes\r\npaswoord=pw\r\nremotedelete=No\r\nautostart=No\r\nverbinding=0\r\nsubpath=s\r\n"
          "BackupFolder=\r\nFile_ext=DAT\r\nSelecteren=No\r\nSensorSets=1\r\nEmail1=\r\nEmail2=\r\n"
@@ -29,7 +29,7 @@ class PhoneIni : public test::ConfigFixture {
  protected:
   bool read(const std::string& bytes) {
     dir.write("DODuveda.ini", bytes);
-    return ReadPhoneINI(app);
+    return readLocationList(app);
   }
   std::vector<std::string> damagedFiles() const {
     std::vector<std::string> names;
@@ -46,15 +46,15 @@ TEST_F(PhoneIni, WrittenFormIsExactAndReadsBack) {
   const std::string file =
       kHeader + fullLocation("North", "TIMEOFFSET=-2\r\nFTPKEYFILE=/keys/id_north") + fullLocation("South");
   ASSERT_TRUE(read(file));
-  ASSERT_EQ(app.LocationCount, 2);
-  EXPECT_EQ(app.location(1).naam, "North");
-  EXPECT_EQ(app.location(1).TIMEOFFSET, -2);
-  EXPECT_EQ(app.location(1).FTPKEYFILE, "/keys/id_north");
-  EXPECT_EQ(app.location(2).FTPKEYFILE, "");
-  EXPECT_EQ(app.location(2).naam, "South");
-  EXPECT_EQ(app.location(2).paswoord, "pw");
+  ASSERT_EQ(app.locationCount, 2);
+  EXPECT_EQ(app.location(1).name, "North");
+  EXPECT_EQ(app.location(1).timeOffset, -2);
+  EXPECT_EQ(app.location(1).uploadKeyFile, "/keys/id_north");
+  EXPECT_EQ(app.location(2).uploadKeyFile, "");
+  EXPECT_EQ(app.location(2).name, "South");
+  EXPECT_EQ(app.location(2).password, "pw");
   EXPECT_FALSE(dir.exists("DODuveda.bak")) << "a complete file is not rewritten";
-  WriteINI(app);
+  writeLocationList(app);
   EXPECT_EQ(dir.read("DODuveda.ini"), file);
   EXPECT_FALSE(dir.exists("DODuveda.bak")) << "the same list again leaves the backup copy as it was";
   EXPECT_EQ(mode("DODuveda.ini"), 0640u);
@@ -65,7 +65,7 @@ TEST_F(PhoneIni, WrittenFormIsExactAndReadsBack) {
 TEST_F(PhoneIni, HeaderOnlyOrEmptyFileIsRewrittenAtOnce) {
   for (const std::string& file : {std::string("[VERuzudive Phonelist]\r\n"), std::string()}) {
     ASSERT_TRUE(read(file));
-    EXPECT_EQ(app.LocationCount, 0);
+    EXPECT_EQ(app.locationCount, 0);
     EXPECT_EQ(dir.read("DODuveda.ini"), kHeader);
     EXPECT_EQ(dir.read("DODuveda.bak"), file);
   }
@@ -77,11 +77,11 @@ TEST_F(PhoneIni, OldFileGetsDefaultsAndIsUpgraded) {
       "remotedelete=Nee\r\nautostart=ja\r\nSelecteren=Ja\r\n";
   ASSERT_TRUE(read(old));
   const LocationRecord& r = app.location(1);
-  EXPECT_EQ(r.naam, "Old");
-  EXPECT_EQ(r.Comport, 3);
-  EXPECT_EQ(r.EmailState1.text(), "0");
-  EXPECT_EQ(r.FTPDELETE.text(), "0");
-  EXPECT_EQ(r.ChannelMask, std::string(65, '1'));
+  EXPECT_EQ(r.name, "Old");
+  EXPECT_EQ(r.serialPort, 3);
+  EXPECT_EQ(r.reportWhen1.text(), "0");
+  EXPECT_EQ(r.deleteAfterUpload.text(), "0");
+  EXPECT_EQ(r.channelMask, std::string(65, '1'));
   EXPECT_EQ(dir.read("DODuveda.bak"), old);
   const std::string now = dir.read("DODuveda.ini");
   EXPECT_NE(now.find("\r\nComport=3\r\ntijdsync=Yes\r\n"), std::string::npos) << now;
@@ -89,8 +89,8 @@ TEST_F(PhoneIni, OldFileGetsDefaultsAndIsUpgraded) {
   EXPECT_NE(now.find("\r\nSelecteren=Yes\r\n"), std::string::npos);
   EXPECT_NE(now.find("\r\nTIMEOFFSET=0\r\n"), std::string::npos);
   // The table follows the file.
-  EXPECT_EQ(r.tijdsync.text(), "Yes");
-  EXPECT_EQ(r.autostart.text(), "ja");
+  EXPECT_EQ(r.setClock.text(), "Yes");
+  EXPECT_EQ(r.autoStart.text(), "ja");
 }
 
 TEST_F(PhoneIni, EitherMarkerAloneTriggersTheUpgrade) {
@@ -112,20 +112,20 @@ TEST_F(PhoneIni, EitherMarkerAloneTriggersTheUpgrade) {
 
 TEST_F(PhoneIni, DeletedSlotIsLeftOutAndTheNextMovesUp) {
   ASSERT_TRUE(read(kHeader + fullLocation("A") + fullLocation("B") + fullLocation("C")));
-  app.location(2).naam.clear();
-  WriteINI(app);
-  ASSERT_TRUE(ReadPhoneINI(app));
-  ASSERT_EQ(app.LocationCount, 2);
-  EXPECT_EQ(app.location(2).naam, "C");
+  app.location(2).name.clear();
+  writeLocationList(app);
+  ASSERT_TRUE(readLocationList(app));
+  ASSERT_EQ(app.locationCount, 2);
+  EXPECT_EQ(app.location(2).name, "C");
 }
 
 TEST_F(PhoneIni, SectionLines) {
   ASSERT_TRUE(read(kHeader +
                    "x [locatie] y\r\nnaam=A\r\n[Other]\r\nnaam=Site [A]\r\n[LOCATIE]\r\nnaam=B\r\n" +
                    "IPnummer=\r\nEmail1=\r\n"));
-  ASSERT_EQ(app.LocationCount, 2);
-  EXPECT_EQ(app.location(1).naam, "A");
-  EXPECT_EQ(app.location(2).naam, "B");
+  ASSERT_EQ(app.locationCount, 2);
+  EXPECT_EQ(app.location(1).name, "A");
+  EXPECT_EQ(app.location(2).name, "B");
   EXPECT_TRUE(logLines().empty());
 }
 
@@ -143,9 +143,9 @@ class PhoneIniFailures : public PhoneIni, public testing::WithParamInterface<Fai
 TEST_P(PhoneIniFailures, StopReadingAndKeepWhatWasRead) {
   const std::string file = kHeader + GetParam().body;
   EXPECT_TRUE(read(file));
-  EXPECT_EQ(app.LocationCount, GetParam().count);
+  EXPECT_EQ(app.locationCount, GetParam().count);
   GetParam().check(app);
-  EXPECT_TRUE(app.phoneIniReadFailed);
+  EXPECT_TRUE(app.locationListReadFailed);
   EXPECT_FALSE(dir.exists("DODuveda.bak"));
   EXPECT_EQ(dir.read("DODuveda.ini"), file);
   const auto log = logLines();
@@ -158,21 +158,21 @@ INSTANTIATE_TEST_SUITE_P(
     Files, PhoneIniFailures,
     testing::Values(FailCase{"CommaInValue", "[Locatie]\r\nnaam=Counts, North\r\nlocatiecode=X\r\n", 1,
                              [](App& a) {
-                               EXPECT_EQ(a.location(1).naam, "Counts");
-                               EXPECT_EQ(a.location(1).locatiecode, "");
+                               EXPECT_EQ(a.location(1).name, "Counts");
+                               EXPECT_EQ(a.location(1).locationCode, "");
                              }},
                     FailCase{"NoEquals", "[Locatie]\r\nnaam=A\r\n[Locatie]\r\nnaam=B\r\njunk\r\n", 2,
-                             [](App& a) { EXPECT_EQ(a.location(2).naam, "B"); }},
+                             [](App& a) { EXPECT_EQ(a.location(2).name, "B"); }},
                     FailCase{"BraceBeforeEquals", "[Locatie]\r\n{c}naam=A\r\n", 1,
-                             [](App& a) { EXPECT_EQ(a.location(1).naam, ""); }},
+                             [](App& a) { EXPECT_EQ(a.location(1).name, ""); }},
                     FailCase{"ComportNotANumber", "[Locatie]\r\nnaam=A\r\nComport=COM3\r\n", 1,
-                             [](App& a) { EXPECT_EQ(a.location(1).Comport, 1); }},
+                             [](App& a) { EXPECT_EQ(a.location(1).serialPort, 1); }},
                     FailCase{"ComportEmpty", "[Locatie]\r\nComport=\r\n", 1,
-                             [](App& a) { EXPECT_EQ(a.location(1).Comport, 1); }},
+                             [](App& a) { EXPECT_EQ(a.location(1).serialPort, 1); }},
                     FailCase{"TimeOffsetBeyondSixteenBits", "[Locatie]\r\nTIMEOFFSET=70000\r\n", 1,
-                             [](App& a) { EXPECT_EQ(a.location(1).TIMEOFFSET, 0); }},
+                             [](App& a) { EXPECT_EQ(a.location(1).timeOffset, 0); }},
                     FailCase{"KeyBeforeFirstLocation", "naam=A\r\n[Locatie]\r\nnaam=B\r\n", 0,
-                             [](App& a) { EXPECT_EQ(a.location(1).naam, ""); }},
+                             [](App& a) { EXPECT_EQ(a.location(1).name, ""); }},
                     FailCase{"UnknownKeyBeforeFirstLocation", "WHATEVER=1\r\n", 0, [](App&) {}}),
     [](const auto& p) { return p.param.name; });
 
@@ -196,10 +196,10 @@ TEST_F(PhoneIni, ALastLocationCutOffIsAFailureThatKeepsTheFileAside) {
     std::filesystem::remove(dir.file("veruzudive.log"));
     for (const auto& name : damagedFiles()) std::filesystem::remove(dir.file(name));
     EXPECT_TRUE(read(c.file));
-    EXPECT_EQ(app.LocationCount, c.kept);
-    EXPECT_EQ(app.location(1).naam, c.kept ? "North" : "");
-    EXPECT_EQ(app.location(2).naam, "") << "a cut-off location is not loaded";
-    EXPECT_TRUE(app.phoneIniReadFailed);
+    EXPECT_EQ(app.locationCount, c.kept);
+    EXPECT_EQ(app.location(1).name, c.kept ? "North" : "");
+    EXPECT_EQ(app.location(2).name, "") << "a cut-off location is not loaded";
+    EXPECT_TRUE(app.locationListReadFailed);
     EXPECT_EQ(dir.read("DODuveda.ini"), c.file) << "no upgrade rewrite";
     EXPECT_FALSE(dir.exists("DODuveda.bak"));
     const auto log = logLines();
@@ -208,7 +208,7 @@ TEST_F(PhoneIni, ALastLocationCutOffIsAFailureThatKeepsTheFileAside) {
     EXPECT_NE(log[0].find(": the file ends in the middle of location " + std::to_string(c.kept + 1)),
               std::string::npos)
         << log[0];
-    WriteINI(app);
+    writeLocationList(app);
     const auto kept = damagedFiles();
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(dir.read(kept[0]), c.file);
@@ -227,8 +227,8 @@ TEST_F(PhoneIni, WholeOrHandMadeLastLocationsPass) {
       kHeader + fullLocation("North", "TIMEOFFSET=0\r\nFTPKEYFILE=/keys/id") + fullLocation("South");
   for (const std::string& file : {unended, handMade, keyFileFirst}) {
     ASSERT_TRUE(read(file));
-    EXPECT_EQ(app.LocationCount, 2);
-    EXPECT_FALSE(app.phoneIniReadFailed);
+    EXPECT_EQ(app.locationCount, 2);
+    EXPECT_FALSE(app.locationListReadFailed);
     EXPECT_TRUE(logLines().empty());
   }
 }
@@ -236,15 +236,15 @@ TEST_F(PhoneIni, WholeOrHandMadeLastLocationsPass) {
 // A name with bytes that are no characters, or longer than any window shows, is not
 // loaded; its lines come back byte for byte.
 TEST_F(PhoneIni, OddBytesSurviveARoundTrip) {
-  const std::string naam = std::string("A\x81\xE9\x80", 4) + std::string(1, '\0') + "z";
+  const std::string name = std::string("A\x81\xE9\x80", 4) + std::string(1, '\0') + "z";
   const std::string file =
-      kHeader + fullLocation(naam) + fullLocation(std::string(1 << 20, 'n')) + fullLocation("North");
+      kHeader + fullLocation(name) + fullLocation(std::string(1 << 20, 'n')) + fullLocation("North");
   ASSERT_TRUE(read(file));
-  ASSERT_EQ(app.LocationCount, 1);
-  EXPECT_EQ(app.location(1).naam, "North");
+  ASSERT_EQ(app.locationCount, 1);
+  EXPECT_EQ(app.location(1).name, "North");
   ASSERT_EQ(app.refusedLocations.size(), 2u);
   EXPECT_EQ(app.refusedLocations[0].name, "A?\xC3\xA9\xE2\x82\xAC?z");
-  WriteINI(app);
+  writeLocationList(app);
   EXPECT_EQ(dir.read("DODuveda.ini"), file);
 }
 
@@ -276,10 +276,10 @@ TEST_F(PhoneIni, ALocationThatCannotBeUsedIsNamedAndKeptAsItIs) {
     const std::string file = kHeader + "[Locatie]\r\nnaam=North\r\nlocatiecode=N1\r\n\r\n" + block +
                              "\r\n[Locatie]\r\nnaam=South\r\nlocatiecode=S1\r\n";
     ASSERT_TRUE(read(file));
-    ASSERT_EQ(app.LocationCount, 2);
-    EXPECT_EQ(app.location(1).naam, "North");
-    EXPECT_EQ(app.location(2).naam, "South");
-    EXPECT_FALSE(app.phoneIniReadFailed);
+    ASSERT_EQ(app.locationCount, 2);
+    EXPECT_EQ(app.location(1).name, "North");
+    EXPECT_EQ(app.location(2).name, "South");
+    EXPECT_FALSE(app.locationListReadFailed);
     ASSERT_EQ(app.refusedLocations.size(), 1u);
     EXPECT_NE(app.refusedLocations[0].reason.find(c.reason), std::string::npos)
         << app.refusedLocations[0].reason;
@@ -296,8 +296,8 @@ TEST_F(PhoneIni, ALocationThatCannotBeUsedIsNamedAndKeptAsItIs) {
     const size_t kept = rewritten.find("\r\n\r\n" + block + "\r\n[Locatie]\r\nnaam=South");
     EXPECT_NE(kept, std::string::npos) << "kept where it stood";
     EXPECT_LT(north, kept);
-    ASSERT_TRUE(ReadPhoneINI(app));
-    EXPECT_EQ(app.LocationCount, 2);
+    ASSERT_TRUE(readLocationList(app));
+    EXPECT_EQ(app.locationCount, 2);
     EXPECT_EQ(app.refusedLocations.size(), 1u);
     EXPECT_EQ(dir.read("DODuveda.ini"), rewritten) << "a whole file is not rewritten again";
   }
@@ -305,9 +305,9 @@ TEST_F(PhoneIni, ALocationThatCannotBeUsedIsNamedAndKeptAsItIs) {
   // Kept last, its few keys are no location cut off.
   ASSERT_TRUE(read(
       kHeader + "[Locatie]\r\nnaam=North\r\nlocatiecode=N1\r\n\r\n[Locatie]\r\nnaam=\r\nlocatiecode=E1\r\n"));
-  ASSERT_TRUE(ReadPhoneINI(app));
-  EXPECT_FALSE(app.phoneIniReadFailed) << app.phoneIniFailure;
-  EXPECT_EQ(app.LocationCount, 1);
+  ASSERT_TRUE(readLocationList(app));
+  EXPECT_FALSE(app.locationListReadFailed) << app.locationListFailure;
+  EXPECT_EQ(app.locationCount, 1);
   EXPECT_EQ(app.refusedLocations.size(), 1u);
 }
 
@@ -337,9 +337,9 @@ TEST_F(PhoneIni, ReadThenWrittenGivesTheSameBytes) {
   };
   for (const std::string& file : files) {
     ASSERT_TRUE(read(file));
-    EXPECT_FALSE(app.phoneIniReadFailed) << file;
+    EXPECT_FALSE(app.locationListReadFailed) << file;
     std::filesystem::remove(dir.file("DODuveda.ini"));
-    ASSERT_TRUE(WriteINI(app));
+    ASSERT_TRUE(writeLocationList(app));
     EXPECT_EQ(dir.read("DODuveda.ini"), file);
   }
 }
@@ -350,9 +350,9 @@ TEST_F(PhoneIni, WritingLeavesTheTableAsItWas) {
   file.replace(file.find("remotedelete=No"), 15, "remotedelete=Nee");
   ASSERT_TRUE(read(file));
   ASSERT_FALSE(dir.exists("DODuveda.bak")) << "a complete file is not rewritten on reading";
-  const auto before = app.Locations;
-  ASSERT_TRUE(WriteINI(app));
-  EXPECT_TRUE(app.Locations == before);
+  const auto before = app.locations;
+  ASSERT_TRUE(writeLocationList(app));
+  EXPECT_TRUE(app.locations == before);
   const std::string now = dir.read("DODuveda.ini");
   EXPECT_NE(now.find("\r\ntijdsync=Yes\r\n"), std::string::npos) << now;
   EXPECT_NE(now.find("\r\nremotedelete=No\r\n"), std::string::npos) << now;
@@ -361,7 +361,7 @@ TEST_F(PhoneIni, WritingLeavesTheTableAsItWas) {
 TEST_F(PhoneIni, WrongHeaderReturnsFalseAndNothingIsWritten) {
   const std::string file = "[Phonelist]\r\n[Locatie]\r\nnaam=A\r\n";
   EXPECT_FALSE(read(file));
-  EXPECT_EQ(app.LocationCount, 0);
+  EXPECT_EQ(app.locationCount, 0);
   EXPECT_TRUE(host.boxes.empty());
   EXPECT_TRUE(logLines().empty());
   EXPECT_EQ(dir.read("DODuveda.ini"), file);
@@ -369,10 +369,10 @@ TEST_F(PhoneIni, WrongHeaderReturnsFalseAndNothingIsWritten) {
 }
 
 TEST_F(PhoneIni, MissingFileIsLoggedAndTheFirstWriteCreatesIt) {
-  EXPECT_TRUE(ReadPhoneINI(app));
-  EXPECT_EQ(app.LocationCount, 0);
-  EXPECT_TRUE(app.phoneIniMissing);
-  EXPECT_TRUE(WriteINI(app));
+  EXPECT_TRUE(readLocationList(app));
+  EXPECT_EQ(app.locationCount, 0);
+  EXPECT_TRUE(app.locationListMissing);
+  EXPECT_TRUE(writeLocationList(app));
   EXPECT_EQ(dir.read("DODuveda.ini"), "[VERuzudive Phonelist]\r\n\r\n");
   EXPECT_FALSE(dir.exists("DODuveda.bak"));
   const auto log = logLines();
@@ -386,15 +386,15 @@ TEST_F(PhoneIni, MoreThan512LocationsKeepTheFirst512AndTheFileIsKeptAside) {
   for (int i = 1; i <= 514; ++i)
     file += "[Locatie]\r\nnaam=L" + std::to_string(i) + "\r\nIPnummer=\r\nEmail1=\r\n";
   ASSERT_TRUE(read(file));
-  EXPECT_EQ(app.LocationCount, 512);
-  EXPECT_EQ(app.location(512).naam, "L512");
+  EXPECT_EQ(app.locationCount, 512);
+  EXPECT_EQ(app.location(512).name, "L512");
   EXPECT_THROW(app.location(513), std::out_of_range);
   ASSERT_EQ(logLines().size(), 1u);
   EXPECT_NE(logLines()[0].find("more than 512 locations"), std::string::npos);
 
   // The dialog's write keeps the whole file under a name of its own first, once.
-  app.location(1).naam = "Changed";
-  WriteINI(app);
+  app.location(1).name = "Changed";
+  writeLocationList(app);
   auto kept = damagedFiles();
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(kept[0], "DODuveda.20261211-103000.damaged");
@@ -407,18 +407,18 @@ TEST_F(PhoneIni, MoreThan512LocationsKeepTheFirst512AndTheFileIsKeptAside) {
             std::string::npos)
       << log[1];
 
-  app.location(2).naam = "Again";
-  WriteINI(app);
+  app.location(2).name = "Again";
+  writeLocationList(app);
   EXPECT_EQ(damagedFiles().size(), 1u);
   EXPECT_EQ(dir.read(kept[0]), file);
 
   // The shortened list reads back whole, and a later failed read keeps its file apart.
-  ASSERT_TRUE(ReadPhoneINI(app));
-  EXPECT_EQ(app.LocationCount, 512);
-  EXPECT_EQ(app.location(2).naam, "Again");
-  EXPECT_FALSE(app.phoneIniReadFailed);
+  ASSERT_TRUE(readLocationList(app));
+  EXPECT_EQ(app.locationCount, 512);
+  EXPECT_EQ(app.location(2).name, "Again");
+  EXPECT_FALSE(app.locationListReadFailed);
   ASSERT_TRUE(read(file));
-  WriteINI(app);
+  writeLocationList(app);
   kept = damagedFiles();
   EXPECT_EQ(kept.size(), 2u);
   for (const auto& name : kept) EXPECT_EQ(dir.read(name), file);
@@ -429,8 +429,8 @@ TEST_F(PhoneIni, A513thSectionWithoutKeysIsNoFailure) {
   for (int i = 1; i <= 512; ++i)
     file += "[Locatie]\r\nnaam=L" + std::to_string(i) + "\r\nIPnummer=\r\nEmail1=\r\n";
   ASSERT_TRUE(read(file + "[Locatie]\r\n\r\n"));
-  EXPECT_EQ(app.LocationCount, 512);
-  EXPECT_FALSE(app.phoneIniReadFailed);
+  EXPECT_EQ(app.locationCount, 512);
+  EXPECT_FALSE(app.locationListReadFailed);
 }
 
 TEST_F(PhoneIni, NoPasswordReachesTheLog) {
@@ -442,12 +442,12 @@ TEST_F(PhoneIni, NoPasswordReachesTheLog) {
 
 TEST_F(PhoneIni, LineBreaksInAValueCannotAddLines) {
   ASSERT_TRUE(read(kHeader + fullLocation("A")));
-  app.location(1).naam = "A\r\nlocatiecode=Injected";
-  WriteINI(app);
-  ASSERT_TRUE(ReadPhoneINI(app));
-  EXPECT_EQ(app.LocationCount, 1);
-  EXPECT_EQ(app.location(1).naam, "A  locatiecode=Injected");
-  EXPECT_EQ(app.location(1).locatiecode, "CA1");
+  app.location(1).name = "A\r\nlocatiecode=Injected";
+  writeLocationList(app);
+  ASSERT_TRUE(readLocationList(app));
+  EXPECT_EQ(app.locationCount, 1);
+  EXPECT_EQ(app.location(1).name, "A  locatiecode=Injected");
+  EXPECT_EQ(app.location(1).locationCode, "CA1");
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ class ReadConnectIni : public test::ConfigFixture {
  protected:
   bool read(const std::string& bytes) {
     dir.write("VERuzudive.ini", bytes);
-    return ReadConnectINI(app);
+    return readSettings(app);
   }
 };
 
@@ -35,9 +35,9 @@ class ReadConnectIniCases : public ReadConnectIni, public testing::WithParamInte
 TEST_P(ReadConnectIniCases, ReadsTheFile) {
   for (const bool autoMode : {false, true}) {
     SCOPED_TRACE(autoMode ? "automatic" : "interactive");
-    app.AutoMode = autoMode;
+    app.autoMode = autoMode;
     app.settings = SystemSettings{};
-    app.settings.Analyse = Choice<OnOff>::parse("previous");
+    app.settings.analyse = Choice<OnOff>::parse("previous");
     host.boxes.clear();
     std::filesystem::remove(dir.file("veruzudive.log"));
     EXPECT_TRUE(read(GetParam().file));
@@ -60,11 +60,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"KeysInAnyCaseWithSpaces", kHeader + "datapath = /data/counts\r\n backupDataPath=/b/ \r\n",
                  false,
                  [](const SystemSettings& s) {
-                   EXPECT_EQ(s.DataPath, "/data/counts/");
-                   EXPECT_EQ(s.BackupDataPath, "/b/");
-                   EXPECT_EQ(s.Redial, "0");
-                   EXPECT_EQ(s.SpeakerVol, "0");
-                   EXPECT_EQ(s.Analyse.text(), "previous");
+                   EXPECT_EQ(s.dataFolder, "/data/counts/");
+                   EXPECT_EQ(s.backupDataFolder, "/b/");
+                   EXPECT_EQ(s.redials, "0");
+                   EXPECT_EQ(s.speakerVolume, "0");
+                   EXPECT_EQ(s.analyse.text(), "previous");
                  }},
         ReadCase{"EveryKey",
                  "x veruzudive y\r\n" + kPaths +
@@ -73,100 +73,100 @@ INSTANTIATE_TEST_SUITE_P(
                      "SMTPFROM=a@x\r\nSMTPSUBJECT=Counts {weekly}\r\nVRQFILE_DELETE=1\r\nCOM-SOORT=2\r\n",
                  false,
                  [](const SystemSettings& s) {
-                   EXPECT_EQ(s.Redial, "3");
-                   EXPECT_EQ(s.Prifix, "0W");
-                   EXPECT_EQ(s.AantalHerhaal, 255);
-                   EXPECT_EQ(s.Language, "DL");
-                   EXPECT_EQ(s.Analyse.text(), "1");
-                   EXPECT_EQ(s.SpeakerVol, "2");
-                   EXPECT_EQ(s.BlacklistReset, "AT%D");
-                   EXPECT_EQ(s.SmtpServer, "mail.x");
-                   EXPECT_EQ(s.SmtpId, "me");
-                   EXPECT_EQ(s.SmtpWw, "pw");
-                   EXPECT_EQ(s.SmtpFrom, "a@x");
-                   EXPECT_EQ(s.SmtpSubject, "Counts");
+                   EXPECT_EQ(s.redials, "3");
+                   EXPECT_EQ(s.dialPrefix, "0W");
+                   EXPECT_EQ(s.fetchPasses, 255);
+                   EXPECT_EQ(s.language, "DL");
+                   EXPECT_EQ(s.analyse.text(), "1");
+                   EXPECT_EQ(s.speakerVolume, "2");
+                   EXPECT_EQ(s.blacklistReset, "AT%D");
+                   EXPECT_EQ(s.smtpServer, "mail.x");
+                   EXPECT_EQ(s.smtpUser, "me");
+                   EXPECT_EQ(s.smtpPassword, "pw");
+                   EXPECT_EQ(s.mailFrom, "a@x");
+                   EXPECT_EQ(s.mailSubject, "Counts");
                  }},
         ReadCase{"LastOccurrenceWinsAndSectionsAreSkipped",
                  kHeader + "[Algemeen]\r\nLANGUAGE=NL\r\nx[y]z\r\n" + kPaths + "LANGUAGE=FR\r\nANALYSE=\r\n",
                  false,
                  [](const SystemSettings& s) {
-                   EXPECT_EQ(s.Language, "FR");
-                   EXPECT_EQ(s.Analyse.text(), "0");
+                   EXPECT_EQ(s.language, "FR");
+                   EXPECT_EQ(s.analyse.text(), "0");
                  }},
         ReadCase{"TabsAreRemoved", kHeader + "DATAPATH=/da\tta\r\nBACKUPDATAPATH=/b\r\n", false,
-                 [](const SystemSettings& s) { EXPECT_EQ(s.DataPath, "/data/"); }},
+                 [](const SystemSettings& s) { EXPECT_EQ(s.dataFolder, "/data/"); }},
         ReadCase{"RepeatCountsRoundHalfToEven", kHeader + kPaths + "REPEATCOUNTS=2.5\r\n", false,
-                 [](const SystemSettings& s) { EXPECT_EQ(s.AantalHerhaal, 2); }},
+                 [](const SystemSettings& s) { EXPECT_EQ(s.fetchPasses, 2); }},
         ReadCase{"NegativeRepeatCountsStay", kHeader + kPaths + "REPEATCOUNTS=-7\r\n", false,
-                 [](const SystemSettings& s) { EXPECT_EQ(s.AantalHerhaal, -7); }},
+                 [](const SystemSettings& s) { EXPECT_EQ(s.fetchPasses, -7); }},
         ReadCase{"QuotedEntryKeepsItsComma", kHeader + kPaths + "\"SMTPSUBJECT=a, b\"\r\n", false,
-                 [](const SystemSettings& s) { EXPECT_EQ(s.SmtpSubject, "a, b"); }},
+                 [](const SystemSettings& s) { EXPECT_EQ(s.mailSubject, "a, b"); }},
         ReadCase{
             "BytesOutsideWindows1252AndNul",
             kHeader + kPaths + "SMTPSUBJECT=\x81\xE9" + std::string(1, '\0') + "z\r\n", false,
-            [](const SystemSettings& s) { EXPECT_EQ(s.SmtpSubject, std::string("\xC2\x81\xC3\xA9\0z", 6)); }},
+            [](const SystemSettings& s) { EXPECT_EQ(s.mailSubject, std::string("\xC2\x81\xC3\xA9\0z", 6)); }},
         ReadCase{"MegabyteLine", kHeader + kPaths + "SMTPSUBJECT=" + std::string(1 << 20, 'x') + "\r\n",
-                 false, [](const SystemSettings& s) { EXPECT_EQ(s.SmtpSubject.size(), 1u << 20); }},
+                 false, [](const SystemSettings& s) { EXPECT_EQ(s.mailSubject.size(), 1u << 20); }},
         ReadCase{"CommaSplitsAValue", kHeader + kPaths + "SMTPFROM=a@x,b@y\r\nLANGUAGE=IT\r\n", true,
                  [](const SystemSettings& s) {
-                   EXPECT_EQ(s.SmtpFrom, "a@x");
-                   EXPECT_EQ(s.Language, "");
+                   EXPECT_EQ(s.mailFrom, "a@x");
+                   EXPECT_EQ(s.language, "");
                  }},
         ReadCase{"StopsBeforeTheLaterSteps",
                  kHeader + "DATAPATH=/d\r\nBACKUPDATAPATH=/b\r\nREPEATCOUNTS=300\r\n[\r\n", true,
                  [](const SystemSettings& s) {
-                   EXPECT_EQ(s.DataPath, "/d");
-                   EXPECT_EQ(s.AantalHerhaal, 1);
-                   EXPECT_EQ(s.SpeakerVol, "");
+                   EXPECT_EQ(s.dataFolder, "/d");
+                   EXPECT_EQ(s.fetchPasses, 1);
+                   EXPECT_EQ(s.speakerVolume, "");
                  }},
         ReadCase{"EmptyLineAfterHeader", kHeader + "\r\n" + kPaths, true,
-                 [](const SystemSettings& s) { EXPECT_EQ(s.DataPath, ""); }},
+                 [](const SystemSettings& s) { EXPECT_EQ(s.dataFolder, ""); }},
         ReadCase{"BraceBeforeEquals", kHeader + kPaths + "{x}SMTPID=me\r\n", true,
-                 [](const SystemSettings& s) { EXPECT_EQ(s.SmtpId, ""); }},
+                 [](const SystemSettings& s) { EXPECT_EQ(s.smtpUser, ""); }},
         ReadCase{"RepeatCountsNotANumber", kHeader + kPaths + "REPEATCOUNTS=abc\r\n", true,
-                 [](const SystemSettings& s) { EXPECT_EQ(s.AantalHerhaal, 0); }},
+                 [](const SystemSettings& s) { EXPECT_EQ(s.fetchPasses, 0); }},
         ReadCase{"RepeatCountsEmpty", kHeader + kPaths + "REPEATCOUNTS=\r\n", true,
-                 [](const SystemSettings& s) { EXPECT_EQ(s.AantalHerhaal, 0); }},
+                 [](const SystemSettings& s) { EXPECT_EQ(s.fetchPasses, 0); }},
         ReadCase{"RepeatCountsBeyondSixteenBits", kHeader + kPaths + "REPEATCOUNTS=-40000\r\n", true,
-                 [](const SystemSettings& s) { EXPECT_EQ(s.AantalHerhaal, 0); }},
+                 [](const SystemSettings& s) { EXPECT_EQ(s.fetchPasses, 0); }},
         ReadCase{"EmptyFileHasNoDataPath", "", false,
                  [](const SystemSettings& s) {
-                   EXPECT_EQ(s.Redial, "0");
-                   EXPECT_EQ(s.DataPath, "");
+                   EXPECT_EQ(s.redials, "0");
+                   EXPECT_EQ(s.dataFolder, "");
                  }},
         // An empty folder is no reading failure: the window or the unattended run names it.
         ReadCase{"EmptyBackupPath", kHeader + "DATAPATH=/d\r\nBACKUPDATAPATH=\r\nSPEAKERVOL=\r\n", false,
                  [](const SystemSettings& s) {
-                   EXPECT_EQ(s.DataPath, "/d/");
-                   EXPECT_EQ(s.BackupDataPath, "");
-                   EXPECT_EQ(s.SpeakerVol, "0");
+                   EXPECT_EQ(s.dataFolder, "/d/");
+                   EXPECT_EQ(s.backupDataFolder, "");
+                   EXPECT_EQ(s.speakerVolume, "0");
                  }},
         ReadCase{"EmptyDataPath", kHeader + "DATAPATH=\r\nBACKUPDATAPATH=/b\r\n", false,
                  [](const SystemSettings& s) {
-                   EXPECT_EQ(s.DataPath, "");
-                   EXPECT_EQ(s.BackupDataPath, "/b/");
+                   EXPECT_EQ(s.dataFolder, "");
+                   EXPECT_EQ(s.backupDataFolder, "/b/");
                  }}),
     [](const auto& p) { return p.param.name; });
 
 TEST_F(ReadConnectIni, MissingKeysKeepTheEarlierReadExceptRedial) {
   ASSERT_TRUE(read(kHeader + kPaths + "REDIAL=5\r\nLANGUAGE=NL\r\nSMTPID=me\r\n"));
   ASSERT_TRUE(read(kHeader + "DATAPATH=/other\r\n"));
-  EXPECT_EQ(app.settings.DataPath, "/other/");
-  EXPECT_EQ(app.settings.BackupDataPath, "/b/");
-  EXPECT_EQ(app.settings.Redial, "0");
-  EXPECT_EQ(app.settings.Language, "NL");
-  EXPECT_EQ(app.settings.SmtpId, "me");
+  EXPECT_EQ(app.settings.dataFolder, "/other/");
+  EXPECT_EQ(app.settings.backupDataFolder, "/b/");
+  EXPECT_EQ(app.settings.redials, "0");
+  EXPECT_EQ(app.settings.language, "NL");
+  EXPECT_EQ(app.settings.smtpUser, "me");
   // An empty file stops at the folder check only when no earlier read filled the folders.
   ASSERT_TRUE(read(""));
   EXPECT_TRUE(logLines().empty());
 }
 
 TEST_F(ReadConnectIni, WrongHeaderReturnsFalseWithABoxInEveryMode) {
-  app.AutoMode = true;
+  app.autoMode = true;
   EXPECT_FALSE(read("[Settings]\r\n" + kPaths));
   EXPECT_EQ(host.boxTexts(), std::vector<std::string>{"VERuzudive.ini not found or damaged!"});
-  EXPECT_EQ(app.settings.DataPath, "");
-  app.settings.Language = "NL";
+  EXPECT_EQ(app.settings.dataFolder, "");
+  app.settings.language = "NL";
   EXPECT_FALSE(read("\r\n[VERuzudive]\r\n"));
   EXPECT_EQ(host.boxes.back().text, "Geen juist of beschadigd VERuzudive.ini!");
   EXPECT_EQ(host.boxes.back().icon, MsgIcon::None);
@@ -174,17 +174,17 @@ TEST_F(ReadConnectIni, WrongHeaderReturnsFalseWithABoxInEveryMode) {
 }
 
 TEST_F(ReadConnectIni, MissingFileIsReportedAndReadingGoesOn) {
-  EXPECT_TRUE(ReadConnectINI(app));
+  EXPECT_TRUE(readSettings(app));
   ASSERT_EQ(host.boxes.size(), 1u);
   EXPECT_NE(host.boxes[0].text.find("No such file or directory"), std::string::npos) << host.boxes[0].text;
-  EXPECT_EQ(app.settings.Redial, "0");
+  EXPECT_EQ(app.settings.redials, "0");
 }
 
 TEST_F(ReadConnectIni, RepeatCountsAbove255GiveANoticeInEveryMode) {
-  app.AutoMode = true;
-  app.settings.Language = "UK";
+  app.autoMode = true;
+  app.settings.language = "UK";
   ASSERT_TRUE(read(kHeader + kPaths + "REPEATCOUNTS=300\r\nLANGUAGE=NL\r\nREPEATCOUNTS=256.0\r\n"));
-  EXPECT_EQ(app.settings.AantalHerhaal, 1);
+  EXPECT_EQ(app.settings.fetchPasses, 1);
   ASSERT_EQ(host.boxes.size(), 1u);
   EXPECT_EQ(host.boxes[0].icon, MsgIcon::Error);
   // Each notice follows the language at the moment its line was read, the heading the
@@ -206,37 +206,37 @@ TEST_F(ReadConnectIni, NoPasswordReachesTheLog) {
 
 class WriteConnectIni : public test::ConfigFixture {
  protected:
-  ConnectIniValues values() const {
-    ConnectIniValues v;
-    v.dataPath = "/data/";
-    v.backupDataPath = "/backup/";
+  SettingsValues values() const {
+    SettingsValues v;
+    v.dataFolder = "/data/";
+    v.backupDataFolder = "/backup/";
     v.dialPrefix = "0W";
-    v.repeatCounts = "3";
+    v.fetchPasses = "3";
     v.language = "NL";
-    v.redial = "2";
+    v.redials = "2";
     v.analyse = true;
-    v.speakerVol = "1";
+    v.speakerVolume = "1";
     v.blacklistReset = "AT%D";
     v.smtpServer = "mail.example";
-    v.smtpId = "user";
-    v.smtpWw = "s3cret";
-    v.smtpFrom = "from@example";
-    v.smtpSubject = "Counts \xE2\x82\xAC";
+    v.smtpUser = "user";
+    v.smtpPassword = "s3cret";
+    v.mailFrom = "from@example";
+    v.mailSubject = "Counts \xE2\x82\xAC";
     v.staleDays = 4;
     v.alertAddress = "ops@example";
     v.linesAtOnce = 3;
-    v.statusDir = "";
-    v.prometheusDir = "/var/lib/prometheus/node-exporter";
+    v.statusFolder = "";
+    v.metricsFolder = "/var/lib/prometheus/node-exporter";
     v.keepDays = 400;
     v.retryRounds = 2;
-    v.retryWait = 10;
+    v.retryWaitMinutes = 10;
     return v;
   }
 };
 
 TEST_F(WriteConnectIni, WritesEveryKeyInOrderAfterTheBakCopyForTheOwnerAndGroupOnly) {
   dir.write("VERuzudive.ini", "old content");
-  ASSERT_TRUE(WriteConnectINI(app, values()));
+  ASSERT_TRUE(writeSettings(app, values()));
   EXPECT_EQ(
       dir.read("VERuzudive.ini"),
       "[VERuzudive Instellingen]\r\nDATAPATH=/data/\r\nBACKUPDATAPATH=/backup/\r\nDIALNUMBER-PREFIX=0W\r\n"
@@ -253,23 +253,23 @@ TEST_F(WriteConnectIni, WritesEveryKeyInOrderAfterTheBakCopyForTheOwnerAndGroupO
   EXPECT_TRUE(host.boxes.empty());
 
   // What was written reads back.
-  ASSERT_TRUE(ReadConnectINI(app));
-  EXPECT_EQ(app.settings.DataPath, "/data/");
-  EXPECT_EQ(app.settings.SmtpServer, "mail.example");
-  EXPECT_EQ(app.settings.SmtpSubject, "Counts \xE2\x82\xAC");
-  EXPECT_EQ(app.settings.Analyse.text(), "1");
-  EXPECT_EQ(app.settings.StaleDays, 4);
-  EXPECT_EQ(app.settings.AlertAddress, "ops@example");
-  EXPECT_EQ(app.settings.LinesAtOnce, 3);
-  EXPECT_EQ(app.settings.StatusDir, "") << "written empty: the status site is off";
-  EXPECT_EQ(app.settings.PrometheusDir, "/var/lib/prometheus/node-exporter");
-  EXPECT_EQ(app.settings.KeepDays, 400);
-  EXPECT_EQ(app.settings.RetryRounds, 2);
-  EXPECT_EQ(app.settings.RetryWaitMinutes, 10);
+  ASSERT_TRUE(readSettings(app));
+  EXPECT_EQ(app.settings.dataFolder, "/data/");
+  EXPECT_EQ(app.settings.smtpServer, "mail.example");
+  EXPECT_EQ(app.settings.mailSubject, "Counts \xE2\x82\xAC");
+  EXPECT_EQ(app.settings.analyse.text(), "1");
+  EXPECT_EQ(app.settings.staleDays, 4);
+  EXPECT_EQ(app.settings.alertAddress, "ops@example");
+  EXPECT_EQ(app.settings.linesAtOnce, 3);
+  EXPECT_EQ(app.settings.statusFolder, "") << "written empty: the status site is off";
+  EXPECT_EQ(app.settings.metricsFolder, "/var/lib/prometheus/node-exporter");
+  EXPECT_EQ(app.settings.keepDays, 400);
+  EXPECT_EQ(app.settings.retryRounds, 2);
+  EXPECT_EQ(app.settings.retryWaitMinutes, 10);
 }
 
 TEST_F(WriteConnectIni, TheWindowPlaceChangesItsOwnLineAndLeavesTheBackupAlone) {
-  ASSERT_TRUE(WriteConnectINI(app, values()));
+  ASSERT_TRUE(writeSettings(app, values()));
   dir.write("VERuzudive.bak", "the settings before");
   const std::string written = dir.read("VERuzudive.ini");
   ASSERT_TRUE(WriteWindowPlace(app, "40 30 900 640"));
@@ -277,9 +277,9 @@ TEST_F(WriteConnectIni, TheWindowPlaceChangesItsOwnLineAndLeavesTheBackupAlone) 
       dir.read("VERuzudive.ini"),
       written.substr(0, written.size() - std::string("WINDOW=\r\n").size()) + "WINDOW=40 30 900 640\r\n");
   ASSERT_TRUE(WriteWindowPlace(app, "0 0 1280 1000 max"));
-  ASSERT_TRUE(ReadConnectINI(app));
-  EXPECT_EQ(app.settings.WindowPlace, "0 0 1280 1000 max");
-  EXPECT_EQ(app.settings.LinesAtOnce, 3) << "every other setting reads as before";
+  ASSERT_TRUE(readSettings(app));
+  EXPECT_EQ(app.settings.windowPlace, "0 0 1280 1000 max");
+  EXPECT_EQ(app.settings.linesAtOnce, 3) << "every other setting reads as before";
   EXPECT_EQ(dir.read("VERuzudive.bak"), "the settings before");
 
   // A file from before the key gets the line at its end.
@@ -290,15 +290,15 @@ TEST_F(WriteConnectIni, TheWindowPlaceChangesItsOwnLineAndLeavesTheBackupAlone) 
 
 TEST_F(WriteConnectIni, LineBreaksInAValueCannotAddLines) {
   dir.write("VERuzudive.ini", kHeader);
-  ConnectIniValues v = values();
-  v.smtpSubject = "a\r\nDATAPATH=/elsewhere";
-  ASSERT_TRUE(WriteConnectINI(app, v));
-  ASSERT_TRUE(ReadConnectINI(app));
-  EXPECT_EQ(app.settings.DataPath, "/data/");
+  SettingsValues v = values();
+  v.mailSubject = "a\r\nDATAPATH=/elsewhere";
+  ASSERT_TRUE(writeSettings(app, v));
+  ASSERT_TRUE(readSettings(app));
+  EXPECT_EQ(app.settings.dataFolder, "/data/");
 }
 
 TEST_F(WriteConnectIni, AMissingFileIsCreatedWithoutABackup) {
-  EXPECT_TRUE(WriteConnectINI(app, values()));
+  EXPECT_TRUE(writeSettings(app, values()));
   EXPECT_EQ(dir.read("VERuzudive.ini").rfind("[VERuzudive Instellingen]\r\nDATAPATH=", 0), 0u);
   EXPECT_FALSE(dir.exists("VERuzudive.bak"));
   EXPECT_FALSE(host.busyPointer);
@@ -310,7 +310,7 @@ TEST_F(WriteConnectIni, AFailedWriteLeavesTheOldFileWhole) {
   dir.write("VERuzudive.ini", kHeader + kPaths);
   // A folder where the temporary file would go makes the write fail for any user.
   std::filesystem::create_directory(dir.file("VERuzudive.ini.~tmp"));
-  EXPECT_FALSE(WriteConnectINI(app, values()));
+  EXPECT_FALSE(writeSettings(app, values()));
   EXPECT_EQ(dir.read("VERuzudive.ini"), kHeader + kPaths);
   ASSERT_EQ(logLines().size(), 1u);
   EXPECT_NE(logLines()[0].find("FrmConnectInstellingen.WriteConnectINI  VERuzudive.ini: "), std::string::npos)

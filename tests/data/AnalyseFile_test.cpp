@@ -32,8 +32,8 @@ TEST_P(AnalyseFileTest, WritesTheExpectedEntries) {
   const AnalyseCase& c = GetParam();
   dir.write("d/F.DF", c.content);
   AnalyseFile(app, dir.path() + "/d/", "F.DF", c.ts, c.threshold, 1);
-  EXPECT_EQ(app.SessionLogEntries, c.entries);
-  EXPECT_EQ(app.LocationError, c.locationError);
+  EXPECT_EQ(app.sessionLogEntries, c.entries);
+  EXPECT_EQ(app.locationError, c.locationError);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -114,30 +114,30 @@ TEST_F(AnalyseFileRules, CountsEveryDataLineOfALongFile) {
   for (int k = 0; k < 400; ++k) lines.push_back(std::to_string(k) + ",1,2");
   dir.write("d/L.DF", rows(lines));
   AnalyseFile(app, dir.path() + "/d/", "L.DF", 1, 50, 1);
-  EXPECT_EQ(app.SessionLogEntries, std::vector<std::string>{"1  L.DF    TS: 1  TR: 400  CI: 400  CO: 800"});
+  EXPECT_EQ(app.sessionLogEntries, std::vector<std::string>{"1  L.DF    TS: 1  TR: 400  CI: 400  CO: 800"});
 }
 
 TEST_F(AnalyseFileRules, WatchesOnlyChannelsInTheMask) {
-  app.location(1).ChannelMask[1] = '0';  // channel 2 is not watched
+  app.location(1).channelMask[1] = '0';  // channel 2 is not watched
   dir.write("d/M.DF", rows({"1,100,0,0,7"}));
   AnalyseFile(app, dir.path() + "/d/", "M.DF", 2, 50, 1);
-  EXPECT_EQ(app.SessionLogEntries, (std::vector<std::string>{"2  M.DF    Channels with 0 Counts: 3",
+  EXPECT_EQ(app.sessionLogEntries, (std::vector<std::string>{"2  M.DF    Channels with 0 Counts: 3",
                                                              "2  M.DF    TS: 2  TR: 1  CI: 100  CO: 7"}));
 }
 
 TEST_F(AnalyseFileRules, OfAMissingFileWritesOnlyTheNotFoundEntry) {
   const std::string folder = dir.path() + "/d/";
   AnalyseFile(app, folder, "GONE.DF", 2, 50, 1);
-  EXPECT_EQ(app.SessionLogEntries, std::vector<std::string>{"2  GONE.DF    File not found on " + folder});
-  EXPECT_FALSE(app.LocationError);
+  EXPECT_EQ(app.sessionLogEntries, std::vector<std::string>{"2  GONE.DF    File not found on " + folder});
+  EXPECT_FALSE(app.locationError);
   EXPECT_FALSE(dir.exists("veruzudive.log"));
 }
 
 TEST_F(AnalyseFileRules, NeverClearsLocationError) {
-  app.LocationError = true;
+  app.locationError = true;
   dir.write("d/F.DF", rows({"1,1,1"}));
   AnalyseFile(app, dir.path() + "/d/", "F.DF", 1, 50, 1);
-  EXPECT_TRUE(app.LocationError);
+  EXPECT_TRUE(app.locationError);
 }
 
 TEST_F(AnalyseFileRules, SaysWhenTheFileHoldsMoreSensorSetsThanChecked) {
@@ -161,10 +161,10 @@ TEST_F(AnalyseFileRules, SaysWhenTheFileHoldsMoreSensorSetsThanChecked) {
   dir.write("d/F.DF", twoSets);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ts);
-    app.SessionLogEntries.clear();
+    app.sessionLogEntries.clear();
     app.run.current.log.clear();
     AnalyseFile(app, dir.path() + "/d/", "F.DF", c.ts, 50, 1);
-    EXPECT_EQ(app.SessionLogEntries, c.entries);
+    EXPECT_EQ(app.sessionLogEntries, c.entries);
     std::vector<std::string> rows;
     for (const LogEntry& e : app.run.current.log) rows.push_back(e.text);
     EXPECT_EQ(rows, c.logRow.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.logRow});

@@ -21,7 +21,7 @@ struct DataFixture : ::testing::Test {
   TempDir dir;
   App app{host, link};
 
-  DataFixture() { prepareApp(app, dir, {.naam = "Bridge", .code = "017", .subpath = "LOC"}); }
+  DataFixture() { prepareApp(app, dir, {.name = "Bridge", .code = "017", .subfolder = "LOC"}); }
 
   std::string errorLog() const { return dir.read("veruzudive.log"); }
 };

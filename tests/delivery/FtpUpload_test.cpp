@@ -41,13 +41,13 @@ class FtpUploadTest : public ::testing::Test {
  protected:
   void SetUp() override {
     app.uploader = &ftp;
-    app.AutoMode = false;
-    app.LocationFolder = local.path() + "/";
+    app.autoMode = false;
+    app.locationFolder = local.path() + "/";
     app.programFolder = prog.path();
-    app.location(1).naam = "Loc A";
-    app.location(1).FTPactive = OnOff::On;
-    app.location(1).FTPUSER = "up";
-    app.location(1).FTPPWD = kPassword;
+    app.location(1).name = "Loc A";
+    app.location(1).uploadOn = OnOff::On;
+    app.location(1).uploadUser = "up";
+    app.location(1).uploadPassword = kPassword;
     // The waits run on the virtual clock; a few real milliseconds per event round let
     // the real transfer go on meanwhile.
     host.onProcessEvents = [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); };
@@ -72,7 +72,7 @@ class FtpUploadTest : public ::testing::Test {
   // Three files with a wrong password: the login is refused, no file goes and the other two
   // wait without another try.
   DeliveryResult uploadThreeWithWrongPassword(const std::string& password) {
-    app.location(1).FTPPWD = password;
+    app.location(1).uploadPassword = password;
     app.run.current.files.clear();
     app.run.current.log.clear();
     addRows(
@@ -80,7 +80,7 @@ class FtpUploadTest : public ::testing::Test {
     const DeliveryResult r = FtpUpload(app, 1);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(ftpColumn(), (std::vector<std::string>(3, "X")));
-    EXPECT_EQ(logLines().at(1), "2 more file(s) not sent to " + app.location(1).FTPURL + ": " + r.reason);
+    EXPECT_EQ(logLines().at(1), "2 more file(s) not sent to " + app.location(1).uploadUrl + ": " + r.reason);
     return r;
   }
 
@@ -113,7 +113,7 @@ std::vector<std::string> folderNames(const std::string& folder) {
 TEST_F(FtpUploadTest, UploadsReceivedDataFilesIntoTheRemoteFolder) {
   test::FtpServer server({U{"up", kPassword}});
   ASSERT_TRUE(server.ok()) << server.error();
-  app.location(1).FTPURL = server.address() + "/data/in";
+  app.location(1).uploadUrl = server.address() + "/data/in";
   addRows({{"D0001.DAT", "DF230511.012", "V"},
            {"EVENT.FIL", "EVENT.123", "V"},
            {"D0002.DAT", "df230512.012", "V"},
@@ -131,7 +131,7 @@ TEST_F(FtpUploadTest, UploadsReceivedDataFilesIntoTheRemoteFolder) {
   EXPECT_EQ(test::readBytes(remote + "df230512.012"), "data of df230512.012\r\n");
   EXPECT_FALSE(std::filesystem::exists(remote + "EVENT.123"));
   EXPECT_TRUE(local.exists("DF230511.012"));  // FTPDELETE is off
-  EXPECT_EQ(logLines(), std::vector<std::string>{"File(s) send with FTP to " + app.location(1).FTPURL});
+  EXPECT_EQ(logLines(), std::vector<std::string>{"File(s) send with FTP to " + app.location(1).uploadUrl});
   EXPECT_TRUE(app.run.statusVisible);
   EXPECT_EQ(app.run.statusLine, " FTP upload completed with all data ");
   // Nothing under a temporary name is left behind.
@@ -154,7 +154,7 @@ TEST_F(FtpUploadTest, RemoteFolderFollowsTheAddress) {
     const std::string name = "DF00000" + std::to_string(++n) + ".012";
     app.run.current.files.clear();
     addRows({{"D.DAT", name.c_str(), "V"}});
-    app.location(1).FTPURL = server.address() + c.suffix;
+    app.location(1).uploadUrl = server.address() + c.suffix;
     EXPECT_TRUE(FtpUpload(app, 1).ok);
     EXPECT_TRUE(std::filesystem::exists(server.home("up") + "/" + c.folder + name));
   }
@@ -163,8 +163,8 @@ TEST_F(FtpUploadTest, RemoteFolderFollowsTheAddress) {
 TEST_F(FtpUploadTest, DeletesTheLocalFileOnlyAfterAConfirmedUpload) {
   test::FtpServer server({U{"up", kPassword}});
   ASSERT_TRUE(server.ok()) << server.error();
-  app.location(1).FTPURL = server.address() + "/data";
-  app.location(1).FTPDELETE = OnOff::On;
+  app.location(1).uploadUrl = server.address() + "/data";
+  app.location(1).deleteAfterUpload = OnOff::On;
   addRows({{"D1.DAT", "DF230511.012", "V"}});
   EXPECT_TRUE(FtpUpload(app, 1).ok);
   EXPECT_FALSE(local.exists("DF230511.012"));
@@ -172,7 +172,7 @@ TEST_F(FtpUploadTest, DeletesTheLocalFileOnlyAfterAConfirmedUpload) {
 
   app.run.current.files.clear();
   addRows({{"D2.DAT", "DF230512.012", "V"}});
-  app.location(1).FTPPWD = "wrong";
+  app.location(1).uploadPassword = "wrong";
   EXPECT_FALSE(FtpUpload(app, 1).ok);
   EXPECT_TRUE(local.exists("DF230512.012"));
 }
@@ -210,18 +210,18 @@ TEST_F(FtpUploadTest, FailuresMarkTheRowsAndTheRunGoesOn) {
     app.run.current.log.clear();
     addRows(
         {{"D1.DAT", "DF230511.012", "V"}, {"EVENT.FIL", "EVENT.1", "V"}, {"D2.DAT", "DF230512.012", "V"}});
-    app.location(1).FTPURL = c.address + "/data";
-    app.location(1).FTPUSER = c.user;
-    app.location(1).FTPPWD = c.password;
-    app.location(1).FTPDELETE = OnOff::On;
+    app.location(1).uploadUrl = c.address + "/data";
+    app.location(1).uploadUser = c.user;
+    app.location(1).uploadPassword = c.password;
+    app.location(1).deleteAfterUpload = OnOff::On;
     const size_t loginsBefore = server.logins().size();
 
     const DeliveryResult r = FtpUpload(app, 1);
 
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(ftpColumn(), (std::vector<std::string>{"X", "-", "X"}));
-    EXPECT_EQ(app.run.statusLine, "Upload DF230512.012 to " + app.location(1).FTPURL + " failed!");
-    const std::string url = app.location(1).FTPURL;
+    EXPECT_EQ(app.run.statusLine, "Upload DF230512.012 to " + app.location(1).uploadUrl + " failed!");
+    const std::string url = app.location(1).uploadUrl;
     const auto lines = logLines();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].rfind("Upload DF230511.012 to " + url + " failed: ", 0), 0u) << lines[0];
@@ -252,7 +252,7 @@ TEST_F(FtpUploadTest, AFileCutShortNeverLiesUnderItsRealName) {
   // The server's disk fills after 45 056 bytes of a 57 333-byte file.
   test::FtpServer server({U{"up", kPassword}}, false, "127.0.0.1", 45056);
   ASSERT_TRUE(server.ok()) << server.error();
-  app.location(1).FTPURL = server.address() + "/in";
+  app.location(1).uploadUrl = server.address() + "/in";
   addRows({{"D1.DAT", "DF230511.012", "V"}});
   local.write("DF230511.012", std::string(57333, 'x'));
   std::filesystem::create_directories(server.home("up") + "/in");
@@ -275,8 +275,8 @@ TEST_F(FtpUploadTest, AFileCutShortNeverLiesUnderItsRealName) {
 TEST_F(FtpUploadTest, OneFileLeftBehindFailsTheWholeUpload) {
   test::FtpServer server({U{"up", kPassword}});
   ASSERT_TRUE(server.ok()) << server.error();
-  app.location(1).FTPURL = server.address();
-  app.AutoMode = true;
+  app.location(1).uploadUrl = server.address();
+  app.autoMode = true;
   addRows({{"D1.DAT", "DF230511.012", "V"}, {"D2.DAT", "DF230512.012", "V"}});
   std::filesystem::remove(local.file("DF230511.012"));  // gone before the upload
   EXPECT_FALSE(FtpUpload(app, 1).ok);
@@ -298,7 +298,7 @@ TEST_F(FtpUploadTest, OneFileLeftBehindFailsTheWholeUpload) {
 TEST_F(FtpUploadTest, OnlyARefusedDataConnectionIsTriedAgain) {
   test::RecordingUpload scripted;
   app.uploader = &scripted;
-  app.location(1).FTPURL = "ftp.example.nl/data";
+  app.location(1).uploadUrl = "ftp.example.nl/data";
   scripted.answers = {
       failure(DeliveryFailure::File, 522, "STOR DF230511.012.part: 522 SSL connection failed"),
       {.ok = true},
@@ -340,7 +340,7 @@ TEST_F(FtpUploadTest, OnlyARefusedDataConnectionIsTriedAgain) {
 TEST_F(FtpUploadTest, UsesExplicitTlsWhenTheServerOffersIt) {
   test::FtpServer server({U{"up", kPassword}}, true);
   ASSERT_TRUE(server.ok()) << server.error();
-  app.location(1).FTPURL = server.address() + "/secure";
+  app.location(1).uploadUrl = server.address() + "/secure";
   addRows({{"D1.DAT", "DF230511.012", "V"}});
   // The server insists on TLS: the upload only works when the control speaks it, and
   // only with a certificate it can trust.
@@ -356,7 +356,7 @@ TEST_F(FtpUploadTest, AServerThatSpeaksOnlyTls13GetsIt) {
   test::FtpServer server({U{"up", kPassword}}, true, "127.0.0.1", -1, true);
   ASSERT_TRUE(server.ok()) << server.error();
   ftp.caFile = server.caFile();
-  app.location(1).FTPURL = server.address() + "/secure";
+  app.location(1).uploadUrl = server.address() + "/secure";
   addRows({{"D1.DAT", "DF230511.012", "V"}, {"D2.DAT", "DF230512.012", "V"}});
   const DeliveryResult r = FtpUpload(app, 1);
   EXPECT_TRUE(r.ok) << r.reason;
@@ -388,15 +388,15 @@ TEST_F(FtpUploadTest, APasswordGoesToAServerElsewhereOnlyOverTls) {
     app.run.current.files.clear();
     app.run.current.log.clear();
     addRows({{"D1.DAT", "DF230511.012", "V"}});
-    app.location(1).FTPURL = server.address() + "/in";
-    app.location(1).FTPPWD = c.password;
+    app.location(1).uploadUrl = server.address() + "/in";
+    app.location(1).uploadPassword = c.password;
 
     EXPECT_EQ(FtpUpload(app, 1).ok, c.uploaded);
 
     EXPECT_EQ(std::filesystem::exists(server.home("up") + "/in/DF230511.012"), c.uploaded);
     if (!c.uploaded) {
       EXPECT_TRUE(server.logins().empty()) << "the server saw " << server.logins().front();
-      EXPECT_EQ(logLines().at(0), "Upload DF230511.012 to " + app.location(1).FTPURL +
+      EXPECT_EQ(logLines().at(0), "Upload DF230511.012 to " + app.location(1).uploadUrl +
                                       " failed: FTP server " + address +
                                       " offers no TLS: the password is not sent without encryption");
     }
@@ -407,9 +407,9 @@ TEST_F(FtpUploadTest, EveryFileArrivesWholeAtAVsftpdThatRequiresTls) {
   test::VsftpdServer server;
   if (!server.ok()) GTEST_SKIP() << "vsftpd could not be started here: " << server.error();
   ftp.caFile = server.caFile();
-  app.location(1).FTPURL = server.address() + "/in";
-  app.location(1).FTPUSER = "anonymous";
-  app.location(1).FTPPWD = "vz@example.nl";
+  app.location(1).uploadUrl = server.address() + "/in";
+  app.location(1).uploadUser = "anonymous";
+  app.location(1).uploadPassword = "vz@example.nl";
   // Its default rule (the data connection resumes the control connection's TLS session)
   // failed now and then, so one clean upload proves little: ten rounds of five files.
   for (int round = 1; round <= 10; ++round) {
@@ -425,7 +425,7 @@ TEST_F(FtpUploadTest, EveryFileArrivesWholeAtAVsftpdThatRequiresTls) {
     EXPECT_EQ(ftpColumn(), std::vector<std::string>(5, "V"));
     for (const std::string& name : names)
       EXPECT_EQ(test::readBytes(server.root() + "/in/" + name), "data of " + name + "\r\n") << name;
-    EXPECT_EQ(logLines(), std::vector<std::string>{"File(s) send with FTP to " + app.location(1).FTPURL});
+    EXPECT_EQ(logLines(), std::vector<std::string>{"File(s) send with FTP to " + app.location(1).uploadUrl});
   }
   EXPECT_EQ(server.log().find("522 "), std::string::npos) << server.log();
 
@@ -433,7 +433,7 @@ TEST_F(FtpUploadTest, EveryFileArrivesWholeAtAVsftpdThatRequiresTls) {
   // server's own words.
   // (A folder in the way of the temporary name: file modes alone do not stop root.)
   std::filesystem::create_directories(server.root() + "/ro/DF100001.012.part");
-  app.location(1).FTPURL = server.address() + "/ro";
+  app.location(1).uploadUrl = server.address() + "/ro";
   app.run.current.files.clear();
   addRows({{"D.DAT", "DF100001.012", "V"}});
   const DeliveryResult r = FtpUpload(app, 1);
@@ -457,7 +457,7 @@ std::string allBytes(size_t size) {
 TEST_F(FtpUploadTest, ProftpdGetsEveryByteAndItsRefusalsAreNamed) {
   test::ProftpdServer server(kPassword);
   if (!server.ok()) GTEST_SKIP() << "proftpd could not be started here: " << server.error();
-  app.location(1).FTPURL = server.address() + "/in";
+  app.location(1).uploadUrl = server.address() + "/in";
   addRows({{"D1.DAT", "DF230511.012", "V"}, {"D2.DAT", "DF230512.012", "V"}});
   local.write("DF230512.012", allBytes(300000));
 
@@ -481,18 +481,18 @@ TEST_F(FtpUploadTest, ProftpdGetsEveryByteAndItsRefusalsAreNamed) {
 
   // A folder the server may not write to: the reason is the refused command and proftpd's
   // own reply, not a complaint about the passive mode that came before it.
-  app.location(1).FTPURL = server.address() + "/ro";
+  app.location(1).uploadUrl = server.address() + "/ro";
   app.run.current.files.clear();
   app.run.current.log.clear();
   addRows({{"D1.DAT", "DF230511.012", "V"}});
   DeliveryResult r = FtpUpload(app, 1);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.reason, "STOR DF230511.012.part: 550 DF230511.012.part: Permission denied");
-  EXPECT_EQ(logLines().at(0), "Upload DF230511.012 to " + app.location(1).FTPURL + " failed: " + r.reason);
+  EXPECT_EQ(logLines().at(0), "Upload DF230511.012 to " + app.location(1).uploadUrl + " failed: " + r.reason);
   EXPECT_TRUE(folderNames(server.root() + "/ro").empty());
 
   // A wrong password is tried once, however many files wait.
-  app.location(1).FTPURL = server.address() + "/in";
+  app.location(1).uploadUrl = server.address() + "/in";
   EXPECT_EQ(uploadThreeWithWrongPassword(std::string(kPassword) + "x").reason,
             "PASS ****: 530 Login incorrect.");
   EXPECT_EQ(occurrences(server.commands(), "PASS (hidden) 530 "), 1u) << server.commands();
@@ -502,7 +502,7 @@ TEST_F(FtpUploadTest, AProftpdThatTakesOnlyTls13AndResumedSessionsGetsEveryFile)
   test::ProftpdServer server(kPassword, true);
   if (!server.ok()) GTEST_SKIP() << "proftpd with TLS could not be started here: " << server.error();
   ftp.caFile = server.caFile();
-  app.location(1).FTPURL = server.address() + "/in";
+  app.location(1).uploadUrl = server.address() + "/in";
   std::vector<std::string> names;
   for (int f = 1; f <= 6; ++f) {
     names.push_back("DF2305" + std::to_string(10 + f) + ".012");
@@ -519,7 +519,7 @@ TEST_F(FtpUploadTest, AProftpdThatTakesOnlyTls13AndResumedSessionsGetsEveryFile)
                 (name == names.back() ? allBytes(200000) : "data of " + name + "\r\n"))
         << name;
   EXPECT_EQ(folderNames(server.root() + "/in"), names);
-  EXPECT_EQ(logLines(), std::vector<std::string>{"File(s) send with FTP to " + app.location(1).FTPURL});
+  EXPECT_EQ(logLines(), std::vector<std::string>{"File(s) send with FTP to " + app.location(1).uploadUrl});
   const std::string tls = server.tlsLog();
   EXPECT_NE(tls.find("TLSv1.3 data connection accepted"), std::string::npos) << tls;
   EXPECT_EQ(tls.find("did not reuse"), std::string::npos) << tls;
@@ -530,10 +530,10 @@ TEST_F(FtpUploadTest, SftpTrustsOnlyAKnownHostKeyAndSendsEveryByte) {
   if (!server.ok()) GTEST_SKIP() << "sshd could not be started here: " << server.error();
   const passwd* me = getpwuid(getuid());
   ASSERT_NE(me, nullptr);
-  app.location(1).FTPURL = "sftp://" + server.address() + "/in";
-  app.location(1).FTPUSER = me->pw_name;
-  app.location(1).FTPPWD = "";
-  app.location(1).FTPKEYFILE = server.clientKey();
+  app.location(1).uploadUrl = "sftp://" + server.address() + "/in";
+  app.location(1).uploadUser = me->pw_name;
+  app.location(1).uploadPassword = "";
+  app.location(1).uploadKeyFile = server.clientKey();
   const std::string fingerprint = server.fingerprint();
   ASSERT_FALSE(fingerprint.empty());
   test::SshdServer other;  // its host key stands for a server whose key changed
@@ -560,7 +560,7 @@ TEST_F(FtpUploadTest, SftpTrustsOnlyAKnownHostKeyAndSendsEveryByte) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(prog.file("known_hosts"));
     if (c.knownHosts != "-") prog.write("known_hosts", c.knownHosts);
-    app.location(1).FTPKEYFILE = c.keyFile;
+    app.location(1).uploadKeyFile = c.keyFile;
     app.run.current.files.clear();
     app.run.current.log.clear();
     addRows({{"D1.DAT", "DF230511.012", "V"}, {"D2.DAT", "DF230512.012", "V"}});
@@ -579,13 +579,14 @@ TEST_F(FtpUploadTest, SftpTrustsOnlyAKnownHostKeyAndSendsEveryByte) {
       EXPECT_EQ(test::readBytes(server.root() + "/in/DF230512.012"), std::string(70000, 'y'));
     } else {
       EXPECT_FALSE(std::filesystem::exists(server.root() + "/in"));
-      EXPECT_EQ(logLines().at(1), "1 more file(s) not sent to " + app.location(1).FTPURL + ": " + r.reason);
+      EXPECT_EQ(logLines().at(1),
+                "1 more file(s) not sent to " + app.location(1).uploadUrl + ": " + r.reason);
     }
   }
 
   // A folder the server cannot write to, and a server that is gone.
   std::filesystem::create_directories(server.root() + "/ro/DF230511.012.part");
-  app.location(1).FTPURL = "sftp://" + server.address() + "/ro";
+  app.location(1).uploadUrl = "sftp://" + server.address() + "/ro";
   app.run.current.files.clear();
   addRows({{"D1.DAT", "DF230511.012", "V"}});
   EXPECT_FALSE(FtpUpload(app, 1).ok);
@@ -601,10 +602,10 @@ TEST_F(FtpUploadTest, SftpLogsInWithAPasswordAndTriesAWrongOneOnce) {
   const passwd* me = getpwuid(getuid());
   ASSERT_NE(me, nullptr);
   prog.write("known_hosts", server.knownHostsLine());
-  app.location(1).FTPURL = "sftp://" + server.address() + "/in";
-  app.location(1).FTPUSER = me->pw_name;
-  app.location(1).FTPPWD = password;
-  app.location(1).FTPKEYFILE = "";
+  app.location(1).uploadUrl = "sftp://" + server.address() + "/in";
+  app.location(1).uploadUser = me->pw_name;
+  app.location(1).uploadPassword = password;
+  app.location(1).uploadKeyFile = "";
   addRows({{"D1.DAT", "DF230511.012", "V"}, {"D2.DAT", "DF230512.012", "V"}});
   local.write("DF230512.012", allBytes(100000));
 
@@ -631,8 +632,8 @@ TEST_F(FtpUploadTest, AHangingServerCostsOneBoundedWaitAndAStopSignalEndsIt) {
   ASSERT_EQ(listen(sock, 8), 0);
   socklen_t len = sizeof addr;
   getsockname(sock, reinterpret_cast<sockaddr*>(&addr), &len);
-  app.location(1).FTPURL = "127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
-  const std::string url = app.location(1).FTPURL;
+  app.location(1).uploadUrl = "127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
+  const std::string url = app.location(1).uploadUrl;
 
   struct Case {
     std::string what;
@@ -679,7 +680,7 @@ TEST_F(FtpUploadTest, AHangingServerCostsOneBoundedWaitAndAStopSignalEndsIt) {
 TEST_F(FtpUploadTest, TheFilesAndTheLoginTheRowsGive) {
   test::RecordingUpload scripted;
   app.uploader = &scripted;
-  app.location(1).FTPURL = "ftp.example.nl/data";
+  app.location(1).uploadUrl = "ftp.example.nl/data";
   addRows({{"D1.DAT", "DF230511.012", "V"}, {"EVENT.FIL", "EVENT.1", "V"}});
   EXPECT_TRUE(FtpUpload(app, 1).ok);
   EXPECT_EQ(scripted.commands,
@@ -709,7 +710,7 @@ TEST_F(FtpUploadTest, NoAddressAndNoUploader) {
   test::RecordingUpload scripted;
   app.uploader = &scripted;
   addRows({{"D1.DAT", "DF230511.012", "V"}, {"D2.DAT", "DF230512.012", "V"}});
-  app.location(1).FTPURL = "";
+  app.location(1).uploadUrl = "";
   const DeliveryResult r = FtpUpload(app, 1);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.reason, "No FTP url configured");
@@ -720,12 +721,12 @@ TEST_F(FtpUploadTest, NoAddressAndNoUploader) {
 
   // No uploader at all: nothing is logged, the operator sees why (not in automatic mode).
   app.run.current.log.clear();
-  app.location(1).FTPURL = "ftp.example.nl";
+  app.location(1).uploadUrl = "ftp.example.nl";
   app.uploader = nullptr;
   EXPECT_FALSE(FtpUpload(app, 1).ok);
   EXPECT_TRUE(logLines().empty());
   EXPECT_EQ(host.boxTexts(), std::vector<std::string>{"No transfer control available"});
-  app.AutoMode = true;
+  app.autoMode = true;
   FtpUpload(app, 1);
   EXPECT_EQ(host.boxes.size(), 1u);
 }

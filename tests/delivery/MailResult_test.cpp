@@ -29,10 +29,10 @@ class MailResultTest : public ::testing::Test {
   void SetUp() override {
     app.mailer = &smtp;
     app.programFolder = prog.path();
-    app.location(1).naam = "Loc A";
-    app.settings.SmtpFrom = "vrq@example.nl";
-    app.settings.SmtpSubject = "Telling";
-    app.ReportText = "----------------CONNECTION LOG!----------------\r\n\r\nline 1\r\n";
+    app.location(1).name = "Loc A";
+    app.settings.mailFrom = "vrq@example.nl";
+    app.settings.mailSubject = "Telling";
+    app.reportText = "----------------CONNECTION LOG!----------------\r\n\r\nline 1\r\n";
   }
 
   std::vector<std::string> logLines() { return test::logTexts(app.run); }
@@ -47,10 +47,10 @@ class MailResultTest : public ::testing::Test {
 TEST_F(MailResultTest, MailArrivesWithSubjectRecipientBodyAndLogin) {
   test::MailServer server({"vz", kPassword});
   ASSERT_TRUE(server.ok()) << server.error();
-  app.settings.SmtpServer = server.address();
-  app.settings.SmtpId = "vz";
-  app.settings.SmtpWw = kPassword;
-  app.ReportText += "Z\xC3\xBCrich \xE2\x82\xAC\nlast";
+  app.settings.smtpServer = server.address();
+  app.settings.smtpUser = "vz";
+  app.settings.smtpPassword = kPassword;
+  app.reportText += "Z\xC3\xBCrich \xE2\x82\xAC\nlast";
 
   MailResult(app, 1, "ops@example.nl");
 
@@ -79,9 +79,9 @@ TEST_F(MailResultTest, MailArrivesWithSubjectRecipientBodyAndLogin) {
 TEST_F(MailResultTest, EmptySubjectSettingAndNoUserName) {
   test::MailServer server({"vz", kPassword});
   ASSERT_TRUE(server.ok()) << server.error();
-  app.settings.SmtpServer = server.address();
-  app.settings.SmtpSubject = "";
-  app.location(1).naam = "Z\xC3\xBCrich Noord";
+  app.settings.smtpServer = server.address();
+  app.settings.mailSubject = "";
+  app.location(1).name = "Z\xC3\xBCrich Noord";
 
   MailResult(app, 1, "a@example.nl");
   MailResult(app, 1, "b@example.nl");
@@ -91,7 +91,7 @@ TEST_F(MailResultTest, EmptySubjectSettingAndNoUserName) {
   for (const auto& m : mails) {
     EXPECT_EQ(m.subject, "E-mail from VRQ-Total  Z\xC3\xBCrich Noord");
     EXPECT_FALSE(m.authenticated);  // no user name set: no login attempted
-    EXPECT_EQ(m.body, app.ReportText);
+    EXPECT_EQ(m.body, app.reportText);
   }
   EXPECT_EQ(mails[0].rcpt, std::vector<std::string>{"a@example.nl"});
   EXPECT_EQ(mails[1].rcpt, std::vector<std::string>{"b@example.nl"});
@@ -107,8 +107,8 @@ TEST_F(MailResultTest, MissingServerOrSenderSendsNothing) {
   for (const Case& c : {Case{"", "vrq@example.nl", "No SMTPserver configured"},
                         Case{"127.0.0.1:1", "", "No replay address configured"}}) {
     app.run.current.log.clear();
-    app.settings.SmtpServer = c.server;
-    app.settings.SmtpFrom = c.from;
+    app.settings.smtpServer = c.server;
+    app.settings.mailFrom = c.from;
     MailResult(app, 1, "ops@example.nl");
     EXPECT_EQ(logLines(), std::vector<std::string>{c.line});
   }
@@ -138,10 +138,10 @@ TEST_F(MailResultTest, FailuresComeBackAsNumberedLinesWithoutThePassword) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     app.run.current.log.clear();
-    app.settings.SmtpServer = c.server;
-    app.settings.SmtpId = "vz";
-    app.settings.SmtpWw = c.password;
-    app.AutoMode = false;
+    app.settings.smtpServer = c.server;
+    app.settings.smtpUser = "vz";
+    app.settings.smtpPassword = c.password;
+    app.autoMode = false;
     MailResult(app, 1, c.recipient);
     const auto lines = logLines();
     ASSERT_EQ(lines.size(), 1u);
@@ -156,9 +156,9 @@ TEST_F(MailResultTest, FailuresComeBackAsNumberedLinesWithoutThePassword) {
 TEST_F(MailResultTest, UsesStartTlsWhenOffered) {
   test::MailServer server({"vz", kPassword, true, true});
   ASSERT_TRUE(server.ok()) << server.error();
-  app.settings.SmtpServer = server.address();
-  app.settings.SmtpId = "vz";
-  app.settings.SmtpWw = kPassword;
+  app.settings.smtpServer = server.address();
+  app.settings.smtpUser = "vz";
+  app.settings.smtpPassword = kPassword;
 
   // An unknown certificate is a failure, never a reason to fall back to plain text.
   MailResult(app, 1, "ops@example.nl");
@@ -195,9 +195,9 @@ TEST_F(MailResultTest, APasswordGoesToAServerElsewhereOnlyOverTls) {
     test::MailServer server({"vz", kPassword, c.startTls, false, "", address});
     ASSERT_TRUE(server.ok()) << server.error();
     app.run.current.log.clear();
-    app.settings.SmtpServer = server.address();
-    app.settings.SmtpId = c.user;
-    app.settings.SmtpWw = kPassword;
+    app.settings.smtpServer = server.address();
+    app.settings.smtpUser = c.user;
+    app.settings.smtpPassword = kPassword;
     smtp.caFile = server.caFile();
 
     MailResult(app, 1, "ops@example.nl");
@@ -220,7 +220,7 @@ TEST_F(MailResultTest, APasswordGoesToAServerElsewhereOnlyOverTls) {
 TEST_F(MailResultTest, AFailureIsLoggedWithItsNumberAndAMailNobodyTookIsShown) {
   test::RecordingMail scripted;
   app.mailer = &scripted;
-  app.settings.SmtpServer = "mail.example.nl";
+  app.settings.smtpServer = "mail.example.nl";
   scripted.answer.ok = false;
   scripted.answer.code = 421;
   scripted.answer.reason = "Service not available";
@@ -237,7 +237,7 @@ TEST_F(MailResultTest, AFailureIsLoggedWithItsNumberAndAMailNobodyTookIsShown) {
   EXPECT_TRUE(logLines().empty());
   EXPECT_EQ(host.boxTexts(), std::vector<std::string>{"The mail library could not be started"});
   EXPECT_FALSE(host.busyPointer);
-  app.AutoMode = true;
+  app.autoMode = true;
   MailResult(app, 1, "ops@example.nl");
   EXPECT_EQ(host.boxes.size(), 1u);
   EXPECT_EQ(scripted.idleCalls, 3);
@@ -255,8 +255,8 @@ TEST_F(MailResultTest, ASilentServerCostsOneBoundedWaitAndAStopSignalEndsIt) {
   ASSERT_EQ(listen(sock, 8), 0);
   socklen_t len = sizeof addr;
   getsockname(sock, reinterpret_cast<sockaddr*>(&addr), &len);
-  app.settings.SmtpServer = "127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
-  app.AutoMode = true;
+  app.settings.smtpServer = "127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
+  app.autoMode = true;
 
   struct Case {
     std::string what;

@@ -21,20 +21,20 @@ class RunAlerts : public ::testing::Test {
  protected:
   RunAlerts() {
     app.programFolder = dir.path();
-    app.AutoMode = true;
+    app.autoMode = true;
     app.mailer = &smtp;
-    app.settings.Language = "UK";
-    app.settings.SmtpFrom = "vrq@example.nl";
-    app.settings.StaleDays = 2;
-    app.LocationCount = 2;
+    app.settings.language = "UK";
+    app.settings.mailFrom = "vrq@example.nl";
+    app.settings.staleDays = 2;
+    app.locationCount = 2;
     LocationRecord& north = app.location(1);
-    north.naam = "North Gate";
-    north.locatiecode = "0042";
-    north.Email1 = "north@example.nl";
+    north.name = "North Gate";
+    north.locationCode = "0042";
+    north.reportAddress1 = "north@example.nl";
     LocationRecord& south = app.location(2);
-    south.naam = "South Gate";
-    south.locatiecode = "0043";
-    south.Email1 = "south@example.nl";
+    south.name = "South Gate";
+    south.locationCode = "0043";
+    south.reportAddress1 = "south@example.nl";
   }
 
   std::unique_ptr<HistoryDb> history() {
@@ -45,8 +45,8 @@ class RunAlerts : public ::testing::Test {
   // A session of location `nr` that stored a file covering `day`.
   void stored(int nr, int64_t day) {
     SessionRecord s;
-    s.code = app.location(nr).locatiecode;
-    s.name = app.location(nr).naam;
+    s.code = app.location(nr).locationCode;
+    s.name = app.location(nr).name;
     s.startMs = host.clock.epochMs();
     s.endMs = s.startMs + 1000;
     s.linkKind = "tcp";
@@ -72,7 +72,7 @@ class RunAlerts : public ::testing::Test {
 TEST_F(RunAlerts, TheHistoryKeepsEachIncidentAcrossRuns) {
   test::MailServer server;
   ASSERT_TRUE(server.ok()) << server.error();
-  app.settings.SmtpServer = server.address();
+  app.settings.smtpServer = server.address();
   const int64_t first = today();
   stored(1, first);
   stored(2, first);
@@ -105,11 +105,11 @@ TEST_F(RunAlerts, AnAlertThatFailedIsOwedInTheHistory) {
   test::MailServer server;
   ASSERT_TRUE(server.ok()) << server.error();
   stored(1, today() - 5);
-  app.settings.SmtpServer = "127.0.0.1:1";
+  app.settings.smtpServer = "127.0.0.1:1";
   SendAlertsAfterRun(app);
   EXPECT_EQ(test::errorLogLines(dir).size(), 1u);
 
-  app.settings.SmtpServer = server.address();
+  app.settings.smtpServer = server.address();
   SendAlertsAfterRun(app);
   SendAlertsAfterRun(app);
   EXPECT_EQ(server.mails().size(), 1u);
@@ -126,8 +126,8 @@ TEST_F(RunAlerts, AnAlertThatFailedIsOwedInTheHistory) {
 TEST_F(RunAlerts, NoDaysSettingLeavesTheHistoryAlone) {
   test::MailServer server;
   ASSERT_TRUE(server.ok()) << server.error();
-  app.settings.SmtpServer = server.address();
-  app.settings.StaleDays = 0;
+  app.settings.smtpServer = server.address();
+  app.settings.staleDays = 0;
   stored(1, today() - 30);
   SendAlertsAfterRun(app);
   EXPECT_TRUE(server.mails().empty());
@@ -139,7 +139,7 @@ TEST_F(RunAlerts, NoDaysSettingLeavesTheHistoryAlone) {
 TEST_F(RunAlerts, ASignalMeansNoJudgementUntilTheNextRun) {
   test::MailServer server;
   ASSERT_TRUE(server.ok()) << server.error();
-  app.settings.SmtpServer = server.address();
+  app.settings.smtpServer = server.address();
   stored(1, today() - 9);
   app.run.outcome.stopSignal = "SIGTERM";
   SendAlertsAfterRun(app);

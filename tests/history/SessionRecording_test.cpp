@@ -36,9 +36,9 @@ class SessionRecording : public ::testing::Test {
   App app{host, link};
 
   SessionRecording() {
-    prepareApp(app, prog, {.createDataFolder = true, .naam = "Brug", .code = "012", .subpath = "brug"});
-    app.location(1).verbinding = LinkType::Lan;
-    app.LocationCount = 1;
+    prepareApp(app, prog, {.createDataFolder = true, .name = "Brug", .code = "012", .subfolder = "brug"});
+    app.location(1).linkType = LinkType::Lan;
+    app.locationCount = 1;
     app.run.listLocations(1);
     // A session that stored two files, one of them with a dead channel.
     app.run.facts.startMs = 1000;
@@ -95,10 +95,10 @@ TEST_F(SessionRecording, TheSessionWithItsFilesGoesIntoTheHistory) {
 
 TEST_F(SessionRecording, ALocationWithoutHistoryIsSeededFromItsNewestDataFile) {
   app.location(2) = app.location(1);
-  app.location(2).naam = "Sluis";
-  app.location(2).locatiecode = "";  // known by its name
-  app.location(2).subpath = "sluis";
-  app.LocationCount = 2;
+  app.location(2).name = "Sluis";
+  app.location(2).locationCode = "";  // known by its name
+  app.location(2).subfolder = "sluis";
+  app.locationCount = 2;
   app.run.listLocations(2);
   // DF991231 and DF800101 (read as 2080) come from a logger whose clock was reset.
   for (const char* name : {"DF261130.013", "DF261205.013", "DF991399.013", "DF991231.013", "DF800101.013",

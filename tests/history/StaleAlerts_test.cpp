@@ -42,16 +42,16 @@ class StaleAlerts : public ::testing::Test {
  protected:
   StaleAlerts() {
     app.programFolder = dir.path();
-    app.AutoMode = true;
+    app.autoMode = true;
     app.mailer = &smtp;
-    app.settings.Language = "UK";
-    app.settings.SmtpFrom = "vrq@example.nl";
-    app.settings.SmtpSubject = "Counts";
-    app.settings.StaleDays = 2;
-    location.naam = "North Gate";
-    location.locatiecode = "0042";
-    location.Email1 = "north@example.nl";
-    location.Email2 = "field@example.nl";
+    app.settings.language = "UK";
+    app.settings.mailFrom = "vrq@example.nl";
+    app.settings.mailSubject = "Counts";
+    app.settings.staleDays = 2;
+    location.name = "North Gate";
+    location.locationCode = "0042";
+    location.reportAddress1 = "north@example.nl";
+    location.reportAddress2 = "field@example.nl";
   }
 
   int64_t today() { return host.clock.dayNumber(); }
@@ -60,8 +60,8 @@ class StaleAlerts : public ::testing::Test {
   // The end of one run: the location's newest data day as the history now has it.
   void runEnds(std::optional<int64_t> lastDataDay) {
     AlertTarget t;
-    t.health.code = location.locatiecode;
-    t.health.name = location.naam;
+    t.health.code = location.locationCode;
+    t.health.name = location.name;
     t.health.lastDataDay = lastDataDay;
     if (lastDataDay) t.health.daysWithoutData = today() - *lastDataDay;
     t.recipients = alertRecipients(app.settings, location);
@@ -80,9 +80,9 @@ class StaleAlerts : public ::testing::Test {
 TEST_F(StaleAlerts, OneAlertAndOneRecoveryAcrossManyRuns) {
   test::MailServer server({"vz", "pw"});
   ASSERT_TRUE(server.ok()) << server.error();
-  app.settings.SmtpServer = server.address();
-  app.settings.SmtpId = "vz";
-  app.settings.SmtpWw = "pw";
+  app.settings.smtpServer = server.address();
+  app.settings.smtpUser = "vz";
+  app.settings.smtpPassword = "pw";
   const int64_t lastData = today() - 1;
 
   runEnds(lastData);  // one day without data
@@ -127,7 +127,7 @@ TEST_F(StaleAlerts, OneAlertAndOneRecoveryAcrossManyRuns) {
 TEST_F(StaleAlerts, AMailThatFailedIsSentAfterTheNextRun) {
   test::MailServer server;
   ASSERT_TRUE(server.ok()) << server.error();
-  app.settings.SmtpServer = "127.0.0.1:1";  // nothing listens: refused
+  app.settings.smtpServer = "127.0.0.1:1";  // nothing listens: refused
   const int64_t lastData = today() - 5;
 
   runEnds(lastData);
@@ -138,7 +138,7 @@ TEST_F(StaleAlerts, AMailThatFailedIsSentAfterTheNextRun) {
   ASSERT_EQ(incidents.rows.size(), 1u);
   EXPECT_FALSE(incidents.rows.at(1).alertSentMs);
 
-  app.settings.SmtpServer = server.address();
+  app.settings.smtpServer = server.address();
   nextDay();
   runEnds(lastData);
   runEnds(lastData);
@@ -146,11 +146,11 @@ TEST_F(StaleAlerts, AMailThatFailedIsSentAfterTheNextRun) {
   EXPECT_NE(server.mails()[0].subject.find("for 6 days"), std::string::npos) << "told as it stands now";
 
   // The recovery waits the same way.
-  app.settings.SmtpServer = "127.0.0.1:1";
+  app.settings.smtpServer = "127.0.0.1:1";
   nextDay();
   runEnds(today());
   EXPECT_EQ(test::errorLogLines(dir).size(), 2u);
-  app.settings.SmtpServer = server.address();
+  app.settings.smtpServer = server.address();
   runEnds(today());
   runEnds(today());
   const auto mails = server.mails();
@@ -162,8 +162,8 @@ TEST_F(StaleAlerts, AMailThatFailedIsSentAfterTheNextRun) {
 TEST_F(StaleAlerts, NoDaysSettingSendsNothing) {
   test::MailServer server;
   ASSERT_TRUE(server.ok()) << server.error();
-  app.settings.SmtpServer = server.address();
-  app.settings.StaleDays = 0;
+  app.settings.smtpServer = server.address();
+  app.settings.staleDays = 0;
   for (int day = 0; day < 10; ++day) {
     nextDay();
     runEnds(today() - 30);
@@ -175,14 +175,14 @@ TEST_F(StaleAlerts, NoDaysSettingSendsNothing) {
 
 TEST_F(StaleAlerts, TheAlertAddressTakesThePlaceOfTheLocations) {
   EXPECT_EQ(alertRecipients(app.settings, location), "north@example.nl; field@example.nl");
-  location.Email1.clear();
+  location.reportAddress1.clear();
   EXPECT_EQ(alertRecipients(app.settings, location), "field@example.nl");
-  location.Email1 = "north@example.nl";
+  location.reportAddress1 = "north@example.nl";
 
   test::MailServer server;
   ASSERT_TRUE(server.ok()) << server.error();
-  app.settings.SmtpServer = server.address();
-  app.settings.AlertAddress = "night@example.nl";
+  app.settings.smtpServer = server.address();
+  app.settings.alertAddress = "night@example.nl";
   runEnds(today() - 4);
   const auto mails = server.mails();
   ASSERT_EQ(mails.size(), 1u);
@@ -192,15 +192,15 @@ TEST_F(StaleAlerts, TheAlertAddressTakesThePlaceOfTheLocations) {
 TEST_F(StaleAlerts, WithoutAnAddressTheAlertWaitsSilently) {
   test::MailServer server;
   ASSERT_TRUE(server.ok()) << server.error();
-  app.settings.SmtpServer = server.address();
-  location.Email1.clear();
-  location.Email2.clear();
+  app.settings.smtpServer = server.address();
+  location.reportAddress1.clear();
+  location.reportAddress2.clear();
   runEnds(today() - 4);
   EXPECT_TRUE(server.mails().empty());
   EXPECT_TRUE(test::errorLogLines(dir).empty());
   ASSERT_EQ(incidents.rows.size(), 1u) << "the incident is known all the same";
 
-  app.settings.AlertAddress = "night@example.nl";  // an address is set later
+  app.settings.alertAddress = "night@example.nl";  // an address is set later
   runEnds(today() - 4);
   EXPECT_EQ(server.mails().size(), 1u);
 }

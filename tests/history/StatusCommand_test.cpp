@@ -47,15 +47,15 @@ TEST(StatusCommand, AfterARunTheStatusTellsEachLocationAsTextAndJsonAndFlagsTheS
   ProgramFolder folder;
   LocationSpec north{"North", "N1"};
   north.port = std::to_string(sim.tcpPort("north"));
-  north.subpath = "north";
-  north.autostart = "Yes";
+  north.subfolder = "north";
+  north.autoStart = "Yes";
   north.sensorSets = "2";
   LocationSpec gone{"Gone", "G2"};
   gone.port = "1";  // nothing listens there
-  gone.subpath = "gone";
-  gone.autostart = "Yes";
+  gone.subfolder = "gone";
+  gone.autoStart = "Yes";
   LocationSpec idle{"Idle", "I3"};
-  idle.subpath = "idle";
+  idle.subfolder = "idle";
   folder.write({north, gone, idle});
   oldDataFile(folder);
   const std::vector<std::string> env = {"VERUZUDIVE_HOME=" + folder.dir.path()};
@@ -111,7 +111,7 @@ TEST(StatusCommand, AfterARunTheStatusTellsEachLocationAsTextAndJsonAndFlagsTheS
 TEST(StatusCommand, WithoutHistoryTheDataFilesTellTheDaysAndNothingIsWritten) {
   ProgramFolder folder;
   LocationSpec idle{"Idle", "I3"};
-  idle.subpath = "idle";
+  idle.subfolder = "idle";
   folder.write({idle});
   const std::vector<std::string> env = {"VERUZUDIVE_HOME=" + folder.dir.path()};
   TempDir scratch;

@@ -52,9 +52,9 @@ TEST(HostileLogger, FilesNotReceivedExactlyStayOnTheLoggerAndFailTheRun) {
   ProgramFolder folder;
   LocationSpec n{"North", "N1"};
   n.port = std::to_string(sim.tcpPort("north"));
-  n.subpath = "north";
-  n.autostart = "Yes";
-  n.remotedelete = "Yes";
+  n.subfolder = "north";
+  n.autoStart = "Yes";
+  n.deleteOnLogger = "Yes";
   folder.write({n});
   const std::vector<std::string> env = {"VERUZUDIVE_HOME=" + folder.dir.path()};
   TempDir scratch;

@@ -84,19 +84,19 @@ struct Network {
   }
 
   std::vector<LocationSpec> locations() const {
-    auto tcp = [this](const std::string& naam, const std::string& code, const std::string& logger) {
-      LocationSpec l{naam, code};
+    auto tcp = [this](const std::string& name, const std::string& code, const std::string& logger) {
+      LocationSpec l{name, code};
       l.port = std::to_string(sim.tcpPort(logger));
-      l.subpath = naam;
-      l.autostart = "Yes";
+      l.subfolder = name;
+      l.autoStart = "Yes";
       return l;
     };
-    auto line = [](const std::string& naam, const std::string& code, int comport) {
-      LocationSpec l{naam, code};
-      l.verbinding = "1";
+    auto line = [](const std::string& name, const std::string& code, int comport) {
+      LocationSpec l{name, code};
+      l.linkType = "1";
       l.comport = comport;
-      l.subpath = naam;
-      l.autostart = "Yes";
+      l.subfolder = name;
+      l.autoStart = "Yes";
       return l;
     };
     LocationSpec t2 = tcp("Two", "T2", "t2");
@@ -113,11 +113,11 @@ struct Network {
 void writeFolder(const ProgramFolder& folder, const std::vector<LocationSpec>& locations, int lines,
                  const std::string& smtpServer = {}, const std::string& moreSettings = {}) {
   folder.write(locations);
-  SettingsSpec settings{.dataPath = folder.data(), .backupPath = folder.backup()};
+  SettingsSpec settings{.dataFolder = folder.data(), .backupPath = folder.backup()};
   if (!smtpServer.empty()) {
     settings.smtpServer = smtpServer;
-    settings.smtpFrom = "vrq@example.nl";
-    settings.smtpSubject = "Telling";
+    settings.mailFrom = "vrq@example.nl";
+    settings.mailSubject = "Telling";
   }
   folder.dir.write("VERuzudive.ini",
                    settingsIni(settings) + "LINES=" + std::to_string(lines) + "\r\n" + moreSettings);
@@ -189,14 +189,14 @@ TEST(Lines, ASignalStopsEveryLineAndEachLocationClosesAsStopClosesIt) {
   for (const char* name : {"s1", "s2", "s3"}) {
     LocationSpec l{name, std::string("C") + name[1]};
     l.port = std::to_string(sim.tcpPort(name));
-    l.subpath = name;
-    l.autostart = "Yes";
+    l.subfolder = name;
+    l.autoStart = "Yes";
     locations.push_back(l);
   }
   LocationSpec later{"Later", "L9"};  // waits for a free line, and is never called
   later.port = locations[0].port;
-  later.subpath = "later";
-  later.autostart = "Yes";
+  later.subfolder = "later";
+  later.autoStart = "Yes";
   locations.push_back(later);
   writeFolder(folder, locations, 3);
 
@@ -274,12 +274,12 @@ TEST(Lines, TheSummaryComesInListOrderWhateverOrderTheLinesEndIn) {
   ASSERT_TRUE(sim.running()) << sim.error();
   LocationSpec late{"Late", "L1"};
   late.port = std::to_string(sim.tcpPort("late"));
-  late.subpath = "late";
-  late.autostart = "Yes";
+  late.subfolder = "late";
+  late.autoStart = "Yes";
   LocationSpec quick{"Quick", "Q2"};
   quick.port = std::to_string(closedPort());
-  quick.subpath = "quick";
-  quick.autostart = "Yes";
+  quick.subfolder = "quick";
+  quick.autoStart = "Yes";
 
   std::vector<std::string> summaries[2];
   const int lineCounts[2] = {1, 2};
@@ -314,12 +314,12 @@ TEST(Lines, ARetryRoundCallsAFailedLocationOnItsLineAndTheRunsAgreeWithOneLine) 
                                            {"tcp", "127.0.0.1:0"}}}}});
     ASSERT_TRUE(sim.running()) << sim.error();
     std::vector<LocationSpec> locations;
-    for (const auto& [naam, code, logger] :
+    for (const auto& [name, code, logger] :
          {std::tuple{"Flaky", "F1", "flaky"}, {"Steady", "S2", "steady"}}) {
-      LocationSpec l{naam, code};
+      LocationSpec l{name, code};
       l.port = std::to_string(sim.tcpPort(logger));
-      l.subpath = naam;
-      l.autostart = "Yes";
+      l.subfolder = name;
+      l.autoStart = "Yes";
       l.email1 = "ops@example.nl";
       locations.push_back(l);
     }

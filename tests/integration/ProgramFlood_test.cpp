@@ -54,18 +54,18 @@ TEST(ProgramFlood, AFloodingLoggerFailsItsLocationInLittleMemoryAndTheNextIsServ
 
     ProgramFolder folder;
     LocationSpec f{"Flooder", "F1"};
-    f.subpath = "flooder";
-    f.autostart = "Yes";
+    f.subfolder = "flooder";
+    f.autoStart = "Yes";
     if (direct) {
-      f.verbinding = "1";
+      f.linkType = "1";
       f.comport = 2;
     } else {
       f.port = std::to_string(sim.tcpPort("flooder"));
     }
     LocationSpec s{"Sound", "S2"};
     s.port = std::to_string(sim.tcpPort("sound"));
-    s.subpath = "sound";
-    s.autostart = "Yes";
+    s.subfolder = "sound";
+    s.autoStart = "Yes";
     folder.write({f, s});
 
     TempDir scratch;

@@ -44,14 +44,14 @@ TEST(Program, AutomaticRunOverTcpAndADirectLineFetchesStoresLogsAndEnds) {
   ProgramFolder folder;
   LocationSpec n{"North", "N1"};
   n.port = std::to_string(sim.tcpPort("north"));
-  n.subpath = "north";
-  n.autostart = "Yes";
+  n.subfolder = "north";
+  n.autoStart = "Yes";
   n.fileExt = "PTM";
   LocationSpec s{"South", "S2"};
-  s.verbinding = "1";
+  s.linkType = "1";
   s.comport = 2;
-  s.subpath = "south";
-  s.autostart = "YES";
+  s.subfolder = "south";
+  s.autoStart = "YES";
   s.fileExt = "PTM";
   s.sensorSets = "2";
   LocationSpec idle{"Idle", "I3"};  // not marked for the automatic run
@@ -102,8 +102,8 @@ TEST(Program, AnUnreachableLoggerIsLoggedAndTheRunEndsAsFailed) {
   ProgramFolder folder;
   LocationSpec gone{"Gone", "G1"};
   gone.port = "1";  // nothing listens there
-  gone.subpath = "gone";
-  gone.autostart = "Yes";
+  gone.subfolder = "gone";
+  gone.autoStart = "Yes";
   folder.write({gone});
   TempDir scratch;
   const ProgramOutcome out = runProgram({"A"}, {"VERUZUDIVE_HOME=" + folder.dir.path()}, scratch);
@@ -132,8 +132,8 @@ struct SlowLogger {
                               {"faults", {{{"fault", "slow"}, {"cmd", 6}, {"ms", 100}, {"times", 0}}}}}}}}) {
     LocationSpec n{"North", "N1"};
     n.port = std::to_string(sim.tcpPort("north"));
-    n.subpath = "north";
-    n.autostart = "Yes";
+    n.subfolder = "north";
+    n.autoStart = "Yes";
     folder.write({n});
   }
   std::vector<std::string> env() const { return {"VERUZUDIVE_HOME=" + folder.dir.path()}; }
@@ -267,9 +267,9 @@ TEST(Program, ALocationListCutOffInItsLastLocationIsAFailureThatIsLoggedAndKept)
   ProgramFolder folder;
   LocationSpec a{"Gone", "G1"};
   a.port = "1";
-  a.subpath = "gone";
+  a.subfolder = "gone";
   LocationSpec b{"Cut", "C2"};
-  b.autostart = "Yes";
+  b.autoStart = "Yes";
   folder.write({a, b});
   std::string list = folder.dir.read("DODuveda.ini");
   list.resize(list.find("verbinding=", list.find("naam=Cut")));  // cut after its autostart line

@@ -29,7 +29,7 @@
 #include "support/ProgramProcess.h"
 #include "support/SimulatorProcess.h"
 #include "support/TempDir.h"
-#include "ui/FrmComm.h"
+#include "ui/MainWindow.h"
 
 namespace vz::test {
 namespace {
@@ -72,7 +72,7 @@ class RunDelivery : public ::testing::Test {
   PauseHost host;
   AsioLoggerLink link{host};
   App app{host, link};
-  std::unique_ptr<FrmComm> window;
+  std::unique_ptr<MainWindow> window;
   CurlMailer mail;
   CurlUploader ftp;
   std::unique_ptr<SimulatorProcess> sim;
@@ -81,10 +81,10 @@ class RunDelivery : public ::testing::Test {
     prepareApp(app, prog,
                {.backupFolder = "backup/", .createDataFolder = true, .repeats = 1, .unattended = false});
     SystemSettings& s = app.settings;
-    s.SmtpFrom = "vrq@example.nl";
-    s.SmtpSubject = "Telling";
-    s.SmtpId = "vz";
-    s.SmtpWw = kSmtpPassword;
+    s.mailFrom = "vrq@example.nl";
+    s.mailSubject = "Telling";
+    s.smtpUser = "vz";
+    s.smtpPassword = kSmtpPassword;
     app.mailer = &mail;
     app.uploader = &ftp;
     // The virtual clock runs the waits; a few real milliseconds per event round let the
@@ -114,22 +114,22 @@ class RunDelivery : public ::testing::Test {
     int i = 0;
     for (const Logger& l : list) {
       LocationRecord& r = prepareLanLocation(app, ++i,
-                                             {.naam = l.name,
+                                             {.name = l.name,
                                               .code = l.code,
-                                              .subpath = l.name,
+                                              .subfolder = l.name,
                                               .port = std::to_string(sim->tcpPort(l.name)),
                                               .fileExt = "*"});
-      r.SensorSets = "1";
-      r.autostart = Choice<YesNo>::parse("YES");
-      r.Selecteren = Choice<YesNo>::parse("YES");
+      r.sensorSets = "1";
+      r.autoStart = Choice<YesNo>::parse("YES");
+      r.selected = Choice<YesNo>::parse("YES");
     }
-    app.LocationCount = static_cast<int16_t>(list.size());
-    window = std::make_unique<FrmComm>(app);
+    app.locationCount = static_cast<int16_t>(list.size());
+    window = std::make_unique<MainWindow>(app);
     window->SetLokatieList();
     window->SetTabs();
   }
 
-  FrmComm& frm() { return *window; }
+  MainWindow& frm() { return *window; }
   std::string status(int row) { return frm().LsvLokatie.cell(row, 8); }
   std::string result(int row) { return frm().LsvLokatie.cell(row, 9); }
   std::string eventFile(const std::string& name, const std::string& code) {
@@ -156,10 +156,10 @@ class RunDelivery : public ::testing::Test {
 // retry round fail, the second serves it.
 // An automatic run with two retry rounds whose report mails go to `smtp`.
 void RunDelivery::retryTwiceMailingTo(const MailServer& smtp) {
-  app.settings.SmtpServer = smtp.address();
-  app.settings.StaleDays = 0;
-  app.settings.RetryRounds = 2;
-  app.AutoMode = true;
+  app.settings.smtpServer = smtp.address();
+  app.settings.staleDays = 0;
+  app.settings.retryRounds = 2;
+  app.autoMode = true;
 }
 
 RunDelivery::Logger droppingTwice(const std::string& name, const std::string& code) {
@@ -176,8 +176,8 @@ TEST_F(RunDelivery, ARetryRoundServesAFailedLocationWithOneMailForAllItsAttempts
   setUp({{"Brug", "012", {{"D1210.PTM", kClean}}},
          droppingTwice("Dijk", "013"),
          {"Sluis", "014", {{"D1209.PTM", kClean}}}});
-  app.location(2).Email1 = "dijk@example.nl";
-  app.location(2).EmailState1 = MailWhen::Always;
+  app.location(2).reportAddress1 = "dijk@example.nl";
+  app.location(2).reportWhen1 = MailWhen::Always;
   std::vector<double> retryWaits;
   std::vector<std::string> servedBeforeRetry;
   host.onRetryWait = [&](double seconds) {
@@ -225,8 +225,8 @@ TEST_F(RunDelivery, AStopDuringTheRetryWaitEndsTheRunAndMailsWhatItHas) {
   ASSERT_TRUE(smtp.ok()) << smtp.error();
   retryTwiceMailingTo(smtp);
   setUp({droppingTwice("Dijk", "013"), {"Sluis", "014", {{"D1209.PTM", kClean}}}});
-  app.location(1).Email1 = "dijk@example.nl";
-  app.location(1).EmailState1 = MailWhen::OnError;
+  app.location(1).reportAddress1 = "dijk@example.nl";
+  app.location(1).reportWhen1 = MailWhen::OnError;
   int waits = 0;
   host.onRetryWait = [&](double) {
     ++waits;
@@ -249,8 +249,8 @@ TEST_F(RunDelivery, AStopDuringTheRetryWaitEndsTheRunAndMailsWhatItHas) {
 }
 
 TEST_F(RunDelivery, WithoutRetryRoundsAFailedLocationIsCalledOnce) {
-  app.settings.StaleDays = 0;
-  app.AutoMode = true;
+  app.settings.staleDays = 0;
+  app.autoMode = true;
   setUp({droppingTwice("Dijk", "013")});
   int waits = 0;
   host.onRetryWait = [&](double) { ++waits; };
@@ -268,37 +268,37 @@ TEST_F(RunDelivery, AutomaticRunMailsAndUploadsByEachLocationsRules) {
   ASSERT_TRUE(smtp.ok()) << smtp.error();
   FtpServer ftpServer({U{"up", kFtpPassword}});
   ASSERT_TRUE(ftpServer.ok()) << ftpServer.error();
-  app.settings.SmtpServer = smtp.address();
-  app.settings.StaleDays = 0;  // the fixture's data is years old: no stale alerts beside the reports
-  app.AutoMode = true;
+  app.settings.smtpServer = smtp.address();
+  app.settings.staleDays = 0;  // the fixture's data is years old: no stale alerts beside the reports
+  app.autoMode = true;
   setUp(
       {{"Brug", "012", {{"D1210.PTM", kClean}, {"NOTES.TXT", "alpha\r\n"}}},
        {"Dijk", "013", {{"D1210.PTM", kClean}}, json::array({{{"fault", "nak"}, {"cmd", 1}, {"times", 2}}})},
        {"Sluis", "014", {{"D1209.PTM", kZeroChannel}}}});
   auto& brug = app.location(1);
-  brug.Email1 = "brug-errors@example.nl";
-  brug.EmailState1 = MailWhen::OnError;
-  brug.Email2 = "brug-all@example.nl";
-  brug.EmailState2 = MailWhen::Always;
-  brug.FTPactive = OnOff::On;
-  brug.FTPURL = ftpServer.address() + "/brug/in";
-  brug.FTPUSER = "up";
-  brug.FTPPWD = kFtpPassword;
-  brug.FTPDELETE = OnOff::On;
+  brug.reportAddress1 = "brug-errors@example.nl";
+  brug.reportWhen1 = MailWhen::OnError;
+  brug.reportAddress2 = "brug-all@example.nl";
+  brug.reportWhen2 = MailWhen::Always;
+  brug.uploadOn = OnOff::On;
+  brug.uploadUrl = ftpServer.address() + "/brug/in";
+  brug.uploadUser = "up";
+  brug.uploadPassword = kFtpPassword;
+  brug.deleteAfterUpload = OnOff::On;
   auto& dijk = app.location(2);
-  dijk.Email1 = "dijk-errors@example.nl";
-  dijk.EmailState1 = MailWhen::OnError;
-  dijk.FTPactive = OnOff::On;
-  dijk.FTPURL = ftpServer.address() + "/dijk";
-  dijk.FTPUSER = "up";
-  dijk.FTPPWD = kFtpPassword;
+  dijk.reportAddress1 = "dijk-errors@example.nl";
+  dijk.reportWhen1 = MailWhen::OnError;
+  dijk.uploadOn = OnOff::On;
+  dijk.uploadUrl = ftpServer.address() + "/dijk";
+  dijk.uploadUser = "up";
+  dijk.uploadPassword = kFtpPassword;
   auto& sluis = app.location(3);
-  sluis.Email2 = "sluis-errors@example.nl";
-  sluis.EmailState2 = MailWhen::OnError;
-  sluis.FTPactive = OnOff::On;
-  sluis.FTPURL = ftpServer.address();
-  sluis.FTPUSER = "up";
-  sluis.FTPPWD = kFtpPassword;
+  sluis.reportAddress2 = "sluis-errors@example.nl";
+  sluis.reportWhen2 = MailWhen::OnError;
+  sluis.uploadOn = OnOff::On;
+  sluis.uploadUrl = ftpServer.address();
+  sluis.uploadUser = "up";
+  sluis.uploadPassword = kFtpPassword;
 
   std::map<int, std::map<std::string, std::string>> marksAtPause;
   // In the pause after a location its FTP marks are still on display. (The link may wait
@@ -313,7 +313,7 @@ TEST_F(RunDelivery, AutomaticRunMailsAndUploadsByEachLocationsRules) {
   EXPECT_EQ(status(1), "V");
   EXPECT_EQ(status(2), "X");
   EXPECT_EQ(status(3), "V");
-  EXPECT_TRUE(app.LocationError) << "the zero channel fails the last location";
+  EXPECT_TRUE(app.locationError) << "the zero channel fails the last location";
 
   // Mails: "0" always, "1" only for a location with errors (a failed session, or an
   // alarm of the analysis).
@@ -360,7 +360,7 @@ TEST_F(RunDelivery, AutomaticRunMailsAndUploadsByEachLocationsRules) {
   // What the mail and the upload reported reaches the event files, not the reports.
   const std::string brugEvents = eventFile("Brug", "012");
   EXPECT_TRUE(contains(brugEvents, "File send to brug-all@example.nl"));
-  EXPECT_TRUE(contains(brugEvents, "File(s) send with FTP to " + brug.FTPURL + "\r\n"));
+  EXPECT_TRUE(contains(brugEvents, "File(s) send with FTP to " + brug.uploadUrl + "\r\n"));
   EXPECT_FALSE(contains(mails[0].body, "File send to"));
   EXPECT_TRUE(contains(eventFile("Dijk", "013"), "File send to dijk-errors@example.nl"));
   EXPECT_FALSE(contains(eventFile("Dijk", "013"), "FTP"));
@@ -380,20 +380,20 @@ TEST_F(RunDelivery, FailingServersAreLoggedAndTheRunGoesOn) {
   const std::string downAddress = stopped.address();
   stopped.stop();
 
-  app.settings.SmtpServer = smtp.address();
-  app.settings.SmtpWw = std::string(kSmtpPassword) + "-wrong";
+  app.settings.smtpServer = smtp.address();
+  app.settings.smtpPassword = std::string(kSmtpPassword) + "-wrong";
   setUp({{"Brug", "012", {{"D1210.PTM", kClean}}}, {"Sluis", "014", {{"D1210.PTM", kClean}}}});
   for (int i = 1; i <= 2; ++i) {
     auto& l = app.location(i);
-    l.Email1 = "ops@example.nl";
-    l.EmailState1 = MailWhen::Always;
-    l.FTPactive = OnOff::On;
-    l.FTPUSER = i == 1 ? "up" : "reader";
-    l.FTPPWD = kFtpPassword;
-    l.FTPDELETE = OnOff::On;
+    l.reportAddress1 = "ops@example.nl";
+    l.reportWhen1 = MailWhen::Always;
+    l.uploadOn = OnOff::On;
+    l.uploadUser = i == 1 ? "up" : "reader";
+    l.uploadPassword = kFtpPassword;
+    l.deleteAfterUpload = OnOff::On;
   }
-  app.location(1).FTPURL = downAddress + "/in";
-  app.location(2).FTPURL = ftpServer.address() + "/in";
+  app.location(1).uploadUrl = downAddress + "/in";
+  app.location(2).uploadUrl = ftpServer.address() + "/in";
 
   frm().CmdStart_Click();
 
@@ -401,8 +401,8 @@ TEST_F(RunDelivery, FailingServersAreLoggedAndTheRunGoesOn) {
   EXPECT_EQ(status(2), "V");
   EXPECT_TRUE(smtp.mails().empty());
   EXPECT_EQ(ftpMarks()["D1210.PTM"], "X");
-  for (const auto& [name, code, url] : {std::tuple{"Brug", "012", app.location(1).FTPURL},
-                                        std::tuple{"Sluis", "014", app.location(2).FTPURL}}) {
+  for (const auto& [name, code, url] : {std::tuple{"Brug", "012", app.location(1).uploadUrl},
+                                        std::tuple{"Sluis", "014", app.location(2).uploadUrl}}) {
     SCOPED_TRACE(name);
     const std::string events = eventFile(name, code);
     EXPECT_TRUE(contains(events, "E-mail: [535] Login denied")) << events;
@@ -455,19 +455,19 @@ TEST(RunDeliveryProgram, AutomaticStartMailsUploadsAndEnds) {
   ASSERT_TRUE(sim.running()) << sim.error();
 
   TempDir home;
-  home.write("VERuzudive.ini", settingsIni({.dataPath = home.file("data") + "/",
+  home.write("VERuzudive.ini", settingsIni({.dataFolder = home.file("data") + "/",
                                             .backupPath = home.file("backup") + "/",
                                             .smtpServer = smtp.address(),
-                                            .smtpId = "vz",
+                                            .smtpUser = "vz",
                                             .smtpPassword = kSmtpPassword,
-                                            .smtpFrom = "vrq@example.nl",
-                                            .smtpSubject = "Telling",
+                                            .mailFrom = "vrq@example.nl",
+                                            .mailSubject = "Telling",
                                             .staleDays = "0"}));
-  home.write("DODuveda.ini", locationsIni({{.naam = "Brug",
+  home.write("DODuveda.ini", locationsIni({{.name = "Brug",
                                             .code = "012",
                                             .port = std::to_string(sim.tcpPort("brug")),
-                                            .autostart = "YES",
-                                            .subpath = "brug",
+                                            .autoStart = "YES",
+                                            .subfolder = "brug",
                                             .email1 = "ops@example.nl",
                                             .ftpActive = "1",
                                             .ftpUrl = ftpServer.address() + "/brug",

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "base/App.h"
-#include "data/CopyBestanden.h"
+#include "data/CopyReceivedFiles.h"
 #include "logs/ConnectionLog.h"
 #include "logs/SessionLog.h"
 #include "session/SessionDriver.h"
@@ -33,8 +33,8 @@ class SessionTcp : public ::testing::Test {
   SessionTcp() {
     prepareApp(app, prog,
                {.dataFolder = "data", .backupFolder = "backup", .createDataFolder = true, .repeats = 1});
-    prepareLanLocation(app, 1, {.naam = "Brug", .code = "012", .subpath = "brug", .fileExt = "*"});
-    app.LocationCount = 1;
+    prepareLanLocation(app, 1, {.name = "Brug", .code = "012", .subfolder = "brug", .fileExt = "*"});
+    app.locationCount = 1;
     app.run.listLocations(1);
   }
   LocationRecord& loc() { return app.location(1); }
@@ -49,23 +49,23 @@ class SessionTcp : public ::testing::Test {
                 {"packet_size", packetSize}};
     sim = std::make_unique<SimulatorProcess>(json{{"loggers", {cfg}}});
     ASSERT_TRUE(sim->running()) << sim->error();
-    loc().Poortnummer = std::to_string(sim->tcpPort("brug"));
+    loc().networkPort = std::to_string(sim->tcpPort("brug"));
   }
 
   // One location served the way a run serves it, without mail and upload.
   void serve() {
     app.run.busy = true;
-    app.ReportStartEntry = 1;
+    app.reportStartEntry = 1;
     SetSessionLog(app, "", 0);
-    app.LocationError = false;
-    app.ReportText.clear();
+    app.locationError = false;
+    app.reportText.clear();
     app.run.location = 1;
     app.run.tally(1).calls = 0;
     app.run.tally(1).mark = LocationMark::Open;
-    app.CurrentCode.clear();
+    app.currentCode.clear();
     StartConnect(app, 1);
     if (app.run.tally(1).mark != LocationMark::Failed) {
-      CopyBestanden(app);
+      copyReceivedFiles(app);
       app.run.tally(1).mark = LocationMark::Served;
     }
     ConnectionLog(app, "", LogMode::Report);
@@ -139,21 +139,21 @@ TEST_F(SessionTcp, CleanSessionStoresNamesBacksUpAnalysesAndReports) {
   EXPECT_EQ(locCell(5), "4");
   EXPECT_EQ(locCell(6), "0");
   EXPECT_EQ(locCell(8), "V");
-  EXPECT_FALSE(app.LocationError);
+  EXPECT_FALSE(app.locationError);
 
   const std::vector<std::string> entries = {"2  Brug  EMPTY.PTM file empty!", "0   Start session: Brug",
                                             "3  DF091226.007    TS: 1  TR: 1  CI: 0  CO: 4",
                                             // the end-of-file marks are a row of their own
                                             "1  DF101226.012    TS: 1  TR: 3  CI: 6  CO: 9",
                                             "0   Close session: Brug", "0   "};
-  EXPECT_EQ(app.SessionLogEntries, entries);
+  EXPECT_EQ(app.sessionLogEntries, entries);
 
-  EXPECT_EQ(app.ReportText.rfind("----------------CONNECTION LOG!----------------\r\n\r\n", 0), 0u);
+  EXPECT_EQ(app.reportText.rfind("----------------CONNECTION LOG!----------------\r\n\r\n", 0), 0u);
   for (const std::string line :
        {"File DF101226.012 saved!", "File EMPTY.PTM empty!", "Closing line", "Total files:           5\r\n",
         "Files OK:              4\r\n", "Files failed:          0\r\n",
         "----------------SESSION LOG!---------------", "Start session: Brug"})
-    EXPECT_NE(app.ReportText.find(line), std::string::npos) << line;
+    EXPECT_NE(app.reportText.find(line), std::string::npos) << line;
 
   const std::string events = dataFile("ZAZEZADA.012");
   EXPECT_EQ(events.rfind("Logfile VERuzudive Date: 11-12-2026   V:4.2.9\r\n\r\n", 0), 0u) << events;
@@ -168,7 +168,7 @@ TEST_F(SessionTcp, CleanSessionStoresNamesBacksUpAnalysesAndReports) {
 }
 
 TEST_F(SessionTcp, EventFilesOfAServiceRun) {
-  app.ServiceMode = true;
+  app.serviceMode = true;
   logger.write("VRQ/EVENT.FIL", "26-12-11,00:00:02,FILE OPEN\r\n");
   logger.write("VRQ/EVENT.LOG", "26-12-11 06:00:10 MODEM INIT OK\r\n");
   put("D1210.PTM", kD1210);
@@ -183,9 +183,9 @@ TEST_F(SessionTcp, EventFilesOfAServiceRun) {
 }
 
 TEST_F(SessionTcp, WholeYearListFetchesDailyFilesByName) {
-  loc().File_ext = "PTM";
+  loc().fileExtension = "PTM";
   app.run.options.wholeYear = true;
-  app.MaskTyped = true;
+  app.maskTyped = true;
   app.run.options.filePath = "\\VRQ_DATA\\";
   put("D0101.PTM", "a,1\r\n");
   put("D0102.PTM", "b,2\r\n");
@@ -205,7 +205,7 @@ TEST_F(SessionTcp, WholeYearListFetchesDailyFilesByName) {
 }
 
 TEST_F(SessionTcp, RemoteDeletionLeavesTheSparedFilesOnTheLogger) {
-  loc().remotedelete = Choice<YesNo>::parse("YES");
+  loc().deleteOnLogger = Choice<YesNo>::parse("YES");
   put("D1210.PTM", kD1210);
   put("BT1211.PTM", "a,1\r\n");
   put("X.BAK", "a,2\r\n");
@@ -242,7 +242,7 @@ TEST_F(SessionTcp, AHeaderOrADataStreamBeyondBeliefFailsTheLocationAndEndsTheSes
     start(json::array({c.fault}));
     serve();
     EXPECT_EQ(logged(c.line), 1);
-    EXPECT_TRUE(app.LocationError);
+    EXPECT_TRUE(app.locationError);
     EXPECT_EQ(logLines().back(), "Closing line");
     EXPECT_LT(commands(6).size(), 40u);
     EXPECT_NE(dataFile("ZAZEZADA.012").find(c.line), std::string::npos);
@@ -252,7 +252,7 @@ TEST_F(SessionTcp, AHeaderOrADataStreamBeyondBeliefFailsTheLocationAndEndsTheSes
 }
 
 TEST_F(SessionTcp, ALaterFileUnderAStoredNameKeepsTheEarlierOneHereAndInTheBackup) {
-  loc().remotedelete = Choice<YesNo>::parse("YES");
+  loc().deleteOnLogger = Choice<YesNo>::parse("YES");
   put("D1210.PTM", kD1210);
   start();
   serve();
@@ -287,7 +287,7 @@ TEST_F(SessionTcp, ALaterFileUnderAStoredNameKeepsTheEarlierOneHereAndInTheBacku
 }
 
 TEST_F(SessionTcp, ALoggerFileNamedLikeTheEventFileLeavesTheConnectionLogAlone) {
-  loc().remotedelete = Choice<YesNo>::parse("YES");
+  loc().deleteOnLogger = Choice<YesNo>::parse("YES");
   put("ZAZEZADA.012", "a,hostile\r\n");
   put("D1210.PTM", kD1210);
   start();
@@ -298,11 +298,11 @@ TEST_F(SessionTcp, ALoggerFileNamedLikeTheEventFileLeavesTheConnectionLogAlone) 
   EXPECT_EQ(fileCell("ZAZEZADA.012", 2), "Failed");
   EXPECT_TRUE(logger.exists("VRQ_DATA/ZAZEZADA.012")) << "not stored, so not deleted";
   EXPECT_EQ(fileCell("D1210.PTM", 2), "DF101226.012");
-  EXPECT_TRUE(app.LocationError);
+  EXPECT_TRUE(app.locationError);
 }
 
 TEST_F(SessionTcp, FilesStoredByAnInterruptedLocationReachTheBackupInTheNextRun) {
-  loc().remotedelete = Choice<YesNo>::parse("YES");
+  loc().deleteOnLogger = Choice<YesNo>::parse("YES");
   put("D1210.PTM", kD1210);
   put("D1209.PTM", kD1209);
   start();
@@ -324,12 +324,12 @@ TEST_F(SessionTcp, TwoClockNaksEndTheSession) {
   put("D1210.PTM", kD1210);
   start(json::array({{{"fault", "nak"}, {"cmd", 1}, {"times", 2}}}));
   serve();
-  EXPECT_EQ(app.NakCount, 2);
+  EXPECT_EQ(app.nakCount, 2);
   EXPECT_EQ(locCell(8), "X");
-  EXPECT_TRUE(app.LocationError);
+  EXPECT_TRUE(app.locationError);
   EXPECT_EQ(logged("No response on receive time from Datalogger!"), 1);
   EXPECT_TRUE(commands(10).empty());
-  EXPECT_NE(app.ReportText.find("Closing line"), std::string::npos);
+  EXPECT_NE(app.reportText.find("Closing line"), std::string::npos);
 }
 
 TEST_F(SessionTcp, NoListingHeader) {
@@ -338,13 +338,13 @@ TEST_F(SessionTcp, NoListingHeader) {
   serve();
   EXPECT_EQ(commands(10).size(), 4u);
   EXPECT_EQ(logged("No replay from logger receiving list of files"), 1);
-  EXPECT_TRUE(app.LocationError);
+  EXPECT_TRUE(app.locationError);
   EXPECT_TRUE(commands(11).empty());
 }
 
 TEST_F(SessionTcp, ChecksumErrorsAreRepeatedAndLoggedInAServiceRun) {
-  app.ServiceMode = true;
-  app.DirMask = "\\VRQ_DATA\\D*.PTM";
+  app.serviceMode = true;
+  app.directoryMask = "\\VRQ_DATA\\D*.PTM";
   put("D1210.PTM", kD1210);
   start(json::array({{{"fault", "crc"}, {"cmd", 6}, {"file", "d1210.ptm"}, {"number", 2}},
                      {{"fault", "crc"}, {"cmd", 6}, {"file", "d1210.ptm"}, {"number", 4}}}),
@@ -356,7 +356,7 @@ TEST_F(SessionTcp, ChecksumErrorsAreRepeatedAndLoggedInAServiceRun) {
   for (const auto& c : commands(6)) asked4 += c["number"] == 4;
   EXPECT_EQ(asked4, 2);
   EXPECT_EQ(dataFile("DF101226.012"), kD1210 + "\r\n");
-  EXPECT_FALSE(app.LocationError);
+  EXPECT_FALSE(app.locationError);
 }
 
 TEST_F(SessionTcp, FourPacketErrorsSkipAFileAndTheSixthEndsTheSession) {
@@ -371,7 +371,7 @@ TEST_F(SessionTcp, FourPacketErrorsSkipAFileAndTheSixthEndsTheSession) {
   EXPECT_EQ(logged("Nack from logger received!"), 1);
   EXPECT_EQ(commands(11).size(), 3u) << "D.PTM is never opened";
   EXPECT_EQ(locCell(6), "2");
-  EXPECT_TRUE(app.LocationError);
+  EXPECT_TRUE(app.locationError);
   EXPECT_FALSE(dataExists("D.PTM"));
 }
 
@@ -386,7 +386,7 @@ TEST_F(SessionTcp, SizeMismatchIsFetchedAgain) {
 }
 
 TEST_F(SessionTcp, SecondAndThirdPassesFetchWhatIsStillMissing) {
-  app.settings.AantalHerhaal = 3;
+  app.settings.fetchPasses = 3;
   put("A.PTM", "a,1\r\n");
   put("B.PTM", "b,2\r\n");
   // B's size is wrong for six opens: three per pass, so passes one and two fail it.
@@ -421,11 +421,11 @@ TEST_F(SessionTcp, ALostLineInEachPhaseIsReportedOnceAndClosed) {
     put("A.PTM", "a,1\r\n");
     put("B.PTM", "b,2\r\n");
     std::filesystem::remove_all(prog.file("data/brug"));
-    loc().remotedelete = Choice<YesNo>::parse(std::string(c.phase) == "delete" ? "YES" : "");
+    loc().deleteOnLogger = Choice<YesNo>::parse(std::string(c.phase) == "delete" ? "YES" : "");
     start(json::array({c.fault}));
     serve();
     EXPECT_EQ(logged("Connection closed by logger"), 1);
-    EXPECT_TRUE(app.LocationError);
+    EXPECT_TRUE(app.locationError);
     EXPECT_EQ(logLines().back(), "Closing line");
     EXPECT_EQ(dataExists("A.PTM"), c.firstStored);
     EXPECT_FALSE(dataExists("B.PTM"));

@@ -13,9 +13,9 @@ struct ConnectionLogTest : LogsFixture {
     app.run.texts.totalTime = "00:01:02:03";
     app.run.texts.systemTime = "10:30:00";
     app.run.texts.loggerTime = "10:29:58";
-    app.FilesTotal = 3;
-    app.FilesOk = 2;
-    app.FilesFailed = 1;
+    app.filesTotal = 3;
+    app.filesOk = 2;
+    app.filesFailed = 1;
   }
 
   void addRows() {
@@ -55,7 +55,7 @@ TEST_F(ConnectionLogTest, StampsRunOnPastMidnightAndNeverFallBelowTheBase) {
 
 TEST_F(ConnectionLogTest, ReportSectionReplacesTheReportText) {
   addRows();
-  app.ReportText = "old";
+  app.reportText = "old";
   ConnectionLog(app, "", LogMode::Report);
   const std::string english =
       "----------------CONNECTION LOG!----------------\r\n"
@@ -70,13 +70,13 @@ TEST_F(ConnectionLogTest, ReportSectionReplacesTheReportText) {
       "Total files:           3\r\n"
       "Files OK:              2\r\n"
       "Files failed:          1\r\n";
-  EXPECT_EQ(app.ReportText, english);
+  EXPECT_EQ(app.reportText, english);
   ConnectionLog(app, "", LogMode::Report);
-  EXPECT_EQ(app.ReportText, english);
+  EXPECT_EQ(app.reportText, english);
 
-  app.settings.Language = "NL";
+  app.settings.language = "NL";
   ConnectionLog(app, "", LogMode::Report);
-  EXPECT_NE(app.ReportText.find("\r\n\r\n"
+  EXPECT_NE(app.reportText.find("\r\n\r\n"
                                 "Totaal tijd verbonden:  00:01:02:03\r\n"
                                 "Tijd van systeem:         10:30:00\r\n"
                                 "Tijd van logger:          10:29:58\r\n"
@@ -84,7 +84,7 @@ TEST_F(ConnectionLogTest, ReportSectionReplacesTheReportText) {
                                 "Aantal bestanden goed:      2\r\n"
                                 "Aantal bestanden mislukt:    1\r\n"),
             std::string::npos)
-      << app.ReportText;
+      << app.reportText;
 }
 
 // The event block appended for the given row lines, with the fixture's totals.
@@ -113,8 +113,8 @@ TEST_F(ConnectionLogTest, EventBlockIsAppended) {
   ConnectionLog(app, "", LogMode::EventBlock);
   EXPECT_EQ(dir.read("data/LOC/ZAZEZADA.017"), expected + expected);
 
-  app.CurrentCode.clear();
-  app.settings.Language = "NL";
+  app.currentCode.clear();
+  app.settings.language = "NL";
   ConnectionLog(app, "", LogMode::EventBlock);
   EXPECT_EQ(dir.read("data/LOC/ZAZEZADA.999").substr(0, 48),
             "Logfile VERuzudive Datum: 11-12-2026   V:4.2.9\r\n");
@@ -187,10 +187,10 @@ TEST_F(ConnectionLogTest, AFailedCutLeavesTheFileWhole) {
 }
 
 TEST_F(ConnectionLogTest, FailuresGoToTheErrorLog) {
-  app.LocationFolder = dir.path() + "/nothere/";
+  app.locationFolder = dir.path() + "/nothere/";
   ConnectionLog(app, "", LogMode::EventBlock);
-  app.LocationFolder = dir.path() + "/data/LOC/";
-  app.CurrentCode = "../../x";
+  app.locationFolder = dir.path() + "/data/LOC/";
+  app.currentCode = "../../x";
   ConnectionLog(app, "", LogMode::EventBlock);
   const std::string log = errorLog();
   EXPECT_NE(log.find("  MainLogger.SetLog  No such file or directory\r\n"), std::string::npos) << log;
@@ -202,11 +202,11 @@ TEST_F(ConnectionLogTest, FailuresGoToTheErrorLog) {
 
 TEST_F(ConnectionLogTest, UnknownModesChangeNothing) {
   addRows();
-  app.ReportText = "kept";
+  app.reportText = "kept";
   const std::vector<LogEntry> before = app.run.current.log;
   for (int mode : {3, -1, 97, 100}) ConnectionLog(app, "text", static_cast<LogMode>(mode));
   EXPECT_EQ(app.run.current.log, before);
-  EXPECT_EQ(app.ReportText, "kept");
+  EXPECT_EQ(app.reportText, "kept");
   EXPECT_FALSE(dir.exists("data/LOC/ZAZEZADA.017"));
 }
 

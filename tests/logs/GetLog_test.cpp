@@ -1,13 +1,13 @@
 #include "logs/LogsFixture.h"
-#include "ui/FrmComm.h"
-#include "ui/FrmVRq.h"
+#include "ui/FileViewer.h"
+#include "ui/MainWindow.h"
 
 namespace vz::test {
 namespace {
 
 struct GetLogTest : LogsFixture {
-  FrmComm window{app};
-  FrmComm& frm() { return window; }
+  MainWindow window{app};
+  MainWindow& frm() { return window; }
 
   GetLogTest() {
     frm().CboLocation.items = {"Bridge"};
@@ -39,8 +39,8 @@ TEST_F(GetLogTest, ShowsTheChosenFileWithItsEndSelected) {
 }
 
 TEST_F(GetLogTest, LeavesTheBoxEmptyWhenThereIsNothingToShow) {
-  app.location(2).naam = "Canal";
-  app.location(2).locatiecode = "018";
+  app.location(2).name = "Canal";
+  app.location(2).locationCode = "018";
   const std::pair<int, int> choices[] = {{2, 0}, {1, -1}, {0, 0}};  // missing file, no option, no location
   for (const auto& [location, option] : choices) {
     choose(1, 1);
@@ -56,7 +56,7 @@ TEST_F(GetLogTest, ErrorLogOpensInTheFileViewer) {
   std::string shownText;
   std::string shownName;
   host.onShowModal = [&](ModalWindow& w) {
-    auto& viewer = dynamic_cast<FrmVRq&>(w);
+    auto& viewer = dynamic_cast<FileViewer&>(w);
     shownText = viewer.txtTekst.text;
     shownName = viewer.txtBestand.text;
   };

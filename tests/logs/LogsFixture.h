@@ -28,9 +28,9 @@ struct LogsFixture : ::testing::Test {
   App app{host, link};
 
   LogsFixture() {
-    prepareApp(app, dir, {.naam = "Bridge", .code = "017", .subpath = "LOC"});
+    prepareApp(app, dir, {.name = "Bridge", .code = "017", .subfolder = "LOC"});
     app.version = Version{4, 2, 9};
-    app.CurrentCode = "017";
+    app.currentCode = "017";
   }
 
   std::string errorLog() const { return dir.read("veruzudive.log"); }

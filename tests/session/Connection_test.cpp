@@ -10,10 +10,10 @@ namespace {
 class Connection : public SessionFixture {
  public:
   Connection() {
-    app.settings.Prifix = "0,";
-    loc().telefoonnummer = "0201234567";
-    loc().paswoord = "geheim";
-    loc().Comport = 3;
+    app.settings.dialPrefix = "0,";
+    loc().phoneNumber = "0201234567";
+    loc().password = "geheim";
+    loc().serialPort = 3;
   }
   const ScriptedLink::Call& only(const std::string& op) {
     for (const auto& c : link.calls)
@@ -30,13 +30,13 @@ TEST_F(Connection, ModemTypesDialWithTheirOwnSettings) {
     int wait;
     std::string trailing;  // connect flag | speaker volume | blacklist reset
   };
-  app.settings.BlacklistReset = "AT%TCB";
-  app.ConnectFlag = 1;
+  app.settings.blacklistReset = "AT%TCB";
+  app.connectFlag = 1;
   for (const Case& c :
        {Case{"0", "5/5", "19200,N,8,1", 60, "0|0|"}, Case{"2", "10/8", "A,9600,N,8,1", 75, "1|2|AT%TCB"},
         Case{"4", "10/8", "D,9600,N,8,1", 75, "1|2|AT%TCB"}}) {
     SCOPED_TRACE(c.type);
-    loc().verbinding = Choice<LinkType>::parse(c.type);
+    loc().linkType = Choice<LinkType>::parse(c.type);
     link.calls.clear();
     link.redialOut = 2;
     app.run.current.log.clear();
@@ -49,8 +49,8 @@ TEST_F(Connection, ModemTypesDialWithTheirOwnSettings) {
     EXPECT_EQ(dial.command, 3) << "port";
     EXPECT_EQ(dial.number, c.wait);
     EXPECT_EQ(dial.text2, c.line + "|geheim|3|" + c.trailing);
-    EXPECT_TRUE(app.ModemLink);
-    EXPECT_EQ(app.LinkClass, 2);
+    EXPECT_TRUE(app.modemLink);
+    EXPECT_EQ(app.linkClass, 2);
     EXPECT_EQ(app.run.options.port, "3");
     EXPECT_EQ(app.run.texts.loggerTime, "10:30:00");
     EXPECT_EQ(locCell(7), "2") << "the dial attempts the call handed back";
@@ -84,11 +84,11 @@ TEST_F(Connection, DialFailuresAreLoggedShownAndMarked) {
       {12, "No phonenumber found", "Geen telefoonnummer gevonden"},
       {-1, "Error while Connect to modem", "Fout in Connectmodem"},
   };
-  loc().verbinding = LinkType::AnalogueModem;
-  loc().Comport = 0;  // port 1 is used and shown
-  app.AutoMode = false;
+  loc().linkType = LinkType::AnalogueModem;
+  loc().serialPort = 0;  // port 1 is used and shown
+  app.autoMode = false;
   for (const std::string language : {"UK", "NL", "FR"}) {
-    app.settings.Language = language;
+    app.settings.language = language;
     for (const Case& c : cases) {
       SCOPED_TRACE(language + " " + std::to_string(c.status));
       link.dialStatus = c.status;
@@ -102,7 +102,7 @@ TEST_F(Connection, DialFailuresAreLoggedShownAndMarked) {
       EXPECT_EQ(host.boxes[0].icon, MsgIcon::Information);
       EXPECT_TRUE(logged(text));
       EXPECT_EQ(locCell(8), "X");
-      EXPECT_EQ(app.LinkClass, 0);
+      EXPECT_EQ(app.linkClass, 0);
     }
   }
   EXPECT_EQ(only("DialModem").command, 1);
@@ -110,7 +110,7 @@ TEST_F(Connection, DialFailuresAreLoggedShownAndMarked) {
 }
 
 TEST_F(Connection, UnattendedFailuresShowNoBox) {
-  loc().verbinding = LinkType::Lan;
+  loc().linkType = LinkType::Lan;
   link.openStatus = 7;
   EXPECT_FALSE(ConnectToLogger(app, 1));
   EXPECT_TRUE(host.boxes.empty());
@@ -135,21 +135,21 @@ TEST_F(Connection, DirectAndLanOpenMessages) {
       {"3", 4, "No connection with remote host", "Geen verbinding kunnen maken met remote host"},
   };
   for (const std::string language : {"IT", "NL"}) {
-    app.settings.Language = language;
+    app.settings.language = language;
     for (const Case& c : cases) {
       SCOPED_TRACE(language + " " + c.type + " " + std::to_string(c.status));
-      loc().verbinding = Choice<LinkType>::parse(c.type);
+      loc().linkType = Choice<LinkType>::parse(c.type);
       link.openStatus = c.status;
       app.run.current.log.clear();
       EXPECT_FALSE(ConnectToLogger(app, 1));
       EXPECT_EQ(logLines(), (std::vector<std::string>{language == "NL" ? c.dutch : c.english}));
-      EXPECT_FALSE(app.ModemLink);
+      EXPECT_FALSE(app.modemLink);
     }
   }
 }
 
 TEST_F(Connection, ABadNetworkPortIsNamedAsSuch) {
-  loc().verbinding = LinkType::Lan;
+  loc().linkType = LinkType::Lan;
   link.openStatus = -1;  // the link refuses the address
   struct Case {
     std::string port;
@@ -162,7 +162,7 @@ TEST_F(Connection, ABadNetworkPortIsNamedAsSuch) {
                         {" 5000", "Error on configuration Comport!"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.port);
-    loc().Poortnummer = c.port;
+    loc().networkPort = c.port;
     app.run.current.log.clear();
     EXPECT_FALSE(ConnectToLogger(app, 1));
     EXPECT_EQ(logLines(), std::vector<std::string>{c.english});
@@ -170,19 +170,19 @@ TEST_F(Connection, ABadNetworkPortIsNamedAsSuch) {
 }
 
 TEST_F(Connection, DirectAndLanOpens) {
-  app.settings.Language = "NL";
-  loc().verbinding = LinkType::Direct;
+  app.settings.language = "NL";
+  loc().linkType = LinkType::Direct;
   link.openStatus = 0;
   ASSERT_TRUE(ConnectToLogger(app, 1));
   EXPECT_EQ(only("OpenDirect").command, 3);
   EXPECT_EQ(only("OpenDirect").text1, "19200,N,8,1");
   EXPECT_EQ(only("SetOptions").text1, "1") << "Dutch";
-  EXPECT_EQ(app.LinkClass, 1);
+  EXPECT_EQ(app.linkClass, 1);
   EXPECT_TRUE(logged("Connect RS232 via Com 3 met Brug"));
   EXPECT_DOUBLE_EQ(link.pausedSeconds(), 0.2);
 
-  app.settings.Language = "DL";
-  loc().verbinding = LinkType::Lan;
+  app.settings.language = "DL";
+  loc().linkType = LinkType::Lan;
   link.calls.clear();
   ASSERT_TRUE(ConnectToLogger(app, 1));
   const auto& open = only("OpenLan");
@@ -190,19 +190,19 @@ TEST_F(Connection, DirectAndLanOpens) {
   EXPECT_EQ(open.text2, "5000");
   EXPECT_DOUBLE_EQ(open.seconds, 2.0);
   EXPECT_EQ(open.number, 15);
-  EXPECT_EQ(app.LinkClass, 3);
+  EXPECT_EQ(app.linkClass, 3);
   EXPECT_TRUE(logged("Connect LAN with IPnumber 127.0.0.1 to Brug"));
 }
 
 TEST_F(Connection, UnusableSettingsFailQuietly) {
-  loc().verbinding = LinkType::GsmAnalogue;
-  app.AutoMode = false;
+  loc().linkType = LinkType::GsmAnalogue;
+  app.autoMode = false;
   for (const std::string redial : {"", "abc", "256", "-1"}) {
-    app.settings.Redial = redial;
+    app.settings.redials = redial;
     EXPECT_FALSE(ConnectToLogger(app, 1)) << redial;
   }
-  app.settings.Redial = "3";
-  loc().Comport = 300;
+  app.settings.redials = "3";
+  loc().serialPort = 300;
   EXPECT_FALSE(ConnectToLogger(app, 1));
   EXPECT_TRUE(host.boxes.empty());
   EXPECT_EQ(link.count("DialModem"), 0);
@@ -210,14 +210,14 @@ TEST_F(Connection, UnusableSettingsFailQuietly) {
 }
 
 TEST_F(Connection, UnknownTypeOpensNothingAndTheFirstExchangeFindsNoLink) {
-  loc().verbinding = Choice<LinkType>::parse("7");
+  loc().linkType = Choice<LinkType>::parse("7");
   EXPECT_TRUE(ConnectToLogger(app, 1));
-  EXPECT_EQ(app.LinkClass, 0);
+  EXPECT_EQ(app.linkClass, 0);
   EXPECT_FALSE(GetConn(app));
 
   run();
   EXPECT_TRUE(logged("Connection closed by logger"));
-  EXPECT_TRUE(app.LocationError);
+  EXPECT_TRUE(app.locationError);
 }
 
 TEST_F(Connection, GetConnReportsALostLinkOnceAndClosesItByItsKind) {
@@ -228,8 +228,8 @@ TEST_F(Connection, GetConnReportsALostLinkOnceAndClosesItByItsKind) {
   for (const Case& c : {Case{1, "CloseDirect"}, Case{2, "HangUp"}, Case{3, "CloseLan"}}) {
     for (const bool automatic : {false, true}) {
       SCOPED_TRACE(std::to_string(c.linkClass) + (automatic ? " auto" : ""));
-      app.AutoMode = automatic;
-      app.LinkClass = c.linkClass;
+      app.autoMode = automatic;
+      app.linkClass = c.linkClass;
       link.calls.clear();
       host.boxes.clear();
       app.run.current.log.clear();
@@ -244,7 +244,7 @@ TEST_F(Connection, GetConnReportsALostLinkOnceAndClosesItByItsKind) {
                 automatic ? std::vector<std::string>{} : std::vector<std::string>{"Verbinding verbroken!"});
     }
   }
-  app.settings.Language = "NL";
+  app.settings.language = "NL";
   app.run.current.log.clear();
   EXPECT_FALSE(GetConn(app));
   EXPECT_EQ(logLines(), (std::vector<std::string>{"Verbinding verbroken door logger"}));

@@ -11,8 +11,8 @@ TEST_F(SessionClock, TwoNaksEndTheSessionWithStatusX) {
   link.reply(0, ReplyType::Nak, "NAK");
   link.reply(0, ReplyType::Nak, "NAK");
   run();
-  EXPECT_EQ(app.NakCount, 2);
-  EXPECT_TRUE(app.LocationError);
+  EXPECT_EQ(app.nakCount, 2);
+  EXPECT_TRUE(app.locationError);
   EXPECT_EQ(locCell(8), "X");
   EXPECT_TRUE(logged("No response on receive time from Datalogger!"));
   EXPECT_TRUE(sendsOf(LoggerCommand::List).empty());
@@ -37,7 +37,7 @@ TEST_F(SessionClock, ReplyTextsDecideWhatTheTimeBoxShows) {
     run();
     EXPECT_EQ(app.run.texts.loggerTime, c.shown);
     EXPECT_EQ(logged("Time received from Datalogger: " + c.shown), !c.shown.empty());
-    EXPECT_FALSE(app.LocationError);
+    EXPECT_FALSE(app.locationError);
     EXPECT_EQ(sendsOf(LoggerCommand::List).size(), 1u)
         << "a reply without a colon still counts as the clock read";
   }
@@ -48,14 +48,14 @@ TEST_F(SessionClock, ABlankReplyIsTriedAgainAfterAPause) {
   clock();
   link.reply(0, ReplyType::Listing, "0", "0");
   run();
-  EXPECT_EQ(app.NakCount, 0);
+  EXPECT_EQ(app.nakCount, 0);
   EXPECT_EQ(sendsOf(LoggerCommand::ClockRead).size(), 2u);
-  EXPECT_FALSE(app.LocationError);
+  EXPECT_FALSE(app.locationError);
 }
 
 TEST_F(SessionClock, TimeIsSetWithTheLocationsOffset) {
-  loc().tijdsync = YesNo::Yes;
-  loc().TIMEOFFSET = -1;
+  loc().setClock = YesNo::Yes;
+  loc().timeOffset = -1;
   host.clock = DateTime{2026, 12, 11, 10, 5, 7, 0};
   clock();
   link.reply(0, ReplyType::Ack, "OK");
@@ -72,11 +72,11 @@ TEST_F(SessionClock, TimeIsSetWithTheLocationsOffset) {
   }
   EXPECT_TRUE(logged("Date/Time set on: 11-12-2026  09:05:07"));
   EXPECT_EQ(app.run.texts.loggerTime, "OK");
-  EXPECT_FALSE(app.LocationError);
+  EXPECT_FALSE(app.locationError);
 }
 
 TEST_F(SessionClock, ThreeFailedSettingsAreLoggedAndTheSessionGoesOn) {
-  loc().tijdsync = YesNo::Yes;
+  loc().setClock = YesNo::Yes;
   clock();
   for (int i = 0; i < 3; ++i) {
     link.reply(0, ReplyType::Ack, "OK");  // number 0 answered ...
@@ -86,7 +86,7 @@ TEST_F(SessionClock, ThreeFailedSettingsAreLoggedAndTheSessionGoesOn) {
   run();
   EXPECT_EQ(sendsOf(LoggerCommand::ClockSet).size(), 6u);
   EXPECT_TRUE(logged("No response on transmit time to Datalogger!"));
-  EXPECT_TRUE(app.LocationError);
+  EXPECT_TRUE(app.locationError);
   EXPECT_EQ(sendsOf(LoggerCommand::List).size(), 1u);
   EXPECT_NE(locCell(8), "X");
 }
@@ -94,7 +94,7 @@ TEST_F(SessionClock, ThreeFailedSettingsAreLoggedAndTheSessionGoesOn) {
 TEST_F(SessionClock, OnlyTheExactWordYesSetsTheClock) {
   for (const std::string sync : {"YES", "No", "Nee", ""}) {
     SCOPED_TRACE(sync);
-    loc().tijdsync = Choice<YesNo>::parse(sync);
+    loc().setClock = Choice<YesNo>::parse(sync);
     link.calls.clear();
     clock();
     link.reply(0, ReplyType::Listing, "0", "0");
@@ -119,7 +119,7 @@ TEST_F(SessionClock, OffsetNowMovesTheDateWhenTheHourLeavesTheDay) {
   };
   for (const Case& c : cases) {
     host.clock = c.now;
-    loc().TIMEOFFSET = c.offset;
+    loc().timeOffset = c.offset;
     DateTime t;
     ASSERT_TRUE(OffsetNow(app, 1, t));
     EXPECT_EQ(t, c.expected) << c.offset;
@@ -127,8 +127,8 @@ TEST_F(SessionClock, OffsetNowMovesTheDateWhenTheHourLeavesTheDay) {
 }
 
 TEST_F(SessionClock, AnOffsetOfADayOrMoreIsRefusedAndTheClockLeftAlone) {
-  loc().tijdsync = YesNo::Yes;
-  loc().TIMEOFFSET = 30;
+  loc().setClock = YesNo::Yes;
+  loc().timeOffset = 30;
   DateTime t;
   EXPECT_FALSE(OffsetNow(app, 1, t));
   EXPECT_NE(errorLog().find("Wrong Timeoffset: 30"), std::string::npos);
@@ -137,13 +137,13 @@ TEST_F(SessionClock, AnOffsetOfADayOrMoreIsRefusedAndTheClockLeftAlone) {
   link.reply(0, ReplyType::Listing, "0", "0");
   run();
   EXPECT_TRUE(sendsOf(LoggerCommand::ClockSet).empty());
-  EXPECT_TRUE(app.LocationError);
+  EXPECT_TRUE(app.locationError);
   EXPECT_EQ(sendsOf(LoggerCommand::List).size(), 1u);
 }
 
 TEST_F(SessionClock, OffsetMessageIsShownOnlyInteractively) {
-  app.AutoMode = false;
-  loc().TIMEOFFSET = -40;
+  app.autoMode = false;
+  loc().timeOffset = -40;
   DateTime t;
   EXPECT_FALSE(OffsetNow(app, 1, t));
   ASSERT_EQ(host.boxes.size(), 1u);

@@ -16,7 +16,7 @@ class SessionClosing : public SessionFixture {
 };
 
 TEST_F(SessionClosing, RemoteDeletionSparesTodaysBtFileAndEventBackupAndOriginals) {
-  loc().remotedelete = Choice<YesNo>::parse("ja");
+  loc().deleteOnLogger = Choice<YesNo>::parse("ja");
   clock();
   const std::vector<std::string> names = {"D1210.PTM", "BT1211.PTM", "x.event",   "D1209.bak", "A.Org",
                                           "D1208.PTM", "D1207.PTM",  "D1206.PTM", "bt1211.PTM"};
@@ -44,13 +44,13 @@ TEST_F(SessionClosing, RemoteDeletionSparesTodaysBtFileAndEventBackupAndOriginal
   EXPECT_TRUE(logged("Files D1206.PTM remote delete failed!"));
   EXPECT_TRUE(logged("Files bt1211.PTM remote deleted!"));
   EXPECT_EQ(locCell(5), "9");
-  EXPECT_FALSE(app.LocationError);
+  EXPECT_FALSE(app.locationError);
   EXPECT_EQ(link.receivesBeyondScript, 0);
 }
 
 TEST_F(SessionClosing, TodaysBtNameIsDeletedOnAnotherDay) {
   host.clock = DateTime{2026, 12, 12, 9, 0, 0, 0};
-  loc().remotedelete = YesNo::Yes;
+  loc().deleteOnLogger = YesNo::Yes;
   clock();
   listing({"BT1211.PTM"});
   file("a,b\r\n");
@@ -61,8 +61,8 @@ TEST_F(SessionClosing, TodaysBtNameIsDeletedOnAnotherDay) {
 }
 
 TEST_F(SessionClosing, ARefusedDeleteCommandIsLoggedAndTheSessionGoesOn) {
-  loc().remotedelete = Choice<YesNo>::parse("YES");
-  app.settings.Language = "NL";
+  loc().deleteOnLogger = Choice<YesNo>::parse("YES");
+  app.settings.language = "NL";
   clock();
   listing({"A.PTM", "B.PTM"});
   file("a,b\r\n");
@@ -125,7 +125,7 @@ TEST_F(SessionClosing, LinkLostInEachPhase) {
        1},
       {"remote delete",
        [](SessionClosing& t) {
-         t.loc().remotedelete = Choice<YesNo>::parse("YES");
+         t.loc().deleteOnLogger = Choice<YesNo>::parse("YES");
          t.clock();
          t.listing({"A.PTM", "B.PTM"});
          t.file("a,b\r\n");
@@ -138,25 +138,25 @@ TEST_F(SessionClosing, LinkLostInEachPhase) {
     link.script.clear();
     link.calls.clear();
     link.connected = true;
-    app.LocationError = false;
-    loc().remotedelete = Choice<YesNo>::parse("");
+    app.locationError = false;
+    loc().deleteOnLogger = Choice<YesNo>::parse("");
     c.script(*this);
     run();
     int lost = 0;
     for (const auto& l : logLines()) lost += l == "Connection closed by logger";
     EXPECT_EQ(lost, 1);
-    EXPECT_TRUE(app.LocationError);
+    EXPECT_TRUE(app.locationError);
     EXPECT_EQ(logLines().back(), "Closing line");
     EXPECT_EQ(link.count("CloseLan"), 2) << "by the loss, and again by the closing";
     EXPECT_EQ(sendsOf(LoggerCommand::Open).size(), c.opens);
-    EXPECT_EQ(app.StepCode, 14);
+    EXPECT_EQ(app.stepCode, 14);
   }
 }
 
 TEST_F(SessionClosing, LostModemLinkIsShownAndHungUpInteractively) {
-  app.AutoMode = false;
-  loc().verbinding = LinkType::GsmDigital;
-  loc().telefoonnummer = "0612345678";
+  app.autoMode = false;
+  loc().linkType = LinkType::GsmDigital;
+  loc().phoneNumber = "0612345678";
   clock();
   link.drop();
   run();
@@ -178,7 +178,7 @@ TEST_F(SessionClosing, StopDuringAFileFinishesItAndCloses) {
   EXPECT_EQ(stored("A.PTM"), "a,b\r\n\r\n");
   EXPECT_FALSE(storedExists("B.PTM"));
   EXPECT_EQ(logLines().back(), "Closing line");
-  EXPECT_FALSE(app.LocationError);
+  EXPECT_FALSE(app.locationError);
 }
 
 TEST_F(SessionClosing, FailedConnectStillClosesByTheConnectionType) {
@@ -189,13 +189,13 @@ TEST_F(SessionClosing, FailedConnectStillClosesByTheConnectionType) {
   for (const Case& c : {Case{"0", "HangUp"}, Case{"2", "HangUp"}, Case{"4", "HangUp"},
                         Case{"1", "CloseDirect"}, Case{"3", "CloseLan"}}) {
     SCOPED_TRACE(c.type);
-    loc().verbinding = Choice<LinkType>::parse(c.type);
+    loc().linkType = Choice<LinkType>::parse(c.type);
     link.calls.clear();
     link.dialStatus = 5;
     link.openStatus = 2;
     run();
     EXPECT_EQ(locCell(8), "X");
-    EXPECT_TRUE(app.LocationError);
+    EXPECT_TRUE(app.locationError);
     EXPECT_EQ(link.count(c.closeOp), 1);
     EXPECT_EQ(logLines().back(), "Closing line");
     EXPECT_TRUE(sendsOf(LoggerCommand::ClockRead).empty());
@@ -207,7 +207,7 @@ TEST_F(SessionClosing, AFolderThatCannotBeMadeStopsBeforeConnecting) {
   clock();
   run();
   EXPECT_EQ(locCell(8), "X");
-  EXPECT_TRUE(app.LocationError);
+  EXPECT_TRUE(app.locationError);
   EXPECT_NE(errorLog().find("FrmComm.StartConnect  " + dir.file("data/brug/") + " not found!"),
             std::string::npos);
   EXPECT_EQ(link.count("OpenLan"), 0);
@@ -217,13 +217,13 @@ TEST_F(SessionClosing, AFolderThatCannotBeMadeStopsBeforeConnecting) {
 
 TEST_F(SessionClosing, TheSessionLogFolderIsMadeWhenMissing) {
   std::filesystem::remove_all(dir.file("data"));
-  loc().subpath = "a\\b\\";
+  loc().subfolder = "a\\b\\";
   clock();
   link.reply(0, ReplyType::Listing, "0", "0");
   run();
   EXPECT_TRUE(std::filesystem::is_directory(dir.file("data/SesLog")));
-  EXPECT_EQ(app.LocationFolder, dir.file("data/a/b/"));
-  EXPECT_FALSE(app.LocationError);
+  EXPECT_EQ(app.locationFolder, dir.file("data/a/b/"));
+  EXPECT_FALSE(app.locationError);
 }
 
 TEST_F(SessionClosing, ACountersAndTotalsReachTheReport) {
@@ -232,9 +232,9 @@ TEST_F(SessionClosing, ACountersAndTotalsReachTheReport) {
   file("a,b\r\n");
   file("no field");
   run();
-  EXPECT_EQ(app.FilesTotal, 2);
-  EXPECT_EQ(app.FilesOk, 1);
-  EXPECT_EQ(app.FilesFailed, 1);
+  EXPECT_EQ(app.filesTotal, 2);
+  EXPECT_EQ(app.filesOk, 1);
+  EXPECT_EQ(app.filesFailed, 1);
 }
 
 TEST_F(SessionClosing, AnEarlierSessionsCountsDoNotStandForAFailedOne) {
@@ -242,18 +242,18 @@ TEST_F(SessionClosing, AnEarlierSessionsCountsDoNotStandForAFailedOne) {
   app.run.tally(1).stored = 7;
   link.openStatus = 2;
   run();
-  EXPECT_EQ(app.FilesTotal, 0);
-  EXPECT_EQ(app.FilesOk, 0);
+  EXPECT_EQ(app.filesTotal, 0);
+  EXPECT_EQ(app.filesOk, 0);
 }
 
 TEST_F(SessionClosing, AnUnforeseenFailureIsLoggedWithItsStepCode) {
   app.location(2) = loc();
-  app.LocationCount = 2;          // a location without a row in the list
-  app.LocationFolder = folder();  // an earlier location's folder must not get this one's log
+  app.locationCount = 2;          // a location without a row in the list
+  app.locationFolder = folder();  // an earlier location's folder must not get this one's log
   StartConnect(app, 2);
   EXPECT_FALSE(std::filesystem::exists(folder() + "ZAZEZADA.012"));
   EXPECT_NE(errorLog().find("FrmComm.StartConnect Code:0:  "), std::string::npos);
-  EXPECT_TRUE(app.LocationError);
+  EXPECT_TRUE(app.locationError);
   EXPECT_TRUE(app.run.startAllowed);
   EXPECT_TRUE(app.run.closeAllowed);
   EXPECT_TRUE(app.run.toolbarAllowed);

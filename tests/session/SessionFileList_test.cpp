@@ -31,7 +31,7 @@ TEST_F(SessionFileList, LinesSplitOverPacketsAreJoinedAndSpoolerFilesLeftOut) {
   EXPECT_TRUE(logged("Files saved on " + folder()));
   EXPECT_EQ(locCell(4), "2");
   EXPECT_EQ(locCell(5), "2");
-  EXPECT_FALSE(app.LocationError);
+  EXPECT_FALSE(app.locationError);
   EXPECT_EQ(app.run.texts.fileType, "PTM");
 }
 
@@ -54,9 +54,9 @@ TEST_F(SessionFileList, MaskFollowsTheLocationUnlessTypedOrGiven) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sentMask);
-    loc().File_ext = c.ext;
-    app.MaskTyped = c.typed;
-    app.DirMask = c.dirMask;
+    loc().fileExtension = c.ext;
+    app.maskTyped = c.typed;
+    app.directoryMask = c.dirMask;
     app.run.options.mask = c.typedMask;
     app.run.options.filePath = c.typed ? "\\X\\" : "old";
     app.run.texts.fileType = "keep";
@@ -72,7 +72,7 @@ TEST_F(SessionFileList, MaskFollowsTheLocationUnlessTypedOrGiven) {
 }
 
 TEST_F(SessionFileList, AnEmptyListingFetchesOnlyTheEventFilesOfAServiceRun) {
-  app.ServiceMode = true;
+  app.serviceMode = true;
   clock();
   link.reply(0, ReplyType::Listing, "0", "0");
   file("logger event 1\r\nlogger event 2\r\n");
@@ -94,8 +94,8 @@ TEST_F(SessionFileList, AnEmptyListingFetchesOnlyTheEventFilesOfAServiceRun) {
 }
 
 TEST_F(SessionFileList, ServiceRunWithAMaskParameterAddsNoEventFiles) {
-  app.ServiceMode = true;
-  app.DirMask = "\\vrq_data\\D*.PTM";
+  app.serviceMode = true;
+  app.directoryMask = "\\vrq_data\\D*.PTM";
   clock();
   listing({"D1210.PTM"});
   file("a,b\r\n");
@@ -104,7 +104,7 @@ TEST_F(SessionFileList, ServiceRunWithAMaskParameterAddsNoEventFiles) {
 }
 
 TEST_F(SessionFileList, WholeYearListAsksTheLoggerForNoList) {
-  loc().File_ext = "DAT";
+  loc().fileExtension = "DAT";
   app.run.options.wholeYear = true;
   app.run.busy = false;  // stops after the first file: the list is what is looked at
   clock();
@@ -129,7 +129,7 @@ TEST_F(SessionFileList, NoListHeaderAfterFourAttemptsFailsTheLocation) {
   run();
   EXPECT_EQ(sendsOf(LoggerCommand::List).size(), 4u);
   EXPECT_TRUE(logged("No replay from logger receiving list of files"));
-  EXPECT_TRUE(app.LocationError);
+  EXPECT_TRUE(app.locationError);
   EXPECT_EQ(logLines().back(), "Closing line");
 }
 
@@ -147,7 +147,7 @@ TEST_F(SessionFileList, RefusedListPacketsAreAskedAgainThenFailTheLocation) {
   EXPECT_EQ(naks, 3);
   EXPECT_TRUE(sendsOf(LoggerCommand::Open).empty());
   // The list is not whole: the location must not read as a success.
-  EXPECT_TRUE(app.LocationError);
+  EXPECT_TRUE(app.locationError);
 }
 
 TEST_F(SessionFileList, AListPacketThatNeverArrivedIsReported) {
@@ -160,7 +160,7 @@ TEST_F(SessionFileList, AListPacketThatNeverArrivedIsReported) {
   run();
   EXPECT_EQ(rowNames(), (std::vector<std::string>{"B.PTM"}));
   EXPECT_TRUE(logged("List of files not complete!"));
-  EXPECT_TRUE(app.LocationError);
+  EXPECT_TRUE(app.locationError);
   EXPECT_EQ(fileCell(1, 3), "V") << "what was listed is still fetched";
 }
 
@@ -185,7 +185,7 @@ TEST_F(SessionFileList, AListBeyondTenThousandFilesFailsTheLocationWithoutFetchi
     }
     run();
     EXPECT_TRUE(logged(c.line));
-    EXPECT_TRUE(app.LocationError);
+    EXPECT_TRUE(app.locationError);
     EXPECT_EQ(static_cast<int>(app.run.current.files.size()), 0);
     EXPECT_TRUE(sendsOf(LoggerCommand::Open).empty());
     EXPECT_TRUE(sendsOf(LoggerCommand::Delete).empty());
@@ -222,8 +222,8 @@ TEST_F(SessionFileList, AListBoundByTimeAndSizeFailsTheLocationWithItsReason) {
     link.reply(0, ReplyType::Listing, "");
     run();
     EXPECT_TRUE(logged(c.line)) << logLines().back();
-    EXPECT_TRUE(app.LocationError);
-    EXPECT_EQ(app.LocationError.reason(), c.line);
+    EXPECT_TRUE(app.locationError);
+    EXPECT_EQ(app.locationError.reason(), c.line);
     EXPECT_TRUE(app.run.current.files.empty());
     EXPECT_TRUE(sendsOf(LoggerCommand::Open).empty());
   }
@@ -239,7 +239,7 @@ TEST_F(SessionFileList, AListPacketWithTheWrongNumberIsAskedAgain) {
   plainFiles(2);
   run();
   EXPECT_EQ(rowNames(), (std::vector<std::string>{"A.PTM", "B.PTM"}));
-  EXPECT_FALSE(app.LocationError);
+  EXPECT_FALSE(app.locationError);
 }
 
 }  // namespace

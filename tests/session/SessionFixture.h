@@ -29,12 +29,12 @@ class SessionFixture : public ::testing::Test {
   SessionFixture() {
     prepareApp(app, dir,
                {.dataFolder = "data", .backupFolder = "backup", .createDataFolder = true, .repeats = 1});
-    app.settings.Redial = "3";
-    app.settings.SpeakerVol = "2";
+    app.settings.redials = "3";
+    app.settings.speakerVolume = "2";
     app.run.busy = true;
-    prepareLanLocation(app, 1, {.naam = "Brug", .code = "012", .subpath = "brug", .port = "5000"});
+    prepareLanLocation(app, 1, {.name = "Brug", .code = "012", .subfolder = "brug", .port = "5000"});
     app.run.location = 1;
-    app.LocationCount = 1;
+    app.locationCount = 1;
     app.run.listLocations(1);
   }
 
@@ -48,7 +48,7 @@ class SessionFixture : public ::testing::Test {
   void nextCase() {
     link.script.clear();
     link.calls.clear();
-    app.LocationError = false;
+    app.locationError = false;
     app.run.current.log.clear();
   }
 

@@ -43,7 +43,7 @@ class SessionStore : public SessionFixture {
 };
 
 TEST_F(SessionStore, ALaterFileUnderAStoredNameKeepsTheEarlierOneUnlessItExtendsIt) {
-  loc().remotedelete = Choice<YesNo>::parse("YES");
+  loc().deleteOnLogger = Choice<YesNo>::parse("YES");
   const std::string same = trend("12", "01-12-26");
   const std::string partial = trend("12", "02-12-26", 2);
   std::string other = trend("12", "03-12-26");
@@ -66,11 +66,11 @@ TEST_F(SessionStore, ALaterFileUnderAStoredNameKeepsTheEarlierOneUnlessItExtends
   EXPECT_TRUE(
       logged("File DF031226.012 differs from the stored file; the stored one is kept as " + kept[0] + "!"));
   EXPECT_EQ(locCell(5), "3");
-  EXPECT_FALSE(app.LocationError);
+  EXPECT_FALSE(app.locationError);
 }
 
 TEST_F(SessionStore, TheProgramsOwnFileNamesAreRefused) {
-  loc().remotedelete = Choice<YesNo>::parse("YES");
+  loc().deleteOnLogger = Choice<YesNo>::parse("YES");
   std::filesystem::create_directories(folder());
   writeBytes(folder() + "ZAZEZADA.012", "connection log\r\n");
   session({{"ZAZEZADA.012", "a,b\r\n"},
@@ -81,12 +81,12 @@ TEST_F(SessionStore, TheProgramsOwnFileNamesAreRefused) {
   EXPECT_EQ(stored("ZAZEZADA.012"), "connection log\r\n");
   for (int row = 1; row <= 4; ++row) EXPECT_EQ(fileCell(row, 2), "Failed") << row;
   EXPECT_TRUE(sendsOf(LoggerCommand::Delete).empty()) << "nothing unstored is deleted on the logger";
-  EXPECT_TRUE(app.LocationError);
+  EXPECT_TRUE(app.locationError);
   EXPECT_NE(errorLog().find("file name is one of the program's own files: ZAZEZADA.012"), std::string::npos);
 }
 
 TEST_F(SessionStore, AStoredFileAndItsFolderEntryAreOnDiskBeforeTheLoggerDeletesIt) {
-  loc().remotedelete = Choice<YesNo>::parse("YES");
+  loc().deleteOnLogger = Choice<YesNo>::parse("YES");
   setSyncObserver([this](const std::string& path) { link.calls.push_back({"Sync", 0, 0, path}); });
   session({{"D1210.PTM", trend("12", "10-12-26")}});
 
@@ -112,7 +112,7 @@ TEST_F(SessionStore, AStoredFileAndItsFolderEntryAreOnDiskBeforeTheLoggerDeletes
 // The window keeps handling events while the disk takes each forced write of a store (and
 // of its backup copy), and a Stop pressed during one still leaves the file stored whole.
 TEST_F(SessionStore, TheWindowHandlesEventsDuringEachForcedWriteAndAStopThenLeavesTheFileWhole) {
-  loc().remotedelete = Choice<YesNo>::parse("YES");
+  loc().deleteOnLogger = Choice<YesNo>::parse("YES");
   std::vector<std::string> seen;
   bool armed = false, pressed = false;
   setSyncObserver([&](const std::string& path) {

@@ -61,11 +61,11 @@ TEST_F(SessionTransfer, CleanSessionNamesStoresAndCountsEveryFile) {
   EXPECT_EQ(locCell(5), "3");
   EXPECT_EQ(locCell(6), "0");
   EXPECT_EQ(locCell(8), "");
-  EXPECT_FALSE(app.LocationError);
-  EXPECT_EQ(app.FilesTotal, 3);
-  EXPECT_EQ(app.FilesOk, 3);
-  EXPECT_EQ(app.FilesFailed, 0);
-  EXPECT_EQ(app.StepCode, 14);
+  EXPECT_FALSE(app.locationError);
+  EXPECT_EQ(app.filesTotal, 3);
+  EXPECT_EQ(app.filesOk, 3);
+  EXPECT_EQ(app.filesFailed, 0);
+  EXPECT_EQ(app.stepCode, 14);
 
   const std::vector<std::string> expected = {"Connect LAN with IPnumber 127.0.0.1 to Brug",
                                              "Time received from Datalogger: 10:30:05",
@@ -94,8 +94,8 @@ TEST_F(SessionTransfer, CleanSessionNamesStoresAndCountsEveryFile) {
 }
 
 TEST_F(SessionTransfer, ChecksumErrorsAreAskedAgainAndLoggedInAServiceRun) {
-  app.ServiceMode = true;
-  app.DirMask = "\\vrq_data\\*.PTM";  // no event files
+  app.serviceMode = true;
+  app.directoryMask = "\\vrq_data\\*.PTM";  // no event files
   clock();
   listing({"A.PTM"});
   const std::string data = "line one\r\nline two\r\nline three\r\n";  // 3 packets of 12
@@ -111,8 +111,8 @@ TEST_F(SessionTransfer, ChecksumErrorsAreAskedAgainAndLoggedInAServiceRun) {
   EXPECT_TRUE(logged("Packed (1) repeat after error! CRC error"));
   EXPECT_TRUE(logged("Packed (2) repeat after error! Packetlenght error"));
   EXPECT_EQ(stored("A.PTM"), data + "\r\n");
-  EXPECT_EQ(app.NakCount, 0) << "a stored file clears the count";
-  EXPECT_FALSE(app.LocationError);
+  EXPECT_EQ(app.nakCount, 0) << "a stored file clears the count";
+  EXPECT_FALSE(app.locationError);
 }
 
 TEST_F(SessionTransfer, ErrorsOutsideAServiceRunAreRepeatedSilently) {
@@ -149,7 +149,7 @@ TEST_F(SessionTransfer, FourErrorsInARowSkipAFileFiveSkipTheNextAndSixEndTheSess
   EXPECT_EQ(fileCell(1, 3), "-");
   EXPECT_EQ(fileCell(3, 2), "");
   EXPECT_EQ(locCell(6), "2");
-  EXPECT_TRUE(app.LocationError);
+  EXPECT_TRUE(app.locationError);
   EXPECT_EQ(sendsOf(LoggerCommand::Open).size(), 3u);
   EXPECT_EQ(logLines().back(), "Closing line");
 }
@@ -166,7 +166,7 @@ TEST_F(SessionTransfer, SizeMismatchFetchesTheFileAgain) {
   EXPECT_EQ(sendsOf(LoggerCommand::Open).size(), 2u);
   EXPECT_EQ(stored("A.PTM"), "a,b\r\nc\r\n");
   EXPECT_EQ(locCell(5), "1");
-  EXPECT_FALSE(app.LocationError);
+  EXPECT_FALSE(app.locationError);
 }
 
 // A logger must send exactly the bytes it announced: one byte short or one byte over is a
@@ -184,7 +184,7 @@ TEST_F(SessionTransfer, OneByteOffTheAnnouncedSizeIsNeitherStoredNorDeleted) {
       {"8", 1, "File A.PTM stopped: more data than the 8 bytes announced (9)!",
        "File A.PTM stopped: more data than the 8 bytes announced (9)!"},
   };
-  loc().remotedelete = Choice<YesNo>::parse("YES");
+  loc().deleteOnLogger = Choice<YesNo>::parse("YES");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.announced);
     nextCase();
@@ -203,17 +203,17 @@ TEST_F(SessionTransfer, OneByteOffTheAnnouncedSizeIsNeitherStoredNorDeleted) {
     EXPECT_EQ(fileCell(1, 2), "-");
     EXPECT_EQ(locCell(5), "0");
     EXPECT_EQ(locCell(6), "1");
-    EXPECT_TRUE(app.LocationError);
-    EXPECT_EQ(app.LocationError.reason(), c.reason);
+    EXPECT_TRUE(app.locationError);
+    EXPECT_EQ(app.locationError.reason(), c.reason);
   }
 }
 
 // A reply carrying another packet's number holds that packet's data: it is an error like
 // a checksum error, asked again, and four in a row skip the file.
 TEST_F(SessionTransfer, APacketWithTheWrongNumberIsAskedAgainNeverJoined) {
-  app.ServiceMode = true;
-  app.DirMask = "\\vrq_data\\*.PTM";
-  loc().remotedelete = Choice<YesNo>::parse("YES");
+  app.serviceMode = true;
+  app.directoryMask = "\\vrq_data\\*.PTM";
+  loc().deleteOnLogger = Choice<YesNo>::parse("YES");
   clock();
   listing({"A.PTM", "B.PTM"});
   const LoggerReply firstAgain{0, ReplyType::File, 1, "a,b\r\n", "2"};
@@ -233,8 +233,8 @@ TEST_F(SessionTransfer, APacketWithTheWrongNumberIsAskedAgainNeverJoined) {
   EXPECT_FALSE(storedExists("B.PTM"));
   ASSERT_EQ(sendsOf(LoggerCommand::Delete).size(), 1u);
   EXPECT_EQ(sendsOf(LoggerCommand::Delete)[0].text1, "A.PTM");
-  EXPECT_TRUE(app.LocationError);
-  EXPECT_EQ(app.LocationError.reason(), "1 of 2 files not stored: File B.PTM skipped: Wrong packet number!");
+  EXPECT_TRUE(app.locationError);
+  EXPECT_EQ(app.locationError.reason(), "1 of 2 files not stored: File B.PTM skipped: Wrong packet number!");
 }
 
 // Storing adds back the CR LF that ends a data file; only a file that ends in one loses it.
@@ -276,8 +276,8 @@ TEST_F(SessionTransfer, ThreeSizeMismatchesCountTheFileAsFailed) {
   EXPECT_EQ(stored("B.PTM"), "c,d\r\n\r\n");
   EXPECT_EQ(sendsOf(LoggerCommand::Open).size(), 4u);
   // A failed file fails the location, with its own reason rather than the last line.
-  EXPECT_TRUE(app.LocationError);
-  EXPECT_EQ(app.LocationError.reason(),
+  EXPECT_TRUE(app.locationError);
+  EXPECT_EQ(app.locationError.reason(),
             "1 of 2 files not stored: File A.PTM skipped: 5 bytes received, 50 announced!");
   EXPECT_EQ(logLines().back(), "Closing line");
 }
@@ -290,8 +290,8 @@ TEST_F(SessionTransfer, EmptyFileIsReceivedButNotStored) {
   EXPECT_EQ(fileCell(1, 2), "-");
   EXPECT_EQ(fileCell(1, 3), "V");
   EXPECT_TRUE(logged("File E.PTM empty!"));
-  ASSERT_FALSE(app.SessionLogEntries.empty());
-  EXPECT_EQ(app.SessionLogEntries.back(), "2  Brug  E.PTM file empty!");
+  ASSERT_FALSE(app.sessionLogEntries.empty());
+  EXPECT_EQ(app.sessionLogEntries.back(), "2  Brug  E.PTM file empty!");
   EXPECT_EQ(locCell(5), "0");
   EXPECT_FALSE(storedExists("E.PTM"));
 }
@@ -306,11 +306,11 @@ TEST_F(SessionTransfer, HeaderWithCountZeroSkipsWithoutAPacketRequest) {
   EXPECT_TRUE(logged("File Z.PTM skipped!"));
   EXPECT_TRUE(logged("File N.PTM skipped!"));
   EXPECT_EQ(locCell(6), "2");
-  EXPECT_TRUE(app.LocationError) << "set by the missing header only";
+  EXPECT_TRUE(app.locationError) << "set by the missing header only";
 }
 
 TEST_F(SessionTransfer, LaterPassesFetchOnlyWhatIsMissing) {
-  app.settings.AantalHerhaal = 3;
+  app.settings.fetchPasses = 3;
   clock();
   listing({"A.PTM", "B.PTM"});
   file("a,1\r\n");
@@ -325,11 +325,11 @@ TEST_F(SessionTransfer, LaterPassesFetchOnlyWhatIsMissing) {
   EXPECT_EQ(locCell(5), "2");
   EXPECT_EQ(locCell(6), "0") << "the failure of pass 1 is taken back";
   EXPECT_EQ(stored("B.PTM"), "b,2\r\n\r\n");
-  EXPECT_FALSE(app.LocationError) << "every file stored in the end";
+  EXPECT_FALSE(app.locationError) << "every file stored in the end";
 }
 
 TEST_F(SessionTransfer, OnePassSetting) {
-  app.settings.AantalHerhaal = 1;
+  app.settings.fetchPasses = 1;
   clock();
   listing({"B.PTM"});
   file("no line feed");
@@ -351,9 +351,9 @@ TEST_F(SessionTransfer, TooManyNaksEndTheSession) {
   }
   link.reply(0, ReplyType::File, "");
   run();
-  EXPECT_EQ(app.NakCount, 11);
+  EXPECT_EQ(app.nakCount, 11);
   EXPECT_TRUE(logged("To much nacks from logger received!"));
-  EXPECT_TRUE(app.LocationError);
+  EXPECT_TRUE(app.locationError);
   EXPECT_EQ(sendsOf(LoggerCommand::Open).size(), 1u);
 }
 
@@ -368,7 +368,7 @@ TEST_F(SessionTransfer, ChkDefKeepsTheListedNameButStillDropsTheClosingLineEnd) 
 }
 
 TEST_F(SessionTransfer, NamesThatWouldLeaveTheFolderAreNotStored) {
-  loc().remotedelete = Choice<YesNo>::parse("YES");
+  loc().deleteOnLogger = Choice<YesNo>::parse("YES");
   clock();
   listing({"..\\up.txt", "a/b.txt", ".hidden", "C:x.txt", "\x01\x02X", "D1210.PTM", "D1211.PTM"});
   for (int i = 0; i < 5; ++i) file("a,b\r\n");
@@ -382,7 +382,7 @@ TEST_F(SessionTransfer, NamesThatWouldLeaveTheFolderAreNotStored) {
   }
   EXPECT_EQ(locCell(6), "7");
   EXPECT_EQ(locCell(5), "0");
-  EXPECT_TRUE(app.LocationError);
+  EXPECT_TRUE(app.locationError);
   EXPECT_TRUE(sendsOf(LoggerCommand::Delete).empty()) << "nothing unstored is deleted on the logger";
   EXPECT_NE(errorLog().find("FrmComm.StartConnect  Received file not stored: "), std::string::npos);
   // Nothing was written anywhere: not in the folder, not above it.
@@ -395,7 +395,7 @@ TEST_F(SessionTransfer, NamesThatWouldLeaveTheFolderAreNotStored) {
 }
 
 TEST_F(SessionTransfer, TwoFilesUnderOneNameDoNotOverwriteEachOther) {
-  loc().remotedelete = Choice<YesNo>::parse("YES");
+  loc().deleteOnLogger = Choice<YesNo>::parse("YES");
   clock();
   listing({"D1210.PTM", "D1210B.PTM"});
   const std::string first = trend("12", "10-12-26", 2);
@@ -418,7 +418,7 @@ TEST_F(SessionTransfer, AFailedSaveIsReportedAsAFailure) {
   EXPECT_EQ(fileCell(1, 2), "Failed");
   EXPECT_TRUE(logged("File NOTES.TXT not saved!"));
   EXPECT_EQ(locCell(6), "1");
-  EXPECT_TRUE(app.LocationError);
+  EXPECT_TRUE(app.locationError);
   EXPECT_NE(errorLog().find("MainLogger.SaveData  "), std::string::npos);
 }
 
@@ -434,7 +434,7 @@ TEST_F(SessionTransfer, AnImpossibleHeaderFailsTheLocationWithoutAPacketRequest)
       << "the session closes; the run goes on with the next location";
   EXPECT_EQ(fileCell(1, 2), "-");
   EXPECT_EQ(locCell(6), "1");
-  EXPECT_TRUE(app.LocationError);
+  EXPECT_TRUE(app.locationError);
   EXPECT_EQ(logLines().back(), "Closing line");
 }
 
@@ -447,7 +447,7 @@ TEST_F(SessionTransfer, DataBeyondTheAnnouncedSizeStopsTheFile) {
   EXPECT_TRUE(logged("File A.PTM stopped: more data than the 10 bytes announced (18)!"));
   EXPECT_EQ(packetNumbers(), (std::vector<int32_t>{1, 2}));
   EXPECT_FALSE(storedExists("A.PTM"));
-  EXPECT_TRUE(app.LocationError);
+  EXPECT_TRUE(app.locationError);
   EXPECT_EQ(logLines().back(), "Closing line");
 }
 
@@ -477,13 +477,13 @@ TEST_F(SessionTransfer, AFileSlowerThanItsBoundsAllowIsStopped) {
     EXPECT_TRUE(logged(c.line)) << logLines()[logLines().size() - 2];
     EXPECT_LE(packetNumbers().size(), c.mostPackets);
     EXPECT_FALSE(storedExists("A.PTM"));
-    EXPECT_TRUE(app.LocationError);
-    EXPECT_EQ(app.LocationError.reason(), c.line);
+    EXPECT_TRUE(app.locationError);
+    EXPECT_EQ(app.locationError.reason(), c.line);
   }
 }
 
 TEST_F(SessionTransfer, DutchTexts) {
-  app.settings.Language = "NL";
+  app.settings.language = "NL";
   clock();
   listing({"A.PTM", "B.PTM"});
   file("a,b\r\n");

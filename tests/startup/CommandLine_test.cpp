@@ -23,11 +23,11 @@ TEST_P(CommandLineTest, SetsRunFlags) {
   test::FakeHost host;
   test::NullLink link;
   App app(host, link);
-  app.DirMask = "KEEP";
+  app.directoryMask = "KEEP";
   ReadCommandLine(app, c.arguments);
-  EXPECT_EQ(app.AutoMode, c.autoMode);
-  EXPECT_EQ(app.ServiceMode, c.serviceMode);
-  EXPECT_EQ(app.DirMask, c.dirMask);
+  EXPECT_EQ(app.autoMode, c.autoMode);
+  EXPECT_EQ(app.serviceMode, c.serviceMode);
+  EXPECT_EQ(app.directoryMask, c.dirMask);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "base/App.h"
-#include "startup/FrmSplash.h"
 #include "startup/Main.h"
+#include "startup/Splash.h"
 #include "support/ConfigFiles.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"
-#include "ui/FrmComm.h"
-#include "ui/FrmConnectInstellingen.h"
+#include "ui/MainWindow.h"
+#include "ui/SettingsDialog.h"
 
 namespace vz::test {
 namespace {
@@ -22,19 +22,19 @@ class RecordingShell : public WindowShell {
  public:
   std::vector<std::string> calls;
   std::vector<std::string> splashVersions;
-  FrmComm* shown = nullptr;
+  MainWindow* shown = nullptr;
 
-  void showSplash(FrmSplash& s) override {
+  void showSplash(Splash& s) override {
     calls.push_back("showSplash");
     splashVersions.push_back(s.lblVersion1.caption + "|" + s.lblProductName[0].caption + "|" +
                              s.lblProductName[1].caption + "|" + s.lblDLLversion.caption);
   }
-  void closeSplash(FrmSplash&) override { calls.push_back("closeSplash"); }
-  void showMainWindow(FrmComm& w) override {
+  void closeSplash(Splash&) override { calls.push_back("closeSplash"); }
+  void showMainWindow(MainWindow& w) override {
     calls.push_back("showMainWindow");
     shown = &w;
   }
-  void closeMainWindow(FrmComm&) override { calls.push_back("closeMainWindow"); }
+  void closeMainWindow(MainWindow&) override { calls.push_back("closeMainWindow"); }
 };
 
 class LinkWithVersion : public NullLink {
@@ -65,31 +65,31 @@ TEST_F(MainTest, StartsWithSplashWaitsOneSecondAndShowsTheLoadedMainWindow) {
   EXPECT_EQ(shell.calls, (std::vector<std::string>{"showSplash", "closeSplash", "showMainWindow"}));
   EXPECT_EQ(shell.splashVersions.at(0), "4.2.9|veruzudive|veruzudive|2.7.1");
   EXPECT_DOUBLE_EQ(host.waitedSeconds, 1.0);
-  EXPECT_TRUE(app.AutoMode);
-  EXPECT_TRUE(app.ServiceMode);
+  EXPECT_TRUE(app.autoMode);
+  EXPECT_TRUE(app.serviceMode);
   ASSERT_NE(shell.shown, nullptr);
   EXPECT_EQ(shell.shown, shell.mainWindow());
   EXPECT_EQ((*shell.mainWindow()).LsvLokatie.rowCount(), 2);
-  EXPECT_EQ(app.settings.DataPath, folder.data());
+  EXPECT_EQ(app.settings.dataFolder, folder.data());
   EXPECT_FALSE(host.ending());
 }
 
 TEST_F(MainTest, RestartResetsTheFlagsReadsTheCommandLineAgainAndKeepsTheDirectoryMask) {
   app.commandLine = "/D:\\vrq_data\\d04*.bak";
   Main(app);
-  EXPECT_EQ(app.DirMask, "\\VRQ_DATA\\D04*.BAK");
-  FrmComm* first = shell.mainWindow();
+  EXPECT_EQ(app.directoryMask, "\\VRQ_DATA\\D04*.BAK");
+  MainWindow* first = shell.mainWindow();
 
-  app.ServiceMode = true;
-  app.MaskTyped = true;
-  app.ConnectFlag = 7;
+  app.serviceMode = true;
+  app.maskTyped = true;
+  app.connectFlag = 7;
   app.commandLine = "";
   Main(app);
 
-  EXPECT_FALSE(app.ServiceMode);
-  EXPECT_FALSE(app.MaskTyped);
-  EXPECT_EQ(app.ConnectFlag, 0);
-  EXPECT_EQ(app.DirMask, "\\VRQ_DATA\\D04*.BAK");
+  EXPECT_FALSE(app.serviceMode);
+  EXPECT_FALSE(app.maskTyped);
+  EXPECT_EQ(app.connectFlag, 0);
+  EXPECT_EQ(app.directoryMask, "\\VRQ_DATA\\D04*.BAK");
   EXPECT_NE(shell.mainWindow(), first);
   // The replaced window is still alive: its handler may be on the stack.
   EXPECT_EQ(shell.retiredMainWindow(), first);
@@ -115,7 +115,7 @@ TEST_F(MainTest, AFirstStartInAWindowWritesDefaultsTellsAndOpensTheSystemConfigu
   std::filesystem::remove(folder.dir.file("DODuveda.ini"));
   int settingsDialogs = 0;
   host.onShowModal = [&](ModalWindow& w) {
-    EXPECT_NE(dynamic_cast<FrmConnectInstellingen*>(&w), nullptr);
+    EXPECT_NE(dynamic_cast<SettingsDialog*>(&w), nullptr);
     ++settingsDialogs;
   };
   Main(app);
@@ -142,8 +142,8 @@ TEST_F(MainTest, AFirstStartInAWindowWritesDefaultsTellsAndOpensTheSystemConfigu
   EXPECT_EQ(shell.calls,
             (std::vector<std::string>{"showSplash", "closeSplash", "showMainWindow", "closeMainWindow",
                                       "showSplash", "closeSplash", "showMainWindow"}));
-  EXPECT_EQ(app.settings.DataPath, folder.data());
-  EXPECT_EQ(app.settings.Language, "UK");
+  EXPECT_EQ(app.settings.dataFolder, folder.data());
+  EXPECT_EQ(app.settings.language, "UK");
   EXPECT_FALSE(host.ending());
 }
 
@@ -229,8 +229,8 @@ TEST_F(MainTest, SettingsReadInPartFailTheRunAndAUtf16FileIsRead) {
     folder.dir.write("VERuzudive.ini", c.file);
     Main(a);
     ASSERT_NE(sh.mainWindow(), nullptr);
-    EXPECT_EQ(a.settings.DataPath, folder.data());
-    EXPECT_EQ(a.settings.Language, "NL");
+    EXPECT_EQ(a.settings.dataFolder, folder.data());
+    EXPECT_EQ(a.settings.language, "NL");
     (*sh.mainWindow()).Form_Activate();
     EXPECT_EQ(h.exitCode, c.exitCode);
     EXPECT_EQ(h.errorLines, c.lines);
@@ -245,13 +245,12 @@ TEST_F(MainTest, TheStartWaitEndsAtMidnight) {
 }
 
 TEST_F(MainTest, SplashClosesOnItsTimerAClickOrAKey) {
-  FrmSplash splash;
+  Splash splash;
   splash.Form_Load(app);
   EXPECT_EQ(splash.Timer1Interval, 3000);
   EXPECT_EQ(splash.lblVersionCaption.caption, "Application Version:");
   EXPECT_EQ(splash.lblDLLCaption.caption, "DLL Version:");
-  for (void (FrmSplash::*close)() :
-       {&FrmSplash::Timer1_Timer, &FrmSplash::Frame1_Click, &FrmSplash::Form_KeyPress}) {
+  for (void (Splash::*close)() : {&Splash::Timer1_Timer, &Splash::Frame1_Click, &Splash::Form_KeyPress}) {
     splash.Unloaded = false;
     (splash.*close)();
     EXPECT_TRUE(splash.Unloaded);

@@ -114,9 +114,9 @@ std::string dataFileName(int64_t day) {
 TEST(MonitoringCheck, TheProgramAnswersWithTheExitCodeOfItsState) {
   test::ProgramFolder folder;
   test::LocationSpec north{"North", "N1"};
-  north.subpath = "north";
+  north.subfolder = "north";
   test::LocationSpec south{"South", "S2"};
-  south.subpath = "south";
+  south.subfolder = "south";
   folder.write({north, south});
   const int64_t today = systemNow().dayNumber();
   folder.dir.write("data/north/" + dataFileName(today - 1), "\"101\",\"TREND\",\"MONITOR\"\r\n");

@@ -60,18 +60,18 @@ class StatusOutputs : public ::testing::Test {
     setenv("TZ", "UTC", 1);
     tzset();
     app.programFolder = dir.path();
-    app.AutoMode = true;
-    app.settings.Language = "UK";
-    app.settings.StaleDays = 2;
-    app.settings.PrometheusDir = dir.file("metrics");
-    fs::create_directories(app.settings.PrometheusDir);
-    app.LocationCount = 3;
-    app.location(1).naam = "North";
-    app.location(1).locatiecode = "N1";
-    app.location(2).naam = kBridge;
-    app.location(2).locatiecode = "B&2";
-    app.location(3).naam = "Idle";
-    app.location(3).locatiecode = "I3";
+    app.autoMode = true;
+    app.settings.language = "UK";
+    app.settings.staleDays = 2;
+    app.settings.metricsFolder = dir.file("metrics");
+    fs::create_directories(app.settings.metricsFolder);
+    app.locationCount = 3;
+    app.location(1).name = "North";
+    app.location(1).locationCode = "N1";
+    app.location(2).name = kBridge;
+    app.location(2).locationCode = "B&2";
+    app.location(3).name = "Idle";
+    app.location(3).locationCode = "I3";
     app.run.listLocations(3);
     app.run.tally(1).calls = 1;
     app.run.tally(2).calls = 3;
@@ -89,8 +89,8 @@ class StatusOutputs : public ::testing::Test {
 
   SessionRecord session(int nr, int64_t startMs, SessionResult result, std::vector<StoredFileRecord> files) {
     SessionRecord s;
-    s.code = app.location(nr).locatiecode;
-    s.name = app.location(nr).naam;
+    s.code = app.location(nr).locationCode;
+    s.name = app.location(nr).name;
     s.startMs = startMs;
     s.endMs = startMs + 2 * kMinuteMs;
     s.linkKind = "tcp";
@@ -262,8 +262,8 @@ TEST_F(StatusOutputs, PromtoolAcceptsTheMetricsAndTheyTellTheHistory) {
 
 TEST_F(StatusOutputs, AfterALocationOnlyItsPageIsWrittenAndNothingHalfWrittenStays) {
   fillHistory();
-  app.settings.Language = "DL";
-  app.settings.StatusDir = "site";
+  app.settings.language = "DL";
+  app.settings.statusFolder = "site";
   WriteStatusAfterLocation(app, 1);
   const std::string site = dir.file("site");
   EXPECT_TRUE(fs::exists(site + "/status.json"));
@@ -281,8 +281,8 @@ TEST_F(StatusOutputs, AfterALocationOnlyItsPageIsWrittenAndNothingHalfWrittenSta
 TEST_F(StatusOutputs, AFolderThatCannotBeWrittenCostsOneErrorLogLineAndNoSiteWhenOff) {
   fillHistory();
   dir.write("blocked", "a file where the folder should be");
-  app.settings.StatusDir = "blocked";
-  app.settings.PrometheusDir.clear();
+  app.settings.statusFolder = "blocked";
+  app.settings.metricsFolder.clear();
   WriteStatusAfterLocation(app, 1);
   EXPECT_TRUE(test::errorLogLines(dir).empty()) << "after a location the end of the run reports";
   WriteStatusAfterRun(app, {runStart, 3});
@@ -291,7 +291,7 @@ TEST_F(StatusOutputs, AFolderThatCannotBeWrittenCostsOneErrorLogLineAndNoSiteWhe
   EXPECT_NE(lines[0].find("StatusSite.Write  "), std::string::npos) << lines[0];
   EXPECT_NE(lines[0].find("blocked"), std::string::npos) << lines[0];
 
-  app.settings.StatusDir.clear();
+  app.settings.statusFolder.clear();
   WriteStatusAfterRun(app, {runStart, 3});
   EXPECT_EQ(test::errorLogLines(dir).size(), 1u);
   EXPECT_FALSE(fs::exists(dir.file("status")));
@@ -305,9 +305,9 @@ TEST_F(StatusOutputs, RowsKeptThroughARunWriteWhatRowsReadAnewWrite) {
   ASSERT_NE(openHistory(app), nullptr);
   StatusAfterLocations kept;
   auto sameSite = [&](int nr, const std::string& step) {
-    app.settings.StatusDir = "kept";
+    app.settings.statusFolder = "kept";
     kept.write(app, nr);
-    app.settings.StatusDir = "fresh";
+    app.settings.statusFolder = "fresh";
     WriteStatusAfterLocation(app, nr);
     for (const std::string& file : {std::string("index.html"), std::string("status.json"),
                                     locationPagePath(historyCode(app.location(nr)))})
@@ -336,9 +336,9 @@ TEST_F(StatusOutputs, RowsKeptThroughARunWriteWhatRowsReadAnewWrite) {
 
   host.advance(24 * 3600);
   sameSite(1, "the next day");
-  app.settings.StaleDays = 20;
+  app.settings.staleDays = 20;
   sameSite(1, "other stale days");
-  app.location(2).naam = "Bridge";
+  app.location(2).name = "Bridge";
   EXPECT_EQ(sameSite(2, "a location renamed")[1].at("name"), "Bridge");
 
   // The end of the run writes the whole site and the metrics from the rows kept, with what
@@ -348,9 +348,9 @@ TEST_F(StatusOutputs, RowsKeptThroughARunWriteWhatRowsReadAnewWrite) {
   otherLine.reset();
   host.advance(60);
   auto endOfRun = [&](const std::string& folder, StatusAfterLocations* rows) {
-    app.settings.StatusDir = folder;
-    app.settings.PrometheusDir = dir.file(folder + "-metrics");
-    fs::create_directories(app.settings.PrometheusDir);
+    app.settings.statusFolder = folder;
+    app.settings.metricsFolder = dir.file(folder + "-metrics");
+    fs::create_directories(app.settings.metricsFolder);
     WriteStatusAfterRun(app, {runStart, 3}, rows);
   };
   endOfRun("kept", &kept);

@@ -6,32 +6,32 @@ namespace vz::test {
 
 void prepareApp(App& app, const TempDir& dir, const AppSetup& setup) {
   app.programFolder = dir.path();
-  app.settings.Language = "UK";
-  app.settings.Analyse = OnOff::On;
-  app.settings.DataPath = dir.path() + "/" + setup.dataFolder;
-  if (!setup.backupFolder.empty()) app.settings.BackupDataPath = dir.path() + "/" + setup.backupFolder;
-  if (setup.createDataFolder) std::filesystem::create_directories(app.settings.DataPath);
-  if (setup.repeats != 0) app.settings.AantalHerhaal = setup.repeats;
-  app.AutoMode = setup.unattended;
-  if (setup.naam.empty()) return;
+  app.settings.language = "UK";
+  app.settings.analyse = OnOff::On;
+  app.settings.dataFolder = dir.path() + "/" + setup.dataFolder;
+  if (!setup.backupFolder.empty()) app.settings.backupDataFolder = dir.path() + "/" + setup.backupFolder;
+  if (setup.createDataFolder) std::filesystem::create_directories(app.settings.dataFolder);
+  if (setup.repeats != 0) app.settings.fetchPasses = setup.repeats;
+  app.autoMode = setup.unattended;
+  if (setup.name.empty()) return;
   LocationRecord& loc = app.location(1);
-  loc.naam = setup.naam;
-  loc.locatiecode = setup.code;
-  loc.subpath = setup.subpath;
+  loc.name = setup.name;
+  loc.locationCode = setup.code;
+  loc.subfolder = setup.subfolder;
   app.run.location = 1;
-  app.LocationFolder = app.settings.DataPath + setup.subpath + "/";
+  app.locationFolder = app.settings.dataFolder + setup.subfolder + "/";
 }
 
 LocationRecord& prepareLanLocation(App& app, int index, const LanLocation& spec) {
   LocationRecord& loc = app.location(index);
-  loc.naam = spec.naam;
-  loc.locatiecode = spec.code;
-  loc.subpath = spec.subpath;
-  loc.verbinding = LinkType::Lan;
-  loc.IPnummer = "127.0.0.1";
-  if (!spec.port.empty()) loc.Poortnummer = spec.port;
-  loc.tijdsync = YesNo::No;
-  loc.File_ext = spec.fileExt;
+  loc.name = spec.name;
+  loc.locationCode = spec.code;
+  loc.subfolder = spec.subfolder;
+  loc.linkType = LinkType::Lan;
+  loc.ipAddress = "127.0.0.1";
+  if (!spec.port.empty()) loc.networkPort = spec.port;
+  loc.setClock = YesNo::No;
+  loc.fileExtension = spec.fileExt;
   return loc;
 }
 

@@ -10,15 +10,15 @@
 namespace vz::test {
 
 // How a test wants its application: what most tests share, with location 1 named
-// when `naam` is set.
+// when `name` is set.
 struct AppSetup {
   std::string dataFolder = "data/";  // under the temporary folder, as DATAPATH holds it
   std::string backupFolder;          // likewise for BACKUPDATAPATH; left alone when empty
   bool createDataFolder = false;
   int16_t repeats = 0;  // tries per file; left alone when 0
-  std::string naam;     // location 1; none when empty
+  std::string name;     // location 1; none when empty
   std::string code;
-  std::string subpath;
+  std::string subfolder;
   bool unattended = true;  // no box waits for an answer
 };
 
@@ -29,9 +29,9 @@ void prepareApp(App& app, const TempDir& dir, const AppSetup& setup = {});
 
 // A location reached over TCP/IP on this machine, whose clock is left alone.
 struct LanLocation {
-  std::string naam;
+  std::string name;
   std::string code;
-  std::string subpath;
+  std::string subfolder;
   std::string port;  // left alone when empty
   std::string fileExt = "PTM";
 };

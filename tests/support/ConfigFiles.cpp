@@ -3,28 +3,29 @@
 namespace vz::test {
 
 std::string settingsIni(const SettingsSpec& s) {
-  return "[VERuzudive Instellingen]\r\nDATAPATH=" + s.dataPath + "\r\nBACKUPDATAPATH=" + s.backupPath +
+  return "[VERuzudive Instellingen]\r\nDATAPATH=" + s.dataFolder + "\r\nBACKUPDATAPATH=" + s.backupPath +
          "\r\nDIALNUMBER-PREFIX=\r\nREPEATCOUNTS=" + s.repeats + "\r\nLANGUAGE=" + s.language +
-         "\r\nREDIAL=" + s.redial + "\r\nANALYSE=" + s.analyse +
-         "\r\nSPEAKERVOL=0\r\nBLACKLISTRESET=\r\nSMTPSERVER=" + s.smtpServer + "\r\nSMTPID=" + s.smtpId +
-         "\r\nSMTPWW=" + s.smtpPassword + "\r\nSMTPFROM=" + s.smtpFrom + "\r\nSMTPSUBJECT=" + s.smtpSubject +
+         "\r\nREDIAL=" + s.redials + "\r\nANALYSE=" + s.analyse +
+         "\r\nSPEAKERVOL=0\r\nBLACKLISTRESET=\r\nSMTPSERVER=" + s.smtpServer + "\r\nSMTPID=" + s.smtpUser +
+         "\r\nSMTPWW=" + s.smtpPassword + "\r\nSMTPFROM=" + s.mailFrom + "\r\nSMTPSUBJECT=" + s.mailSubject +
          "\r\n" + (s.staleDays.empty() ? "" : "STALEDAYS=" + s.staleDays + "\r\n");
 }
 
 std::string settingsIni(const std::string& dataPath, const std::string& backupPath,
                         const std::string& language, const std::string& analyse) {
-  return settingsIni(
-      SettingsSpec{.dataPath = dataPath, .backupPath = backupPath, .language = language, .analyse = analyse});
+  return settingsIni(SettingsSpec{
+      .dataFolder = dataPath, .backupPath = backupPath, .language = language, .analyse = analyse});
 }
 
 std::string locationsIni(const std::vector<LocationSpec>& locations) {
   std::string s = "[VERuzudive Phonelist]\r\n\r\n";
   for (const LocationSpec& l : locations) {
     s += "\r\n[Locatie]\r\n";
-    s += "naam=" + l.naam + "\r\nlocatiecode=" + l.code + "\r\ntelefoonnummer=" + l.telefoon +
+    s += "naam=" + l.name + "\r\nlocatiecode=" + l.code + "\r\ntelefoonnummer=" + l.telefoon +
          "\r\nIPnummer=" + l.ip + "\r\nPoortnummer=" + l.port + "\r\nComport=" + std::to_string(l.comport) +
-         "\r\ntijdsync=" + l.tijdsync + "\r\npaswoord=" + l.paswoord + "\r\nremotedelete=" + l.remotedelete +
-         "\r\nautostart=" + l.autostart + "\r\nverbinding=" + l.verbinding + "\r\nsubpath=" + l.subpath +
+         "\r\ntijdsync=" + l.setClock + "\r\npaswoord=" + l.password +
+         "\r\nremotedelete=" + l.deleteOnLogger + "\r\nautostart=" + l.autoStart +
+         "\r\nverbinding=" + l.linkType + "\r\nsubpath=" + l.subfolder +
          "\r\nBackupFolder=\r\nFile_ext=" + l.fileExt + "\r\nSelecteren=" + l.selecteren +
          "\r\nSensorSets=" + l.sensorSets + "\r\nEmail1=" + l.email1 +
          "\r\nEmail2=\r\nEmailState1=0\r\nEmailState2=0\r\nFTPactive=" + l.ftpActive +

@@ -9,36 +9,36 @@ namespace vz::test {
 
 // The settings file's values a test chooses; the rest as a fresh installation has them.
 struct SettingsSpec {
-  std::string dataPath;
+  std::string dataFolder;
   std::string backupPath;
   std::string language = "UK";
   std::string analyse = "1";
   std::string repeats = "2";
-  std::string redial = "1";
+  std::string redials = "1";
   std::string smtpServer;
-  std::string smtpId;
+  std::string smtpUser;
   std::string smtpPassword;
-  std::string smtpFrom;
-  std::string smtpSubject;
+  std::string mailFrom;
+  std::string mailSubject;
   std::string staleDays;  // written only when set
 };
 
 // One location of a prepared location list; only the fields the tests look at.
 struct LocationSpec {
-  std::string naam;
+  std::string name;
   std::string code;
-  std::string verbinding = "3";
+  std::string linkType = "3";
   std::string ip = "127.0.0.1";
   std::string port = "1";
   std::string telefoon;
   int comport = 1;
-  std::string tijdsync = "No";
-  std::string autostart = "No";
+  std::string setClock = "No";
+  std::string autoStart = "No";
   std::string selecteren = "No";
-  std::string subpath;
+  std::string subfolder;
   std::string fileExt = "PTM";
-  std::string paswoord = "1234";
-  std::string remotedelete = "No";
+  std::string password = "1234";
+  std::string deleteOnLogger = "No";
   std::string sensorSets = "1";
   std::string email1;
   std::string ftpActive = "0";
@@ -49,7 +49,7 @@ struct LocationSpec {
 
 // The files' text as the program writes them: CR LF line ends.
 std::string settingsIni(const SettingsSpec& settings);
-std::string settingsIni(const std::string& dataPath, const std::string& backupPath,
+std::string settingsIni(const std::string& dataFolder, const std::string& backupPath,
                         const std::string& language = "UK", const std::string& analyse = "1");
 std::string locationsIni(const std::vector<LocationSpec>& locations);
 

@@ -7,20 +7,20 @@
 #include "support/ConfigFiles.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"
-#include "ui/FrmComm.h"
-#include "ui/FrmConnectInstellingen.h"
-#include "ui/FrmLokatieINI.h"
-#include "ui/FrmSubLokatieINI.h"
+#include "ui/LocationDialog.h"
+#include "ui/LocationsDialog.h"
+#include "ui/MainWindow.h"
+#include "ui/SettingsDialog.h"
 
 namespace vz::test {
 namespace {
 
 class QuietShell : public WindowShell {
  public:
-  void showSplash(FrmSplash&) override {}
-  void closeSplash(FrmSplash&) override {}
-  void showMainWindow(FrmComm&) override {}
-  void closeMainWindow(FrmComm&) override {}
+  void showSplash(Splash&) override {}
+  void closeSplash(Splash&) override {}
+  void showMainWindow(MainWindow&) override {}
+  void closeMainWindow(MainWindow&) override {}
 };
 
 class ConfigDialogsFlow : public testing::Test {
@@ -33,7 +33,7 @@ class ConfigDialogsFlow : public testing::Test {
     Main(app);
   }
 
-  FrmComm& frm() { return (*shell.mainWindow()); }
+  MainWindow& frm() { return (*shell.mainWindow()); }
 
   ProgramFolder folder;
   std::string before;
@@ -46,7 +46,7 @@ class ConfigDialogsFlow : public testing::Test {
 TEST_F(ConfigDialogsFlow, NewLocationThroughTheToolbarIsWrittenAndListed) {
   ASSERT_EQ(frm().LsvLokatie.rowCount(), 2);
   host.onShowModal = [](ModalWindow& w) {
-    if (auto* sub = dynamic_cast<FrmSubLokatieINI*>(&w)) {
+    if (auto* sub = dynamic_cast<LocationDialog*>(&w)) {
       sub->Change(sub->txtLokatie, "East");
       sub->Change(sub->txtCode, "E3");
       sub->Change(sub->txtExt, "vrq");
@@ -56,7 +56,7 @@ TEST_F(ConfigDialogsFlow, NewLocationThroughTheToolbarIsWrittenAndListed) {
       sub->Change(sub->txtPoortnummer, "7000");
       sub->Click(sub->ChkSelect, true);
       sub->CmdOpslaan_Click();
-    } else if (auto* list = dynamic_cast<FrmLokatieINI*>(&w)) {
+    } else if (auto* list = dynamic_cast<LocationsDialog*>(&w)) {
       list->CmdNieuw_Click();
       EXPECT_EQ(list->LsvLokatie.rowCount(), 3);
       list->CmdSluiten_Click();
@@ -78,15 +78,15 @@ TEST_F(ConfigDialogsFlow, NewLocationThroughTheToolbarIsWrittenAndListed) {
 
 TEST_F(ConfigDialogsFlow, DeletedLocationIsGoneAfterCloseAndTheOthersMoveUp) {
   host.onShowModal = [](ModalWindow& w) {
-    auto& list = dynamic_cast<FrmLokatieINI&>(w);
+    auto& list = dynamic_cast<LocationsDialog&>(w);
     list.LsvLokatie_Click(1);
     list.CmdVerwijderen_Click();  // answered Yes
     list.CmdSluiten_Click();
   };
   frm().Toolbar1_ButtonClick("Lokaties");
   EXPECT_EQ(folder.dir.read("DODuveda.ini").find("North"), std::string::npos);
-  ASSERT_EQ(app.LocationCount, 1);
-  EXPECT_EQ(app.location(1).naam, "South");
+  ASSERT_EQ(app.locationCount, 1);
+  EXPECT_EQ(app.location(1).name, "South");
   ASSERT_EQ(frm().LsvLokatie.rowCount(), 1);
   EXPECT_EQ(frm().LsvLokatie.row(1).text(), "South (S2)");
 }
@@ -94,7 +94,7 @@ TEST_F(ConfigDialogsFlow, DeletedLocationIsGoneAfterCloseAndTheOthersMoveUp) {
 TEST_F(ConfigDialogsFlow, LocationsClosedByTheCloseBoxWithoutSavingChangeNothing) {
   host.answers = {MsgAnswer::Yes, MsgAnswer::No};  // delete it; do not save
   host.onShowModal = [](ModalWindow& w) {
-    auto& list = dynamic_cast<FrmLokatieINI&>(w);
+    auto& list = dynamic_cast<LocationsDialog&>(w);
     list.LsvLokatie_Click(2);
     list.CmdVerwijderen_Click();
     list.Form_QueryUnload();
@@ -106,9 +106,9 @@ TEST_F(ConfigDialogsFlow, LocationsClosedByTheCloseBoxWithoutSavingChangeNothing
 }
 
 TEST_F(ConfigDialogsFlow, SavedSettingsAreReadAgainByTheRestart) {
-  FrmComm* old = shell.mainWindow();
+  MainWindow* old = shell.mainWindow();
   host.onShowModal = [](ModalWindow& w) {
-    auto& dlg = dynamic_cast<FrmConnectInstellingen&>(w);
+    auto& dlg = dynamic_cast<SettingsDialog&>(w);
     EXPECT_EQ(dlg.CboTaal.text, "UK");
     dlg.Pick(dlg.CboTaal, 2);  // DL
     dlg.Change(dlg.txtsmtp, "smtp.example.org");
@@ -119,8 +119,8 @@ TEST_F(ConfigDialogsFlow, SavedSettingsAreReadAgainByTheRestart) {
   old->Toolbar1_ButtonClick("Instellingen");
   EXPECT_TRUE(host.boxes.empty());
   EXPECT_NE(shell.mainWindow(), old) << "a fresh main window";
-  EXPECT_EQ(app.settings.Language, "DL");
-  EXPECT_EQ(app.settings.SmtpServer, "smtp.example.org");
+  EXPECT_EQ(app.settings.language, "DL");
+  EXPECT_EQ(app.settings.smtpServer, "smtp.example.org");
   EXPECT_EQ(frm().CmdSluiten.caption, "Schließen");
   EXPECT_EQ(frm().LsvLokatie.rowCount(), 2);
 }
@@ -128,14 +128,14 @@ TEST_F(ConfigDialogsFlow, SavedSettingsAreReadAgainByTheRestart) {
 TEST_F(ConfigDialogsFlow, SettingsChangedAndClosedWithYesAreWrittenBeforeTheRestart) {
   host.answers = {MsgAnswer::Yes};
   host.onShowModal = [](ModalWindow& w) {
-    auto& dlg = dynamic_cast<FrmConnectInstellingen&>(w);
+    auto& dlg = dynamic_cast<SettingsDialog&>(w);
     dlg.Pick(dlg.CboAantalHerhaal, 4);
     dlg.Cmdsluiten_Click();
   };
   frm().Toolbar1_ButtonClick("Instellingen");
   ASSERT_EQ(host.boxes.size(), 1u);
   EXPECT_EQ(host.boxes[0].text, "Data has changed\r\nSave first?");
-  EXPECT_EQ(app.settings.AantalHerhaal, 5);
+  EXPECT_EQ(app.settings.fetchPasses, 5);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "support/RecordingPrinter.h"
 #include "support/TempDir.h"
 #include "ui/ControlState.h"
-#include "ui/FrmSessionLog.h"
+#include "ui/SessionLogViewer.h"
 
 namespace vz {
 namespace {
@@ -21,7 +21,7 @@ class SessionLogReportTest : public ::testing::Test {
  protected:
   SessionLogReportTest() : app(host, link) {
     app.programFolder = dir.path();
-    app.settings.Language = "UK";
+    app.settings.language = "UK";
   }
 
   // Rows "row 1".."row n", each with symbol index 2 ("V").
@@ -29,8 +29,8 @@ class SessionLogReportTest : public ::testing::Test {
     for (int i = 1; i <= n; ++i) rows.setIcon(rows.addRow("row " + std::to_string(i)), icon);
   }
 
-  void print(const std::string& naam = "Sessionlog VERuzudive Date: 11-12-2026") {
-    PrintSessionLog(app, &printer, naam, "/data/SesLog/SL261211103000.LOG", rows);
+  void print(const std::string& name = "Sessionlog VERuzudive Date: 11-12-2026") {
+    PrintSessionLog(app, &printer, name, "/data/SesLog/SL261211103000.LOG", rows);
   }
 
   test::TempDir dir;
@@ -142,7 +142,7 @@ TEST_F(SessionLogReportTest, HeadAndFooterSpeakTheLanguage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lang);
-    app.settings.Language = c.lang;
+    app.settings.language = c.lang;
     printer = RecordingPrinter();
     print();
     expectText(printer.find(c.title), 800, 320, 12, true, 1);
@@ -162,7 +162,7 @@ TEST_F(SessionLogReportTest, NoHeaderLinePrintsNothing) {
 }
 
 TEST_F(SessionLogReportTest, FailedPageBreakStopsAndDiscardsTheReport) {
-  app.AutoMode = true;
+  app.autoMode = true;
   addRows(100);
   printer.failCall = "newPage";
   print();
@@ -196,7 +196,7 @@ TEST_F(SessionLogReportTest, FailedTextIsSkippedAndTheReportCarriesOn) {
 }
 
 TEST_F(SessionLogReportTest, MissingPrinterIsLogged) {
-  app.AutoMode = true;
+  app.autoMode = true;
   PrintSessionLog(app, nullptr, "header", "/x/SL1.LOG", rows);
   EXPECT_NE(dir.read("veruzudive.log").find("FrmSessionlog.Printen  no printer is available"),
             std::string::npos);
@@ -211,7 +211,7 @@ TEST_F(SessionLogReportTest, ReportWrittenToAFileIsNamedToTheOperator) {
             "No printer is set up. The report has been saved as:\n/data/SesLog/SL261211103000.pdf");
 
   host.boxes.clear();
-  app.settings.Language = "IT";
+  app.settings.language = "IT";
   printer = RecordingPrinter();
   printer.fileOutput = "/data/SesLog/SL261211103000.pdf";
   print();
@@ -220,7 +220,7 @@ TEST_F(SessionLogReportTest, ReportWrittenToAFileIsNamedToTheOperator) {
                                       "\xC3\xA8 stato salvato come:\n/data/SesLog/SL261211103000.pdf"}));
 
   host.boxes.clear();
-  app.AutoMode = true;
+  app.autoMode = true;
   printer = RecordingPrinter();
   printer.fileOutput = "/data/SesLog/SL261211103000.pdf";
   print();
@@ -231,7 +231,7 @@ TEST_F(SessionLogReportTest, ViewerPrintButtonPrintsTheLoadedFile) {
   dir.write("SL261211103000.LOG",
             "Sessionlog VERuzudive Date: 11-12-2026 Time: 10:30:00   V:4.2.9\r\n\r\n"
             "0   Start session: Dam\r\n1  DF1.DAT    TS: 4  TR: 96  CI: 10  CO: 12\r\n");
-  FrmSessionLog viewer(app);
+  SessionLogViewer viewer(app);
   viewer.setPrinter(&printer);
   viewer.setBestandnaam(dir.file("SL261211103000.LOG"));
   viewer.CmdPrinten_Click();

@@ -15,10 +15,10 @@ class HeldReportStep : public LocationStep {
     App& app = turn.app;
     LocationTally& tally = app.run.tally(turn.nr);
     if (app.run.retryFollows(turn.nr)) {
-      tally.heldReports += app.ReportText;
+      tally.heldReports += app.reportText;
       return;
     }
-    if (!tally.heldReports.empty()) app.ReportText = std::exchange(tally.heldReports, {}) + app.ReportText;
+    if (!tally.heldReports.empty()) app.reportText = std::exchange(tally.heldReports, {}) + app.reportText;
   }
 };
 

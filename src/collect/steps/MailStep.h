@@ -20,10 +20,10 @@ class MailStep : public LocationStep {
     App& app = turn.app;
     const int nr = turn.nr;
     const LocationRecord& loc = app.location(nr);
-    const std::string& address = m_which == First ? loc.Email1 : loc.Email2;
-    const Choice<MailWhen>& when = m_which == First ? loc.EmailState1 : loc.EmailState2;
+    const std::string& address = m_which == First ? loc.reportAddress1 : loc.reportAddress2;
+    const Choice<MailWhen>& when = m_which == First ? loc.reportWhen1 : loc.reportWhen2;
     if (address.empty() || app.run.retryFollows(nr)) return;
-    const bool hadError = app.LocationError || app.run.tally(nr).attempt > 0;
+    const bool hadError = app.locationError || app.run.tally(nr).attempt > 0;
     if (when == MailWhen::Always || (when == MailWhen::OnError && hadError))
       turn.delivered.mail(MailResult(app, static_cast<int16_t>(nr), address));
   }

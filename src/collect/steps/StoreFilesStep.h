@@ -2,7 +2,7 @@
 
 #include "base/App.h"
 #include "collect/LocationStep.h"
-#include "data/CopyBestanden.h"
+#include "data/CopyReceivedFiles.h"
 
 namespace vz {
 
@@ -18,7 +18,7 @@ class StoreFilesStep : public LocationStep {
       CatchUpBackups(app);
       return;
     }
-    CopyBestanden(app);
+    copyReceivedFiles(app);
     tally.mark = LocationMark::Served;
   }
 };

@@ -14,7 +14,7 @@ class UploadStep : public LocationStep {
   void run(const LocationTurn& turn) override {
     App& app = turn.app;
     const int nr = turn.nr;
-    if (app.run.tally(nr).mark == LocationMark::Failed || app.location(nr).FTPactive != OnOff::On) return;
+    if (app.run.tally(nr).mark == LocationMark::Failed || app.location(nr).uploadOn != OnOff::On) return;
     turn.delivered.upload(FtpUpload(app, static_cast<int16_t>(nr)));
   }
 };

@@ -4,8 +4,8 @@
 #include <QTimer>
 
 #include "gui/services/QtHost.h"
-#include "gui/views/FrmCommView.h"
-#include "gui/views/FrmSplashView.h"
+#include "gui/views/MainWindowView.h"
+#include "gui/views/SplashView.h"
 
 namespace vz {
 
@@ -22,11 +22,11 @@ QtWindowShell::~QtWindowShell() {
   delete m_retiredSplash.data();
 }
 
-void QtWindowShell::showSplash(FrmSplash& splash) {
+void QtWindowShell::showSplash(Splash& splash) {
   if (m_withoutScreen) return;
   delete m_splash.data();
   delete m_retiredSplash.data();
-  m_splash = new FrmSplashView(splash);
+  m_splash = new SplashView(splash);
   // The start-up splash does not take the focus from what the operator is doing.
   m_splash->setAttribute(Qt::WA_ShowWithoutActivating);
   m_splash->show();
@@ -34,7 +34,7 @@ void QtWindowShell::showSplash(FrmSplash& splash) {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void QtWindowShell::closeSplash(FrmSplash&) {
+void QtWindowShell::closeSplash(Splash&) {
   if (!m_splash) return;
   m_splash->hide();
   // The core's splash may be gone before the event loop deletes the view: nothing may
@@ -45,8 +45,8 @@ void QtWindowShell::closeSplash(FrmSplash&) {
   m_splash = nullptr;
 }
 
-void QtWindowShell::showMainWindow(FrmComm& window) {
-  auto* view = new FrmCommView(m_app, window);
+void QtWindowShell::showMainWindow(MainWindow& window) {
+  auto* view = new MainWindowView(m_app, window);
   ShownView shown;
   shown.view = view;
   shown.hook = m_host.addEventHook([view] { view->render(); });
@@ -55,11 +55,11 @@ void QtWindowShell::showMainWindow(FrmComm& window) {
   view->showAndActivate(!m_withoutScreen);
 }
 
-void QtWindowShell::closeMainWindow(FrmComm& window) {
+void QtWindowShell::closeMainWindow(MainWindow& window) {
   for (auto it = m_views.begin(); it != m_views.end(); ++it) {
     if (!it->view || it->view->window() != &window) continue;
     m_host.removeEventHook(it->hook);
-    FrmCommView* view = it->view;
+    MainWindowView* view = it->view;
     view->detach();
     view->hide();
     // Its toolbar handler is still on the stack: delete it from the event loop.
@@ -70,7 +70,7 @@ void QtWindowShell::closeMainWindow(FrmComm& window) {
   }
 }
 
-FrmCommView* QtWindowShell::mainView() const {
+MainWindowView* QtWindowShell::mainView() const {
   for (auto it = m_views.rbegin(); it != m_views.rend(); ++it)
     if (it->view) return it->view;
   return nullptr;

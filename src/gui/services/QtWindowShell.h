@@ -10,8 +10,8 @@ namespace vz {
 
 struct App;
 class QtHost;
-class FrmCommView;
-class FrmSplashView;
+class MainWindowView;
+class SplashView;
 
 // The Qt side of start-up: creates, shows and retires the splash and main window views,
 // and lets the host's event processing render the main window.
@@ -22,12 +22,12 @@ class QtWindowShell : public WindowShell {
   QtWindowShell(const QtWindowShell&) = delete;
   QtWindowShell& operator=(const QtWindowShell&) = delete;
 
-  void showSplash(FrmSplash& splash) override;
-  void closeSplash(FrmSplash& splash) override;
-  void showMainWindow(FrmComm& window) override;
-  void closeMainWindow(FrmComm& window) override;
+  void showSplash(Splash& splash) override;
+  void closeSplash(Splash& splash) override;
+  void showMainWindow(MainWindow& window) override;
+  void closeMainWindow(MainWindow& window) override;
 
-  FrmCommView* mainView() const;
+  MainWindowView* mainView() const;
 
   // Without any display (a scheduler's run) nobody can see a window: the splash is not
   // made, and the main window carries its state and events but is never shown.
@@ -35,16 +35,16 @@ class QtWindowShell : public WindowShell {
 
  private:
   struct ShownView {
-    QPointer<FrmCommView> view;
+    QPointer<MainWindowView> view;
     int hook = 0;
   };
 
   App& m_app;
   QtHost& m_host;
-  QPointer<FrmSplashView> m_splash;
-  QPointer<FrmSplashView> m_retiredSplash;  // closed, its deletion pending
+  QPointer<SplashView> m_splash;
+  QPointer<SplashView> m_retiredSplash;  // closed, its deletion pending
   std::vector<ShownView> m_views;
-  std::vector<QPointer<FrmCommView>> m_retired;
+  std::vector<QPointer<MainWindowView>> m_retired;
   bool m_withoutScreen = false;
 };
 

@@ -12,7 +12,7 @@
 #include "gui/views/QtLineChart.h"
 #include "gui/views/QtListViewModel.h"
 #include "gui/views/QtTwips.h"
-#include "ui/FrmComm.h"
+#include "ui/MainWindow.h"
 #include "ui/OverviewPage.h"
 
 namespace vz {
@@ -43,17 +43,17 @@ OverviewPageView::OverviewPageView(OverviewPage& state, QWidget* page, Forward f
 
   connect(m_table->header(), &QHeaderView::sectionClicked, this, [this](int section) {
     if (m_rendering) return;
-    m_forward([section](FrmComm& f) { f.LsvOverview_ColumnClick(section + 1); });
+    m_forward([section](MainWindow& f) { f.LsvOverview_ColumnClick(section + 1); });
   });
   connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {
             if (m_rendering || !current.isValid()) return;
             const int row = current.row() + 1;
-            m_forward([row](FrmComm& f) { f.LsvOverview_Click(row); });
+            m_forward([row](MainWindow& f) { f.LsvOverview_Click(row); });
           });
   connect(m_table, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
     const int row = index.row() + 1;
-    m_forward([row](FrmComm& f) { f.LsvOverview_DblClick(row); });
+    m_forward([row](MainWindow& f) { f.LsvOverview_DblClick(row); });
   });
 
   m_lblChart = new QLabel(page);

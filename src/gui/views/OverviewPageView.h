@@ -10,7 +10,7 @@ class QWidget;
 
 namespace vz {
 
-class FrmComm;
+class MainWindow;
 class OverviewPage;
 class QtAnchors;
 class QtCallStrip;
@@ -24,7 +24,7 @@ class OverviewPageView : public QObject {
   Q_OBJECT
 
  public:
-  using Forward = std::function<void(std::function<void(FrmComm&)>)>;
+  using Forward = std::function<void(std::function<void(MainWindow&)>)>;
 
   OverviewPageView(OverviewPage& state, QWidget* page, Forward forward);
 

@@ -16,14 +16,14 @@
 
 #include "base/App.h"
 #include "config/SettingsFile.h"
-#include "gui/dialogs/FrmLokatieINIView.h"
-#include "gui/dialogs/FrmSubLokatieINIView.h"
-#include "gui/views/FrmCommView.h"
+#include "gui/dialogs/LocationDialogView.h"
+#include "gui/dialogs/LocationsDialogView.h"
+#include "gui/views/MainWindowView.h"
 #include "gui/views/QtViewRegistry.h"
 #include "support/ConfigFiles.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"
-#include "ui/FrmComm.h"
+#include "ui/MainWindow.h"
 
 namespace vz::test {
 namespace {
@@ -58,22 +58,22 @@ void newLocationFromTheToolbar(bool fresh) {
   NullLink link;
   App app(host, link);
   app.programFolder = folder.dir.path();
-  ASSERT_TRUE(ReadConnectINI(app));
-  FrmComm window(app);
+  ASSERT_TRUE(readSettings(app));
+  MainWindow window(app);
   window.Form_Load();
-  FrmCommView view(app, window);
+  MainWindowView view(app, window);
   host.onProcessEvents = [&view] { view.render(); };
   // Modal windows open as they do in the program: through the table of views.
   host.onShowModal = [](ModalWindow& w) { EXPECT_TRUE(showModalView(w, nullptr)); };
 
   bool sawLocations = false, sawSettings = false;
   QTimer::singleShot(0, [&] {
-    auto* locations = openModal<FrmLokatieINIView>();
+    auto* locations = openModal<LocationsDialogView>();
     ASSERT_NE(locations, nullptr);
     sawLocations = true;
     // The settings window opens inside the New click; it is filled and saved from there.
     QTimer::singleShot(0, [&] {
-      auto* sub = openModal<FrmSubLokatieINIView>();
+      auto* sub = openModal<LocationDialogView>();
       ASSERT_NE(sub, nullptr);
       sawSettings = true;
       QTest::keyClicks(sub->findChild<QLineEdit*>("txtLokatie"), "East");

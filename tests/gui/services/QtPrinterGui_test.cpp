@@ -13,7 +13,7 @@
 #include "support/FakeHost.h"
 #include "support/NullLink.h"
 #include "support/TempDir.h"
-#include "ui/FrmSessionLog.h"
+#include "ui/SessionLogViewer.h"
 
 namespace vz {
 namespace {
@@ -67,7 +67,7 @@ class QtPrinterGuiTest : public ::testing::Test {
  protected:
   QtPrinterGuiTest() : app(host, link) {
     app.programFolder = dir.path();
-    app.settings.Language = "UK";
+    app.settings.language = "UK";
   }
 
   test::TempDir dir;
@@ -83,7 +83,7 @@ TEST_F(QtPrinterGuiTest, SessionLogReportLandsInAPdfBesideTheLog) {
   dir.write("SL261211103000.pdf", "an older report");
 
   QtPrinter printer(QtPrinter::Target::Pdf);
-  FrmSessionLog viewer(app);
+  SessionLogViewer viewer(app);
   viewer.setPrinter(&printer);
   viewer.setBestandnaam(dir.file("SL261211103000.LOG"));
   ASSERT_EQ(viewer.LsvSession.rowCount(), 77);
@@ -153,10 +153,10 @@ TEST_F(QtPrinterGuiTest, AbortedDocumentLeavesTheEarlierFileAlone) {
 }
 
 TEST_F(QtPrinterGuiTest, UnwritableReportFileStopsTheReport) {
-  app.AutoMode = true;
+  app.autoMode = true;
   const std::string source = dir.path() + "/gone/SL261211103000.LOG";
   QtPrinter printer(QtPrinter::Target::Pdf);
-  FrmSessionLog viewer(app);
+  SessionLogViewer viewer(app);
   viewer.setPrinter(&printer);
   viewer.txtNaam.text = "header";
   viewer.txtBestandnaam.text = source;

@@ -15,12 +15,12 @@
 #include "base/App.h"
 #include "gui/services/QtHost.h"
 #include "gui/services/QtWindowShell.h"
-#include "gui/views/FrmCommView.h"
-#include "gui/views/FrmSplashView.h"
+#include "gui/views/MainWindowView.h"
+#include "gui/views/SplashView.h"
 #include "startup/Main.h"
 #include "support/ConfigFiles.h"
 #include "support/NullLink.h"
-#include "ui/FrmComm.h"
+#include "ui/MainWindow.h"
 
 namespace vz::test {
 namespace {
@@ -83,7 +83,7 @@ class QtStartup : public testing::Test {
 
 TEST_F(QtStartup, MainShowsTheWindowAndItsFirstActivationRunsFromTheEventLoop) {
   Main(app);
-  FrmCommView* view = shell.mainView();
+  MainWindowView* view = shell.mainView();
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(view->isVisible());
   EXPECT_EQ(view->window(), shell.mainWindow());
@@ -91,7 +91,7 @@ TEST_F(QtStartup, MainShowsTheWindowAndItsFirstActivationRunsFromTheEventLoop) {
   (*shell.mainWindow()).lblAccessTime.visible = true;  // activation decides this
   QTest::qWait(50);
   EXPECT_FALSE((*shell.mainWindow()).lblAccessTime.visible);
-  EXPECT_EQ(app.settings.Analyse.text(), "1");  // forced by the activation
+  EXPECT_EQ(app.settings.analyse.text(), "1");  // forced by the activation
   EXPECT_FALSE(host.ending());
 }
 
@@ -99,14 +99,14 @@ TEST_F(QtStartup, WithoutAScreenNothingIsShownYetTheFirstActivationStillRuns) {
   {
     ShowRecorder withScreen;
     Main(app);
-    EXPECT_EQ(withScreen.shown, (std::vector<std::string>{"vz::FrmSplashView", "vz::FrmCommView"}));
+    EXPECT_EQ(withScreen.shown, (std::vector<std::string>{"vz::SplashView", "vz::MainWindowView"}));
   }
   QtWindowShell unseen{app, host};
   unseen.setWithoutScreen(true);
   app.shell = &unseen;
   ShowRecorder withoutScreen;
   Main(app);
-  FrmCommView* view = unseen.mainView();
+  MainWindowView* view = unseen.mainView();
   ASSERT_NE(view, nullptr);
   EXPECT_FALSE(view->isVisible());
   (*unseen.mainWindow()).lblAccessTime.visible = true;  // activation decides this
@@ -119,17 +119,17 @@ TEST_F(QtStartup, WithoutAScreenNothingIsShownYetTheFirstActivationStillRuns) {
 TEST_F(QtStartup, SettingsCommandReplacesTheWindowAndTheOldViewGoesAway) {
   Main(app);
   QTest::qWait(30);
-  QPointer<FrmCommView> old = shell.mainView();
-  FrmComm* oldState = shell.mainWindow();
+  QPointer<MainWindowView> old = shell.mainView();
+  MainWindow* oldState = shell.mainWindow();
   ModalCloser closer;
   old->toolAction("Instellingen")->trigger();
 
-  FrmCommView* fresh = shell.mainView();
+  MainWindowView* fresh = shell.mainView();
   ASSERT_NE(fresh, nullptr);
   EXPECT_NE(fresh, old.data());
   EXPECT_NE(shell.mainWindow(), oldState);
   EXPECT_TRUE(fresh->isVisible());
-  EXPECT_EQ(closer.seen, (std::vector<std::string>{"vz::FrmConnectInstellingenView"}));
+  EXPECT_EQ(closer.seen, (std::vector<std::string>{"vz::SettingsDialogView"}));
   QTest::qWait(50);
   EXPECT_TRUE(old.isNull());  // deleted once its handler had returned
   EXPECT_FALSE(host.ending());
@@ -143,13 +143,13 @@ TEST_F(QtStartup, AFirstStartLeadsToTheSystemConfigurationInTheRealWindow) {
   Main(app);
 
   EXPECT_EQ(closer.seen,
-            (std::vector<std::string>{"QMessageBox", "QMessageBox", "vz::FrmConnectInstellingenView"}));
+            (std::vector<std::string>{"QMessageBox", "QMessageBox", "vz::SettingsDialogView"}));
   EXPECT_TRUE(folder.dir.exists("VERuzudive.ini"));
-  FrmCommView* view = shell.mainView();
+  MainWindowView* view = shell.mainView();
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(view->isVisible());
   EXPECT_EQ(view->lsvLokatie()->model()->rowCount(), 0);
-  EXPECT_EQ(app.settings.DataPath, folder.data());
+  EXPECT_EQ(app.settings.dataFolder, folder.data());
   EXPECT_FALSE(host.ending());
 }
 
@@ -160,7 +160,7 @@ TEST_F(QtStartup, AboutShowsTheSplashModallyAndAKeyClosesIt) {
   closer.closeWithKey = true;
   (*shell.mainWindow()).lblAccessTime.visible = true;
   shell.mainView()->toolAction("Info")->trigger();
-  EXPECT_EQ(closer.seen, (std::vector<std::string>{"vz::FrmSplashView"}));
+  EXPECT_EQ(closer.seen, (std::vector<std::string>{"vz::SplashView"}));
   // Coming back from the dialog activates the main window again.
   QTest::qWait(50);
   EXPECT_FALSE((*shell.mainWindow()).lblAccessTime.visible);
@@ -169,7 +169,7 @@ TEST_F(QtStartup, AboutShowsTheSplashModallyAndAKeyClosesIt) {
 TEST_F(QtStartup, CloseButtonEndsTheProgramAndClosesTheWindow) {
   Main(app);
   QTest::qWait(30);
-  FrmCommView* view = shell.mainView();
+  MainWindowView* view = shell.mainView();
   QTest::mouseClick(view->cmdSluiten(), Qt::LeftButton);
   EXPECT_TRUE(host.ending());
   EXPECT_EQ(host.exitCode(), 0);

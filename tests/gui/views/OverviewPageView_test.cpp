@@ -17,7 +17,7 @@
 
 #include "base/App.h"
 #include "config/SettingsFile.h"
-#include "gui/views/FrmCommView.h"
+#include "gui/views/MainWindowView.h"
 #include "gui/views/OverviewPageView.h"
 #include "gui/views/QtCallStrip.h"
 #include "gui/views/QtLineChart.h"
@@ -25,7 +25,7 @@
 #include "support/ConfigFiles.h"
 #include "support/FakeHost.h"
 #include "support/NullLink.h"
-#include "ui/FrmComm.h"
+#include "ui/MainWindow.h"
 
 namespace vz::test {
 namespace {
@@ -71,9 +71,9 @@ class OverviewPageViewTest : public testing::Test {
     folder.write({{"North", "N1"}, {"South", "S2"}, {"East", "E3"}});
     app = std::make_unique<App>(host, link);
     app->programFolder = folder.dir.path();
-    app->AutoMode = false;
-    ASSERT_TRUE(ReadConnectINI(*app));
-    window = std::make_unique<FrmComm>(*app);
+    app->autoMode = false;
+    ASSERT_TRUE(readSettings(*app));
+    window = std::make_unique<MainWindow>(*app);
     window->Form_Load();
 
     LocationHealth north{.code = "N1", .name = "North", .lastResult = SessionResult::Served};
@@ -99,7 +99,7 @@ class OverviewPageViewTest : public testing::Test {
     source.today = [] { return kToday; };
     window->Overview.setSource(source);
 
-    view = std::make_unique<FrmCommView>(*app, *window);
+    view = std::make_unique<MainWindowView>(*app, *window);
     view->show();
   }
 
@@ -114,14 +114,14 @@ class OverviewPageViewTest : public testing::Test {
   FakeHost host;
   NullLink link;
   std::unique_ptr<App> app;
-  std::unique_ptr<FrmComm> window;
-  std::unique_ptr<FrmCommView> view;
+  std::unique_ptr<MainWindow> window;
+  std::unique_ptr<MainWindowView> view;
 };
 
 TEST_F(OverviewPageViewTest, ThePageShowsRowsColouredByHealthAndSortsOnAHeaderClick) {
   EXPECT_EQ(view->pageTabs()->tabText(3).toStdString(), "Overview");
   choosePage(3);
-  ASSERT_EQ(window->SSTab1, FrmComm::kOverviewPage);
+  ASSERT_EQ(window->SSTab1, MainWindow::kOverviewPage);
   QTreeView* table = page()->table();
   ASSERT_TRUE(table->isVisible());
   EXPECT_EQ(firstColumn(table), (std::vector<std::string>{"East (E3)", "North (N1)", "South (S2)"}));

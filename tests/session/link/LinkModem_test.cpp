@@ -126,7 +126,7 @@ TEST_F(LinkModem, DialFaultsGiveTheirStatusesAndRedialsAreCounted) {
   link.HangUp();
 
   struct Case {
-    uint8_t redial;
+    uint8_t redials;
     int16_t status;
     uint8_t dials;
   };
@@ -140,7 +140,7 @@ TEST_F(LinkModem, DialFaultsGiveTheirStatusesAndRedialsAreCounted) {
       {1, 0, 1},   // 11: faults used up
   };
   for (const auto& k : cases) {
-    Call r = dial("0201234567", k.redial);
+    Call r = dial("0201234567", k.redials);
     EXPECT_EQ(r.status, k.status) << r.text;
     EXPECT_EQ(r.dials, k.dials) << r.text;
     EXPECT_EQ(link.ModemConnected(), k.status == 0);

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+
+#include "gui/dialogs/BoundControls.h"
+#include "ui/ControlState.h"
+
+class QGroupBox;
+class QLineEdit;
+class QRadioButton;
+class QTabWidget;
+
+namespace vz {
+
+class LocationDialog;
+
+// The location settings dialog on screen. Every widget carries its control's name as its
+// object name (txtTelefoonnummer, Opt2_3, CboComport, CmdOpslaan, ...).
+class LocationDialogView : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit LocationDialogView(LocationDialog& window, QWidget* parent = nullptr);
+
+  void render();
+  void reject() override;  // the close box and Escape: asks when there are changes
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void run(const std::function<void()>& handler);
+
+  LocationDialog& m_window;
+  dialogs::BoundControls m_controls;
+  QTabWidget* m_tabs = nullptr;
+  QLineEdit* m_txtTelefoonnummer = nullptr;
+  QLineEdit* m_txtExt = nullptr;
+  QGroupBox* m_frameDatalogger = nullptr;
+  QGroupBox* m_frameVerbinding = nullptr;
+  std::array<QRadioButton*, 5> m_opt2{};
+};
+
+}  // namespace vz

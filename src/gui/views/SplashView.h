@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QTimer;
+class QFrame;
+
+namespace vz {
+
+class Splash;
+
+// The splash and about window: version lines, the program's name, the maker.
+class SplashView : public QDialog {
+  Q_OBJECT
+
+ public:
+  SplashView(Splash& window, QWidget* parent = nullptr);
+
+  void render();
+  QLabel* versionLabel() const { return m_version; }
+  QLabel* dllVersionLabel() const { return m_dllVersion; }
+  QLabel* productName() const { return m_product; }
+  QFrame* frame1() const { return m_frame1; }
+  QTimer* timer1() const { return m_timer1; }
+  bool closed() const { return m_closed; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  template <typename Handler>
+  void forward(Handler handler);
+
+  Splash& m_window;
+  QFrame* m_frame1;
+  QLabel* m_productShadow;
+  QLabel* m_product;
+  QLabel* m_versionCaption;
+  QLabel* m_version;
+  QLabel* m_dllCaption;
+  QLabel* m_dllVersion;
+  QLabel* m_maker;
+  QLabel* m_distributor;
+  QTimer* m_timer1;
+  bool m_closed = false;
+};
+
+}  // namespace vz

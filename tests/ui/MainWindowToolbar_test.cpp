@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "base/App.h"
+#include "startup/Main.h"
+#include "startup/Splash.h"
+#include "support/ConfigFiles.h"
+#include "support/FakeHost.h"
+#include "support/NullLink.h"
+#include "ui/LocationsDialog.h"
+#include "ui/MainWindow.h"
+#include "ui/SessionLogViewer.h"
+#include "ui/SettingsDialog.h"
+
+namespace vz::test {
+namespace {
+
+class CountingShell : public WindowShell {
+ public:
+  std::vector<std::string> calls;
+  void showSplash(Splash&) override { calls.push_back("showSplash"); }
+  void closeSplash(Splash&) override { calls.push_back("closeSplash"); }
+  void showMainWindow(MainWindow&) override { calls.push_back("showMainWindow"); }
+  void closeMainWindow(MainWindow&) override { calls.push_back("closeMainWindow"); }
+};
+
+// The windows shown, by type: they are gone once the command returns.
+struct ShownWindows {
+  std::vector<std::string> types;
+  std::function<void(ModalWindow&)> also;
+
+  void install(FakeHost& host) {
+    host.onShowModal = [this](ModalWindow& w) {
+      types.push_back(typeid(w).name());
+      if (also) also(w);
+    };
+  }
+  template <typename W>
+  int count() const {
+    return static_cast<int>(std::count(types.begin(), types.end(), std::string(typeid(W).name())));
+  }
+};
+
+class MainWindowToolbar : public testing::Test {
+ protected:
+  MainWindowToolbar() {
+    folder.write(northAndSouth(), "UK");
+    app.programFolder = folder.dir.path();
+    app.shell = &shell;
+    Main(app);
+    shell.calls.clear();
+    shown.install(host);
+  }
+
+  MainWindow& frm() { return (*shell.mainWindow()); }
+
+  ProgramFolder folder;
+  FakeHost host;
+  NullLink link;
+  App app{host, link};
+  CountingShell shell;
+  ShownWindows shown;
+};
+
+TEST_F(MainWindowToolbar, LanguageMenuSetsPictureAndLanguageAndRunsInitScherm) {
+  const std::vector<std::tuple<std::string, int, std::string, std::string>> cases = {
+      {"NL", 1, "NL", "Sluiten"}, {"DL", 3, "DL", "Schließen"}, {"FR", 4, "FR", "Close"},
+      {"IT", 11, "IT", "Fin"},    {"UK", 2, "UK", "Close"},     {"??", 2, "UK", "Close"}};
+  for (const auto& [key, picture, language, close] : cases) {
+    SCOPED_TRACE(key);
+    frm().Toolbar1_ButtonMenuClick(key);
+    EXPECT_EQ(frm().Toolbar1.find("Taal")->picture, picture);
+    EXPECT_EQ(frm().TaalPicture, picture);
+    EXPECT_EQ(app.settings.language, language);
+    EXPECT_EQ(frm().CmdSluiten.caption, close);
+  }
+  // The choice is not written to the settings file.
+  EXPECT_NE(folder.dir.read("VERuzudive.ini").find("LANGUAGE=UK"), std::string::npos);
+}
+
+TEST_F(MainWindowToolbar, SmallCommandsChangeNothingInTheWindow) {
+  frm().Toolbar1_ButtonClick("Taal");
+  EXPECT_EQ(host.beeps, 1);
+
+  for (int page : {0, 1, 2}) {
+    frm().SSTab1 = page;
+    host.busyPointer = true;
+    frm().Toolbar1_ButtonClick("Print");
+    // Nothing is printed; the pointer goes back to normal on the pages that print.
+    EXPECT_EQ(host.busyPointer, page == 2) << page;
+  }
+  frm().Toolbar1_ButtonClick("Help");
+  frm().Toolbar1_ButtonClick("");
+  frm().Toolbar1_ButtonClick("Unknown");
+  EXPECT_TRUE(host.modalsShown.empty());
+  EXPECT_TRUE(host.boxes.empty());
+  EXPECT_FALSE(host.ending());
+}
+
+TEST_F(MainWindowToolbar, InfoShowsTheSplashModallyAndSessionLogTheViewer) {
+  std::string version;
+  shown.also = [&](ModalWindow& w) {
+    if (auto* s = dynamic_cast<Splash*>(&w)) version = s->lblVersion1.caption;
+  };
+  frm().Toolbar1_ButtonClick("Info");
+  EXPECT_EQ(shown.count<Splash>(), 1);
+  EXPECT_EQ(version, app.version.text());
+
+  frm().Toolbar1_ButtonClick("SessionLog");
+  EXPECT_EQ(shown.count<SessionLogViewer>(), 1);
+}
+
+TEST_F(MainWindowToolbar, LocationsCommandRebuildsRowsTicksTabsAndDropsTheBuffers) {
+  frm().LsvLokatie.setChecked(1, false);
+  frm().LsvLokatie.setChecked(2, true);
+  app.run.current.files.push_back({.listed = "D0401.VRQ"});
+  int16_t from = 1, to = 2;
+  frm().SetTabInfo(from, to);  // location 1's file row goes into its buffer
+
+  LocationSpec east{"East", "E3"};
+  east.selecteren = "YES";
+  shown.also = [&](ModalWindow& w) {
+    if (dynamic_cast<LocationsDialog*>(&w))
+      folder.dir.write("DODuveda.ini", locationsIni({{"North", "N1"}, {"South", "S2"}, east}));
+  };
+  frm().Toolbar1_ButtonClick("Lokaties");
+
+  EXPECT_EQ(shown.count<LocationsDialog>(), 1);
+  ASSERT_EQ(frm().LsvLokatie.rowCount(), 3);
+  EXPECT_FALSE(frm().LsvLokatie.checked(1));
+  EXPECT_FALSE(frm().LsvLokatie.checked(2));
+  EXPECT_TRUE(frm().LsvLokatie.checked(3));
+  EXPECT_EQ(frm().TabLokatie.tabs.size(), 3u);
+  int16_t back = 2, first = 1;
+  app.run.current.files.clear();
+  frm().SetTabInfo(back, first);
+  EXPECT_EQ(frm().LsvFileList.rowCount(), 0);  // the buffered row is gone
+  EXPECT_TRUE(shell.calls.empty());
+}
+
+TEST_F(MainWindowToolbar, SettingsCommandRestartsStartUpWithAFreshWindowAndTheNewSettings) {
+  MainWindow* old = shell.mainWindow();
+  shown.also = [&](ModalWindow& w) {
+    // The operator closes the dialog after saving another language.
+    if (dynamic_cast<SettingsDialog*>(&w))
+      folder.dir.write("VERuzudive.ini", settingsIni(folder.data(), folder.backup(), "DL"));
+  };
+  old->Toolbar1_ButtonClick("Instellingen");
+
+  EXPECT_EQ(shown.count<SettingsDialog>(), 1);
+  EXPECT_FALSE(host.ending());
+  EXPECT_TRUE(old->RestartPending);
+  EXPECT_NE(shell.mainWindow(), old);
+  EXPECT_EQ(app.settings.language, "DL");
+  EXPECT_EQ(frm().CmdSluiten.caption, "Schließen");
+  EXPECT_EQ(frm().LsvLokatie.rowCount(), 2);
+  EXPECT_EQ(shell.calls,
+            (std::vector<std::string>{"closeMainWindow", "showSplash", "closeSplash", "showMainWindow"}));
+}
+
+TEST_F(MainWindowToolbar, SettingsDialogClosedWithoutSavingStillRestarts) {
+  MainWindow* old = shell.mainWindow();
+  old->Toolbar1_ButtonClick("Instellingen");
+  EXPECT_NE(shell.mainWindow(), old);
+  EXPECT_EQ(app.settings.language, "UK");
+  EXPECT_FALSE(host.ending());
+}
+
+}  // namespace
+}  // namespace vz::test
