@@ -41,8 +41,8 @@ int LineChild::run() {
   app.settings.analyse = OnOff::On;
   app.run.stopText.clear();
   app.reportStartEntry = 1;
-  SetSessionLog(app, "", 0);
-  if (m_afterOthers) SetSessionLog(app, kClosingEntry, 1);
+  clearSessionLog(app);
+  if (m_afterOthers) addSessionLogEntry(app, kClosingEntry);
   app.run.busy = true;
   CollectionRun walk(app, m_locations, *this);
   walk.serve();

@@ -227,7 +227,7 @@ void LineRun::writeSessionLog() {
     for (const int nr : m_locations) {
       const auto it = m_sessionLog.find({round, nr});
       if (it == m_sessionLog.end()) continue;
-      for (const std::string& entry : it->second) SetSessionLog(m_app, entry, 1);
+      for (const std::string& entry : it->second) addSessionLogEntry(m_app, entry);
     }
 }
 

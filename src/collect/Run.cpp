@@ -103,7 +103,7 @@ void Run::begin() {
   run.counters.fileSize = 0;
   run.current.log.clear();
   app.reportStartEntry = 1;
-  if (app.settings.analyse == OnOff::On) SetSessionLog(app, "", 0);
+  if (app.settings.analyse == OnOff::On) clearSessionLog(app);
 
   run.busy = true;
   m_view.showRun();
@@ -148,7 +148,7 @@ void Run::finish() {
   app.run.busy = false;
   app.run.startAllowed = true;
   m_view.runEnded(m_anyCalled);
-  if (app.settings.analyse == OnOff::On) SetSessionLog(app, "", 99);
+  if (app.settings.analyse == OnOff::On) writeSessionLogFile(app);
 }
 
 void Run::noteFailed(int nr, const std::string& name, const std::string& reason) {

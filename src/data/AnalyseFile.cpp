@@ -38,7 +38,7 @@ void AnalyseFile(App& app, const std::string& folder, const std::string& fileNam
       total[static_cast<size_t>(j)] = clamp32(total[static_cast<size_t>(j)] + value);
     };
     if (!forEachCountInFile(joinPath(folder, fileName), channels, n, add)) {
-      SetSessionLog(app, "2  " + fileName + "    File not found on " + folder, 1);
+      addSessionLogEntry(app, "2  " + fileName + "    File not found on " + folder);
       return;
     }
 
@@ -61,7 +61,7 @@ void AnalyseFile(App& app, const std::string& folder, const std::string& fileNam
     const bool traffic = ci > limit || co > limit;
 
     if (!zeroList.empty() && traffic) {
-      SetSessionLog(app, "2  " + fileName + "    Channels with 0 Counts: " + zeroList, 1);
+      addSessionLogEntry(app, "2  " + fileName + "    Channels with 0 Counts: " + zeroList);
       app.locationError = true;
     }
     const int64_t tr = n - 4;
@@ -74,13 +74,12 @@ void AnalyseFile(App& app, const std::string& folder, const std::string& fileNam
     if (held > ts) {
       unchecked =
           fileName + " holds " + std::to_string(held) + " sensor sets, " + std::to_string(ts) + " checked";
-      ConnectionLog(app, unchecked, LogMode::Row);
+      addConnectionLogRow(app, unchecked);
       unchecked = "  (" + unchecked.substr(fileName.size() + 1) + ")";
     }
-    SetSessionLog(app,
-                  code + fileName + "    TS: " + std::to_string(ts) + "  TR: " + std::to_string(tr) +
-                      "  CI: " + std::to_string(ci) + "  CO: " + std::to_string(co) + unchecked,
-                  1);
+    addSessionLogEntry(app, code + fileName + "    TS: " + std::to_string(ts) +
+                                "  TR: " + std::to_string(tr) + "  CI: " + std::to_string(ci) +
+                                "  CO: " + std::to_string(co) + unchecked);
   } catch (const std::exception& e) {
     WriteErrorLog(app, failureText(app, "MainLogger.AnalyseFile", e.what()));
   }

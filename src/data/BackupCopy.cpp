@@ -19,7 +19,7 @@ namespace vz {
 
 namespace {
 void log(App& app, const std::string& english, const std::string& dutch) {
-  ConnectionLog(app, nlOrEn(app.settings.language, dutch, english), LogMode::Row);
+  addConnectionLogRow(app, nlOrEn(app.settings.language, dutch, english));
 }
 
 // A stored data file as the copy step knows it: "DF" in its name, and none of the

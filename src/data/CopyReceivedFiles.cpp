@@ -92,7 +92,7 @@ void copyReceivedFiles(App& app) {
     app.host.processEvents();
     step = 1;
 
-    if (analyse) SetSessionLog(app, "0   Start session: " + locationName, 1);
+    if (analyse) addSessionLogEntry(app, "0   Start session: " + locationName);
 
     step = 2;
     for (i = 1; i <= rows; ++i) {
@@ -128,13 +128,13 @@ void copyReceivedFiles(App& app) {
     run.statusVisible = false;
 
     if (analyse) {
-      SetSessionLog(app, "0   Close session: " + locationName, 1);
-      SetSessionLog(app, "0   ", 1);
+      addSessionLogEntry(app, "0   Close session: " + locationName);
+      addSessionLogEntry(app, "0   ");
     }
     app.host.processEvents();
     app.host.setBusyPointer(false);
   } catch (const std::exception& e) {
-    if (analyse) SetSessionLog(app, "0   Close session:" + locationName + " with errors", 1);
+    if (analyse) addSessionLogEntry(app, "0   Close session:" + locationName + " with errors");
     run.progress.visible = false;
     run.statusVisible = false;
     app.host.setBusyPointer(false);

@@ -78,7 +78,7 @@ class Upload {
       m_target.name = saved;
       r = m_uploader.upload(local, m_target);
       if (worthAnotherTry(r)) {
-        ConnectionLog(m_app, what + " failed: " + r.reason + ", trying again", LogMode::Row);
+        addConnectionLogRow(m_app, what + " failed: " + r.reason + ", trying again");
         r = m_uploader.upload(local, m_target);
       }
     } else {
@@ -100,7 +100,7 @@ class Upload {
     }
     // Without a window the row's mark is lost: the event file and the error log keep
     // which file stayed behind, and why.
-    ConnectionLog(m_app, what + " failed: " + r.reason, LogMode::Row);
+    addConnectionLogRow(m_app, what + " failed: " + r.reason);
     WriteErrorLogOnly(m_app, failureText(m_app, kWhere, what + ": " + r.reason));
   }
 
@@ -110,15 +110,15 @@ class Upload {
     if (m_notTried > 0) {
       const std::string line =
           std::to_string(m_notTried) + " more file(s) not sent to " + url + ": " + m_endReason;
-      ConnectionLog(m_app, line, LogMode::Row);
+      addConnectionLogRow(m_app, line);
       WriteErrorLogOnly(m_app, failureText(m_app, kWhere, line));
     }
     // With nothing to send there is nothing to report, neither a success nor a failure.
     if (candidates > 0) {
       if (m_first.failure == DeliveryFailure::None)
-        ConnectionLog(m_app, "File(s) send with FTP to " + url, LogMode::Row);
+        addConnectionLogRow(m_app, "File(s) send with FTP to " + url);
       else
-        ConnectionLog(m_app, "File(s) send with FTP to " + url + " failed!", LogMode::Row);
+        addConnectionLogRow(m_app, "File(s) send with FTP to " + url + " failed!");
     }
     DeliveryResult out = m_first;
     out.ok = m_first.failure == DeliveryFailure::None;
@@ -150,7 +150,7 @@ DeliveryResult FtpUpload(App& app, int16_t nr) {
     const LocationRecord& loc = app.location(nr);
     run.statusVisible = true;
     if (loc.uploadUrl.empty()) {
-      ConnectionLog(app, "No FTP url configured", LogMode::Row);
+      addConnectionLogRow(app, "No FTP url configured");
       result.failure = DeliveryFailure::Other;
       result.reason = "No FTP url configured";
       return result;

@@ -11,7 +11,7 @@ namespace vz {
 namespace {
 
 DeliveryResult notConfigured(App& app, const std::string& line) {
-  ConnectionLog(app, line, LogMode::Row);
+  addConnectionLogRow(app, line);
   DeliveryResult r;
   r.failure = DeliveryFailure::Other;
   r.reason = line;
@@ -30,9 +30,9 @@ DeliveryResult MailResult(App& app, int16_t nr, const std::string& recipient) {
   const DeliveryResult r = SendMail(app, recipient, subject + "  " + app.location(nr).name, app.reportText);
   app.host.setBusyPointer(false);
   if (r.ok) {
-    ConnectionLog(app, "File send to " + recipient, LogMode::Row);
+    addConnectionLogRow(app, "File send to " + recipient);
   } else if (r.code != 0) {
-    ConnectionLog(app, "E-mail: [" + std::to_string(r.code) + "] " + r.reason, LogMode::Row);
+    addConnectionLogRow(app, "E-mail: [" + std::to_string(r.code) + "] " + r.reason);
     WriteErrorLogOnly(app, failureText(app, "FrmComm.MailResult", recipient + ": " + r.reason));
   } else {
     // Nothing could take the mail at all: the operator is told, unattended the error log.

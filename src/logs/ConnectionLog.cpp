@@ -141,33 +141,39 @@ void appendEventBlock(App& app) {
   if (!appendTextFile(path, eventBlock(app), ec)) throw std::runtime_error(ec.message());
   cutEventFile(path);
 }
-}  // namespace
 
-void ConnectionLog(App& app, const std::string& text, LogMode mode) {
+// A failure goes to the error log.
+template <class Action>
+void guarded(App& app, Action action) {
   try {
-    switch (mode) {
-      case LogMode::ClockBase:
-        takeBase(app);
-        break;
-      case LogMode::Row:
-        addEntry(app, app.link.MsToTime(stampMs(app), true), text);
-        app.lastMessage = text;
-        break;
-      case LogMode::EmptyRow:
-        addEntry(app, "", "");
-        break;
-      case LogMode::Report:
-        buildReport(app);
-        break;
-      case LogMode::EventBlock:
-        appendEventBlock(app);
-        break;
-      default:
-        break;
-    }
+    action();
   } catch (const std::exception& e) {
     WriteErrorLog(app, failureText(app, kWhere, e.what()));
   }
+}
+}  // namespace
+
+void startConnectionLogClock(App& app) {
+  guarded(app, [&] { takeBase(app); });
+}
+
+void addConnectionLogRow(App& app, const std::string& text) {
+  guarded(app, [&] {
+    addEntry(app, app.link.MsToTime(stampMs(app), true), text);
+    app.lastMessage = text;
+  });
+}
+
+void addConnectionLogGap(App& app) {
+  guarded(app, [&] { addEntry(app, "", ""); });
+}
+
+void beginReportWithConnectionLog(App& app) {
+  guarded(app, [&] { buildReport(app); });
+}
+
+void appendConnectionLogToEventFile(App& app) {
+  guarded(app, [&] { appendEventBlock(app); });
 }
 
 }  // namespace vz

@@ -98,7 +98,7 @@ std::string reserveSessionLog(const std::string& folder, const DateTime& now) {
   throw std::runtime_error(folder + ": no free session log name within an hour of " + sessionLogName(now));
 }
 
-void writeSessionLogFile(App& app) {
+void writeEntries(App& app) {
   const DateTime now = app.host.now();
   const std::string folder = sessionLogFolder(app);
   std::string content = headerLine(app, now) + "\r\n\r\n";
@@ -113,32 +113,36 @@ void writeSessionLogFile(App& app) {
   app.host.processEvents();
   app.sessionLogEntries.clear();
 }
-}  // namespace
 
-void SetSessionLog(App& app, const std::string& text, int mode) {
-  // Without the analysis switch there is no session log at all.
+// Without the analysis switch there is no session log at all; a failure goes to the error log.
+template <class Action>
+void guarded(App& app, Action action) {
   if (app.settings.analyse != OnOff::On) return;
   try {
-    switch (mode) {
-      case 0:
-        app.sessionLogEntries.clear();
-        break;
-      case 1:
-        app.sessionLogEntries.push_back(text);
-        if (text.rfind("2  ", 0) == 0) app.lastMessage = text.substr(3);  // an alarm
-        break;
-      case 98:
-        appendReportSection(app);
-        break;
-      case 99:
-        writeSessionLogFile(app);
-        break;
-      default:
-        break;
-    }
+    action();
   } catch (const std::exception& e) {
     WriteErrorLog(app, failureText(app, kWhere, e.what()));
   }
+}
+}  // namespace
+
+void clearSessionLog(App& app) {
+  guarded(app, [&] { app.sessionLogEntries.clear(); });
+}
+
+void addSessionLogEntry(App& app, const std::string& text) {
+  guarded(app, [&] {
+    app.sessionLogEntries.push_back(text);
+    if (text.rfind("2  ", 0) == 0) app.lastMessage = text.substr(3);  // an alarm
+  });
+}
+
+void appendSessionLogToReport(App& app) {
+  guarded(app, [&] { appendReportSection(app); });
+}
+
+void writeSessionLogFile(App& app) {
+  guarded(app, [&] { writeEntries(app); });
 }
 
 }  // namespace vz

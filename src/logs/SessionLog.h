@@ -6,8 +6,15 @@ namespace vz {
 
 struct App;
 
-// The session log: 0 empty the entries, 1 append an entry, 98 append the location's
-// section to ReportText, 99 write "SesLog/SL<yymmddhhmmss>.LOG". Other modes do nothing.
-void SetSessionLog(App& app, const std::string& text, int mode);
+// The session log. Without the analysis switch each of these does nothing.
+
+// Empties the entries.
+void clearSessionLog(App& app);
+// Appends an entry; an alarm ("2  ...") also becomes the last message.
+void addSessionLogEntry(App& app, const std::string& text);
+// Appends the location's section, the entries added since the last section, to the report.
+void appendSessionLogToReport(App& app);
+// Writes the entries to "SesLog/SL<yymmddhhmmss>.LOG" and empties them.
+void writeSessionLogFile(App& app);
 
 }  // namespace vz

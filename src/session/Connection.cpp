@@ -53,7 +53,7 @@ std::string showPort(App& app, const LocationRecord& loc) {
 
 // An open that failed: logged, shown unless unattended, the row marked "X".
 bool openFailed(App& app, int16_t nr, const std::string& message) {
-  ConnectionLog(app, message, LogMode::Row);
+  addConnectionLogRow(app, message);
   if (!app.autoMode) app.host.messageBox(message, MsgButtons::Ok, MsgIcon::Information);
   app.run.tally(nr).mark = LocationMark::Failed;
   return false;
@@ -116,12 +116,10 @@ bool connectModem(App& app, int16_t nr, const LocationRecord& loc) {
   }
   if (status != DialStatus::Connected) return openFailed(app, nr, dialMessage(app, status, port));
   app.run.texts.loggerTime = loggerTime;
-  ConnectionLog(app, say(app, "Time on Datalogger : ", "Tijd van Datalogger : ") + loggerTime, LogMode::Row);
+  addConnectionLogRow(app, say(app, "Time on Datalogger : ", "Tijd van Datalogger : ") + loggerTime);
   app.run.tally(nr).calls = redial;
-  ConnectionLog(app,
-                say(app, "Connect Modem on Com " + port + " to " + loc.name + " [" + number + "]",
-                    "Connect Modem via Com " + port + " met " + loc.name + " [" + number + "]"),
-                LogMode::Row);
+  addConnectionLogRow(app, say(app, "Connect Modem on Com " + port + " to " + loc.name + " [" + number + "]",
+                               "Connect Modem via Com " + port + " met " + loc.name + " [" + number + "]"));
   app.link.Pause(0.5);
   app.linkClass = 2;
   return true;
@@ -139,10 +137,8 @@ bool connectDirect(App& app, int16_t nr, const LocationRecord& loc) {
     return openFailed(app, nr, say(app, "Comport not available!", "Port niet aanwezig"));
   if (status != OpenStatus::Open)
     return openFailed(app, nr, say(app, "Error on configuration Comport!", "Fout in configureren Comport"));
-  ConnectionLog(app,
-                say(app, "Connect RS232 on Com " + port + " to " + loc.name,
-                    "Connect RS232 via Com " + port + " met " + loc.name),
-                LogMode::Row);
+  addConnectionLogRow(app, say(app, "Connect RS232 on Com " + port + " to " + loc.name,
+                               "Connect RS232 via Com " + port + " met " + loc.name));
   app.link.Pause(0.2);
   app.linkClass = 1;
   return true;
@@ -175,10 +171,8 @@ bool connectLan(App& app, int16_t nr, const LocationRecord& loc) {
   if (status != OpenStatus::Open)
     return openFailed(
         app, nr, say(app, "No connection with remote host", "Geen verbinding kunnen maken met remote host"));
-  ConnectionLog(app,
-                say(app, "Connect LAN with IPnumber " + loc.ipAddress + " to " + loc.name,
-                    "Connect via LAN met IPnummer " + loc.ipAddress + " met " + loc.name),
-                LogMode::Row);
+  addConnectionLogRow(app, say(app, "Connect LAN with IPnumber " + loc.ipAddress + " to " + loc.name,
+                               "Connect via LAN met IPnummer " + loc.ipAddress + " met " + loc.name));
   app.link.Pause(0.2);
   app.linkClass = 3;
   return true;
@@ -225,8 +219,7 @@ VZ_PACKET_PATH bool GetConn(App& app) {
   }
   if (up) return true;
   if (!app.autoMode) app.host.messageBox("Verbinding verbroken!", MsgButtons::Ok);
-  ConnectionLog(app, say(app, "Connection closed by logger", "Verbinding verbroken door logger"),
-                LogMode::Row);
+  addConnectionLogRow(app, say(app, "Connection closed by logger", "Verbinding verbroken door logger"));
   switch (app.linkClass) {
     case 1:
       app.link.CloseDirect();

@@ -25,7 +25,7 @@ bool Session::dutch() const {
 }
 
 void Session::log(const std::string& english, const std::string& dutchText) {
-  ConnectionLog(app, dutch() ? dutchText : english, LogMode::Row);
+  addConnectionLogRow(app, dutch() ? dutchText : english);
 }
 
 VZ_PACKET_PATH LoggerReply Session::receive() {

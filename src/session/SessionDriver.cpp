@@ -23,7 +23,7 @@ void sessionFailed(App& app, int16_t nr, const std::string& description) {
     // The location itself may be what failed; the link is then closed by nothing.
   }
   try {
-    ConnectionLog(app, "", LogMode::EventBlock);
+    appendConnectionLogToEventFile(app);
     app.locationError = true;
     app.host.setBusyPointer(false);
     app.run.closeAllowed = true;

@@ -189,7 +189,7 @@ void listComplete(Session& s) {
     s.log("List of files not complete!", "Bestandlijst niet compleet!");
     app.locationError = true;
   }
-  ConnectionLog(app, "", LogMode::EmptyRow);
+  addConnectionLogGap(app);
   if (app.directoryMask.empty() && app.serviceMode) {
     run.current.files.push_back({.listed = "EVENT.FIL"});
     run.current.files.push_back({.listed = "EVENT.LOG"});

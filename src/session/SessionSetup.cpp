@@ -68,7 +68,7 @@ Next setUp(Session& s) {
   run.startAllowed = false;
   app.linkClass = 0;
   maskSetUp(s);
-  ConnectionLog(app, "", LogMode::ClockBase);
+  startConnectionLogClock(app);
   withTrailingSep(app.settings.dataFolder);
   withTrailingSep(app.settings.backupDataFolder);
   // A session that gets no file list has fetched nothing: the counts of an earlier
@@ -89,7 +89,7 @@ Next setUp(Session& s) {
   run.current.files.clear();
   run.current.log.clear();
   if (run.retryRound > 0)
-    ConnectionLog(app, retryRoundRow(app.settings.language, run.retryRound, run.retryRounds), LogMode::Row);
+    addConnectionLogRow(app, retryRoundRow(app.settings.language, run.retryRound, run.retryRounds));
   run.selectedFile = 0;
   app.nakCount = 0;
   app.errorCount = 0;

@@ -150,8 +150,8 @@ StoreResult storeFile(Session& s, int row) {
     fillFileRow(s, row);
     s.log("File " + s.FileName + " empty!", "Bestand " + s.FileName + " leeg!");
     if (app.settings.analyse == OnOff::On)
-      SetSessionLog(
-          app, "2  " + s.loc.name + "  " + s.FileName + (s.dutch() ? " bestand leeg!" : " file empty!"), 1);
+      addSessionLogEntry(
+          app, "2  " + s.loc.name + "  " + s.FileName + (s.dutch() ? " bestand leeg!" : " file empty!"));
     return StoreResult::Done;
   }
   const size_t lf = s.fileData.find('\n');

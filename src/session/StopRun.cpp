@@ -11,7 +11,7 @@ void StopRun(App& app, const std::string& logText) {
   app.run.startAllowed = false;
   app.run.busy = false;
   app.run.stopText = logText;
-  ConnectionLog(app, logText, LogMode::Row);
+  addConnectionLogRow(app, logText);
 }
 
 }  // namespace vz

@@ -56,7 +56,7 @@ class SessionTcp : public ::testing::Test {
   void serve() {
     app.run.busy = true;
     app.reportStartEntry = 1;
-    SetSessionLog(app, "", 0);
+    clearSessionLog(app);
     app.locationError = false;
     app.reportText.clear();
     app.run.location = 1;
@@ -68,9 +68,9 @@ class SessionTcp : public ::testing::Test {
       copyReceivedFiles(app);
       app.run.tally(1).mark = LocationMark::Served;
     }
-    ConnectionLog(app, "", LogMode::Report);
-    SetSessionLog(app, "", 98);
-    ConnectionLog(app, "", LogMode::EventBlock);
+    beginReportWithConnectionLog(app);
+    appendSessionLogToReport(app);
+    appendConnectionLogToEventFile(app);
   }
 
   std::string dataFile(const std::string& name) const { return readBytes(prog.file("data/brug/" + name)); }

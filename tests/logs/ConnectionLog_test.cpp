@@ -20,12 +20,12 @@ struct ConnectionLogTest : LogsFixture {
 
   void addRows() {
     link.timeOfDayMs = 10 * 3600000;
-    ConnectionLog(app, "", LogMode::ClockBase);
+    startConnectionLogClock(app);
     host.advance(1.234);
-    ConnectionLog(app, "Connected", LogMode::Row);
-    ConnectionLog(app, "", LogMode::EmptyRow);
+    addConnectionLogRow(app, "Connected");
+    addConnectionLogGap(app);
     host.advance(60);
-    ConnectionLog(app, "Closed", LogMode::Row);
+    addConnectionLogRow(app, "Closed");
   }
 
   std::string rowsOf(int from) const {
@@ -45,18 +45,18 @@ TEST_F(ConnectionLogTest, RowsCarryTheLinkClockAdvancedByTheHostClock) {
 TEST_F(ConnectionLogTest, StampsRunOnPastMidnightAndNeverFallBelowTheBase) {
   host.clock = {2026, 12, 11, 23, 59, 59, 0};
   link.timeOfDayMs = 86399000;
-  ConnectionLog(app, "", LogMode::ClockBase);
+  startConnectionLogClock(app);
   host.advance(2);
-  ConnectionLog(app, "after midnight", LogMode::Row);
+  addConnectionLogRow(app, "after midnight");
   host.clock = {2026, 12, 11, 23, 0, 0, 0};  // clock set back before the base
-  ConnectionLog(app, "clock back", LogMode::Row);
+  addConnectionLogRow(app, "clock back");
   EXPECT_EQ(rowsOf(1), "24:00:01:00|after midnight\n23:59:59:00|clock back\n");
 }
 
 TEST_F(ConnectionLogTest, ReportSectionReplacesTheReportText) {
   addRows();
   app.reportText = "old";
-  ConnectionLog(app, "", LogMode::Report);
+  beginReportWithConnectionLog(app);
   const std::string english =
       "----------------CONNECTION LOG!----------------\r\n"
       "\r\n"
@@ -71,11 +71,11 @@ TEST_F(ConnectionLogTest, ReportSectionReplacesTheReportText) {
       "Files OK:              2\r\n"
       "Files failed:          1\r\n";
   EXPECT_EQ(app.reportText, english);
-  ConnectionLog(app, "", LogMode::Report);
+  beginReportWithConnectionLog(app);
   EXPECT_EQ(app.reportText, english);
 
   app.settings.language = "NL";
-  ConnectionLog(app, "", LogMode::Report);
+  beginReportWithConnectionLog(app);
   EXPECT_NE(app.reportText.find("\r\n\r\n"
                                 "Totaal tijd verbonden:  00:01:02:03\r\n"
                                 "Tijd van systeem:         10:30:00\r\n"
@@ -109,13 +109,13 @@ std::string block(const std::string& rowLines) {
 TEST_F(ConnectionLogTest, EventBlockIsAppended) {
   addRows();
   const std::string expected = block("10:00:01:23   Connected\r\n   \r\n10:01:01:23   Closed\r\n");
-  ConnectionLog(app, "", LogMode::EventBlock);
-  ConnectionLog(app, "", LogMode::EventBlock);
+  appendConnectionLogToEventFile(app);
+  appendConnectionLogToEventFile(app);
   EXPECT_EQ(dir.read("data/LOC/ZAZEZADA.017"), expected + expected);
 
   app.currentCode.clear();
   app.settings.language = "NL";
-  ConnectionLog(app, "", LogMode::EventBlock);
+  appendConnectionLogToEventFile(app);
   EXPECT_EQ(dir.read("data/LOC/ZAZEZADA.999").substr(0, 48),
             "Logfile VERuzudive Datum: 11-12-2026   V:4.2.9\r\n");
   EXPECT_FALSE(dir.exists("veruzudive.log"));
@@ -153,19 +153,19 @@ TEST_F(ConnectionLogTest, EventFileIsCutWhenItReachesTheLimit) {
       {"StaysBelowTheLimit", filler(22000, {0}), 17, 100, std::string::npos},
   };
   link.timeOfDayMs = 10 * 3600000;
-  ConnectionLog(app, "", LogMode::ClockBase);
+  startConnectionLogClock(app);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     app.run.current.log.clear();
     std::string rowLines;
     for (int r = 0; r < c.rows; ++r) {
       const std::string text(c.rowChars, static_cast<char>('a' + r % 26));
-      ConnectionLog(app, text, LogMode::Row);
+      addConnectionLogRow(app, text);
       rowLines += "10:00:00:00   " + text + "\r\n";
     }
     std::filesystem::remove(dir.file("data/LOC/ZAZEZADA.017"));
     if (!c.old.empty()) dir.write("data/LOC/ZAZEZADA.017", c.old);
-    ConnectionLog(app, "", LogMode::EventBlock);
+    appendConnectionLogToEventFile(app);
     const std::string whole = c.old + block(rowLines);
     const std::string expected = c.keepFrom == std::string::npos ? whole : whole.substr(c.keepFrom) + "\r\n";
     EXPECT_EQ(dir.read("data/LOC/ZAZEZADA.017"), expected);
@@ -178,8 +178,8 @@ TEST_F(ConnectionLogTest, AFailedCutLeavesTheFileWhole) {
   const std::string old = filler(24000, {0, 12000});
   dir.write("data/LOC/ZAZEZADA.017", old);
   dir.write("data/LOC/ZAZEZADA.017.~tmp/blocker", "");  // the temporary file cannot be made
-  for (int r = 0; r < 17; ++r) ConnectionLog(app, std::string(100, 'r'), LogMode::Row);
-  ConnectionLog(app, "", LogMode::EventBlock);
+  for (int r = 0; r < 17; ++r) addConnectionLogRow(app, std::string(100, 'r'));
+  appendConnectionLogToEventFile(app);
   const std::string stored = dir.read("data/LOC/ZAZEZADA.017");
   EXPECT_GT(stored.size(), 25001u);
   EXPECT_EQ(stored.substr(0, old.size()), old);
@@ -188,26 +188,16 @@ TEST_F(ConnectionLogTest, AFailedCutLeavesTheFileWhole) {
 
 TEST_F(ConnectionLogTest, FailuresGoToTheErrorLog) {
   app.locationFolder = dir.path() + "/nothere/";
-  ConnectionLog(app, "", LogMode::EventBlock);
+  appendConnectionLogToEventFile(app);
   app.locationFolder = dir.path() + "/data/LOC/";
   app.currentCode = "../../x";
-  ConnectionLog(app, "", LogMode::EventBlock);
+  appendConnectionLogToEventFile(app);
   const std::string log = errorLog();
   EXPECT_NE(log.find("  MainLogger.SetLog  No such file or directory\r\n"), std::string::npos) << log;
   EXPECT_NE(log.find("  MainLogger.SetLog  file name holds a path separator: ZAZEZADA.../../x\r\n"),
             std::string::npos)
       << log;
   EXPECT_FALSE(dir.exists("x"));
-}
-
-TEST_F(ConnectionLogTest, UnknownModesChangeNothing) {
-  addRows();
-  app.reportText = "kept";
-  const std::vector<LogEntry> before = app.run.current.log;
-  for (int mode : {3, -1, 97, 100}) ConnectionLog(app, "text", static_cast<LogMode>(mode));
-  EXPECT_EQ(app.run.current.log, before);
-  EXPECT_EQ(app.reportText, "kept");
-  EXPECT_FALSE(dir.exists("data/LOC/ZAZEZADA.017"));
 }
 
 }  // namespace

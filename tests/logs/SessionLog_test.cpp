@@ -9,7 +9,7 @@ namespace {
 
 struct SessionLogTest : LogsFixture {
   void addEntries(std::initializer_list<std::string> entries) {
-    for (const auto& e : entries) SetSessionLog(app, e, 1);
+    for (const auto& e : entries) addSessionLogEntry(app, e);
   }
 };
 
@@ -33,11 +33,11 @@ const std::string kSectionTail =
 
 TEST_F(SessionLogTest, ReportSectionsFollowEachOther) {
   app.reportStartEntry = 1;
-  SetSessionLog(app, "", 0);
+  clearSessionLog(app);
   addEntries({"2  Bridge  X.DF file empty!", "0   Start session: Bridge",
               "1  A.DF    TS: 1  TR: 1  CI: 60  CO: 40", "0   Close session: Bridge", "0   "});
   app.reportText = "conn\r\n";
-  SetSessionLog(app, "", 98);
+  appendSessionLogToReport(app);
   EXPECT_EQ(app.reportText, "conn\r\n" + kSectionHead +
                                 "Bridge  X.DF file empty!\r\n"
                                 " Start session: Bridge\r\n"
@@ -49,7 +49,7 @@ TEST_F(SessionLogTest, ReportSectionsFollowEachOther) {
 
   addEntries({"0   Start session: Canal", "0   Close session: Canal", "0   "});
   app.reportText.clear();
-  SetSessionLog(app, "", 98);
+  appendSessionLogToReport(app);
   EXPECT_EQ(app.reportText,
             kSectionHead + " \r\n Start session: Canal\r\n Close session: Canal\r\n \r\n" + kSectionTail);
   EXPECT_EQ(app.reportStartEntry, 8);
@@ -58,7 +58,7 @@ TEST_F(SessionLogTest, ReportSectionsFollowEachOther) {
 TEST_F(SessionLogTest, DutchSectionAndAnEmptyList) {
   app.settings.language = "NL";
   app.reportStartEntry = 0;
-  SetSessionLog(app, "", 98);
+  appendSessionLogToReport(app);
   EXPECT_EQ(app.reportText,
             "\r\n\r\n----------------SESSION LOG!---------------\r\n\r\n"
             "Sessionlog file VERuzudive Datum: 11-12-2026 Tijd: 10:30:00   V:4.2.9\r\n"
@@ -79,7 +79,7 @@ TEST_F(SessionLogTest, DutchSectionAndAnEmptyList) {
 TEST_F(SessionLogTest, FileHoldsHeaderAndEveryEntryWithItsCode) {
   host.clock = {2026, 3, 4, 5, 6, 7, 890};
   addEntries({"0   Start session: Bridge", "2  A.DF    Channels with 0 Counts: 3", "0   "});
-  SetSessionLog(app, "", 99);
+  writeSessionLogFile(app);
   EXPECT_EQ(dir.read("data/SesLog/SL260304050607.LOG"),
             "Sessionlog VERuzudive Date: 04-03-2026 Time: 05:06:07   V:4.2.9\r\n"
             "\r\n"
@@ -92,10 +92,10 @@ TEST_F(SessionLogTest, FileHoldsHeaderAndEveryEntryWithItsCode) {
 
 TEST_F(SessionLogTest, ARunInTheSameSecondTakesTheNextFreeSecondAndAnEmptyRunWritesTheHeader) {
   addEntries({"0   first run"});
-  SetSessionLog(app, "", 99);
+  writeSessionLogFile(app);
   dir.write("data/SesLog/SL261211103001.LOG/blocker", "");  // a name in use by anything at all
-  SetSessionLog(app, "", 0);
-  SetSessionLog(app, "", 99);
+  clearSessionLog(app);
+  writeSessionLogFile(app);
   EXPECT_EQ(dir.read("data/SesLog/SL261211103000.LOG"),
             "Sessionlog VERuzudive Date: 11-12-2026 Time: 10:30:00   V:4.2.9\r\n\r\n0   first run\r\n");
   EXPECT_EQ(dir.read("data/SesLog/SL261211103002.LOG"),
@@ -108,8 +108,8 @@ TEST_F(SessionLogTest, ARunInTheSameSecondTakesTheNextFreeSecondAndAnEmptyRunWri
 TEST_F(SessionLogTest, WithoutTheAnalysisSwitchNothingIsKept) {
   app.settings.analyse = OnOff::Off;
   addEntries({"0   Start session: Bridge"});
-  SetSessionLog(app, "", 98);
-  SetSessionLog(app, "", 99);
+  appendSessionLogToReport(app);
+  writeSessionLogFile(app);
   EXPECT_TRUE(app.sessionLogEntries.empty());
   EXPECT_EQ(app.reportText, "");
   EXPECT_FALSE(dir.exists("data/SesLog"));
@@ -122,7 +122,7 @@ TEST_F(SessionLogTest, UnmakeableFolderFallsBackToTheProgramFolder) {
 
   app.autoMode = false;
   addEntries({"0   a"});
-  SetSessionLog(app, "", 99);
+  writeSessionLogFile(app);
   EXPECT_EQ(host.boxTexts(), std::vector<std::string>{message});
   EXPECT_EQ(dir.read("SL261211103000.LOG"),
             "Sessionlog VERuzudive Date: 11-12-2026 Time: 10:30:00   V:4.2.9\r\n\r\n0   a\r\n");
@@ -130,7 +130,7 @@ TEST_F(SessionLogTest, UnmakeableFolderFallsBackToTheProgramFolder) {
 
   app.autoMode = true;
   host.advance(1);
-  SetSessionLog(app, "", 99);
+  writeSessionLogFile(app);
   EXPECT_EQ(host.boxes.size(), 1u);
   EXPECT_TRUE(dir.exists("SL261211103001.LOG"));
   EXPECT_NE(errorLog().find("  MainLogger.SetSessionLog  " + message + "\r\n"), std::string::npos)
@@ -144,19 +144,11 @@ TEST_F(SessionLogTest, AFileThatCannotBeWrittenKeepsTheEntriesAndStandardErrorTh
   app.programFolder = "/sys";
   app.autoMode = true;
   addEntries({"0   kept"});
-  SetSessionLog(app, "", 99);
+  writeSessionLogFile(app);
   EXPECT_EQ(app.sessionLogEntries, std::vector<std::string>{"0   kept"});
   ASSERT_EQ(host.errorLines.size(), 2u);
   EXPECT_EQ(host.errorLines[0], "MainLogger.SetSessionLog  /sys/SesLog not found!");
   EXPECT_EQ(host.errorLines[1], "MainLogger.SetSessionLog  /sys/SL261211103000.LOG: Permission denied");
-}
-
-TEST_F(SessionLogTest, UnknownModesChangeNothing) {
-  addEntries({"0   a"});
-  for (int mode : {2, 3, 97, 100}) SetSessionLog(app, "0   b", mode);
-  EXPECT_EQ(app.sessionLogEntries, std::vector<std::string>{"0   a"});
-  EXPECT_EQ(app.reportText, "");
-  EXPECT_FALSE(dir.exists("data/SesLog"));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ namespace vz {
 // The location's block in its event file, the last thing of its turn.
 class EventBlockStep : public LocationStep {
  public:
-  void run(const LocationTurn& turn) override { ConnectionLog(turn.app, "", LogMode::EventBlock); }
+  void run(const LocationTurn& turn) override { appendConnectionLogToEventFile(turn.app); }
 };
 
 }  // namespace vz

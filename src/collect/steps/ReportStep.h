@@ -8,7 +8,7 @@ namespace vz {
 // The location's report, built from its connection log.
 class ReportStep : public LocationStep {
  public:
-  void run(const LocationTurn& turn) override { ConnectionLog(turn.app, "", LogMode::Report); }
+  void run(const LocationTurn& turn) override { beginReportWithConnectionLog(turn.app); }
 };
 
 }  // namespace vz

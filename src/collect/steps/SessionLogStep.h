@@ -10,7 +10,7 @@ namespace vz {
 class SessionLogStep : public LocationStep {
  public:
   void run(const LocationTurn& turn) override {
-    if (turn.app.settings.analyse == OnOff::On) SetSessionLog(turn.app, "", 98);
+    if (turn.app.settings.analyse == OnOff::On) appendSessionLogToReport(turn.app);
   }
 };
 
