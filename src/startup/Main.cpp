@@ -28,7 +28,7 @@ void startupWait(App& app) {
 }
 
 void closeSplash(App& app, Splash& splash) {
-  splash.Unloaded = true;
+  splash.closed = true;
   if (app.shell) app.shell->closeSplash(splash);
 }
 
@@ -38,7 +38,7 @@ void Main(App& app) {
   app.restart = [&app] { Main(app); };
   Splash splash;
   try {
-    splash.Form_Load(app);
+    splash.load(app);
     if (app.shell) app.shell->showSplash(splash);
 
     app.connectFlag = 0;

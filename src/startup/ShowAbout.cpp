@@ -7,7 +7,7 @@ namespace vz {
 
 void ShowAbout(App& app) {
   Splash splash;
-  splash.Form_Load(app);
+  splash.load(app);
   app.host.showModal(splash);
 }
 

@@ -5,16 +5,16 @@
 
 namespace vz {
 
-void Splash::Form_Load(App& app) {
-  lblVersion1.caption = app.version.text();
-  for (auto& name : lblProductName) name.caption = app.exeName;
+void Splash::load(App& app) {
+  version.caption = app.version.text();
+  for (auto& name : productName) name.caption = app.exeName;
   // The link's version is a courtesy line; a link that cannot tell leaves it blank.
   try {
-    lblDLLversion.caption = app.link.Version();
+    linkVersion.caption = app.link.Version();
   } catch (const std::exception&) {
-    lblDLLversion.caption.clear();
+    linkVersion.caption.clear();
   }
-  Unloaded = false;
+  closed = false;
 }
 
 }  // namespace vz

@@ -15,23 +15,23 @@ class Splash : public ModalWindow {
  public:
   Splash() = default;
 
-  Label lblVersionCaption{"Application Version:"};
-  Label lblVersion1;
-  Label lblDLLCaption{"DLL Version:"};
-  Label lblDLLversion;
-  std::array<Label, 2> lblProductName;  // (1) is the white shadow behind (0)
-  Label lblMaker{"Quorin Brelmonde"};
-  Label lblDistributor{"QUORIN VIZodova"};
-  int Timer1Interval = 3000;  // ms
-  bool Unloaded = false;
+  Label versionCaption{"Application Version:"};
+  Label version;
+  Label linkVersionCaption{"DLL Version:"};
+  Label linkVersion;
+  std::array<Label, 2> productName;  // (1) is the white shadow behind (0)
+  Label maker{"Quorin Brelmonde"};
+  Label distributor{"QUORIN VIZodova"};
+  int closeAfterMs = 3000;  // ms
+  bool closed = false;
 
   // Fills the labels from the program's version, file name and the link's version.
-  void Form_Load(App& app);
+  void load(App& app);
 
   // Each of these closes the window.
-  void Timer1_Timer() { Unloaded = true; }
-  void Frame1_Click() { Unloaded = true; }
-  void Form_KeyPress() { Unloaded = true; }
+  void closeOnTimer() { closed = true; }
+  void closeOnClick() { closed = true; }
+  void closeOnKey() { closed = true; }
 };
 
 }  // namespace vz

@@ -18,11 +18,11 @@ const Text5 kFileName{"Bestandnaam:", "Filename:", "Dateiname:", "Nom de fichier
 }  // namespace
 
 FileViewer::FileViewer(const std::string& language) {
-  chtTellingen.title = kCounts.in(language);
-  Caption = kCaption.in(language);
-  CmdSluiten.caption = kClose.in(language);
-  lblBestandnaam.caption = kFileName.in(language);
-  txtBestand.enabled = false;
+  countsChart.title = kCounts.in(language);
+  caption = kCaption.in(language);
+  closeButton.caption = kClose.in(language);
+  fileNameLabel.caption = kFileName.in(language);
+  fileName.enabled = false;
 }
 
 bool FileViewer::loadFile(const std::string& path, std::string& error) {
@@ -32,7 +32,7 @@ bool FileViewer::loadFile(const std::string& path, std::string& error) {
     error = ec.message();
     return false;
   }
-  txtTekst.text = std::move(text);
+  content.text = std::move(text);
   return true;
 }
 
@@ -42,26 +42,26 @@ constexpr int kMaxChartChannels = 64;
 
 void FileViewer::loadCounts(const std::string& path, int channels) {
   std::vector<std::string> lines;
-  chtTellingen.labels.clear();
-  chtTellingen.series.clear();
-  chtTellingen.visible = false;
-  ++chtTellingen.revision;
+  countsChart.labels.clear();
+  countsChart.series.clear();
+  countsChart.visible = false;
+  ++countsChart.revision;
   if (channels <= 0 || !readNonBlankLines(path, lines)) return;
   // Every channel the file holds is charted, also beyond the location's own setting.
   channels = std::min(std::max(2 * sensorSetsHeld(lines), channels), kMaxChartChannels);
   const CountFile file = parseCountLines(lines, channels);
   if (!file.trend || file.intervals.empty()) return;
-  chtTellingen.series.resize(static_cast<size_t>(channels));
-  for (int j = 0; j < channels; ++j) chtTellingen.series[static_cast<size_t>(j)].name = std::to_string(j + 1);
+  countsChart.series.resize(static_cast<size_t>(channels));
+  for (int j = 0; j < channels; ++j) countsChart.series[static_cast<size_t>(j)].name = std::to_string(j + 1);
   for (const CountInterval& interval : file.intervals) {
-    chtTellingen.labels.push_back(interval.time);
+    countsChart.labels.push_back(interval.time);
     for (size_t j = 0; j < interval.counts.size(); ++j) {
       const auto& count = interval.counts[j];
-      chtTellingen.series[j].values.push_back(count ? std::optional<double>(static_cast<double>(*count))
-                                                    : std::nullopt);
+      countsChart.series[j].values.push_back(count ? std::optional<double>(static_cast<double>(*count))
+                                                   : std::nullopt);
     }
   }
-  chtTellingen.visible = true;
+  countsChart.visible = true;
 }
 
 }  // namespace vz

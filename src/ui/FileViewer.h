@@ -15,14 +15,14 @@ class FileViewer : public ModalWindow {
  public:
   explicit FileViewer(const std::string& language);
 
-  std::string Caption;
-  Label lblBestandnaam;
-  TextBox txtBestand;
-  TextBox txtTekst;
-  Button CmdSluiten;
-  LineChart chtTellingen;
+  std::string caption;
+  Label fileNameLabel;
+  TextBox fileName;
+  TextBox content;
+  Button closeButton;
+  LineChart countsChart;
 
-  // Loads a file's content (Windows-1252 on disk) into txtTekst; false with `error`
+  // Loads a file's content (Windows-1252 on disk) into content; false with `error`
   // holding the system's description when it cannot be read.
   bool loadFile(const std::string& path, std::string& error);
   // Fills the chart from a count file with the given number of channels; a file that is

@@ -73,7 +73,7 @@ std::string homeFolder() {
 // Linux has no drive letters. What an operator picks a data folder from is the file-system
 // root, the home folder and the removable or network volumes mounted by the desktop
 // (/media/<user>/<volume>, /run/media/<user>/<volume>) or by hand (/mnt/<volume>, /media/<volume>).
-std::vector<std::string> DriveRoots(const std::string& home, const std::string& user,
+std::vector<std::string> driveRoots(const std::string& home, const std::string& user,
                                     const std::vector<std::string>& mountBases) {
   std::vector<std::string> roots{std::string(1, kSep)};
   auto add = [&roots](const std::string& p) {
@@ -133,34 +133,34 @@ void FolderList::refresh() {
 }
 
 FolderPicker::FolderPicker(App& app) : m_app(app) {
-  txtPathNu.readOnly = true;
-  txtPath.visible = false;
+  chosenFolder.readOnly = true;
+  newFolderName.visible = false;
 }
 
-void FolderPicker::Form_Load() {
+void FolderPicker::load() {
   try {
     const std::string& lang = m_app.settings.language;
-    CmdSluiten.caption = kChoose.in(lang);
-    CmdNieuw.caption = kNew.in(lang);
-    CmdTerug.caption = kCancel.in(lang);
-    NewFolderMode = false;
-    txtPath.visible = false;
+    chooseButton.caption = kChoose.in(lang);
+    newFolderButton.caption = kNew.in(lang);
+    cancelButton.caption = kCancel.in(lang);
+    newFolderMode = false;
+    newFolderName.visible = false;
     const char* user = std::getenv("USER");
-    Drive1.items = DriveRoots(homeFolder(), user != nullptr ? user : "");
+    drives.items = driveRoots(homeFolder(), user != nullptr ? user : "");
 
-    if (NewPath.empty()) {
+    if (pickedFolder.empty()) {
       std::error_code ec;
       const std::string here = fs::current_path(ec).string();
-      if (ec || !Dir1.setPath(here)) Dir1.setPath(homeFolder());
-      selectDriveOf(Dir1.path);
+      if (ec || !folders.setPath(here)) folders.setPath(homeFolder());
+      selectDriveOf(folders.path);
       return;
     }
     // CheckDataPath makes the folder when it is missing. One it cannot make is replaced by
     // the home folder, where the operator can always pick or create one.
-    const std::string checked = CheckDataPath(m_app, NewPath);
-    if (checked == "-1" || !Dir1.setPath(checked)) Dir1.setPath(homeFolder());
-    selectDriveOf(Dir1.path);
-    txtPathNu.text = Dir1.path;
+    const std::string checked = CheckDataPath(m_app, pickedFolder);
+    if (checked == "-1" || !folders.setPath(checked)) folders.setPath(homeFolder());
+    selectDriveOf(folders.path);
+    chosenFolder.text = folders.path;
   } catch (const std::exception& e) {
     m_app.host.messageBox(e.what());
   }
@@ -169,48 +169,48 @@ void FolderPicker::Form_Load() {
 void FolderPicker::selectDriveOf(const std::string& folder) {
   int best = -1;
   size_t bestLength = 0;
-  for (size_t i = 0; i < Drive1.items.size(); ++i) {
-    const std::string& root = Drive1.items[i];
+  for (size_t i = 0; i < drives.items.size(); ++i) {
+    const std::string& root = drives.items[i];
     if (isBelow(folder, root) && (best < 0 || root.size() > bestLength)) {
       best = static_cast<int>(i);
       bestLength = root.size();
     }
   }
-  Drive1.listIndex = best;
-  Drive1.text = best >= 0 ? Drive1.items[static_cast<size_t>(best)] : std::string();
+  drives.listIndex = best;
+  drives.text = best >= 0 ? drives.items[static_cast<size_t>(best)] : std::string();
 }
 
-void FolderPicker::Drive1_Change(int index) {
-  if (index < 0 || index >= static_cast<int>(Drive1.items.size())) return;
-  const std::string root = Drive1.items[static_cast<size_t>(index)];
-  if (!Dir1.setPath(root)) {
+void FolderPicker::chooseDrive(int index) {
+  if (index < 0 || index >= static_cast<int>(drives.items.size())) return;
+  const std::string root = drives.items[static_cast<size_t>(index)];
+  if (!folders.setPath(root)) {
     m_app.host.messageBox(root + kUnreachable.in(m_app.settings.language), MsgButtons::Ok,
                           MsgIcon::Exclamation);
-    selectDriveOf(Dir1.path);
+    selectDriveOf(folders.path);
     return;
   }
-  Drive1.listIndex = index;
-  Drive1.text = root;
-  txtPathNu.text = Dir1.path;
+  drives.listIndex = index;
+  drives.text = root;
+  chosenFolder.text = folders.path;
 }
 
-void FolderPicker::Dir1_Change(const std::string& folder) {
-  if (!Dir1.setPath(folder)) {
+void FolderPicker::enterFolder(const std::string& folder) {
+  if (!folders.setPath(folder)) {
     m_app.host.messageBox(folder + kUnreachable.in(m_app.settings.language), MsgButtons::Ok,
                           MsgIcon::Exclamation);
-    Dir1.refresh();
+    folders.refresh();
     return;
   }
-  selectDriveOf(Dir1.path);
-  txtPathNu.text = Dir1.path;
+  selectDriveOf(folders.path);
+  chosenFolder.text = folders.path;
 }
 
-void FolderPicker::Dir1_Click(const std::string& folder) {
+void FolderPicker::highlightFolder(const std::string& folder) {
   std::error_code ec;
-  if (fs::is_directory(folder, ec)) txtPathNu.text = normalFolder(folder);
+  if (fs::is_directory(folder, ec)) chosenFolder.text = normalFolder(folder);
 }
 
-void FolderPicker::Change(TextBox& box, const std::string& text) {
+void FolderPicker::edit(TextBox& box, const std::string& text) {
   box.text = text;
 }
 
@@ -218,15 +218,15 @@ std::string FolderPicker::newText() const {
   return kNew.in(m_app.settings.language);
 }
 
-void FolderPicker::CmdNieuw_Click() {
-  if (!NewFolderMode) {
-    txtPath.text.clear();
-    txtPath.visible = true;
-    CmdNieuw.caption = "OK";
-    NewFolderMode = true;
+void FolderPicker::newFolder() {
+  if (!newFolderMode) {
+    newFolderName.text.clear();
+    newFolderName.visible = true;
+    newFolderButton.caption = "OK";
+    newFolderMode = true;
     return;
   }
-  const std::string name = txtPath.text;
+  const std::string name = newFolderName.text;
   if (!name.empty()) {
     const std::string& lang = m_app.settings.language;
     // The name is one folder level inside the current folder, never a path of its own.
@@ -234,7 +234,7 @@ void FolderPicker::CmdNieuw_Click() {
         name.find('\0') != std::string::npos) {
       m_app.host.messageBox(kBadName.in(lang) + name, MsgButtons::Ok, MsgIcon::Exclamation);
     } else {
-      const std::string folder = joinPath(Dir1.path, name);
+      const std::string folder = joinPath(folders.path, name);
       std::error_code ec;
       const bool made = fs::create_directory(folder, ec);
       if (ec)
@@ -242,25 +242,25 @@ void FolderPicker::CmdNieuw_Click() {
       else if (!made)
         m_app.host.messageBox(kExists.in(lang) + folder);
       else
-        Dir1_Change(folder);
+        enterFolder(folder);
     }
   }
-  NewFolderMode = false;
-  txtPath.visible = false;
-  CmdNieuw.caption = newText();
+  newFolderMode = false;
+  newFolderName.visible = false;
+  newFolderButton.caption = newText();
 }
 
-void FolderPicker::CmdSluiten_Click() {
-  NewPath = txtPathNu.text;
-  Closed = true;
+void FolderPicker::chooseFolder() {
+  pickedFolder = chosenFolder.text;
+  closed = true;
 }
 
-void FolderPicker::CmdTerug_Click() {
-  Closed = true;
+void FolderPicker::cancel() {
+  closed = true;
 }
 
-void FolderPicker::Form_QueryUnload() {
-  Closed = true;
+void FolderPicker::queryClose() {
+  closed = true;
 }
 
 }  // namespace vz

@@ -16,7 +16,7 @@ std::string homeFolder();
 // The places the folder picker offers as "drives": the file-system root, the home folder,
 // and the volumes mounted under /media, /media/<user>, /run/media/<user> and /mnt (each
 // one folder below those places). `mountBases` replaces those places in tests.
-std::vector<std::string> DriveRoots(const std::string& home, const std::string& user,
+std::vector<std::string> driveRoots(const std::string& home, const std::string& user,
                                     const std::vector<std::string>& mountBases = {});
 
 // One line of the folder list: the open folders from the drive down to the current one,
@@ -40,37 +40,37 @@ struct FolderList {
   void refresh();
 };
 
-// The folder picker: a drive list, a folder list and a new-folder box. `NewPath` carries
+// The folder picker: a drive list, a folder list and a new-folder box. `pickedFolder` carries
 // the starting folder in and the chosen folder out. FolderPickerView renders it.
 class FolderPicker : public ModalWindow {
  public:
   explicit FolderPicker(App& app);
 
   // ---- controls -------------------------------------------------------------
-  std::string Caption = "Dirlist";
-  TextBox txtPathNu;  // read-only: the folder now chosen
-  ComboBox Drive1;
-  FolderList Dir1;
-  Button CmdNieuw{"Nieuw"};
-  Button CmdTerug{"Terug"};
-  Button CmdSluiten{"Sluiten"};
-  TextBox txtPath;  // name of a new folder, shown in new-folder mode only
+  std::string caption = "Dirlist";
+  TextBox chosenFolder;  // read-only: the folder now chosen
+  ComboBox drives;
+  FolderList folders;
+  Button newFolderButton{"Nieuw"};
+  Button cancelButton{"Terug"};
+  Button chooseButton{"Sluiten"};
+  TextBox newFolderName;  // name of a new folder, shown in new-folder mode only
 
   // ---- window state -----------------------------------------------------------
-  std::string NewPath;
-  bool NewFolderMode = false;
-  bool Closed = false;
+  std::string pickedFolder;
+  bool newFolderMode = false;
+  bool closed = false;
 
   // ---- behaviour --------------------------------------------------------------
-  void Form_Load();
-  void Drive1_Change(int index);
-  void Dir1_Change(const std::string& folder);  // a folder of the list entered (double click, Enter)
-  void Dir1_Click(const std::string& folder);   // a folder highlighted: the one the choice takes
-  void Change(TextBox& box, const std::string& text);
-  void CmdNieuw_Click();
-  void CmdSluiten_Click();
-  void CmdTerug_Click();
-  void Form_QueryUnload();  // the window's close box: NewPath stays as it was
+  void load();
+  void chooseDrive(int index);
+  void enterFolder(const std::string& folder);      // a folder of the list entered (double click, Enter)
+  void highlightFolder(const std::string& folder);  // a folder highlighted: the one the choice takes
+  void edit(TextBox& box, const std::string& text);
+  void newFolder();
+  void chooseFolder();
+  void cancel();
+  void queryClose();  // the window's close box: pickedFolder stays as it was
 
  private:
   void selectDriveOf(const std::string& folder);

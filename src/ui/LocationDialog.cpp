@@ -17,15 +17,15 @@ namespace {
 // The dialog's texts: Dutch, German, and English for every other code. Where a language
 // keeps the design text, the table repeats it.
 struct Texts {
-  Text5 sluiten{"Sluiten", "Close", "Schließen", "Close", "Close"};
-  Text5 opslaan{"Opslaan", "Save", "Ablegen", "Save", "Save"};
+  Text5 close{"Sluiten", "Close", "Schließen", "Close", "Close"};
+  Text5 save{"Opslaan", "Save", "Ablegen", "Save", "Save"};
   Text5 caption{"Lokatie Instellingen", "Configure Location", "Konfiguration Ablageort", "Configure Location",
                 "Configure Location"};
-  Text5 lokatie{"Lokatie:", "Location:", "Ablageort:", "Location:", "Location:"};
-  Text5 telefoon{"Telefoonnummer:", "Phonenumber:", "Telefonnummer:", "Phonenumber:", "Phonenumber:"};
-  Text5 ww{"Wachtwoord:", "Password:", "Kennwort:", "Password:", "Password:"};
-  Text5 ip{"IPnummer:", "IPnumber:", "IPnummer:", "IPnumber:", "IPnumber:"};
-  Text5 poort{"Poort:", "Port:", "Tor:", "Port:", "Port:"};
+  Text5 location{"Lokatie:", "Location:", "Ablageort:", "Location:", "Location:"};
+  Text5 phoneNumber{"Telefoonnummer:", "Phonenumber:", "Telefonnummer:", "Phonenumber:", "Phonenumber:"};
+  Text5 password{"Wachtwoord:", "Password:", "Kennwort:", "Password:", "Password:"};
+  Text5 ipAddress{"IPnummer:", "IPnumber:", "IPnummer:", "IPnumber:", "IPnumber:"};
+  Text5 networkPort{"Poort:", "Port:", "Tor:", "Port:", "Port:"};
   Text5 ext{"File ext.:", "File ext.:", "Datenbl. ext.:", "File ext.:", "File ext.:"};
   Text5 datapath{"Datapath:", "Datapath:", "Verzeichnis path:", "Datapath:", "Datapath:"};
   Text5 subfolder{"SubPath:", "SubPath:", "Subpath:", "SubPath:", "SubPath:"};
@@ -42,11 +42,11 @@ struct Texts {
                "Auto select when application started"};
   Text5 linkType{"Type verbinding", "Connection Type", "Verbindungstyp", "Connection Type",
                  "Connection Type"};
-  Text5 aantalS{"Aantal Sensorsets:", "Count of Sensorsets:", "Zählimpuls von Sensorsets:",
-                "Count of Sensorsets:", "Count of Sensorsets:"};
-  Text5 opt0{"Modem Analoog", "Modem Analoge", "Modem", "Modem Analoge", "Modem Analoge"};
-  Text5 opt2{"GSM Analoog", "GSM Analoge", "GSM Analoge", "GSM Analoge", "GSM Analoge"};
-  Text5 opt4{"GSM Digitaal", "GSM Digitale", "GSM Digitale", "GSM Digitale", "GSM Digitale"};
+  Text5 sensorSets{"Aantal Sensorsets:", "Count of Sensorsets:", "Zählimpuls von Sensorsets:",
+                   "Count of Sensorsets:", "Count of Sensorsets:"};
+  Text5 modem{"Modem Analoog", "Modem Analoge", "Modem", "Modem Analoge", "Modem Analoge"};
+  Text5 gsmAnalogue{"GSM Analoog", "GSM Analoge", "GSM Analoge", "GSM Analoge", "GSM Analoge"};
+  Text5 gsmDigital{"GSM Digitaal", "GSM Digitale", "GSM Digitale", "GSM Digitale", "GSM Digitale"};
   Text5 ftp{"Actief:", "Active:", "Active:", "Active:", "Active:"};
   Text5 ftpUrl{"URL", "URL", "URL", "URL", "URL"};
   Text5 ftpUser{"Gebruikersnaam:", "Username:", "Username:", "Username:", "Username:"};
@@ -85,7 +85,8 @@ const Text5 kQuestion{"Gegevens zijn gewijzigd!\r\nEerst opslaan?", "Data is cha
                       "Les données ont changé !\r\nEnregistrer d'abord ?",
                       "I dati sono cambiati!\r\nSalvare prima?"};
 
-int16_t wholeNumber(const std::string& text, const char* what) {
+// The location file keeps its numbers in 16 bits: a value outside that range is refused.
+int wholeNumber(const std::string& text, const char* what) {
   size_t used = 0;
   int value = 0;
   try {
@@ -95,7 +96,7 @@ int16_t wholeNumber(const std::string& text, const char* what) {
   }
   if (used == 0 || used != text.size() || value < -32768 || value > 32767)
     throw std::invalid_argument(std::string(what) + " \"" + text + "\" is not a whole number");
-  return static_cast<int16_t>(value);
+  return value;
 }
 
 // A whole number within [low, high], written with digits only (and a leading minus).
@@ -115,109 +116,109 @@ std::string withoutColon(std::string s) {
 }  // namespace
 
 LocationDialog::LocationDialog(App& app) : m_app(app) {
-  txtID.visible = false;
-  txtID.maxLength = 3;
-  txtDatapath.readOnly = true;
-  txtLokatie.maxLength = 50;
-  txtCode.maxLength = 6;
-  txtTelefoonnummer.maxLength = 25;
-  txtExt.maxLength = 3;
-  txtPoortnummer.maxLength = 5;
-  txtWW.maxLength = 10;
-  txtWW.password = true;
+  slotNumber.visible = false;
+  slotNumber.maxLength = 3;
+  locationFolder.readOnly = true;
+  name.maxLength = 50;
+  locationCode.maxLength = 6;
+  phoneNumber.maxLength = 25;
+  fileExtension.maxLength = 3;
+  networkPort.maxLength = 5;
+  password.maxLength = 10;
+  password.password = true;
   // The FTP password is a secret like the logger's: never on the screen in clear.
-  txtFTPpwd.password = true;
-  txtEmail1.maxLength = 80;
-  txtEmail2.maxLength = 80;
-  CboTimeOffset.items = numberItems(-12, 13);
-  CboComport.items = numberItems(1, 16);
-  CboAantalS.items = numberItems(1, 32);
+  uploadPassword.password = true;
+  reportAddress1.maxLength = 80;
+  reportAddress2.maxLength = 80;
+  timeOffset.items = numberItems(-12, 13);
+  serialPort.items = numberItems(1, 16);
+  sensorSets.items = numberItems(1, 32);
 }
 
-void LocationDialog::Form_Load() {
+void LocationDialog::load() {
   try {
-    InitScherm();
+    showTexts();
   } catch (const std::exception& e) {
     WriteErrorLogOnly(m_app, failureText(m_app, "FrmSubLokatieINI.Load", e.what()));
   }
 }
 
-void LocationDialog::InitScherm() {
+void LocationDialog::showTexts() {
   try {
     const std::string& lang = m_app.settings.language;
-    CmdSluiten.caption = kTexts.sluiten.in(lang);
-    CmdOpslaan.caption = kTexts.opslaan.in(lang);
-    Caption = kTexts.caption.in(lang);
-    lblLokatie.caption = kTexts.lokatie.in(lang);
-    lblTelefoonnummer.caption = kTexts.telefoon.in(lang);
-    lblWW.caption = kTexts.ww.in(lang);
-    lblIPnummer.caption = kTexts.ip.in(lang);
-    lblPoortnummer.caption = kTexts.poort.in(lang);
-    lblExt.caption = kTexts.ext.in(lang);
-    lblDatapath.caption = kTexts.datapath.in(lang);
-    lblSubPath.caption = kTexts.subfolder.in(lang);
-    ChkTijdSync.caption = kTexts.setClock.in(lang);
-    ChkRemoteDelete.caption = kTexts.remoteDelete.in(lang);
-    ChkAutoStart.caption = kTexts.autoStart.in(lang);
-    ChkSelect.caption = kTexts.select.in(lang);
-    FrameVerbinding.caption = kTexts.linkType.in(lang);
-    lblAantalS.caption = kTexts.aantalS.in(lang);
-    Opt2[0].caption = kTexts.opt0.in(lang);
-    Opt2[2].caption = kTexts.opt2.in(lang);
-    Opt2[4].caption = kTexts.opt4.in(lang);
-    ChkFTP.caption = kTexts.ftp.in(lang);
-    lblFTPURL.caption = kTexts.ftpUrl.in(lang);
-    lblFTPuser.caption = kTexts.ftpUser.in(lang);
-    lblFTPpwd.caption = kTexts.ftpPwd.in(lang);
-    lblFTPkey.caption = kTexts.ftpKey.in(lang);
-    ChkDelete.caption = kTexts.ftpDelete.in(lang);
+    closeButton.caption = kTexts.close.in(lang);
+    saveButton.caption = kTexts.save.in(lang);
+    caption = kTexts.caption.in(lang);
+    nameLabel.caption = kTexts.location.in(lang);
+    phoneNumberLabel.caption = kTexts.phoneNumber.in(lang);
+    passwordLabel.caption = kTexts.password.in(lang);
+    ipAddressLabel.caption = kTexts.ipAddress.in(lang);
+    networkPortLabel.caption = kTexts.networkPort.in(lang);
+    fileExtensionLabel.caption = kTexts.ext.in(lang);
+    locationFolderLabel.caption = kTexts.datapath.in(lang);
+    subfolderLabel.caption = kTexts.subfolder.in(lang);
+    setClock.caption = kTexts.setClock.in(lang);
+    deleteOnLogger.caption = kTexts.remoteDelete.in(lang);
+    autoStart.caption = kTexts.autoStart.in(lang);
+    selectAtStart.caption = kTexts.select.in(lang);
+    linkTypeFrame.caption = kTexts.linkType.in(lang);
+    sensorSetsLabel.caption = kTexts.sensorSets.in(lang);
+    linkTypes[0].caption = kTexts.modem.in(lang);
+    linkTypes[2].caption = kTexts.gsmAnalogue.in(lang);
+    linkTypes[4].caption = kTexts.gsmDigital.in(lang);
+    uploadOn.caption = kTexts.ftp.in(lang);
+    uploadUrlLabel.caption = kTexts.ftpUrl.in(lang);
+    uploadUserLabel.caption = kTexts.ftpUser.in(lang);
+    uploadPasswordLabel.caption = kTexts.ftpPwd.in(lang);
+    uploadKeyFileLabel.caption = kTexts.ftpKey.in(lang);
+    deleteAfterUpload.caption = kTexts.ftpDelete.in(lang);
   } catch (const std::exception& e) {
     WriteErrorLogOnly(m_app, failureText(m_app, "FrmSubLokatieINI.InitScherm", e.what()));
   }
 }
 
-void LocationDialog::Form_Activate() {
+void LocationDialog::showLocation() {
   m_shown = edited();
-  if (txtID.text.empty()) return;
+  if (slotNumber.text.empty()) return;
   try {
-    const int n = wholeNumber(txtID.text, "location number");
+    const int n = wholeNumber(slotNumber.text, "location number");
     if (n < 1 || n > kLocationSlots)
-      throw std::out_of_range("location number " + txtID.text + " has no slot");
+      throw std::out_of_range("location number " + slotNumber.text + " has no slot");
     const LocationRecord& r = m_app.location(n);
     std::string notInList;
     auto fill = [&notInList](ComboBox& list, const std::string& value, const char* what) {
       if (chooseItem(list, value)) return;
       notInList += (notInList.empty() ? "" : "; ") + std::string(what) + " " + value;
     };
-    Change(txtLokatie, r.name);
-    Change(txtCode, r.locationCode);
-    Change(txtTelefoonnummer, r.phoneNumber);
-    Change(txtExt, r.fileExtension);
-    Change(txtIPnummer, r.ipAddress);
-    Change(txtPoortnummer, r.networkPort);
-    Change(txtWW, r.password);
-    Change(txtSubPath, r.subfolder);
-    Change(txtBackupPath, r.backupFolder);
-    ChkTijdSync.checked = isYes(r.setClock);
-    ChkRemoteDelete.checked = isYes(r.deleteOnLogger);
-    ChkAutoStart.checked = isYes(r.autoStart);
-    ChkSelect.checked = isYes(r.selected);
+    edit(name, r.name);
+    edit(locationCode, r.locationCode);
+    edit(phoneNumber, r.phoneNumber);
+    edit(fileExtension, r.fileExtension);
+    edit(ipAddress, r.ipAddress);
+    edit(networkPort, r.networkPort);
+    edit(password, r.password);
+    edit(subfolder, r.subfolder);
+    edit(backupFolder, r.backupFolder);
+    setClock.checked = isYes(r.setClock);
+    deleteOnLogger.checked = isYes(r.deleteOnLogger);
+    autoStart.checked = isYes(r.autoStart);
+    selectAtStart.checked = isYes(r.selected);
     // The options stand in the order of the link types.
-    if (r.linkType != LinkType::Other) Opt2_Click(static_cast<int>(r.linkType.code()));
-    fill(CboComport, std::to_string(r.serialPort), "Comport");
-    fill(CboAantalS, r.sensorSets.empty() ? "1" : r.sensorSets, "SensorSets");
-    ChkFout1.checked = r.reportWhen1 == MailWhen::OnError;
-    ChkFout2.checked = r.reportWhen2 == MailWhen::OnError;
-    Change(txtEmail1, r.reportAddress1);
-    Change(txtEmail2, r.reportAddress2);
-    ChkFTP.checked = r.uploadOn == OnOff::On;
-    ChkDelete.checked = r.deleteAfterUpload == OnOff::On;
-    Change(txtFTPURL, r.uploadUrl);
-    Change(txtFTPuser, r.uploadUser);
-    Change(txtFTPpwd, r.uploadPassword);
-    Change(txtFTPkey, r.uploadKeyFile);
-    fill(CboTimeOffset, std::to_string(r.timeOffset), "TIMEOFFSET");
-    Gewijzigd = false;
+    if (r.linkType != LinkType::Other) chooseLinkType(static_cast<int>(r.linkType.code()));
+    fill(serialPort, std::to_string(r.serialPort), "Comport");
+    fill(sensorSets, r.sensorSets.empty() ? "1" : r.sensorSets, "SensorSets");
+    onErrorOnly1.checked = r.reportWhen1 == MailWhen::OnError;
+    onErrorOnly2.checked = r.reportWhen2 == MailWhen::OnError;
+    edit(reportAddress1, r.reportAddress1);
+    edit(reportAddress2, r.reportAddress2);
+    uploadOn.checked = r.uploadOn == OnOff::On;
+    deleteAfterUpload.checked = r.deleteAfterUpload == OnOff::On;
+    edit(uploadUrl, r.uploadUrl);
+    edit(uploadUser, r.uploadUser);
+    edit(uploadPassword, r.uploadPassword);
+    edit(uploadKeyFile, r.uploadKeyFile);
+    fill(timeOffset, std::to_string(r.timeOffset), "TIMEOFFSET");
+    changed = false;
     m_shown = edited();
     // Every other control is filled all the same, and the odd value is kept: a Save must
     // not wipe what the dialog could not show.
@@ -229,73 +230,73 @@ void LocationDialog::Form_Activate() {
   }
 }
 
-bool LocationDialog::raisesFlag(const TextBox& box) const {
-  return &box == &txtLokatie || &box == &txtTelefoonnummer || &box == &txtWW || &box == &txtIPnummer ||
-         &box == &txtExt || &box == &txtCode || &box == &txtSubPath || &box == &txtBackupPath;
+bool LocationDialog::marksChanged(const TextBox& box) const {
+  return &box == &name || &box == &phoneNumber || &box == &password || &box == &ipAddress ||
+         &box == &fileExtension || &box == &locationCode || &box == &subfolder || &box == &backupFolder;
 }
 
-void LocationDialog::Change(TextBox& box, const std::string& text) {
+void LocationDialog::edit(TextBox& box, const std::string& text) {
   if (box.text == text) return;
   box.text = text;
-  if (raisesFlag(box)) Gewijzigd = true;
-  if (&box == &txtSubPath) txtDatapath.text = sDataPath + text;
+  if (marksChanged(box)) changed = true;
+  if (&box == &subfolder) locationFolder.text = dataFolder + text;
 }
 
-void LocationDialog::Click(CheckBox& box, bool checked) {
+void LocationDialog::click(CheckBox& box, bool checked) {
   box.checked = checked;
-  if (&box == &ChkTijdSync || &box == &ChkRemoteDelete || &box == &ChkAutoStart) Gewijzigd = true;
+  if (&box == &setClock || &box == &deleteOnLogger || &box == &autoStart) changed = true;
 }
 
-void LocationDialog::Pick(ComboBox& list, int index) {
+void LocationDialog::pick(ComboBox& list, int index) {
   if (index < 0 || index >= static_cast<int>(list.items.size())) return;
   list.listIndex = index;
   list.text = list.items[static_cast<size_t>(index)];
 }
 
-void LocationDialog::Opt2_Click(int index) {
-  if (index < 0 || index >= static_cast<int>(Opt2.size())) return;
-  for (size_t i = 0; i < Opt2.size(); ++i) Opt2[i].checked = static_cast<int>(i) == index;
-  CboComport.enabled = index != 3;
-  Gewijzigd = true;
+void LocationDialog::chooseLinkType(int index) {
+  if (index < 0 || index >= static_cast<int>(linkTypes.size())) return;
+  for (size_t i = 0; i < linkTypes.size(); ++i) linkTypes[i].checked = static_cast<int>(i) == index;
+  serialPort.enabled = index != 3;
+  changed = true;
 }
 
-int LocationDialog::selectedOption() const {
-  for (size_t i = 0; i < Opt2.size(); ++i)
-    if (Opt2[i].checked) return static_cast<int>(i);
+int LocationDialog::selectedLinkType() const {
+  for (size_t i = 0; i < linkTypes.size(); ++i)
+    if (linkTypes[i].checked) return static_cast<int>(i);
   return -1;
 }
 
-uint16_t LocationDialog::txtTelefoonnummer_KeyPress(uint16_t code) {
-  return Opt2[3].checked ? KeyFilterIP(code) : KeyFilterPhone(code);
+uint16_t LocationDialog::filterPhoneKey(uint16_t code) {
+  return linkTypes[3].checked ? KeyFilterIP(code) : KeyFilterPhone(code);
 }
 
-bool LocationDialog::txtTelefoonnummer_LostFocus() {
-  if (txtTelefoonnummer.text.find(',') == std::string::npos) return true;
+bool LocationDialog::leavePhoneNumber() {
+  if (phoneNumber.text.find(',') == std::string::npos) return true;
   m_app.host.messageBox(kCommaMessage);
   return false;
 }
 
-void LocationDialog::txtExt_LostFocus() {
-  Change(txtExt, upperLocale(txtExt.text));
+void LocationDialog::leaveFileExtension() {
+  edit(fileExtension, upperLocale(fileExtension.text));
 }
 
 // The location file cannot hold a comma in any value: the text after it would break the
 // reading of every location that follows.
 std::string LocationDialog::commaFields() const {
-  const std::pair<const Label*, const TextBox*> boxes[] = {{&lblLokatie, &txtLokatie},
-                                                           {&lblCode, &txtCode},
-                                                           {&lblExt, &txtExt},
-                                                           {&lblIPnummer, &txtIPnummer},
-                                                           {&lblPoortnummer, &txtPoortnummer},
-                                                           {&lblWW, &txtWW},
-                                                           {&lblSubPath, &txtSubPath},
-                                                           {&lblBackupPath, &txtBackupPath},
-                                                           {&lblEmail1, &txtEmail1},
-                                                           {&lblEmail2, &txtEmail2},
-                                                           {&lblFTPURL, &txtFTPURL},
-                                                           {&lblFTPuser, &txtFTPuser},
-                                                           {&lblFTPpwd, &txtFTPpwd},
-                                                           {&lblFTPkey, &txtFTPkey}};
+  const std::pair<const Label*, const TextBox*> boxes[] = {{&nameLabel, &name},
+                                                           {&locationCodeLabel, &locationCode},
+                                                           {&fileExtensionLabel, &fileExtension},
+                                                           {&ipAddressLabel, &ipAddress},
+                                                           {&networkPortLabel, &networkPort},
+                                                           {&passwordLabel, &password},
+                                                           {&subfolderLabel, &subfolder},
+                                                           {&backupFolderLabel, &backupFolder},
+                                                           {&reportAddress1Label, &reportAddress1},
+                                                           {&reportAddress2Label, &reportAddress2},
+                                                           {&uploadUrlLabel, &uploadUrl},
+                                                           {&uploadUserLabel, &uploadUser},
+                                                           {&uploadPasswordLabel, &uploadPassword},
+                                                           {&uploadKeyFileLabel, &uploadKeyFile}};
   std::string names;
   for (const auto& [label, box] : boxes)
     if (box->text.find(',') != std::string::npos)
@@ -307,30 +308,30 @@ std::string LocationDialog::commaFields() const {
 std::string LocationDialog::numberFields() const {
   const std::string& lang = m_app.settings.language;
   std::string lines;
-  if (!txtPoortnummer.text.empty() && !numberIn(txtPoortnummer.text, 1, 65535))
-    lines += "- " + withoutColon(lblPoortnummer.caption) + kTexts.portRange.in(lang) + "\r\n";
-  if (!CboComport.text.empty() && !numberIn(CboComport.text, 1, 32767))
-    lines += "- " + withoutColon(lblComport.caption) + kTexts.fromOne.in(lang) + "\r\n";
-  if (!CboTimeOffset.text.empty() && !numberIn(CboTimeOffset.text, -32768, 32767))
-    lines += "- " + withoutColon(lblTimeOffset.caption) + kTexts.wholeNumber.in(lang) + "\r\n";
+  if (!networkPort.text.empty() && !numberIn(networkPort.text, 1, 65535))
+    lines += "- " + withoutColon(networkPortLabel.caption) + kTexts.portRange.in(lang) + "\r\n";
+  if (!serialPort.text.empty() && !numberIn(serialPort.text, 1, 32767))
+    lines += "- " + withoutColon(serialPortLabel.caption) + kTexts.fromOne.in(lang) + "\r\n";
+  if (!timeOffset.text.empty() && !numberIn(timeOffset.text, -32768, 32767))
+    lines += "- " + withoutColon(timeOffsetLabel.caption) + kTexts.wholeNumber.in(lang) + "\r\n";
   return lines;
 }
 
-bool LocationDialog::TestVelden() {
+bool LocationDialog::fieldsValid() {
   try {
     const bool nl = isDutch(m_app.settings.language);
-    const int opt = selectedOption();
+    const int opt = selectedLinkType();
     std::string list;
-    if (txtLokatie.text.empty()) list += nl ? "- Lokatie\r\n" : "- Location\r\n";
+    if (name.text.empty()) list += nl ? "- Lokatie\r\n" : "- Location\r\n";
     if (nl && opt < 0) list += "- Type verbinding\r\n";
-    if (((opt == 0 || opt == 2) && txtTelefoonnummer.text.empty()) ||
-        txtTelefoonnummer.text.find(',') != std::string::npos)
+    if (((opt == 0 || opt == 2) && phoneNumber.text.empty()) ||
+        phoneNumber.text.find(',') != std::string::npos)
       list += nl ? "- Telefoonnummer\r\n" : "- Phonenumber\r\n";
-    if (opt == 3 && (txtIPnummer.text.empty() || txtPoortnummer.text.empty()))
+    if (opt == 3 && (ipAddress.text.empty() || networkPort.text.empty()))
       list += nl ? "- IP nummer/ Poortnummer\r\n" : "- IPnumber/ Portnumber\r\n";
-    if (!txtIPnummer.text.empty() && !isAddressOrHostName(txtIPnummer.text))
-      list += "- " + withoutColon(lblIPnummer.caption) + ": " + kTexts.address.in(m_app.settings.language) +
-              "\r\n";
+    if (!ipAddress.text.empty() && !isAddressOrHostName(ipAddress.text))
+      list += "- " + withoutColon(ipAddressLabel.caption) + ": " +
+              kTexts.address.in(m_app.settings.language) + "\r\n";
     list += numberFields();
     const std::string commas = commaFields();
     if (!commas.empty()) list += "- " + kTexts.commas.in(m_app.settings.language) + commas + "\r\n";
@@ -346,10 +347,10 @@ bool LocationDialog::TestVelden() {
   }
 }
 
-bool LocationDialog::SetData() {
+bool LocationDialog::storeLocation() {
   try {
     const std::string& lang = m_app.settings.language;
-    const bool isNew = txtID.text.empty();
+    const bool isNew = slotNumber.text.empty();
     int slot = 0;
     if (isNew) {
       if (m_app.locationCount >= kLocationSlots) {
@@ -358,12 +359,12 @@ bool LocationDialog::SetData() {
       }
       slot = m_app.locationCount + 1;
     } else {
-      slot = wholeNumber(txtID.text, "location number");
+      slot = wholeNumber(slotNumber.text, "location number");
       if (slot < 1 || slot > kLocationSlots)
-        throw std::out_of_range("location number " + txtID.text + " has no slot");
+        throw std::out_of_range("location number " + slotNumber.text + " has no slot");
     }
     const std::string commas = commaFields();
-    if (txtTelefoonnummer.text.find(',') != std::string::npos) {
+    if (phoneNumber.text.find(',') != std::string::npos) {
       m_app.host.messageBox(kCommaMessage);
       return false;
     }
@@ -371,16 +372,16 @@ bool LocationDialog::SetData() {
       m_app.host.messageBox(kTexts.commas.in(lang) + commas, MsgButtons::Ok, MsgIcon::Exclamation);
       return false;
     }
-    if (CboTimeOffset.text.empty()) chooseItem(CboTimeOffset, "0");
-    if (CboComport.text.empty()) chooseItem(CboComport, "1");
+    if (timeOffset.text.empty()) chooseItem(timeOffset, "0");
+    if (serialPort.text.empty()) chooseItem(serialPort, "1");
     const std::optional<LocationRecord> r = edited();
     // Both numbers are checked before anything is stored, so a slot is never half written.
     if (!r)
-      throw std::invalid_argument("Comport \"" + CboComport.text + "\" or TIMEOFFSET \"" +
-                                  CboTimeOffset.text + "\" is not a whole number");
-    if (isNew) m_app.locationCount = static_cast<int16_t>(slot);
+      throw std::invalid_argument("Comport \"" + serialPort.text + "\" or TIMEOFFSET \"" + timeOffset.text +
+                                  "\" is not a whole number");
+    if (isNew) m_app.locationCount = static_cast<decltype(m_app.locationCount)>(slot);
     m_app.location(slot) = *r;
-    Gewijzigd = false;
+    changed = false;
     return true;
   } catch (const std::exception& e) {
     WriteErrorLogOnly(m_app, failureText(m_app, "FrmSubLokatieINI.SetData", e.what()));
@@ -391,43 +392,42 @@ bool LocationDialog::SetData() {
 std::optional<LocationRecord> LocationDialog::edited() const {
   try {
     LocationRecord r;
-    if (!txtID.text.empty()) r = m_app.location(wholeNumber(txtID.text, "location number"));
-    const int16_t comport = wholeNumber(CboComport.text.empty() ? "1" : CboComport.text, "Comport");
-    const int16_t timeOffset =
-        wholeNumber(CboTimeOffset.text.empty() ? "0" : CboTimeOffset.text, "TIMEOFFSET");
-    const int opt = selectedOption();
+    if (!slotNumber.text.empty()) r = m_app.location(wholeNumber(slotNumber.text, "location number"));
+    const int port = wholeNumber(serialPort.text.empty() ? "1" : serialPort.text, "Comport");
+    const int offset = wholeNumber(timeOffset.text.empty() ? "0" : timeOffset.text, "TIMEOFFSET");
+    const int opt = selectedLinkType();
     auto yesNo = [](const CheckBox& b) { return Choice<YesNo>(b.checked ? YesNo::Yes : YesNo::No); };
-    r.name = txtLokatie.text;
-    r.phoneNumber = txtTelefoonnummer.text;
-    r.ipAddress = txtIPnummer.text;
-    r.networkPort = txtPoortnummer.text;
-    r.password = txtWW.text;
-    r.setClock = yesNo(ChkTijdSync);
-    r.deleteOnLogger = yesNo(ChkRemoteDelete);
-    r.autoStart = yesNo(ChkAutoStart);
+    r.name = name.text;
+    r.phoneNumber = phoneNumber.text;
+    r.ipAddress = ipAddress.text;
+    r.networkPort = networkPort.text;
+    r.password = password.text;
+    r.setClock = yesNo(setClock);
+    r.deleteOnLogger = yesNo(deleteOnLogger);
+    r.autoStart = yesNo(autoStart);
     if (opt >= 0)
       r.linkType = static_cast<LinkType>(opt);
     else if (isBlank(r.linkType.text()))
       r.linkType = LinkType::AnalogueModem;
-    r.serialPort = comport;
-    r.locationCode = txtCode.text;
-    r.subfolder = txtSubPath.text;
+    r.serialPort = static_cast<decltype(r.serialPort)>(port);
+    r.locationCode = locationCode.text;
+    r.subfolder = subfolder.text;
     // Sessions ask for PTM files when the extension is empty; the list says so.
-    r.fileExtension = txtExt.text.empty() ? "PTM" : txtExt.text;
-    r.selected = yesNo(ChkSelect);
-    r.sensorSets = CboAantalS.text;
-    r.reportWhen1 = ChkFout1.checked ? MailWhen::OnError : MailWhen::Always;
-    r.reportAddress1 = txtEmail1.text;
-    r.reportWhen2 = ChkFout2.checked ? MailWhen::OnError : MailWhen::Always;
-    r.reportAddress2 = txtEmail2.text;
-    r.backupFolder = txtBackupPath.text;
-    r.uploadOn = ChkFTP.checked ? OnOff::On : OnOff::Off;
-    r.uploadUrl = txtFTPURL.text;
-    r.uploadUser = txtFTPuser.text;
-    r.uploadPassword = txtFTPpwd.text;
-    r.uploadKeyFile = txtFTPkey.text;
-    r.deleteAfterUpload = ChkDelete.checked ? OnOff::On : OnOff::Off;
-    r.timeOffset = timeOffset;
+    r.fileExtension = fileExtension.text.empty() ? "PTM" : fileExtension.text;
+    r.selected = yesNo(selectAtStart);
+    r.sensorSets = sensorSets.text;
+    r.reportWhen1 = onErrorOnly1.checked ? MailWhen::OnError : MailWhen::Always;
+    r.reportAddress1 = reportAddress1.text;
+    r.reportWhen2 = onErrorOnly2.checked ? MailWhen::OnError : MailWhen::Always;
+    r.reportAddress2 = reportAddress2.text;
+    r.backupFolder = backupFolder.text;
+    r.uploadOn = uploadOn.checked ? OnOff::On : OnOff::Off;
+    r.uploadUrl = uploadUrl.text;
+    r.uploadUser = uploadUser.text;
+    r.uploadPassword = uploadPassword.text;
+    r.uploadKeyFile = uploadKeyFile.text;
+    r.deleteAfterUpload = deleteAfterUpload.checked ? OnOff::On : OnOff::Off;
+    r.timeOffset = static_cast<decltype(r.timeOffset)>(offset);
     return r;
   } catch (const std::exception&) {
     return std::nullopt;
@@ -438,32 +438,32 @@ bool LocationDialog::differsFromShown() const {
   return !m_shown || edited() != m_shown;
 }
 
-void LocationDialog::CmdOpslaan_Click() {
-  if (TestVelden() && SetData()) Closed = true;
+void LocationDialog::saveLocation() {
+  if (fieldsValid() && storeLocation()) closed = true;
 }
 
-void LocationDialog::CmdSluiten_Click() {
-  if (mayClose()) Closed = true;
+void LocationDialog::close() {
+  if (mayClose()) closed = true;
 }
 
-void LocationDialog::Form_QueryUnload() {
-  if (mayClose()) Closed = true;
+void LocationDialog::queryClose() {
+  if (mayClose()) closed = true;
 }
 
 // Asks only when Save would store something else than the dialog was opened with. Yes goes
 // through the same checks as Save: a refused field keeps the dialog open, never half stored.
 bool LocationDialog::mayClose() {
   if (!differsFromShown()) {
-    Gewijzigd = false;
+    changed = false;
     return true;
   }
   const MsgAnswer answer =
       m_app.host.messageBox(kQuestion.in(m_app.settings.language), MsgButtons::YesNo, MsgIcon::Question);
   if (answer != MsgAnswer::Yes) {
-    Gewijzigd = false;
+    changed = false;
     return true;
   }
-  return TestVelden() && SetData();
+  return fieldsValid() && storeLocation();
 }
 
 }  // namespace vz

@@ -21,105 +21,105 @@ class LocationDialog : public ModalWindow {
   explicit LocationDialog(App& app);
 
   // ---- set by the caller --------------------------------------------------------
-  TextBox txtID;           // hidden: slot number of the location, empty for a new one
-  std::string sDataPath;   // the data folder, shown before the sub-folder
-  TextBox txtDatapath;     // read-only display of the location's folder
-  bool Gewijzigd = false;  // unsaved changes
+  TextBox slotNumber;      // hidden: slot number of the location, empty for a new one
+  std::string dataFolder;  // the data folder, shown before the sub-folder
+  TextBox locationFolder;  // read-only display of the location's folder
+  bool changed = false;    // unsaved changes
 
   // ---- controls -------------------------------------------------------------
-  std::string Caption = "Lokatie instellingen";
-  std::array<std::string, 3> TabCaptions{"Algemeen", " E-mail ", " FTP "};
-  Button CmdOpslaan{"Opslaan"};
-  Button CmdSluiten{"Sluiten"};
+  std::string caption = "Lokatie instellingen";
+  std::array<std::string, 3> tabCaptions{"Algemeen", " E-mail ", " FTP "};
+  Button saveButton{"Opslaan"};
+  Button closeButton{"Sluiten"};
 
   // Tab "Algemeen"
-  Label lblLokatie{"Lokatie:"};
-  TextBox txtLokatie;
-  Label lblCode{"Code:"};
-  TextBox txtCode;
-  Label lblTelefoonnummer{"Telefoonnummer:"};
-  TextBox txtTelefoonnummer;
-  Label lblExt{"File ext.:"};
-  TextBox txtExt;
-  Label lblIPnummer{"IPnummer:"};
-  TextBox txtIPnummer;
-  Label lblPoortnummer{"Poort:"};
-  TextBox txtPoortnummer;
-  Label lblWW{"Wachtwoord:"};
-  TextBox txtWW;
-  Label lblDatapath{"Datapath:"};
-  Label lblSubPath{"SubPath:"};
-  TextBox txtSubPath;
-  Label lblBackupPath{"BackupPath:"};
-  TextBox txtBackupPath;
-  Label lblTimeOffset{"Time Offset:"};
-  ComboBox CboTimeOffset;
-  CheckBox ChkAutoStart{"Lokatie bellen bij autostart via scheduler"};
-  CheckBox ChkSelect{"Lokatie altijd selecteren bij opstarten"};
-  Label FrameDatalogger{"Datalogger"};
-  CheckBox ChkRemoteDelete{"Ontvangen bestanden verwijderen van datalogger"};
-  CheckBox ChkTijdSync{"Tijd remote synchroniseren bij inbellen"};
-  Label FrameVerbinding{"Verbinding"};
+  Label nameLabel{"Lokatie:"};
+  TextBox name;
+  Label locationCodeLabel{"Code:"};
+  TextBox locationCode;
+  Label phoneNumberLabel{"Telefoonnummer:"};
+  TextBox phoneNumber;
+  Label fileExtensionLabel{"File ext.:"};
+  TextBox fileExtension;
+  Label ipAddressLabel{"IPnummer:"};
+  TextBox ipAddress;
+  Label networkPortLabel{"Poort:"};
+  TextBox networkPort;
+  Label passwordLabel{"Wachtwoord:"};
+  TextBox password;
+  Label locationFolderLabel{"Datapath:"};
+  Label subfolderLabel{"SubPath:"};
+  TextBox subfolder;
+  Label backupFolderLabel{"BackupPath:"};
+  TextBox backupFolder;
+  Label timeOffsetLabel{"Time Offset:"};
+  ComboBox timeOffset;
+  CheckBox autoStart{"Lokatie bellen bij autostart via scheduler"};
+  CheckBox selectAtStart{"Lokatie altijd selecteren bij opstarten"};
+  Label loggerFrame{"Datalogger"};
+  CheckBox deleteOnLogger{"Ontvangen bestanden verwijderen van datalogger"};
+  CheckBox setClock{"Tijd remote synchroniseren bij inbellen"};
+  Label linkTypeFrame{"Verbinding"};
   // Indexed by connection type: 0 modem, 1 direct, 2 GSM analogue, 3 LAN, 4 GSM digital.
-  std::array<OptionButton, 5> Opt2{
+  std::array<OptionButton, 5> linkTypes{
       {{"Modem Analoog"}, {"Direct"}, {"GSM Analoog"}, {"Lan (TCPIP)"}, {"GSM Digitaal"}}};
-  Label lblComport{"Comprt:"};
-  ComboBox CboComport;
+  Label serialPortLabel{"Comprt:"};
+  ComboBox serialPort;
 
   // Tab " E-mail "
-  Label lblMailen{"Resultaat mailen naar:"};
-  Label lblAantalS{"Aantal Sensorsets:"};
-  ComboBox CboAantalS;
-  CheckBox ChkFout1{"Alleen bij fouten"};
-  Label lblEmail1{"E-mail adres 1:"};
-  TextBox txtEmail1;
-  CheckBox ChkFout2{"Alleen bij fouten"};
-  Label lblEmail2{"E-mail adres 2:"};
-  TextBox txtEmail2;
+  Label mailToLabel{"Resultaat mailen naar:"};
+  Label sensorSetsLabel{"Aantal Sensorsets:"};
+  ComboBox sensorSets;
+  CheckBox onErrorOnly1{"Alleen bij fouten"};
+  Label reportAddress1Label{"E-mail adres 1:"};
+  TextBox reportAddress1;
+  CheckBox onErrorOnly2{"Alleen bij fouten"};
+  Label reportAddress2Label{"E-mail adres 2:"};
+  TextBox reportAddress2;
 
   // Tab " FTP "
-  CheckBox ChkFTP{"Actief:"};
-  Label lblFTPURL{"URL:"};
-  TextBox txtFTPURL;
-  Label lblFTPuser{"Gebruikersnaam:"};
-  TextBox txtFTPuser;
-  Label lblFTPpwd{"Wachtwoord:"};
-  TextBox txtFTPpwd;
-  Label lblFTPkey{"Sleutelbestand (SFTP):"};
-  TextBox txtFTPkey;
-  CheckBox ChkDelete{"Bestand verwijderen na FTP upload"};
+  CheckBox uploadOn{"Actief:"};
+  Label uploadUrlLabel{"URL:"};
+  TextBox uploadUrl;
+  Label uploadUserLabel{"Gebruikersnaam:"};
+  TextBox uploadUser;
+  Label uploadPasswordLabel{"Wachtwoord:"};
+  TextBox uploadPassword;
+  Label uploadKeyFileLabel{"Sleutelbestand (SFTP):"};
+  TextBox uploadKeyFile;
+  CheckBox deleteAfterUpload{"Bestand verwijderen na FTP upload"};
 
   // The option buttons from top to bottom.
-  static constexpr std::array<int, 5> kOptionOrder{0, 2, 4, 1, 3};
+  static constexpr std::array<int, 5> kLinkTypeOrder{0, 2, 4, 1, 3};
 
-  bool Closed = false;  // set when the dialog is to close; the view then closes it
+  bool closed = false;  // set when the dialog is to close; the view then closes it
 
   // ---- behaviour --------------------------------------------------------------
-  void Form_Load();      // InitScherm
-  void Form_Activate();  // fills the controls from the slot named by txtID
-  void InitScherm();
-  bool TestVelden();  // true when the required fields are present
-  bool SetData();     // stores the controls into the slot; true when stored
+  void load();          // showTexts
+  void showLocation();  // fills the controls from the slot named by slotNumber
+  void showTexts();
+  bool fieldsValid();    // true when the required fields are present
+  bool storeLocation();  // stores the controls into the slot; true when stored
   // The record Save would store; empty when a number in the controls cannot be stored.
   std::optional<LocationRecord> edited() const;
   bool differsFromShown() const;  // Save would store something else than was shown at opening
 
   // ---- events -------------------------------------------------------------------
-  void Change(TextBox& box, const std::string& text);
-  void Click(CheckBox& box, bool checked);
-  void Pick(ComboBox& list, int index);
-  void Opt2_Click(int index);
-  uint16_t txtTelefoonnummer_KeyPress(uint16_t code);  // the code to use, 0 to swallow it
-  bool txtTelefoonnummer_LostFocus();                  // false: the focus goes back to the box
-  void txtExt_LostFocus();
-  void CmdOpslaan_Click();
-  void CmdSluiten_Click();
-  void Form_QueryUnload();  // the window's close box: asks as Close does
+  void edit(TextBox& box, const std::string& text);
+  void click(CheckBox& box, bool checked);
+  void pick(ComboBox& list, int index);
+  void chooseLinkType(int index);
+  uint16_t filterPhoneKey(uint16_t code);  // the code to use, 0 to swallow it
+  bool leavePhoneNumber();                 // false: the focus goes back to the box
+  void leaveFileExtension();
+  void saveLocation();
+  void close();
+  void queryClose();  // the window's close box: asks as Close does
 
-  int selectedOption() const;  // -1 when none
+  int selectedLinkType() const;  // -1 when none
 
  private:
-  bool raisesFlag(const TextBox& box) const;
+  bool marksChanged(const TextBox& box) const;
   bool mayClose();
   std::string commaFields() const;
   std::string numberFields() const;

@@ -20,10 +20,10 @@ struct Texts {
   Text5 col3{"Tijdsync", "Timesync", "Zeitsync", "Timesync", "Timesync"};
   Text5 col4{"Remote verwijderen", "RemoteDelete", "RemotecLöschung", "RemoteDelete", "RemoteDelete"};
   Text5 col5{"Autostart", "Autostart", "Selbststart", "Autostart", "Autostart"};
-  Text5 sluiten{"Sluiten", "Close", "Schließen", "Close", "Close"};
-  Text5 wijzigen{"Wijzigen", "Change", "Änderung", "Change", "Change"};
-  Text5 verwijderen{"Verwijderen", "Delete", "Löschung", "Delete", "Delete"};
-  Text5 nieuw{"Nieuw", "New", "Neu", "New", "New"};
+  Text5 close{"Sluiten", "Close", "Schließen", "Close", "Close"};
+  Text5 change{"Wijzigen", "Change", "Änderung", "Change", "Change"};
+  Text5 remove{"Verwijderen", "Delete", "Löschung", "Delete", "Delete"};
+  Text5 add{"Nieuw", "New", "Neu", "New", "New"};
   Text5 caption{"Lokaties", "Location", "Ablageort", "Location", "Location"};
   Text5 allInUse{
       "Alle 512 lokaties zijn in gebruik. Verwijder eerst een lokatie en sluit dit venster met Sluiten; "
@@ -53,75 +53,75 @@ const Texts kTexts;
 
 LocationsDialog::LocationsDialog(App& app) : m_app(app) {}
 
-void LocationsDialog::Form_Load() {
+void LocationsDialog::load() {
   m_openedLocations = m_app.locations;
   m_openedCount = m_app.locationCount;
-  InitScherm();
-  SetLokatieList();
+  showTexts();
+  fillLocationList();
 }
 
-void LocationsDialog::InitScherm() {
+void LocationsDialog::showTexts() {
   try {
     const std::string& lang = m_app.settings.language;
-    LsvLokatie.columns.clear();
-    LsvLokatie.columns.push_back({kTexts.col1.in(lang), 2000, Align::Left});
-    LsvLokatie.columns.push_back({kTexts.col2.in(lang), 2000, Align::Left});
-    LsvLokatie.columns.push_back({kTexts.col3.in(lang), 800, Align::Left});
-    LsvLokatie.columns.push_back({kTexts.col4.in(lang), 700, Align::Left});
-    LsvLokatie.columns.push_back({kTexts.col5.in(lang), 700, Align::Left});
-    LsvLokatie.touch();
-    CmdSluiten.caption = kTexts.sluiten.in(lang);
-    CmdWijzigen.caption = kTexts.wijzigen.in(lang);
-    CmdVerwijderen.caption = kTexts.verwijderen.in(lang);
-    CmdNieuw.caption = kTexts.nieuw.in(lang);
-    Caption = kTexts.caption.in(lang);
+    locationList.columns.clear();
+    locationList.columns.push_back({kTexts.col1.in(lang), 2000, Align::Left});
+    locationList.columns.push_back({kTexts.col2.in(lang), 2000, Align::Left});
+    locationList.columns.push_back({kTexts.col3.in(lang), 800, Align::Left});
+    locationList.columns.push_back({kTexts.col4.in(lang), 700, Align::Left});
+    locationList.columns.push_back({kTexts.col5.in(lang), 700, Align::Left});
+    locationList.touch();
+    closeButton.caption = kTexts.close.in(lang);
+    changeButton.caption = kTexts.change.in(lang);
+    deleteButton.caption = kTexts.remove.in(lang);
+    addButton.caption = kTexts.add.in(lang);
+    caption = kTexts.caption.in(lang);
   } catch (const std::exception& e) {
     WriteErrorLogOnly(m_app, failureText(m_app, "FrmLokatieINI.InitScherm", e.what()));
   }
 }
 
-void LocationsDialog::SetLokatieList() {
+void LocationsDialog::fillLocationList() {
   try {
     // The operator's row stays selected across a rebuild; rows never move, so it is the same slot.
-    const int selected = LsvLokatie.selectedRow();
-    LsvLokatie.clearRows();
+    const int selected = locationList.selectedRow();
+    locationList.clearRows();
     for (int i = 1; i <= m_app.locationCount; ++i) {
       const LocationRecord& r = m_app.location(i);
-      const int row = LsvLokatie.addRow(r.name);
+      const int row = locationList.addRow(r.name);
       if (r.name.empty()) continue;
-      LsvLokatie.setCell(row, 2,
-                         r.linkType == LinkType::Lan      ? r.ipAddress
-                         : r.linkType == LinkType::Direct ? std::string("Direct")
-                                                          : r.phoneNumber);
-      LsvLokatie.setCell(row, 3, isYes(r.setClock) ? "Yes" : "No");
-      LsvLokatie.setCell(row, 4, isYes(r.deleteOnLogger) ? r.deleteOnLogger.text() : "No");
-      LsvLokatie.setCell(row, 5, isYes(r.autoStart) ? "Yes" : "No");
+      locationList.setCell(row, 2,
+                           r.linkType == LinkType::Lan      ? r.ipAddress
+                           : r.linkType == LinkType::Direct ? std::string("Direct")
+                                                            : r.phoneNumber);
+      locationList.setCell(row, 3, isYes(r.setClock) ? "Yes" : "No");
+      locationList.setCell(row, 4, isYes(r.deleteOnLogger) ? r.deleteOnLogger.text() : "No");
+      locationList.setCell(row, 5, isYes(r.autoStart) ? "Yes" : "No");
     }
-    if (selected >= 1 && selected <= LsvLokatie.rowCount()) LsvLokatie.select(selected);
+    if (selected >= 1 && selected <= locationList.rowCount()) locationList.select(selected);
   } catch (const std::exception& e) {
     WriteErrorLogOnly(m_app, failureText(m_app, "FrmLokatieINI.SetLokatieList", e.what()));
   }
 }
 
-void LocationsDialog::LsvLokatie_Click(int row) {
-  if (row >= 0 && row <= LsvLokatie.rowCount()) LsvLokatie.select(row);
+void LocationsDialog::selectRow(int row) {
+  if (row >= 0 && row <= locationList.rowCount()) locationList.select(row);
 }
 
 void LocationsDialog::editLocation(const std::string& id) {
   LocationDialog sub(m_app);
-  sub.txtDatapath.text = m_app.settings.dataFolder;
-  sub.sDataPath = m_app.settings.dataFolder;
-  sub.txtID.text = id;
-  sub.Gewijzigd = false;
-  sub.Form_Load();
-  sub.Form_Activate();
+  sub.locationFolder.text = m_app.settings.dataFolder;
+  sub.dataFolder = m_app.settings.dataFolder;
+  sub.slotNumber.text = id;
+  sub.changed = false;
+  sub.load();
+  sub.showLocation();
   m_app.host.showModal(sub);
   // However the window went away, it goes through its own closing rules.
-  if (!sub.Closed) sub.Form_QueryUnload();
-  SetLokatieList();
+  if (!sub.closed) sub.queryClose();
+  fillLocationList();
 }
 
-void LocationsDialog::CmdNieuw_Click() {
+void LocationsDialog::addLocation() {
   try {
     // Deleted slots are only freed when Close writes and rereads the list, so a full
     // table is refused here, before anything is typed in vain.
@@ -136,9 +136,9 @@ void LocationsDialog::CmdNieuw_Click() {
   }
 }
 
-void LocationsDialog::CmdWijzigen_Click() {
+void LocationsDialog::changeLocation() {
   try {
-    const int row = LsvLokatie.selectedRow();
+    const int row = locationList.selectedRow();
     if (row == 0) {
       m_app.host.messageBox(
           nlOrEn(m_app.settings.language, "Geen lokatie geselecteerd!", "No locatie Selected!"));
@@ -150,26 +150,26 @@ void LocationsDialog::CmdWijzigen_Click() {
   }
 }
 
-void LocationsDialog::CmdVerwijderen_Click() {
+void LocationsDialog::deleteLocation() {
   try {
     const std::string& lang = m_app.settings.language;
-    const int row = LsvLokatie.selectedRow();
+    const int row = locationList.selectedRow();
     if (row == 0) {
       m_app.host.messageBox(nlOrEn(lang, "Geen lokatie geselecteerd!", "No location selected!"));
       return;
     }
-    const std::string name = LsvLokatie.row(row).text();
+    const std::string name = locationList.row(row).text();
     const std::string question =
         nlOrEn(lang, "Lokatie " + name + " verwijderen?", "Lokation " + name + " delete?");
     if (m_app.host.messageBox(question, MsgButtons::YesNo, MsgIcon::Question) != MsgAnswer::Yes) return;
     m_app.location(row).name.clear();
-    SetLokatieList();
+    fillLocationList();
   } catch (const std::exception& e) {
     WriteErrorLogOnly(m_app, failureText(m_app, "FrmLokatieINI.Cmdverwijderen", e.what()));
   }
 }
 
-void LocationsDialog::CmdSluiten_Click() {
+void LocationsDialog::close() {
   // Reloading after a failed write would throw the operator's changes away: stay open.
   if (!writeLocationList(m_app)) {
     m_app.host.messageBox(kTexts.notSaved.in(m_app.settings.language) + ErrorText(m_app), MsgButtons::Ok,
@@ -180,26 +180,26 @@ void LocationsDialog::CmdSluiten_Click() {
     m_app.reloadLocations();
   else
     readLocationList(m_app);
-  Closed = true;
+  closed = true;
 }
 
-void LocationsDialog::Form_QueryUnload() {
-  if (Closed) return;
+void LocationsDialog::queryClose() {
+  if (closed) return;
   if (m_app.locationCount != m_openedCount || m_app.locations != m_openedLocations) {
     const MsgAnswer answer = m_app.host.messageBox(kTexts.changed.in(m_app.settings.language),
                                                    MsgButtons::YesNoCancel, MsgIcon::Question);
     if (answer == MsgAnswer::Cancel) return;
     // A failed write has been reported and keeps the dialog open with the changes.
-    if (answer == MsgAnswer::Yes) return CmdSluiten_Click();
+    if (answer == MsgAnswer::Yes) return close();
   }
-  DropChanges();
+  dropChanges();
 }
 
-void LocationsDialog::DropChanges() {
-  if (Closed) return;
+void LocationsDialog::dropChanges() {
+  if (closed) return;
   m_app.locations = m_openedLocations;
-  m_app.locationCount = m_openedCount;
-  Closed = true;
+  m_app.locationCount = static_cast<decltype(m_app.locationCount)>(m_openedCount);
+  closed = true;
 }
 
 }  // namespace vz

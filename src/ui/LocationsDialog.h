@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,38 +19,37 @@ class LocationsDialog : public ModalWindow {
   explicit LocationsDialog(App& app);
 
   // ---- controls -------------------------------------------------------------
-  std::string Caption = "Lokaties";
-  ListView LsvLokatie;  // row i is slot i
-  Button CmdNieuw{"Nieuw"};
-  Button CmdVerwijderen{"Verwijderen"};
-  Button CmdWijzigen{"Wijzigen"};
-  Button CmdSluiten{"Sluiten"};
+  std::string caption = "Lokaties";
+  ListView locationList;  // row i is slot i
+  Button addButton{"Nieuw"};
+  Button deleteButton{"Verwijderen"};
+  Button changeButton{"Wijzigen"};
+  Button closeButton{"Sluiten"};
 
-  bool Closed = false;  // set when the dialog is to close; the view then closes it
+  bool closed = false;  // set when the dialog is to close; the view then closes it
 
   // ---- behaviour --------------------------------------------------------------
-  void Form_Load();  // InitScherm, SetLokatieList
-  void InitScherm();
-  void SetLokatieList();
+  void load();  // showTexts, fillLocationList
+  void showTexts();
+  void fillLocationList();
 
   // ---- events -------------------------------------------------------------------
-  void LsvLokatie_Click(int row);  // a row selected (0: none)
-  void CmdNieuw_Click();
-  void CmdWijzigen_Click();
-  void LsvLokatie_DblClick() { CmdWijzigen_Click(); }
-  void CmdVerwijderen_Click();
-  void CmdSluiten_Click();
+  void selectRow(int row);  // a row selected (0: none)
+  void addLocation();
+  void changeLocation();
+  void deleteLocation();
+  void close();
   // The window's close box: after a change, asks whether to save (Yes as Close, No drops
   // every change since opening, Cancel stays open).
-  void Form_QueryUnload();
-  void DropChanges();  // closes with the table as it was when the dialog opened
+  void queryClose();
+  void dropChanges();  // closes with the table as it was when the dialog opened
 
  private:
   void editLocation(const std::string& id);
   App& m_app;
   // The table as it was when the dialog opened, put back when it is closed by its close box.
   std::vector<LocationRecord> m_openedLocations;
-  int16_t m_openedCount = 0;
+  int m_openedCount = 0;
 };
 
 }  // namespace vz

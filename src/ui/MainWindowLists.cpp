@@ -240,7 +240,7 @@ void MainWindow::LsvFileList_DblClick() {
     const std::string saved = LsvFileList.cell(row, 2);
     if (saved.empty()) return;
     FileViewer viewer(m_app.settings.language);
-    viewer.txtBestand.text = saved;
+    viewer.fileName.text = saved;
     if (saved == "-") {
       m_app.host.messageBox(kFileNotFound.in(m_app.settings.language));
       return;

@@ -57,7 +57,7 @@ void MainWindow::CmdErrorLog_Click() {
     m_app.host.messageBox(error);
     return;
   }
-  viewer.txtBestand.text = "Veruzudive.log";
+  viewer.fileName.text = "Veruzudive.log";
   m_app.host.showModal(viewer);
 }
 

@@ -22,10 +22,10 @@ namespace {
 
 const Text5 kCaption{"Sessie log Overzicht", "Session log view", "Session übersicht",
                      "Vue de notation de session", "Vista del ceppo di sessione"};
-const Text5 kSluiten{"Sluiten", "Close", "Schließen", "Fin", "Fine"};
-const Text5 kPrinten{"Printen", "Print", "Drucken", "Copie", "Stampa"};
-const Text5 kBestandnaam{"Bestand:", "File:", "Datenblock:", "Dossier:", "Lima:"};
-const Text5 kNaam{"Koptekst:", "Header:", "Schlagzeile:", "Header:", "Intestazione:"};
+const Text5 kClose{"Sluiten", "Close", "Schließen", "Fin", "Fine"};
+const Text5 kPrint{"Printen", "Print", "Drucken", "Copie", "Stampa"};
+const Text5 kFileName{"Bestand:", "File:", "Datenblock:", "Dossier:", "Lima:"};
+const Text5 kHeader{"Koptekst:", "Header:", "Schlagzeile:", "Header:", "Intestazione:"};
 
 const char* const kLegendNl[4] = {"TS = Totaal aantal sensorsets", "TR = Totaal aantal regels in databestand",
                                   "CI = Totaal tellingen van oneven kolommen in databestand",
@@ -54,7 +54,7 @@ bool isSep(char c) {
 }
 
 // The session log folder under the data path.
-std::string sesLogFolder(const std::string& dataPath) {
+std::string sessionLogFolder(const std::string& dataPath) {
   if (dataPath.empty() || isSep(dataPath.back())) return dataPath + "SesLog";
   return dataPath + kSep + "SesLog";
 }
@@ -102,29 +102,29 @@ const char* SessionLogViewer::symbolMark(int symbolIndex) {
 }
 
 SessionLogViewer::SessionLogViewer(App& app) : m_app(app), m_printer(app.printer) {
-  LsvSession.columns = {{"Message", kWidth - 600, Align::Left}};
-  for (Button* b : {&CmdLeftMax, &CmdLeft, &CmdRight, &CmdRightMax}) b->enabled = false;
+  entries.columns = {{"Message", kWidth - 600, Align::Left}};
+  for (Button* b : {&firstButton, &previousButton, &nextButton, &lastButton}) b->enabled = false;
 }
 
-void SessionLogViewer::InitScherm() {
+void SessionLogViewer::showTexts() {
   const std::string& lang = m_app.settings.language;
-  Caption = kCaption.in(lang);
-  CmdSluiten.caption = kSluiten.in(lang);
-  CmdPrinten.caption = kPrinten.in(lang);
-  lblBestandnaam.caption = kBestandnaam.in(lang);
-  lblNaam.caption = kNaam.in(lang);
+  caption = kCaption.in(lang);
+  closeButton.caption = kClose.in(lang);
+  printButton.caption = kPrint.in(lang);
+  fileNameLabel.caption = kFileName.in(lang);
+  headerLabel.caption = kHeader.in(lang);
   const char* const* legend = isDutch(lang) ? kLegendNl : kLegendEn;
-  Label* labels[4] = {&lblL1, &lblL2, &lblL3, &lblL4};
+  Label* labels[4] = {&legendLine1, &legendLine2, &legendLine3, &legendLine4};
   for (int i = 0; i < 4; ++i) labels[i]->caption = legend[i];
 }
 
-void SessionLogViewer::Load() {
-  InitScherm();
+void SessionLogViewer::load() {
+  showTexts();
   m_dialogAtRoot = false;
   m_closeRequested = false;
-  setFileListFolder(sesLogFolder(m_app.settings.dataFolder));
+  setFileListFolder(sessionLogFolder(m_app.settings.dataFolder));
   const bool found = !m_fileList.empty();
-  for (Button* b : {&CmdLeftMax, &CmdLeft, &CmdRight, &CmdRightMax}) b->enabled = found;
+  for (Button* b : {&firstButton, &previousButton, &nextButton, &lastButton}) b->enabled = found;
   if (found) showCurrent();
 }
 
@@ -133,32 +133,30 @@ void SessionLogViewer::setFileListFolder(const std::string& folder) {
   while (m_folder.size() > 1 && isSep(m_folder.back())) m_folder.pop_back();
   m_fileList = sessionLogNames(m_folder);
   m_first = 0;
-  // Positions are 16-bit, as the window's state has them.
-  if (m_fileList.size() > static_cast<size_t>(INT16_MAX)) m_fileList.resize(INT16_MAX);
-  m_last = m_current = static_cast<int16_t>(static_cast<int>(m_fileList.size()) - 1);
+  m_last = m_current = static_cast<int>(m_fileList.size()) - 1;
 }
 
 void SessionLogViewer::showCurrent() {
   // An empty list has no name to show: a step then leaves the box as it is.
   if (m_current < 0 || static_cast<size_t>(m_current) >= m_fileList.size()) return;
-  setBestandnaam(joinPath(m_folder, m_fileList[static_cast<size_t>(m_current)]));
+  showFile(joinPath(m_folder, m_fileList[static_cast<size_t>(m_current)]));
 }
 
-void SessionLogViewer::setBestandnaam(const std::string& path) {
-  txtBestandnaam.text = path;
-  ReadSessionLog();
+void SessionLogViewer::showFile(const std::string& path) {
+  fileName.text = path;
+  readShownFile();
 }
 
-void SessionLogViewer::ReadSessionLog() {
-  txtNaam.text.clear();
-  LsvSession.clearRows();
-  if (txtBestandnaam.text.empty() || txtBestandnaam.text.find('*') != std::string::npos) {
-    txtBestandnaam.text.clear();
+void SessionLogViewer::readShownFile() {
+  header.text.clear();
+  entries.clearRows();
+  if (fileName.text.empty() || fileName.text.find('*') != std::string::npos) {
+    fileName.text.clear();
     return;
   }
   std::error_code ec;
   std::string content;
-  if (!readTextFile(txtBestandnaam.text, content, ec)) {
+  if (!readTextFile(fileName.text, content, ec)) {
     WriteErrorLog(m_app, failureText(m_app, "FrmSessionLog.ReadSessionLog", ec.message()));
     return;
   }
@@ -166,27 +164,27 @@ void SessionLogViewer::ReadSessionLog() {
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string& line = lines[i];
     if (i == 0) {
-      txtNaam.text = line;
+      header.text = line;
       continue;
     }
     int code = 0;
     if (line.empty() || !entryCode(line, code)) continue;
-    const int row = LsvSession.addRow(line.size() > 3 ? line.substr(3) : std::string());
-    LsvSession.setIcon(row, code + 1);
+    const int row = entries.addRow(line.size() > 3 ? line.substr(3) : std::string());
+    entries.setIcon(row, code + 1);
   }
 }
 
-void SessionLogViewer::CmdLeftMax_Click() {
+void SessionLogViewer::showFirst() {
   m_current = m_first;
   showCurrent();
 }
 
-void SessionLogViewer::CmdRightMax_Click() {
+void SessionLogViewer::showLast() {
   m_current = m_last;
   showCurrent();
 }
 
-void SessionLogViewer::CmdLeft_Click() {
+void SessionLogViewer::showPrevious() {
   if (m_current <= m_first) {
     m_app.host.beep();
     return;
@@ -195,7 +193,7 @@ void SessionLogViewer::CmdLeft_Click() {
   showCurrent();
 }
 
-void SessionLogViewer::CmdRight_Click() {
+void SessionLogViewer::showNext() {
   if (m_current >= m_last) {
     m_app.host.beep();
     return;
@@ -204,10 +202,10 @@ void SessionLogViewer::CmdRight_Click() {
   showCurrent();
 }
 
-void SessionLogViewer::CmdOpen_Click() {
+void SessionLogViewer::openFile() {
   const std::string where = "FrmSessionlog.CmdOpen.Click ";
   if (!m_dialogAtRoot) {
-    std::string folder = sesLogFolder(m_app.settings.dataFolder);
+    std::string folder = sessionLogFolder(m_app.settings.dataFolder);
     if (!MakePath(folder)) {
       m_dialogFileName = joinPath(folder, kPattern);
     } else {
@@ -217,11 +215,11 @@ void SessionLogViewer::CmdOpen_Click() {
   }
   const std::string chosen = openFileDialog ? openFileDialog(m_dialogFileName, kFilter) : std::string();
   if (chosen.empty() || chosen.find('*') != std::string::npos) {
-    setBestandnaam("");
+    showFile("");
     return;
   }
   m_dialogFileName = chosen;
-  setBestandnaam(chosen);
+  showFile(chosen);
 
   // The folder of the chosen file becomes the folder the step buttons walk.
   const size_t cut = chosen.find_last_of(std::string(1, kSep) + "\\");
@@ -234,15 +232,15 @@ void SessionLogViewer::CmdOpen_Click() {
   setFileListFolder(cut == 0 ? std::string(1, kSep) : chosen.substr(0, cut));
   if (m_last > 0) {
     const auto it = std::find(m_fileList.begin(), m_fileList.end(), name);
-    if (it != m_fileList.end()) m_current = static_cast<int16_t>(it - m_fileList.begin());
+    if (it != m_fileList.end()) m_current = static_cast<int>(it - m_fileList.begin());
   }
 }
 
-void SessionLogViewer::CmdPrinten_Click() {
-  PrintSessionLog(m_app, m_printer, txtNaam.text, txtBestandnaam.text, LsvSession);
+void SessionLogViewer::print() {
+  PrintSessionLog(m_app, m_printer, header.text, fileName.text, entries);
 }
 
-void SessionLogViewer::CmdSluiten_Click() {
+void SessionLogViewer::close() {
   m_closeRequested = true;
   if (onClose) onClose();
 }

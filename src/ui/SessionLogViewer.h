@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,42 +27,42 @@ class SessionLogViewer : public ModalWindow {
   // ---- controls -------------------------------------------------------------
   static constexpr int kWidth = 9480;  // twips
   static constexpr int kHeight = 7080;
-  std::string Caption;
-  Label lblBestandnaam;
-  TextBox txtBestandnaam;  // every change loads the file it names (setBestandnaam)
-  Button CmdOpen;
-  Label lblNaam;
-  TextBox txtNaam;
-  Label Frame3{"Legenda"};
-  Label lblL1, lblL2, lblL3, lblL4;
-  ListView LsvSession;  // column "Message"; a row's icon is its symbol index (code + 1)
-  Button CmdLeftMax{"<<"}, CmdLeft{"<"}, CmdRight{">"}, CmdRightMax{">>"};
-  Button CmdPrinten, CmdSluiten;
+  std::string caption;
+  Label fileNameLabel;
+  TextBox fileName;  // every change loads the file it names (showFile)
+  Button openButton;
+  Label headerLabel;
+  TextBox header;
+  Label legendFrame{"Legenda"};
+  Label legendLine1, legendLine2, legendLine3, legendLine4;
+  ListView entries;  // column "Message"; a row's icon is its symbol index (code + 1)
+  Button firstButton{"<<"}, previousButton{"<"}, nextButton{">"}, lastButton{">>"};
+  Button printButton, closeButton;
 
   // The symbols of the image list: symbol index 1..4 stands for these marks.
   static const char* symbolMark(int symbolIndex);  // nullptr outside 1..4
 
   // ---- behaviour ------------------------------------------------------------
-  void Load();
-  void InitScherm();
-  void ReadSessionLog();
-  // Puts a path into txtBestandnaam and loads it, as a change of the box's text does.
-  void setBestandnaam(const std::string& path);
+  void load();
+  void showTexts();
+  void readShownFile();
+  // Puts a path into fileName and loads it, as a change of the box's text does.
+  void showFile(const std::string& path);
 
-  void CmdLeftMax_Click();
-  void CmdLeft_Click();
-  void CmdRight_Click();
-  void CmdRightMax_Click();
-  void CmdOpen_Click();
-  void CmdPrinten_Click();  // Printen: the session log report
-  void CmdSluiten_Click();
+  void showFirst();
+  void showPrevious();
+  void showNext();
+  void showLast();
+  void openFile();
+  void print();  // the session log report
+  void close();
 
   // ---- window state ---------------------------------------------------------
   const std::string& currentFolder() const { return m_folder; }
   const std::vector<std::string>& fileList() const { return m_fileList; }
-  int16_t first() const { return m_first; }
-  int16_t last() const { return m_last; }
-  int16_t current() const { return m_current; }
+  int first() const { return m_first; }
+  int last() const { return m_last; }
+  int current() const { return m_current; }
   bool closeRequested() const { return m_closeRequested; }
 
   // Services: the view sets these; tests script them.
@@ -81,9 +80,9 @@ class SessionLogViewer : public ModalWindow {
   Printer* m_printer = nullptr;
   std::string m_folder;
   std::vector<std::string> m_fileList;
-  int16_t m_first = 0;
-  int16_t m_last = -1;
-  int16_t m_current = -1;
+  int m_first = 0;
+  int m_last = -1;
+  int m_current = -1;
   bool m_dialogAtRoot = false;
   std::string m_dialogFileName;
   bool m_closeRequested = false;

@@ -20,25 +20,27 @@ namespace {
 // The dialog's texts. The original's exist only in Dutch, German and English (French and
 // Italian read English); the monitoring tab's texts are in all five languages.
 struct Texts {
-  Text5 sluiten{"Sluiten", "Close", "Schließen", "Close", "Close"};
-  Text5 opslaan{"Opslaan", "Save", "Ablegen", "Save", "Save"};
+  Text5 close{"Sluiten", "Close", "Schließen", "Close", "Close"};
+  Text5 save{"Opslaan", "Save", "Ablegen", "Save", "Save"};
   Text5 caption{"Systeem Instellingen", "System Configuration", "Systemkonfiguration", "System Configuration",
                 "System Configuration"};
   Text5 redials{"Aantal keren opnieuw proberen bellen via modem:", "Count of repeat number dialing:",
                 "Anzahl der wiederholten Anwahlen:", "Count of repeat number dialing:",
                 "Count of repeat number dialing:"};
-  Text5 herhaal{"Aantal keren bestanden ophalen bij fout:", "Count of repeat file received after failed:",
-                "Anzahl der wiederholten Datenblocks nach Versagen:",
-                "Count of repeat file received after failed:", "Count of repeat file received after failed:"};
-  Text5 prifix{"Prifix nummer:", "Prifix dialnumber:", "Dialnumber Prifix:", "Prifix dialnumber:",
-               "Prifix dialnumber:"};
-  Text5 taal{"Taal:", "Language:", "Sprache:", "Language:", "Language:"};
+  Text5 fetchPasses{
+      "Aantal keren bestanden ophalen bij fout:", "Count of repeat file received after failed:",
+      "Anzahl der wiederholten Datenblocks nach Versagen:", "Count of repeat file received after failed:",
+      "Count of repeat file received after failed:"};
+  Text5 dialPrefix{"Prifix nummer:", "Prifix dialnumber:", "Dialnumber Prifix:", "Prifix dialnumber:",
+                   "Prifix dialnumber:"};
+  Text5 language{"Taal:", "Language:", "Sprache:", "Language:", "Language:"};
   Text5 analyse{"Bestanden controleren op '0' tellingen", "Files after receive check on '0' counts",
                 "Akten, nachdem Überprüfung auf empfangen Sie, '0'zählt",
                 "Files after receive check on '0' counts", "Files after receive check on '0' counts"};
-  Text5 dataMap{"Data map:", "Data Directory:", "Daten Verzeichnis:", "Data Directory:", "Data Directory:"};
-  Text5 backupMap{"Data Backup map:", "Backup Directory:", "Daten Back Verzeichnis:", "Backup Directory:",
-                  "Backup Directory:"};
+  Text5 dataFolder{
+      "Data map:", "Data Directory:", "Daten Verzeichnis:", "Data Directory:", "Data Directory:"};
+  Text5 backupFolder{"Data Backup map:", "Backup Directory:", "Daten Back Verzeichnis:", "Backup Directory:",
+                     "Backup Directory:"};
   Text5 monitorTab{"  Bewaking  ", "  Monitoring  ", "  Überwachung  ", "  Surveillance  ",
                    "  Monitoraggio  "};
   Text5 staleDays{"Dagen zonder nieuwe data voor een alarm (0 = geen alarm):",
@@ -107,60 +109,60 @@ std::string withoutColon(std::string s) {
   return s;
 }
 
-std::string defaultDataMap() {
+std::string defaultDataFolder() {
   return joinPath(homeFolder(), "VRQ_DATA") + kSep;
 }
 
 }  // namespace
 
 SettingsDialog::SettingsDialog(App& app) : m_app(app) {
-  CboRedial.items = numberItems(1, 6);
-  CboAantalHerhaal.items = numberItems(1, 6);
-  CboTaal.items = {"UK", "NL", "DL", "FR", "IT"};
-  CboSpeaker.items = numberItems(0, 3);
-  txtPrifix.maxLength = 25;
-  txtBlacklist.maxLength = 25;
-  txtDataMap.readOnly = true;
-  txtDataBackupMap.readOnly = true;
-  txtPassword.password = true;
-  txtStaleDays.maxLength = 3;
-  txtLinesAtOnce.maxLength = 2;
-  txtRetryRounds.maxLength = 1;
-  txtRetryWait.maxLength = 3;
+  redials.items = numberItems(1, 6);
+  fetchPasses.items = numberItems(1, 6);
+  language.items = {"UK", "NL", "DL", "FR", "IT"};
+  speakerVolume.items = numberItems(0, 3);
+  dialPrefix.maxLength = 25;
+  blacklistReset.maxLength = 25;
+  dataFolder.readOnly = true;
+  backupDataFolder.readOnly = true;
+  smtpPassword.password = true;
+  staleDays.maxLength = 3;
+  linesAtOnce.maxLength = 2;
+  retryRounds.maxLength = 1;
+  retryWaitMinutes.maxLength = 3;
 }
 
-void SettingsDialog::Form_Load() {
+void SettingsDialog::load() {
   try {
-    InitTeksten();
-    VulVelden();
+    showTexts();
+    fillFields();
   } catch (const std::exception& e) {
     m_app.host.messageBox(e.what());
   }
 }
 
-void SettingsDialog::InitTeksten() {
+void SettingsDialog::showTexts() {
   const std::string& lang = m_app.settings.language;
-  Cmdsluiten.caption = kTexts.sluiten.in(lang);
-  CmdOpslaan.caption = kTexts.opslaan.in(lang);
-  Caption = kTexts.caption.in(lang);
-  lblRedial.caption = kTexts.redials.in(lang);
-  lblAantalHerhaal.caption = kTexts.herhaal.in(lang);
-  lblPrifix.caption = kTexts.prifix.in(lang);
-  lblTaal.caption = kTexts.taal.in(lang);
-  ChkAnalyse.caption = kTexts.analyse.in(lang);
-  lblDataMap.caption = kTexts.dataMap.in(lang);
-  lblDataBackupMap.caption = kTexts.backupMap.in(lang);
-  TabCaptions[2] = kTexts.monitorTab.in(lang);
-  lblStaleDays.caption = kTexts.staleDays.in(lang);
-  lblAlertAddress.caption = kTexts.alertAddress.in(lang);
-  lblLinesAtOnce.caption = kTexts.linesAtOnce.in(lang);
-  lblStatusDir.caption = kTexts.statusFolder.in(lang);
-  lblPrometheusDir.caption = kTexts.metricsFolder.in(lang);
-  lblRetryRounds.caption = kTexts.retryRounds.in(lang);
-  lblRetryWait.caption = kTexts.retryWaitMinutes.in(lang);
+  closeButton.caption = kTexts.close.in(lang);
+  saveButton.caption = kTexts.save.in(lang);
+  caption = kTexts.caption.in(lang);
+  redialsLabel.caption = kTexts.redials.in(lang);
+  fetchPassesLabel.caption = kTexts.fetchPasses.in(lang);
+  dialPrefixLabel.caption = kTexts.dialPrefix.in(lang);
+  languageLabel.caption = kTexts.language.in(lang);
+  analyse.caption = kTexts.analyse.in(lang);
+  dataFolderLabel.caption = kTexts.dataFolder.in(lang);
+  backupDataFolderLabel.caption = kTexts.backupFolder.in(lang);
+  tabCaptions[2] = kTexts.monitorTab.in(lang);
+  staleDaysLabel.caption = kTexts.staleDays.in(lang);
+  alertAddressLabel.caption = kTexts.alertAddress.in(lang);
+  linesAtOnceLabel.caption = kTexts.linesAtOnce.in(lang);
+  statusFolderLabel.caption = kTexts.statusFolder.in(lang);
+  metricsFolderLabel.caption = kTexts.metricsFolder.in(lang);
+  retryRoundsLabel.caption = kTexts.retryRounds.in(lang);
+  retryWaitLabel.caption = kTexts.retryWaitMinutes.in(lang);
 }
 
-void SettingsDialog::VulVelden() {
+void SettingsDialog::fillFields() {
   // The file's values: not the flag menu's language, nor the window's own analysis switch.
   const SystemSettings& s = m_app.settingsInFile ? *m_app.settingsInFile : m_app.settings;
   const std::string& lang = m_app.settings.language;
@@ -171,29 +173,29 @@ void SettingsDialog::VulVelden() {
   };
   m_app.host.setBusyPointer(true);
   try {
-    fill(CboTaal, lblTaal, s.language.empty() ? "UK" : s.language);
-    Change(txtDataMap, s.dataFolder.empty() ? defaultDataMap() : s.dataFolder);
-    Change(txtDataBackupMap,
-           s.backupDataFolder.empty() ? joinPath(defaultDataMap(), "BAK") + kSep : s.backupDataFolder);
-    Change(txtPrifix, s.dialPrefix);
-    fill(CboRedial, lblRedial, s.redials.empty() ? "1" : s.redials);
-    fill(CboAantalHerhaal, lblAantalHerhaal, s.fetchPasses == 0 ? "1" : std::to_string(s.fetchPasses));
-    ChkAnalyse.checked = s.analyse == OnOff::On;
-    fill(CboSpeaker, lblSpeaker, s.speakerVolume);
-    Change(txtBlacklist, s.blacklistReset);
-    Change(txtsmtp, s.smtpServer);
-    Change(txtUserID, s.smtpUser);
-    Change(txtPassword, s.smtpPassword);
-    Change(txtMailafzender, s.mailFrom);
-    Change(txtMailOnderwerp, s.mailSubject);
-    Change(txtStaleDays, std::to_string(s.staleDays));
-    Change(txtAlertAddress, s.alertAddress);
-    Change(txtLinesAtOnce, std::to_string(s.linesAtOnce));
-    Change(txtStatusDir, s.statusFolder);
-    Change(txtPrometheusDir, s.metricsFolder);
-    Change(txtRetryRounds, std::to_string(s.retryRounds));
-    Change(txtRetryWait, std::to_string(s.retryWaitMinutes));
-    Gewijzigd = false;
+    fill(language, languageLabel, s.language.empty() ? "UK" : s.language);
+    edit(dataFolder, s.dataFolder.empty() ? defaultDataFolder() : s.dataFolder);
+    edit(backupDataFolder,
+         s.backupDataFolder.empty() ? joinPath(defaultDataFolder(), "BAK") + kSep : s.backupDataFolder);
+    edit(dialPrefix, s.dialPrefix);
+    fill(redials, redialsLabel, s.redials.empty() ? "1" : s.redials);
+    fill(fetchPasses, fetchPassesLabel, s.fetchPasses == 0 ? "1" : std::to_string(s.fetchPasses));
+    analyse.checked = s.analyse == OnOff::On;
+    fill(speakerVolume, speakerVolumeLabel, s.speakerVolume);
+    edit(blacklistReset, s.blacklistReset);
+    edit(smtpServer, s.smtpServer);
+    edit(smtpUser, s.smtpUser);
+    edit(smtpPassword, s.smtpPassword);
+    edit(mailFrom, s.mailFrom);
+    edit(mailSubject, s.mailSubject);
+    edit(staleDays, std::to_string(s.staleDays));
+    edit(alertAddress, s.alertAddress);
+    edit(linesAtOnce, std::to_string(s.linesAtOnce));
+    edit(statusFolder, s.statusFolder);
+    edit(metricsFolder, s.metricsFolder);
+    edit(retryRounds, std::to_string(s.retryRounds));
+    edit(retryWaitMinutes, std::to_string(s.retryWaitMinutes));
+    changed = false;
     m_shown = values();
   } catch (const std::exception& e) {
     m_app.host.setBusyPointer(false);
@@ -207,34 +209,33 @@ void SettingsDialog::VulVelden() {
     m_app.host.messageBox(kTexts.notInList.in(lang) + notInList, MsgButtons::Ok, MsgIcon::Information);
 }
 
-bool SettingsDialog::raisesFlag(const TextBox& box) const {
-  return &box == &txtDataMap || &box == &txtDataBackupMap || &box == &txtsmtp || &box == &txtUserID ||
-         &box == &txtPassword || &box == &txtMailafzender || &box == &txtMailOnderwerp ||
-         &box == &txtStaleDays || &box == &txtAlertAddress || &box == &txtLinesAtOnce ||
-         &box == &txtStatusDir || &box == &txtPrometheusDir || &box == &txtRetryRounds ||
-         &box == &txtRetryWait;
+bool SettingsDialog::marksChanged(const TextBox& box) const {
+  return &box == &dataFolder || &box == &backupDataFolder || &box == &smtpServer || &box == &smtpUser ||
+         &box == &smtpPassword || &box == &mailFrom || &box == &mailSubject || &box == &staleDays ||
+         &box == &alertAddress || &box == &linesAtOnce || &box == &statusFolder || &box == &metricsFolder ||
+         &box == &retryRounds || &box == &retryWaitMinutes;
 }
 
-void SettingsDialog::Change(TextBox& box, const std::string& text) {
+void SettingsDialog::edit(TextBox& box, const std::string& text) {
   if (box.text == text) return;
   box.text = text;
-  if (raisesFlag(box)) Gewijzigd = true;
+  if (marksChanged(box)) changed = true;
 }
 
-void SettingsDialog::Pick(ComboBox& list, int index) {
+void SettingsDialog::pick(ComboBox& list, int index) {
   if (index < 0 || index >= static_cast<int>(list.items.size())) return;
   list.listIndex = index;
   list.text = list.items[static_cast<size_t>(index)];
-  if (&list == &CboTaal || &list == &CboRedial || &list == &CboAantalHerhaal) Gewijzigd = true;
+  if (&list == &language || &list == &redials || &list == &fetchPasses) changed = true;
 }
 
-void SettingsDialog::ChkAnalyse_Click(bool checked) {
-  ChkAnalyse.checked = checked;
-  Gewijzigd = true;
+void SettingsDialog::setAnalyse(bool checked) {
+  analyse.checked = checked;
+  changed = true;
 }
 
-uint16_t SettingsDialog::txtPrifix_KeyPress(uint16_t code) {
-  Gewijzigd = true;
+uint16_t SettingsDialog::filterDialPrefixKey(uint16_t code) {
+  changed = true;
   const uint16_t use = KeyFilterDialString(code);
   if (use != 0) return use;
   // A key the dial string cannot hold is said, not dropped without a word.
@@ -242,55 +243,55 @@ uint16_t SettingsDialog::txtPrifix_KeyPress(uint16_t code) {
     m_app.host.messageBox(kCommaMessage);
   else
     m_app.host.messageBox(
-        withoutColon(lblPrifix.caption) + ": " + kTexts.dialString.in(m_app.settings.language),
+        withoutColon(dialPrefixLabel.caption) + ": " + kTexts.dialString.in(m_app.settings.language),
         MsgButtons::Ok, MsgIcon::Information);
   return 0;
 }
 
-uint16_t SettingsDialog::txtNumber_KeyPress(uint16_t code) {
+uint16_t SettingsDialog::filterNumberKey(uint16_t code) {
   return KeyFilterDigits(code);
 }
 
 void SettingsDialog::pickFolder(TextBox& box) {
   FolderPicker picker(m_app);
-  picker.NewPath = box.text;
-  picker.Form_Load();
+  picker.pickedFolder = box.text;
+  picker.load();
   m_app.host.showModal(picker);
-  if (!picker.Closed) picker.Form_QueryUnload();
-  if (!picker.NewPath.empty()) Change(box, picker.NewPath);
+  if (!picker.closed) picker.queryClose();
+  if (!picker.pickedFolder.empty()) edit(box, picker.pickedFolder);
 }
 
-void SettingsDialog::CmdBestand_Click() {
-  pickFolder(txtDataMap);
+void SettingsDialog::pickDataFolder() {
+  pickFolder(dataFolder);
 }
-void SettingsDialog::CmdBestand1_Click() {
-  pickFolder(txtDataBackupMap);
+void SettingsDialog::pickBackupFolder() {
+  pickFolder(backupDataFolder);
 }
 
 SettingsValues SettingsDialog::values() const {
   SettingsValues v;
-  v.dataFolder = txtDataMap.text;
-  v.backupDataFolder = txtDataBackupMap.text;
-  v.dialPrefix = txtPrifix.text;
-  v.fetchPasses = CboAantalHerhaal.text;
-  v.language = CboTaal.text;
-  v.redials = CboRedial.text;
-  v.analyse = ChkAnalyse.checked;
-  v.speakerVolume = CboSpeaker.text;
-  v.blacklistReset = txtBlacklist.text;
-  v.smtpServer = txtsmtp.text;
-  v.smtpUser = txtUserID.text;
-  v.smtpPassword = txtPassword.text;
-  v.mailFrom = txtMailafzender.text;
-  v.mailSubject = txtMailOnderwerp.text;
-  v.staleDays = wholeNumberIn(txtStaleDays.text, kStaleDaysRange).value_or(m_app.settings.staleDays);
-  v.alertAddress = txtAlertAddress.text;
-  v.linesAtOnce = wholeNumberIn(txtLinesAtOnce.text, kLinesAtOnceRange).value_or(m_app.settings.linesAtOnce);
-  v.statusFolder = txtStatusDir.text;
-  v.metricsFolder = txtPrometheusDir.text;
-  v.retryRounds = wholeNumberIn(txtRetryRounds.text, kRetryRoundsRange).value_or(m_app.settings.retryRounds);
+  v.dataFolder = dataFolder.text;
+  v.backupDataFolder = backupDataFolder.text;
+  v.dialPrefix = dialPrefix.text;
+  v.fetchPasses = fetchPasses.text;
+  v.language = language.text;
+  v.redials = redials.text;
+  v.analyse = analyse.checked;
+  v.speakerVolume = speakerVolume.text;
+  v.blacklistReset = blacklistReset.text;
+  v.smtpServer = smtpServer.text;
+  v.smtpUser = smtpUser.text;
+  v.smtpPassword = smtpPassword.text;
+  v.mailFrom = mailFrom.text;
+  v.mailSubject = mailSubject.text;
+  v.staleDays = wholeNumberIn(staleDays.text, kStaleDaysRange).value_or(m_app.settings.staleDays);
+  v.alertAddress = alertAddress.text;
+  v.linesAtOnce = wholeNumberIn(linesAtOnce.text, kLinesAtOnceRange).value_or(m_app.settings.linesAtOnce);
+  v.statusFolder = statusFolder.text;
+  v.metricsFolder = metricsFolder.text;
+  v.retryRounds = wholeNumberIn(retryRounds.text, kRetryRoundsRange).value_or(m_app.settings.retryRounds);
   v.retryWaitMinutes =
-      wholeNumberIn(txtRetryWait.text, kRetryWaitRange).value_or(m_app.settings.retryWaitMinutes);
+      wholeNumberIn(retryWaitMinutes.text, kRetryWaitRange).value_or(m_app.settings.retryWaitMinutes);
   // Set in the file only; the dialog keeps it as read.
   v.keepDays = m_app.settings.keepDays;
   // Not a control of the dialog: the window's place is kept as the file holds it.
@@ -301,22 +302,15 @@ SettingsValues SettingsDialog::values() const {
 // The settings file cannot hold a comma or a line break in a value: its reader stops at
 // that line, and every setting after it would be lost on the next start.
 std::string SettingsDialog::unwritableFields() const {
-  const std::pair<const Label*, const std::string*> fields[] = {{&lblDataMap, &txtDataMap.text},
-                                                                {&lblDataBackupMap, &txtDataBackupMap.text},
-                                                                {&lblPrifix, &txtPrifix.text},
-                                                                {&lblAantalHerhaal, &CboAantalHerhaal.text},
-                                                                {&lblTaal, &CboTaal.text},
-                                                                {&lblRedial, &CboRedial.text},
-                                                                {&lblSpeaker, &CboSpeaker.text},
-                                                                {&lblBlacklist, &txtBlacklist.text},
-                                                                {&lblsmtp, &txtsmtp.text},
-                                                                {&lblUserID, &txtUserID.text},
-                                                                {&lblPassword, &txtPassword.text},
-                                                                {&lblMailafzender, &txtMailafzender.text},
-                                                                {&lblMailOnderwerp, &txtMailOnderwerp.text},
-                                                                {&lblAlertAddress, &txtAlertAddress.text},
-                                                                {&lblStatusDir, &txtStatusDir.text},
-                                                                {&lblPrometheusDir, &txtPrometheusDir.text}};
+  const std::pair<const Label*, const std::string*> fields[] = {
+      {&dataFolderLabel, &dataFolder.text},       {&backupDataFolderLabel, &backupDataFolder.text},
+      {&dialPrefixLabel, &dialPrefix.text},       {&fetchPassesLabel, &fetchPasses.text},
+      {&languageLabel, &language.text},           {&redialsLabel, &redials.text},
+      {&speakerVolumeLabel, &speakerVolume.text}, {&blacklistResetLabel, &blacklistReset.text},
+      {&smtpServerLabel, &smtpServer.text},       {&smtpUserLabel, &smtpUser.text},
+      {&smtpPasswordLabel, &smtpPassword.text},   {&mailFromLabel, &mailFrom.text},
+      {&mailSubjectLabel, &mailSubject.text},     {&alertAddressLabel, &alertAddress.text},
+      {&statusFolderLabel, &statusFolder.text},   {&metricsFolderLabel, &metricsFolder.text}};
   std::string lines;
   for (const auto& [label, text] : fields)
     if (text->find_first_of(",\r\n") != std::string::npos) lines += "- " + label->caption + "\r\n";
@@ -326,10 +320,10 @@ std::string SettingsDialog::unwritableFields() const {
 // A number the program cannot use is refused here rather than read back as something else.
 std::string SettingsDialog::badNumbers() const {
   const std::tuple<const Label*, const TextBox*, NumberRange> fields[] = {
-      {&lblStaleDays, &txtStaleDays, kStaleDaysRange},
-      {&lblLinesAtOnce, &txtLinesAtOnce, kLinesAtOnceRange},
-      {&lblRetryRounds, &txtRetryRounds, kRetryRoundsRange},
-      {&lblRetryWait, &txtRetryWait, kRetryWaitRange}};
+      {&staleDaysLabel, &staleDays, kStaleDaysRange},
+      {&linesAtOnceLabel, &linesAtOnce, kLinesAtOnceRange},
+      {&retryRoundsLabel, &retryRounds, kRetryRoundsRange},
+      {&retryWaitLabel, &retryWaitMinutes, kRetryWaitRange}};
   std::string lines;
   for (const auto& [label, box, range] : fields)
     if (!wholeNumberIn(box->text, range))
@@ -350,32 +344,32 @@ bool SettingsDialog::writeSettings() {
     m_app.host.messageBox(kTexts.unwritable.in(lang) + bad, MsgButtons::Ok, MsgIcon::Exclamation);
     return false;
   }
-  if (!isDialString(txtPrifix.text)) {
-    m_app.host.messageBox(withoutColon(lblPrifix.caption) + ": " + kTexts.dialString.in(lang), MsgButtons::Ok,
-                          MsgIcon::Exclamation);
+  if (!isDialString(dialPrefix.text)) {
+    m_app.host.messageBox(withoutColon(dialPrefixLabel.caption) + ": " + kTexts.dialString.in(lang),
+                          MsgButtons::Ok, MsgIcon::Exclamation);
     return false;
   }
-  const std::string folders = FolderProblems(lang, txtDataMap.text, txtDataBackupMap.text);
+  const std::string folders = FolderProblems(lang, dataFolder.text, backupDataFolder.text);
   if (!folders.empty()) {
     m_app.host.messageBox(CannotUseText(lang) + folders, MsgButtons::Ok, MsgIcon::Exclamation);
     return false;
   }
   if (!vz::writeSettings(m_app, values())) return false;
-  Gewijzigd = false;
+  changed = false;
   m_shown = values();
   return true;
 }
 
-void SettingsDialog::CmdOpslaan_Click() {
+void SettingsDialog::save() {
   writeSettings();
 }
 
-bool SettingsDialog::ControleerVelden() {
+bool SettingsDialog::foldersFilled() {
   try {
     const bool nl = isDutch(m_app.settings.language);
     std::string missing;
-    if (txtDataMap.text.empty()) missing += nl ? " - Datamap\r\n" : " - Data directory\r\n";
-    if (txtDataBackupMap.text.empty())
+    if (dataFolder.text.empty()) missing += nl ? " - Datamap\r\n" : " - Data directory\r\n";
+    if (backupDataFolder.text.empty())
       missing += nl ? " - Data backup map\r\n" : " - Data backup directory\r\n";
     if (missing.empty()) return true;
     m_app.host.messageBox(
@@ -387,22 +381,22 @@ bool SettingsDialog::ControleerVelden() {
   return false;
 }
 
-bool SettingsDialog::TestGewijzigd() {
+bool SettingsDialog::mayClose() {
   // Asked only when Save would write something else than the dialog showed when it opened.
   if (values() == m_shown) return true;
   const std::string question = kTexts.changed.in(m_app.settings.language);
   if (m_app.host.messageBox(question, MsgButtons::YesNo, MsgIcon::Question) != MsgAnswer::Yes) return true;
-  if (!ControleerVelden()) return false;
+  if (!foldersFilled()) return false;
   // A failed write has been reported; staying open keeps the operator's changes.
   return writeSettings();
 }
 
-void SettingsDialog::Cmdsluiten_Click() {
-  if (TestGewijzigd()) Closed = true;
+void SettingsDialog::close() {
+  if (mayClose()) closed = true;
 }
 
-void SettingsDialog::Form_QueryUnload() {
-  if (TestGewijzigd()) Closed = true;
+void SettingsDialog::queryClose() {
+  if (mayClose()) closed = true;
 }
 
 }  // namespace vz

@@ -19,92 +19,92 @@ class SettingsDialog : public ModalWindow {
   explicit SettingsDialog(App& app);
 
   // ---- controls -------------------------------------------------------------
-  std::string Caption = "Systeem Instellingen";
-  std::array<std::string, 3> TabCaptions{"  Algemeen  ", "  Email instellingen ", "  Bewaking  "};
-  Button CmdOpslaan{"Opslaan"};
-  Button Cmdsluiten{"Sluiten"};
+  std::string caption = "Systeem Instellingen";
+  std::array<std::string, 3> tabCaptions{"  Algemeen  ", "  Email instellingen ", "  Bewaking  "};
+  Button saveButton{"Opslaan"};
+  Button closeButton{"Sluiten"};
 
   // Tab "  Algemeen  "
-  Label lblRedial{"Aantal keren opnieuw proberen bellen via modem:"};
-  ComboBox CboRedial;
-  Label lblAantalHerhaal{"Aantal keren bestanden ophalen bij fout:"};
-  ComboBox CboAantalHerhaal;
-  Label lblPrifix{"Prifix nummer:"};
-  TextBox txtPrifix;
-  Label lblTaal{"Taal:"};
-  ComboBox CboTaal;
-  CheckBox ChkAnalyse;
-  Label lblBlacklist{"Modem Blacklist Reset string:"};
-  TextBox txtBlacklist;
-  Label lblSpeaker{"Modem Speaker Volume:"};
-  ComboBox CboSpeaker;
-  Label lblDataMap{"Data map:"};
-  TextBox txtDataMap;
-  Button CmdBestand{"..."};
-  Label lblDataBackupMap{"Data Backup map:"};
-  TextBox txtDataBackupMap;
-  Button CmdBestand1{"..."};
+  Label redialsLabel{"Aantal keren opnieuw proberen bellen via modem:"};
+  ComboBox redials;
+  Label fetchPassesLabel{"Aantal keren bestanden ophalen bij fout:"};
+  ComboBox fetchPasses;
+  Label dialPrefixLabel{"Prifix nummer:"};
+  TextBox dialPrefix;
+  Label languageLabel{"Taal:"};
+  ComboBox language;
+  CheckBox analyse;
+  Label blacklistResetLabel{"Modem Blacklist Reset string:"};
+  TextBox blacklistReset;
+  Label speakerVolumeLabel{"Modem Speaker Volume:"};
+  ComboBox speakerVolume;
+  Label dataFolderLabel{"Data map:"};
+  TextBox dataFolder;
+  Button pickDataFolderButton{"..."};
+  Label backupDataFolderLabel{"Data Backup map:"};
+  TextBox backupDataFolder;
+  Button pickBackupFolderButton{"..."};
 
   // Tab "  Email instellingen "
-  Label lblsmtp{"SMTP server:"};
-  TextBox txtsmtp;
-  Label lblUserID{"Gebruikers ID:"};
-  TextBox txtUserID;
-  Label lblPassword{"Wachtwoord:"};
-  TextBox txtPassword;
-  Label lblMailafzender{"Mailadres afzender:"};
-  TextBox txtMailafzender;
-  Label lblMailOnderwerp{"Mail onderwerp:"};
-  TextBox txtMailOnderwerp;
+  Label smtpServerLabel{"SMTP server:"};
+  TextBox smtpServer;
+  Label smtpUserLabel{"Gebruikers ID:"};
+  TextBox smtpUser;
+  Label smtpPasswordLabel{"Wachtwoord:"};
+  TextBox smtpPassword;
+  Label mailFromLabel{"Mailadres afzender:"};
+  TextBox mailFrom;
+  Label mailSubjectLabel{"Mail onderwerp:"};
+  TextBox mailSubject;
 
   // Tab "  Bewaking  ": stale-location alerts and lines served at once
-  Label lblStaleDays{"Dagen zonder nieuwe data voor een alarm (0 = geen alarm):"};
-  TextBox txtStaleDays;
-  Label lblAlertAddress{"Alarm e-mailadres (leeg: de adressen van de lokatie):"};
-  TextBox txtAlertAddress;
-  Label lblLinesAtOnce{"Aantal lijnen tegelijk:"};
-  TextBox txtLinesAtOnce;
-  Label lblStatusDir{"Map voor de statuspagina's (leeg: geen):"};
-  TextBox txtStatusDir;
-  Label lblPrometheusDir{"Map voor Prometheus-metrieken (leeg: geen):"};
-  TextBox txtPrometheusDir;
-  Label lblRetryRounds{"Herhaalrondes voor mislukte lokaties (0 = geen):"};
-  TextBox txtRetryRounds;
-  Label lblRetryWait{"Minuten voor een herhaalronde:"};
-  TextBox txtRetryWait;
+  Label staleDaysLabel{"Dagen zonder nieuwe data voor een alarm (0 = geen alarm):"};
+  TextBox staleDays;
+  Label alertAddressLabel{"Alarm e-mailadres (leeg: de adressen van de lokatie):"};
+  TextBox alertAddress;
+  Label linesAtOnceLabel{"Aantal lijnen tegelijk:"};
+  TextBox linesAtOnce;
+  Label statusFolderLabel{"Map voor de statuspagina's (leeg: geen):"};
+  TextBox statusFolder;
+  Label metricsFolderLabel{"Map voor Prometheus-metrieken (leeg: geen):"};
+  TextBox metricsFolder;
+  Label retryRoundsLabel{"Herhaalrondes voor mislukte lokaties (0 = geen):"};
+  TextBox retryRounds;
+  Label retryWaitLabel{"Minuten voor een herhaalronde:"};
+  TextBox retryWaitMinutes;
 
   // ---- window state -----------------------------------------------------------
-  bool Gewijzigd = false;  // unsaved changes
-  bool Closed = false;     // set when the dialog is to close; the view then closes it
+  bool changed = false;  // unsaved changes
+  bool closed = false;   // set when the dialog is to close; the view then closes it
 
   // ---- behaviour --------------------------------------------------------------
-  void Form_Load();  // InitTeksten, VulVelden
-  void InitTeksten();
-  void VulVelden();
-  bool TestGewijzigd();     // true when the dialog may close
-  bool ControleerVelden();  // true when both folders are filled
-  bool writeSettings();     // writes the file from the controls; true on success
+  void load();  // showTexts, fillFields
+  void showTexts();
+  void fillFields();
+  bool mayClose();       // true when the dialog may close
+  bool foldersFilled();  // true when both folders are filled
+  bool writeSettings();  // writes the file from the controls; true on success
   SettingsValues values() const;
 
   // ---- events -------------------------------------------------------------------
   // A text box's text changed (typed, pasted or set by the dialog itself).
-  void Change(TextBox& box, const std::string& text);
+  void edit(TextBox& box, const std::string& text);
   // A pick from a list; index into the list's items.
-  void Pick(ComboBox& list, int index);
-  void ChkAnalyse_Click(bool checked);
+  void pick(ComboBox& list, int index);
+  void setAnalyse(bool checked);
   // A key typed into the prefix box: the code to use, 0 to swallow the key.
-  uint16_t txtPrifix_KeyPress(uint16_t code);
+  uint16_t filterDialPrefixKey(uint16_t code);
   // A key typed into one of the number boxes (days, lines): digits and control keys only.
-  uint16_t txtNumber_KeyPress(uint16_t code);
-  void CmdBestand_Click();
-  void CmdBestand1_Click();
-  void CmdOpslaan_Click();
-  void Cmdsluiten_Click();
-  void Form_QueryUnload();  // the window's close box: asks as Close does
+  uint16_t filterNumberKey(uint16_t code);
+  void pickDataFolder();
+  void pickBackupFolder();
+  void save();
+  void close();
+  void queryClose();  // the window's close box: asks as Close does
 
  private:
   void pickFolder(TextBox& box);
-  bool raisesFlag(const TextBox& box) const;
+  bool marksChanged(const TextBox& box) const;
   std::string unwritableFields() const;
   std::string badNumbers() const;
   App& m_app;

@@ -10,19 +10,19 @@ namespace vz {
 
 void ShowSystemSettings(App& app) {
   SettingsDialog dialog(app);
-  dialog.Form_Load();
+  dialog.load();
   app.host.showModal(dialog);
-  if (!dialog.Closed) dialog.Form_QueryUnload();
+  if (!dialog.closed) dialog.queryClose();
 }
 
 void ShowLocations(App& app) {
   LocationsDialog dialog(app);
-  dialog.Form_Load();
+  dialog.load();
   app.host.showModal(dialog);
   // Gone any other way than by its Close button: the close box's question decides, and a
   // window that cannot stay open any more drops what was not saved.
-  if (!dialog.Closed) dialog.Form_QueryUnload();
-  if (!dialog.Closed) dialog.DropChanges();
+  if (!dialog.closed) dialog.queryClose();
+  if (!dialog.closed) dialog.dropChanges();
 }
 
 }  // namespace vz

@@ -7,7 +7,7 @@ namespace vz {
 
 void ShowSessionLogViewer(App& app) {
   SessionLogViewer window(app);
-  window.Load();
+  window.load();
   app.host.showModal(window);
 }
 

@@ -57,8 +57,8 @@ TEST_F(GetLogTest, ErrorLogOpensInTheFileViewer) {
   std::string shownName;
   host.onShowModal = [&](ModalWindow& w) {
     auto& viewer = dynamic_cast<FileViewer&>(w);
-    shownText = viewer.txtTekst.text;
-    shownName = viewer.txtBestand.text;
+    shownText = viewer.content.text;
+    shownName = viewer.fileName.text;
   };
   frm().CmdErrorLog_Click();
   EXPECT_EQ(shownText, "11-12-26  10:30:00:00  Something  failed\r\n");

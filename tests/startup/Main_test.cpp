@@ -26,8 +26,8 @@ class RecordingShell : public WindowShell {
 
   void showSplash(Splash& s) override {
     calls.push_back("showSplash");
-    splashVersions.push_back(s.lblVersion1.caption + "|" + s.lblProductName[0].caption + "|" +
-                             s.lblProductName[1].caption + "|" + s.lblDLLversion.caption);
+    splashVersions.push_back(s.version.caption + "|" + s.productName[0].caption + "|" +
+                             s.productName[1].caption + "|" + s.linkVersion.caption);
   }
   void closeSplash(Splash&) override { calls.push_back("closeSplash"); }
   void showMainWindow(MainWindow& w) override {
@@ -246,14 +246,14 @@ TEST_F(MainTest, TheStartWaitEndsAtMidnight) {
 
 TEST_F(MainTest, SplashClosesOnItsTimerAClickOrAKey) {
   Splash splash;
-  splash.Form_Load(app);
-  EXPECT_EQ(splash.Timer1Interval, 3000);
-  EXPECT_EQ(splash.lblVersionCaption.caption, "Application Version:");
-  EXPECT_EQ(splash.lblDLLCaption.caption, "DLL Version:");
-  for (void (Splash::*close)() : {&Splash::Timer1_Timer, &Splash::Frame1_Click, &Splash::Form_KeyPress}) {
-    splash.Unloaded = false;
+  splash.load(app);
+  EXPECT_EQ(splash.closeAfterMs, 3000);
+  EXPECT_EQ(splash.versionCaption.caption, "Application Version:");
+  EXPECT_EQ(splash.linkVersionCaption.caption, "DLL Version:");
+  for (void (Splash::*close)() : {&Splash::closeOnTimer, &Splash::closeOnClick, &Splash::closeOnKey}) {
+    splash.closed = false;
     (splash.*close)();
-    EXPECT_TRUE(splash.Unloaded);
+    EXPECT_TRUE(splash.closed);
   }
 }
 

@@ -47,19 +47,19 @@ TEST_F(ConfigDialogsFlow, NewLocationThroughTheToolbarIsWrittenAndListed) {
   ASSERT_EQ(frm().LsvLokatie.rowCount(), 2);
   host.onShowModal = [](ModalWindow& w) {
     if (auto* sub = dynamic_cast<LocationDialog*>(&w)) {
-      sub->Change(sub->txtLokatie, "East");
-      sub->Change(sub->txtCode, "E3");
-      sub->Change(sub->txtExt, "vrq");
-      sub->txtExt_LostFocus();
-      sub->Opt2_Click(3);
-      sub->Change(sub->txtIPnummer, "127.0.0.1");
-      sub->Change(sub->txtPoortnummer, "7000");
-      sub->Click(sub->ChkSelect, true);
-      sub->CmdOpslaan_Click();
+      sub->edit(sub->name, "East");
+      sub->edit(sub->locationCode, "E3");
+      sub->edit(sub->fileExtension, "vrq");
+      sub->leaveFileExtension();
+      sub->chooseLinkType(3);
+      sub->edit(sub->ipAddress, "127.0.0.1");
+      sub->edit(sub->networkPort, "7000");
+      sub->click(sub->selectAtStart, true);
+      sub->saveLocation();
     } else if (auto* list = dynamic_cast<LocationsDialog*>(&w)) {
-      list->CmdNieuw_Click();
-      EXPECT_EQ(list->LsvLokatie.rowCount(), 3);
-      list->CmdSluiten_Click();
+      list->addLocation();
+      EXPECT_EQ(list->locationList.rowCount(), 3);
+      list->close();
     }
   };
   frm().Toolbar1_ButtonClick("Lokaties");
@@ -79,9 +79,9 @@ TEST_F(ConfigDialogsFlow, NewLocationThroughTheToolbarIsWrittenAndListed) {
 TEST_F(ConfigDialogsFlow, DeletedLocationIsGoneAfterCloseAndTheOthersMoveUp) {
   host.onShowModal = [](ModalWindow& w) {
     auto& list = dynamic_cast<LocationsDialog&>(w);
-    list.LsvLokatie_Click(1);
-    list.CmdVerwijderen_Click();  // answered Yes
-    list.CmdSluiten_Click();
+    list.selectRow(1);
+    list.deleteLocation();  // answered Yes
+    list.close();
   };
   frm().Toolbar1_ButtonClick("Lokaties");
   EXPECT_EQ(folder.dir.read("DODuveda.ini").find("North"), std::string::npos);
@@ -95,9 +95,9 @@ TEST_F(ConfigDialogsFlow, LocationsClosedByTheCloseBoxWithoutSavingChangeNothing
   host.answers = {MsgAnswer::Yes, MsgAnswer::No};  // delete it; do not save
   host.onShowModal = [](ModalWindow& w) {
     auto& list = dynamic_cast<LocationsDialog&>(w);
-    list.LsvLokatie_Click(2);
-    list.CmdVerwijderen_Click();
-    list.Form_QueryUnload();
+    list.selectRow(2);
+    list.deleteLocation();
+    list.queryClose();
   };
   frm().Toolbar1_ButtonClick("Lokaties");
   EXPECT_EQ(folder.dir.read("DODuveda.ini"), before);
@@ -109,12 +109,12 @@ TEST_F(ConfigDialogsFlow, SavedSettingsAreReadAgainByTheRestart) {
   MainWindow* old = shell.mainWindow();
   host.onShowModal = [](ModalWindow& w) {
     auto& dlg = dynamic_cast<SettingsDialog&>(w);
-    EXPECT_EQ(dlg.CboTaal.text, "UK");
-    dlg.Pick(dlg.CboTaal, 2);  // DL
-    dlg.Change(dlg.txtsmtp, "smtp.example.org");
-    dlg.CmdOpslaan_Click();
-    dlg.Cmdsluiten_Click();
-    EXPECT_TRUE(dlg.Closed);
+    EXPECT_EQ(dlg.language.text, "UK");
+    dlg.pick(dlg.language, 2);  // DL
+    dlg.edit(dlg.smtpServer, "smtp.example.org");
+    dlg.save();
+    dlg.close();
+    EXPECT_TRUE(dlg.closed);
   };
   old->Toolbar1_ButtonClick("Instellingen");
   EXPECT_TRUE(host.boxes.empty());
@@ -129,8 +129,8 @@ TEST_F(ConfigDialogsFlow, SettingsChangedAndClosedWithYesAreWrittenBeforeTheRest
   host.answers = {MsgAnswer::Yes};
   host.onShowModal = [](ModalWindow& w) {
     auto& dlg = dynamic_cast<SettingsDialog&>(w);
-    dlg.Pick(dlg.CboAantalHerhaal, 4);
-    dlg.Cmdsluiten_Click();
+    dlg.pick(dlg.fetchPasses, 4);
+    dlg.close();
   };
   frm().Toolbar1_ButtonClick("Instellingen");
   ASSERT_EQ(host.boxes.size(), 1u);

@@ -22,14 +22,14 @@ TEST_F(FolderPickerTest, StartsOnAFolderItCreatesWhenMissing) {
   fs::create_directories(home() + "/Counts/North");
   fs::create_directories(home() + "/Counts/.hidden");
   fs::create_directories(home() + "/Counts/alpha");
-  picker.NewPath = home() + "/Counts/";
-  picker.Form_Load();
-  EXPECT_EQ(picker.txtPathNu.text, home() + "/Counts");
-  EXPECT_EQ(picker.Dir1.path, home() + "/Counts");
-  EXPECT_EQ(picker.Drive1.text, home()) << "the home folder is the closest drive";
+  picker.pickedFolder = home() + "/Counts/";
+  picker.load();
+  EXPECT_EQ(picker.chosenFolder.text, home() + "/Counts");
+  EXPECT_EQ(picker.folders.path, home() + "/Counts");
+  EXPECT_EQ(picker.drives.text, home()) << "the home folder is the closest drive";
 
   // The open folders from the root down, then the visible sub-folders in reading order.
-  const auto& e = picker.Dir1.entries;
+  const auto& e = picker.folders.entries;
   ASSERT_GE(e.size(), 3u);
   EXPECT_EQ(e.front().path, "/");
   EXPECT_TRUE(e.front().open);
@@ -45,46 +45,46 @@ TEST_F(FolderPickerTest, StartsOnAFolderItCreatesWhenMissing) {
 
   // A folder that does not exist yet is made at opening.
   FolderPicker second(app);
-  second.NewPath = home() + "/New/Deeper";
-  second.Form_Load();
+  second.pickedFolder = home() + "/New/Deeper";
+  second.load();
   EXPECT_TRUE(fs::is_directory(home() + "/New/Deeper"));
-  EXPECT_EQ(second.txtPathNu.text, home() + "/New/Deeper");
+  EXPECT_EQ(second.chosenFolder.text, home() + "/New/Deeper");
 }
 
 TEST_F(FolderPickerTest, AFolderThatCannotBeMadeFallsBackToHome) {
   dir.write("plainfile", "x");
-  picker.NewPath = dir.file("plainfile") + "/sub";
-  picker.Form_Load();
-  EXPECT_EQ(picker.Dir1.path, home());
-  EXPECT_EQ(picker.txtPathNu.text, home());
-  picker.CmdSluiten_Click();
-  EXPECT_EQ(picker.NewPath, home());
+  picker.pickedFolder = dir.file("plainfile") + "/sub";
+  picker.load();
+  EXPECT_EQ(picker.folders.path, home());
+  EXPECT_EQ(picker.chosenFolder.text, home());
+  picker.chooseFolder();
+  EXPECT_EQ(picker.pickedFolder, home());
 }
 
 TEST_F(FolderPickerTest, EmptyStartShowsNothingUntilAPick) {
-  picker.Form_Load();
-  EXPECT_EQ(picker.txtPathNu.text, "");
-  EXPECT_FALSE(picker.Dir1.path.empty()) << "the list starts in the current folder";
-  picker.CmdSluiten_Click();
-  EXPECT_EQ(picker.NewPath, "") << "the caller keeps its own folder";
-  EXPECT_TRUE(picker.Closed);
+  picker.load();
+  EXPECT_EQ(picker.chosenFolder.text, "");
+  EXPECT_FALSE(picker.folders.path.empty()) << "the list starts in the current folder";
+  picker.chooseFolder();
+  EXPECT_EQ(picker.pickedFolder, "") << "the caller keeps its own folder";
+  EXPECT_TRUE(picker.closed);
 }
 
 TEST_F(FolderPickerTest, ChoosingADriveOrAFolderShowsIt) {
   fs::create_directory(home() + "/Data");
-  picker.NewPath = home() + "/Data";
-  picker.Form_Load();
-  const auto root = std::find(picker.Drive1.items.begin(), picker.Drive1.items.end(), "/");
-  ASSERT_NE(root, picker.Drive1.items.end());
-  picker.Drive1_Change(static_cast<int>(root - picker.Drive1.items.begin()));
-  EXPECT_EQ(picker.Dir1.path, "/");
-  EXPECT_EQ(picker.txtPathNu.text, "/");
-  picker.Dir1_Change(home() + "/Data");
-  EXPECT_EQ(picker.txtPathNu.text, home() + "/Data");
-  EXPECT_EQ(picker.Drive1.text, home());
+  picker.pickedFolder = home() + "/Data";
+  picker.load();
+  const auto root = std::find(picker.drives.items.begin(), picker.drives.items.end(), "/");
+  ASSERT_NE(root, picker.drives.items.end());
+  picker.chooseDrive(static_cast<int>(root - picker.drives.items.begin()));
+  EXPECT_EQ(picker.folders.path, "/");
+  EXPECT_EQ(picker.chosenFolder.text, "/");
+  picker.enterFolder(home() + "/Data");
+  EXPECT_EQ(picker.chosenFolder.text, home() + "/Data");
+  EXPECT_EQ(picker.drives.text, home());
 
-  picker.Dir1_Change(home() + "/missing");
-  EXPECT_EQ(picker.txtPathNu.text, home() + "/Data") << "a folder that vanished is not taken";
+  picker.enterFolder(home() + "/missing");
+  EXPECT_EQ(picker.chosenFolder.text, home() + "/Data") << "a folder that vanished is not taken";
   EXPECT_EQ(host.boxes.size(), 1u);
 }
 
@@ -92,22 +92,22 @@ TEST_F(FolderPickerTest, BackAndTheCloseBoxLeaveNewPathAlone) {
   fs::create_directory(home() + "/Data");
   for (int closeBox = 0; closeBox < 2; ++closeBox) {
     FolderPicker p(app);
-    p.NewPath = home() + "/Data/";
-    p.Form_Load();
-    p.Dir1_Change(home());
+    p.pickedFolder = home() + "/Data/";
+    p.load();
+    p.enterFolder(home());
     if (closeBox)
-      p.Form_QueryUnload();
+      p.queryClose();
     else
-      p.CmdTerug_Click();
-    EXPECT_TRUE(p.Closed);
-    EXPECT_EQ(p.NewPath, home() + "/Data/");
+      p.cancel();
+    EXPECT_TRUE(p.closed);
+    EXPECT_EQ(p.pickedFolder, home() + "/Data/");
   }
 }
 
 TEST_F(FolderPickerTest, ButtonTextsFollowTheLanguage) {
   struct Case {
     const char* lang;
-    const char* sluiten;
+    const char* close;
     const char* nieuw;
     const char* terug;
   };
@@ -120,33 +120,33 @@ TEST_F(FolderPickerTest, ButtonTextsFollowTheLanguage) {
     SCOPED_TRACE(c.lang);
     app.settings.language = c.lang;
     FolderPicker p(app);
-    p.Form_Load();
-    EXPECT_EQ(p.Caption, "Dirlist");
-    EXPECT_EQ(p.CmdSluiten.caption, c.sluiten);
-    EXPECT_EQ(p.CmdNieuw.caption, c.nieuw);
-    EXPECT_EQ(p.CmdTerug.caption, c.terug);
+    p.load();
+    EXPECT_EQ(p.caption, "Dirlist");
+    EXPECT_EQ(p.chooseButton.caption, c.close);
+    EXPECT_EQ(p.newFolderButton.caption, c.nieuw);
+    EXPECT_EQ(p.cancelButton.caption, c.terug);
     // The New button returns to its own language's text after the OK press.
-    p.CmdNieuw_Click();
-    EXPECT_EQ(p.CmdNieuw.caption, "OK");
-    p.CmdNieuw_Click();
-    EXPECT_EQ(p.CmdNieuw.caption, c.nieuw);
+    p.newFolder();
+    EXPECT_EQ(p.newFolderButton.caption, "OK");
+    p.newFolder();
+    EXPECT_EQ(p.newFolderButton.caption, c.nieuw);
   }
 }
 
 TEST_F(FolderPickerTest, NewFolderIsMadeInsideTheCurrentFolder) {
-  picker.NewPath = home();
-  picker.Form_Load();
-  picker.CmdNieuw_Click();
-  EXPECT_TRUE(picker.NewFolderMode);
-  EXPECT_TRUE(picker.txtPath.visible);
-  EXPECT_EQ(picker.txtPath.text, "");
-  picker.Change(picker.txtPath, "2024");
-  picker.CmdNieuw_Click();
+  picker.pickedFolder = home();
+  picker.load();
+  picker.newFolder();
+  EXPECT_TRUE(picker.newFolderMode);
+  EXPECT_TRUE(picker.newFolderName.visible);
+  EXPECT_EQ(picker.newFolderName.text, "");
+  picker.edit(picker.newFolderName, "2024");
+  picker.newFolder();
   EXPECT_TRUE(fs::is_directory(home() + "/2024"));
-  EXPECT_EQ(picker.Dir1.path, home() + "/2024");
-  EXPECT_EQ(picker.txtPathNu.text, home() + "/2024");
-  EXPECT_FALSE(picker.NewFolderMode);
-  EXPECT_FALSE(picker.txtPath.visible);
+  EXPECT_EQ(picker.folders.path, home() + "/2024");
+  EXPECT_EQ(picker.chosenFolder.text, home() + "/2024");
+  EXPECT_FALSE(picker.newFolderMode);
+  EXPECT_FALSE(picker.newFolderName.visible);
   EXPECT_TRUE(host.boxes.empty());
 }
 
@@ -162,31 +162,31 @@ TEST_F(FolderPickerTest, NewFolderRefusals) {
     SCOPED_TRACE(c.name);
     host.boxes.clear();
     FolderPicker p(app);
-    p.NewPath = home();
-    p.Form_Load();
-    p.CmdNieuw_Click();
-    p.Change(p.txtPath, c.name);
-    p.CmdNieuw_Click();
+    p.pickedFolder = home();
+    p.load();
+    p.newFolder();
+    p.edit(p.newFolderName, c.name);
+    p.newFolder();
     EXPECT_EQ(host.boxes.size(), c.message ? 1u : 0u);
-    EXPECT_EQ(p.Dir1.path, home());
-    EXPECT_FALSE(p.NewFolderMode);
-    EXPECT_EQ(p.CmdNieuw.caption, "New");
+    EXPECT_EQ(p.folders.path, home());
+    EXPECT_FALSE(p.newFolderMode);
+    EXPECT_EQ(p.newFolderButton.caption, "New");
   }
   EXPECT_FALSE(fs::exists(home() + "/a"));
   EXPECT_EQ(std::distance(fs::directory_iterator(home()), fs::directory_iterator()), 1);
 }
 
 TEST_F(FolderPickerTest, NewFolderFailureNamesTheFolderAndTheSystemsReason) {
-  picker.NewPath = home();
-  picker.Form_Load();
-  picker.CmdNieuw_Click();
-  picker.Change(picker.txtPath, std::string(300, 'x'));  // longer than any file system allows
-  picker.CmdNieuw_Click();
+  picker.pickedFolder = home();
+  picker.load();
+  picker.newFolder();
+  picker.edit(picker.newFolderName, std::string(300, 'x'));  // longer than any file system allows
+  picker.newFolder();
   ASSERT_EQ(host.boxes.size(), 1u);
   EXPECT_EQ(host.boxes[0].text, home() + "/" + std::string(300, 'x') + ": " +
                                     std::make_error_code(std::errc::filename_too_long).message());
-  EXPECT_EQ(picker.Dir1.path, home());
-  EXPECT_FALSE(picker.NewFolderMode);
+  EXPECT_EQ(picker.folders.path, home());
+  EXPECT_FALSE(picker.newFolderMode);
 }
 
 TEST_F(FolderPickerTest, DrivesAreTheRootHomeAndMountedVolumes) {
@@ -196,7 +196,7 @@ TEST_F(FolderPickerTest, DrivesAreTheRootHomeAndMountedVolumes) {
   fs::create_directories(mounts.path() + "/mnt/nas");
   const std::vector<std::string> bases{mounts.path() + "/media", mounts.path() + "/media/anna",
                                        mounts.path() + "/mnt", mounts.path() + "/run/media/anna"};
-  const auto roots = DriveRoots("/home/anna/", "anna", bases);
+  const auto roots = driveRoots("/home/anna/", "anna", bases);
   const std::vector<std::string> expected{"/", "/home/anna", mounts.path() + "/media/cdrom",
                                           mounts.path() + "/media/anna/USB STICK",
                                           mounts.path() + "/mnt/nas"};

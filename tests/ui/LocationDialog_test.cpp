@@ -46,12 +46,12 @@ class LocationDialogTest : public test::DialogFixture {
 
   // Prepared as the locations dialog prepares it.
   LocationDialog& open(const std::string& id) {
-    dlg.txtDatapath.text = app.settings.dataFolder;
-    dlg.sDataPath = app.settings.dataFolder;
-    dlg.txtID.text = id;
-    dlg.Gewijzigd = false;
-    dlg.Form_Load();
-    dlg.Form_Activate();
+    dlg.locationFolder.text = app.settings.dataFolder;
+    dlg.dataFolder = app.settings.dataFolder;
+    dlg.slotNumber.text = id;
+    dlg.changed = false;
+    dlg.load();
+    dlg.showLocation();
     return dlg;
   }
 
@@ -67,56 +67,57 @@ TEST_F(LocationDialogTest, TextsFollowTheLanguage) {
     const char* dl;
   };
   const Item items[] = {
-      {[](auto& d) { return d.CmdSluiten.caption; }, "Sluiten", "Close", "Schließen"},
-      {[](auto& d) { return d.CmdOpslaan.caption; }, "Opslaan", "Save", "Ablegen"},
-      {[](auto& d) { return d.Caption; }, "Lokatie Instellingen", "Configure Location",
+      {[](auto& d) { return d.closeButton.caption; }, "Sluiten", "Close", "Schließen"},
+      {[](auto& d) { return d.saveButton.caption; }, "Opslaan", "Save", "Ablegen"},
+      {[](auto& d) { return d.caption; }, "Lokatie Instellingen", "Configure Location",
        "Konfiguration Ablageort"},
-      {[](auto& d) { return d.lblLokatie.caption; }, "Lokatie:", "Location:", "Ablageort:"},
-      {[](auto& d) { return d.lblTelefoonnummer.caption; },
+      {[](auto& d) { return d.nameLabel.caption; }, "Lokatie:", "Location:", "Ablageort:"},
+      {[](auto& d) { return d.phoneNumberLabel.caption; },
        "Telefoonnummer:", "Phonenumber:", "Telefonnummer:"},
-      {[](auto& d) { return d.lblWW.caption; }, "Wachtwoord:", "Password:", "Kennwort:"},
-      {[](auto& d) { return d.lblIPnummer.caption; }, "IPnummer:", "IPnumber:", "IPnummer:"},
-      {[](auto& d) { return d.lblPoortnummer.caption; }, "Poort:", "Port:", "Tor:"},
-      {[](auto& d) { return d.lblExt.caption; }, "File ext.:", "File ext.:", "Datenbl. ext.:"},
-      {[](auto& d) { return d.lblDatapath.caption; }, "Datapath:", "Datapath:", "Verzeichnis path:"},
-      {[](auto& d) { return d.lblSubPath.caption; }, "SubPath:", "SubPath:", "Subpath:"},
-      {[](auto& d) { return d.ChkTijdSync.caption; }, "Tijd remote synchroniseren bij inbellen",
+      {[](auto& d) { return d.passwordLabel.caption; }, "Wachtwoord:", "Password:", "Kennwort:"},
+      {[](auto& d) { return d.ipAddressLabel.caption; }, "IPnummer:", "IPnumber:", "IPnummer:"},
+      {[](auto& d) { return d.networkPortLabel.caption; }, "Poort:", "Port:", "Tor:"},
+      {[](auto& d) { return d.fileExtensionLabel.caption; }, "File ext.:", "File ext.:", "Datenbl. ext.:"},
+      {[](auto& d) { return d.locationFolderLabel.caption; }, "Datapath:", "Datapath:", "Verzeichnis path:"},
+      {[](auto& d) { return d.subfolderLabel.caption; }, "SubPath:", "SubPath:", "Subpath:"},
+      {[](auto& d) { return d.setClock.caption; }, "Tijd remote synchroniseren bij inbellen",
        "Synchronise time on datalogger", "Zeit Synchronisation"},
-      {[](auto& d) { return d.ChkRemoteDelete.caption; }, "Ontvangen bestanden verwijderen van datalogger",
+      {[](auto& d) { return d.deleteOnLogger.caption; }, "Ontvangen bestanden verwijderen van datalogger",
        "Delete datafiles after receipt", "Löschen der Datenblocks nach Empfang"},
-      {[](auto& d) { return d.ChkAutoStart.caption; }, "Lokatie bellen bij autostart via scheduler",
+      {[](auto& d) { return d.autoStart.caption; }, "Lokatie bellen bij autostart via scheduler",
        "Autodial on start with scheduler", "Selbstwahl bei start mit Scheduler"},
-      {[](auto& d) { return d.ChkSelect.caption; }, "Lokatie altijd selecteren bij opstarten",
+      {[](auto& d) { return d.selectAtStart.caption; }, "Lokatie altijd selecteren bij opstarten",
        "Auto select when application started", "Selbstauswahl bei Programmstart"},
-      {[](auto& d) { return d.FrameVerbinding.caption; }, "Type verbinding", "Connection Type",
+      {[](auto& d) { return d.linkTypeFrame.caption; }, "Type verbinding", "Connection Type",
        "Verbindungstyp"},
-      {[](auto& d) { return d.lblAantalS.caption; },
+      {[](auto& d) { return d.sensorSetsLabel.caption; },
        "Aantal Sensorsets:", "Count of Sensorsets:", "Zählimpuls von Sensorsets:"},
-      {[](auto& d) { return d.Opt2[0].caption; }, "Modem Analoog", "Modem Analoge", "Modem"},
-      {[](auto& d) { return d.Opt2[2].caption; }, "GSM Analoog", "GSM Analoge", "GSM Analoge"},
-      {[](auto& d) { return d.Opt2[4].caption; }, "GSM Digitaal", "GSM Digitale", "GSM Digitale"},
-      {[](auto& d) { return d.ChkFTP.caption; }, "Actief:", "Active:", "Active:"},
-      {[](auto& d) { return d.lblFTPURL.caption; }, "URL", "URL", "URL"},
-      {[](auto& d) { return d.lblFTPuser.caption; }, "Gebruikersnaam:", "Username:", "Username:"},
-      {[](auto& d) { return d.lblFTPpwd.caption; }, "Wachtwoord:", "Password:", "Kennwort:"},
-      {[](auto& d) { return d.ChkDelete.caption; }, "Bestanden verwijderen na FTP upload",
+      {[](auto& d) { return d.linkTypes[0].caption; }, "Modem Analoog", "Modem Analoge", "Modem"},
+      {[](auto& d) { return d.linkTypes[2].caption; }, "GSM Analoog", "GSM Analoge", "GSM Analoge"},
+      {[](auto& d) { return d.linkTypes[4].caption; }, "GSM Digitaal", "GSM Digitale", "GSM Digitale"},
+      {[](auto& d) { return d.uploadOn.caption; }, "Actief:", "Active:", "Active:"},
+      {[](auto& d) { return d.uploadUrlLabel.caption; }, "URL", "URL", "URL"},
+      {[](auto& d) { return d.uploadUserLabel.caption; }, "Gebruikersnaam:", "Username:", "Username:"},
+      {[](auto& d) { return d.uploadPasswordLabel.caption; }, "Wachtwoord:", "Password:", "Kennwort:"},
+      {[](auto& d) { return d.deleteAfterUpload.caption; }, "Bestanden verwijderen na FTP upload",
        "Delete source files after FTP upload", "Löschen der Datenblocks nach Empfang"},
       // Design texts in every language.
-      {[](auto& d) { return d.Opt2[1].caption; }, "Direct", "Direct", "Direct"},
-      {[](auto& d) { return d.Opt2[3].caption; }, "Lan (TCPIP)", "Lan (TCPIP)", "Lan (TCPIP)"},
-      {[](auto& d) { return d.lblComport.caption; }, "Comprt:", "Comprt:", "Comprt:"},
-      {[](auto& d) { return d.lblBackupPath.caption; }, "BackupPath:", "BackupPath:", "BackupPath:"},
-      {[](auto& d) { return d.lblTimeOffset.caption; }, "Time Offset:", "Time Offset:", "Time Offset:"},
-      {[](auto& d) { return d.FrameDatalogger.caption; }, "Datalogger", "Datalogger", "Datalogger"},
-      {[](auto& d) { return d.ChkFout1.caption; }, "Alleen bij fouten", "Alleen bij fouten",
+      {[](auto& d) { return d.linkTypes[1].caption; }, "Direct", "Direct", "Direct"},
+      {[](auto& d) { return d.linkTypes[3].caption; }, "Lan (TCPIP)", "Lan (TCPIP)", "Lan (TCPIP)"},
+      {[](auto& d) { return d.serialPortLabel.caption; }, "Comprt:", "Comprt:", "Comprt:"},
+      {[](auto& d) { return d.backupFolderLabel.caption; }, "BackupPath:", "BackupPath:", "BackupPath:"},
+      {[](auto& d) { return d.timeOffsetLabel.caption; }, "Time Offset:", "Time Offset:", "Time Offset:"},
+      {[](auto& d) { return d.loggerFrame.caption; }, "Datalogger", "Datalogger", "Datalogger"},
+      {[](auto& d) { return d.onErrorOnly1.caption; }, "Alleen bij fouten", "Alleen bij fouten",
        "Alleen bij fouten"},
-      {[](auto& d) { return d.lblEmail1.caption; }, "E-mail adres 1:", "E-mail adres 1:", "E-mail adres 1:"},
-      {[](auto& d) { return d.TabCaptions[1]; }, " E-mail ", " E-mail ", " E-mail "},
+      {[](auto& d) { return d.reportAddress1Label.caption; },
+       "E-mail adres 1:", "E-mail adres 1:", "E-mail adres 1:"},
+      {[](auto& d) { return d.tabCaptions[1]; }, " E-mail ", " E-mail ", " E-mail "},
   };
   for (const char* lang : {"NL", "UK", "DL", "FR", "IT"}) {
     app.settings.language = lang;
     LocationDialog d(app);
-    d.Form_Load();
+    d.load();
     for (const Item& item : items) {
       const std::string code = lang;
       const char* expected = code == "NL" ? item.nl : code == "DL" ? item.dl : item.en;
@@ -127,48 +128,48 @@ TEST_F(LocationDialogTest, TextsFollowTheLanguage) {
 
 TEST_F(LocationDialogTest, FillsFromTheSlot) {
   open("2");
-  EXPECT_EQ(dlg.txtLokatie.text, "North");
-  EXPECT_EQ(dlg.txtCode.text, "NO1");
-  EXPECT_EQ(dlg.txtTelefoonnummer.text, "0201234567");
-  EXPECT_EQ(dlg.txtExt.text, "DAT");
-  EXPECT_EQ(dlg.txtIPnummer.text, "10.0.0.5");
-  EXPECT_EQ(dlg.txtPoortnummer.text, "5000");
-  EXPECT_EQ(dlg.txtWW.text, "pw");
-  EXPECT_EQ(dlg.txtSubPath.text, "north");
-  EXPECT_EQ(dlg.txtDatapath.text, "/data/north");
-  EXPECT_EQ(dlg.txtBackupPath.text, "/backup/north");
-  EXPECT_TRUE(dlg.ChkTijdSync.checked) << "Ja counts as on";
-  EXPECT_TRUE(dlg.ChkRemoteDelete.checked);
-  EXPECT_FALSE(dlg.ChkAutoStart.checked);
-  EXPECT_TRUE(dlg.ChkSelect.checked);
-  EXPECT_EQ(dlg.selectedOption(), 3);
-  EXPECT_FALSE(dlg.CboComport.enabled) << "no serial port for a LAN location";
-  EXPECT_EQ(dlg.CboComport.text, "4");
-  EXPECT_EQ(dlg.CboAantalS.text, "1") << "an empty sensor-set count shows 1";
-  EXPECT_TRUE(dlg.ChkFout1.checked);
-  EXPECT_FALSE(dlg.ChkFout2.checked);
-  EXPECT_EQ(dlg.txtEmail1.text, "a@example.org");
-  EXPECT_TRUE(dlg.ChkFTP.checked);
-  EXPECT_TRUE(dlg.ChkDelete.checked);
-  EXPECT_EQ(dlg.txtFTPpwd.text, "ftpsecret");
-  EXPECT_EQ(dlg.CboTimeOffset.text, "-2");
-  EXPECT_EQ(dlg.CboTimeOffset.listIndex, 10);
-  EXPECT_FALSE(dlg.Gewijzigd);
+  EXPECT_EQ(dlg.name.text, "North");
+  EXPECT_EQ(dlg.locationCode.text, "NO1");
+  EXPECT_EQ(dlg.phoneNumber.text, "0201234567");
+  EXPECT_EQ(dlg.fileExtension.text, "DAT");
+  EXPECT_EQ(dlg.ipAddress.text, "10.0.0.5");
+  EXPECT_EQ(dlg.networkPort.text, "5000");
+  EXPECT_EQ(dlg.password.text, "pw");
+  EXPECT_EQ(dlg.subfolder.text, "north");
+  EXPECT_EQ(dlg.locationFolder.text, "/data/north");
+  EXPECT_EQ(dlg.backupFolder.text, "/backup/north");
+  EXPECT_TRUE(dlg.setClock.checked) << "Ja counts as on";
+  EXPECT_TRUE(dlg.deleteOnLogger.checked);
+  EXPECT_FALSE(dlg.autoStart.checked);
+  EXPECT_TRUE(dlg.selectAtStart.checked);
+  EXPECT_EQ(dlg.selectedLinkType(), 3);
+  EXPECT_FALSE(dlg.serialPort.enabled) << "no serial port for a LAN location";
+  EXPECT_EQ(dlg.serialPort.text, "4");
+  EXPECT_EQ(dlg.sensorSets.text, "1") << "an empty sensor-set count shows 1";
+  EXPECT_TRUE(dlg.onErrorOnly1.checked);
+  EXPECT_FALSE(dlg.onErrorOnly2.checked);
+  EXPECT_EQ(dlg.reportAddress1.text, "a@example.org");
+  EXPECT_TRUE(dlg.uploadOn.checked);
+  EXPECT_TRUE(dlg.deleteAfterUpload.checked);
+  EXPECT_EQ(dlg.uploadPassword.text, "ftpsecret");
+  EXPECT_EQ(dlg.timeOffset.text, "-2");
+  EXPECT_EQ(dlg.timeOffset.listIndex, 10);
+  EXPECT_FALSE(dlg.changed);
   EXPECT_TRUE(host.boxes.empty());
   // Both passwords are masked.
-  EXPECT_TRUE(dlg.txtWW.password);
-  EXPECT_TRUE(dlg.txtFTPpwd.password);
+  EXPECT_TRUE(dlg.password.password);
+  EXPECT_TRUE(dlg.uploadPassword.password);
 }
 
 TEST_F(LocationDialogTest, NewLocationStartsEmpty) {
   open("");
-  EXPECT_EQ(dlg.txtLokatie.text, "");
-  EXPECT_EQ(dlg.selectedOption(), -1);
-  EXPECT_EQ(dlg.CboComport.listIndex, -1);
-  EXPECT_EQ(dlg.CboTimeOffset.listIndex, -1);
-  EXPECT_EQ(dlg.CboAantalS.listIndex, -1);
-  EXPECT_EQ(dlg.txtDatapath.text, "/data/");
-  EXPECT_FALSE(dlg.Gewijzigd);
+  EXPECT_EQ(dlg.name.text, "");
+  EXPECT_EQ(dlg.selectedLinkType(), -1);
+  EXPECT_EQ(dlg.serialPort.listIndex, -1);
+  EXPECT_EQ(dlg.timeOffset.listIndex, -1);
+  EXPECT_EQ(dlg.sensorSets.listIndex, -1);
+  EXPECT_EQ(dlg.locationFolder.text, "/data/");
+  EXPECT_FALSE(dlg.changed);
 }
 
 // A value the pick lists do not hold is reported and kept; the rest of the dialog is filled.
@@ -176,16 +177,16 @@ TEST_F(LocationDialogTest, StoredValuesOutsideThePickListsAreKept) {
   app.location(2).serialPort = 0;
   app.location(2).timeOffset = 20;
   open("2");
-  EXPECT_EQ(dlg.CboComport.text, "0");
-  EXPECT_EQ(dlg.CboComport.listIndex, -1);
-  EXPECT_EQ(dlg.txtEmail1.text, "a@example.org");
-  EXPECT_TRUE(dlg.ChkFTP.checked);
+  EXPECT_EQ(dlg.serialPort.text, "0");
+  EXPECT_EQ(dlg.serialPort.listIndex, -1);
+  EXPECT_EQ(dlg.reportAddress1.text, "a@example.org");
+  EXPECT_TRUE(dlg.uploadOn.checked);
   ASSERT_EQ(logLines().size(), 1u);
   EXPECT_NE(logLines()[0].find("FrmSubLokatieINI.Activate  "), std::string::npos);
   EXPECT_NE(logLines()[0].find("Comport 0; TIMEOFFSET 20"), std::string::npos);
   EXPECT_EQ(host.boxes.size(), 1u) << "shown outside automatic mode";
 
-  ASSERT_TRUE(dlg.SetData());
+  ASSERT_TRUE(dlg.storeLocation());
   EXPECT_EQ(app.location(2).serialPort, 0);
   EXPECT_EQ(app.location(2).timeOffset, 20);
   EXPECT_EQ(app.location(2).reportAddress1, "a@example.org");
@@ -198,81 +199,81 @@ TEST_F(LocationDialogTest, ChangedFlagRules) {
     bool changed;
   };
   const Case cases[] = {
-      {"name", [](auto& d) { d.Change(d.txtLokatie, "x"); }, true},
-      {"phone", [](auto& d) { d.Change(d.txtTelefoonnummer, "1"); }, true},
-      {"password", [](auto& d) { d.Change(d.txtWW, "p"); }, true},
-      {"address", [](auto& d) { d.Change(d.txtIPnummer, "1.2.3.4"); }, true},
-      {"extension", [](auto& d) { d.Change(d.txtExt, "TXT"); }, true},
-      {"code", [](auto& d) { d.Change(d.txtCode, "C"); }, true},
-      {"sub-folder", [](auto& d) { d.Change(d.txtSubPath, "s"); }, true},
-      {"backup folder", [](auto& d) { d.Change(d.txtBackupPath, "/b"); }, true},
-      {"clock sync", [](auto& d) { d.Click(d.ChkTijdSync, false); }, true},
-      {"remote delete", [](auto& d) { d.Click(d.ChkRemoteDelete, false); }, true},
-      {"autostart", [](auto& d) { d.Click(d.ChkAutoStart, true); }, true},
-      {"option", [](auto& d) { d.Opt2_Click(0); }, true},
-      {"port", [](auto& d) { d.Change(d.txtPoortnummer, "1"); }, false},
-      {"select", [](auto& d) { d.Click(d.ChkSelect, false); }, false},
-      {"com port", [](auto& d) { d.Pick(d.CboComport, 0); }, false},
-      {"time offset", [](auto& d) { d.Pick(d.CboTimeOffset, 0); }, false},
-      {"sensor sets", [](auto& d) { d.Pick(d.CboAantalS, 3); }, false},
-      {"mail address", [](auto& d) { d.Change(d.txtEmail1, "c@d"); }, false},
-      {"mail on error", [](auto& d) { d.Click(d.ChkFout2, true); }, false},
-      {"ftp active", [](auto& d) { d.Click(d.ChkFTP, false); }, false},
-      {"ftp password", [](auto& d) { d.Change(d.txtFTPpwd, "new"); }, false},
-      {"ftp delete", [](auto& d) { d.Click(d.ChkDelete, false); }, false},
+      {"name", [](auto& d) { d.edit(d.name, "x"); }, true},
+      {"phone", [](auto& d) { d.edit(d.phoneNumber, "1"); }, true},
+      {"password", [](auto& d) { d.edit(d.password, "p"); }, true},
+      {"address", [](auto& d) { d.edit(d.ipAddress, "1.2.3.4"); }, true},
+      {"extension", [](auto& d) { d.edit(d.fileExtension, "TXT"); }, true},
+      {"code", [](auto& d) { d.edit(d.locationCode, "C"); }, true},
+      {"sub-folder", [](auto& d) { d.edit(d.subfolder, "s"); }, true},
+      {"backup folder", [](auto& d) { d.edit(d.backupFolder, "/b"); }, true},
+      {"clock sync", [](auto& d) { d.click(d.setClock, false); }, true},
+      {"remote delete", [](auto& d) { d.click(d.deleteOnLogger, false); }, true},
+      {"autostart", [](auto& d) { d.click(d.autoStart, true); }, true},
+      {"option", [](auto& d) { d.chooseLinkType(0); }, true},
+      {"port", [](auto& d) { d.edit(d.networkPort, "1"); }, false},
+      {"select", [](auto& d) { d.click(d.selectAtStart, false); }, false},
+      {"com port", [](auto& d) { d.pick(d.serialPort, 0); }, false},
+      {"time offset", [](auto& d) { d.pick(d.timeOffset, 0); }, false},
+      {"sensor sets", [](auto& d) { d.pick(d.sensorSets, 3); }, false},
+      {"mail address", [](auto& d) { d.edit(d.reportAddress1, "c@d"); }, false},
+      {"mail on error", [](auto& d) { d.click(d.onErrorOnly2, true); }, false},
+      {"ftp active", [](auto& d) { d.click(d.uploadOn, false); }, false},
+      {"ftp password", [](auto& d) { d.edit(d.uploadPassword, "new"); }, false},
+      {"ftp delete", [](auto& d) { d.click(d.deleteAfterUpload, false); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     LocationDialog d(app);
-    d.txtID.text = "2";
-    d.Form_Load();
-    d.Form_Activate();
-    ASSERT_FALSE(d.Gewijzigd);
+    d.slotNumber.text = "2";
+    d.load();
+    d.showLocation();
+    ASSERT_FALSE(d.changed);
     c.act(d);
-    EXPECT_EQ(d.Gewijzigd, c.changed);
+    EXPECT_EQ(d.changed, c.changed);
   }
 }
 
 TEST_F(LocationDialogTest, TypingRules) {
   open("");
-  dlg.Opt2_Click(0);
-  EXPECT_TRUE(dlg.CboComport.enabled);
+  dlg.chooseLinkType(0);
+  EXPECT_TRUE(dlg.serialPort.enabled);
   for (uint16_t key : {uint16_t{'5'}, uint16_t{'W'}, uint16_t{'w'}, uint16_t{'.'}, uint16_t{8}, uint16_t{22}})
-    EXPECT_EQ(dlg.txtTelefoonnummer_KeyPress(key), key) << key;
+    EXPECT_EQ(dlg.filterPhoneKey(key), key) << key;
   for (uint16_t key : {uint16_t{','}, uint16_t{'-'}, uint16_t{'a'}, uint16_t{' '}})
-    EXPECT_EQ(dlg.txtTelefoonnummer_KeyPress(key), 0) << key;
-  dlg.Opt2_Click(3);
-  EXPECT_FALSE(dlg.CboComport.enabled);
-  EXPECT_EQ(dlg.txtTelefoonnummer_KeyPress('W'), 0) << "LAN takes digits and dots only";
-  EXPECT_EQ(dlg.txtTelefoonnummer_KeyPress('7'), '7');
+    EXPECT_EQ(dlg.filterPhoneKey(key), 0) << key;
+  dlg.chooseLinkType(3);
+  EXPECT_FALSE(dlg.serialPort.enabled);
+  EXPECT_EQ(dlg.filterPhoneKey('W'), 0) << "LAN takes digits and dots only";
+  EXPECT_EQ(dlg.filterPhoneKey('7'), '7');
 
-  dlg.Change(dlg.txtSubPath, "south");
-  EXPECT_EQ(dlg.txtDatapath.text, "/data/south");
-  dlg.Change(dlg.txtExt, "dat");
-  dlg.txtExt_LostFocus();
-  EXPECT_EQ(dlg.txtExt.text, "DAT");
+  dlg.edit(dlg.subfolder, "south");
+  EXPECT_EQ(dlg.locationFolder.text, "/data/south");
+  dlg.edit(dlg.fileExtension, "dat");
+  dlg.leaveFileExtension();
+  EXPECT_EQ(dlg.fileExtension.text, "DAT");
 }
 
 TEST_F(LocationDialogTest, APastedCommaIsReportedWhenLeavingThePhoneBox) {
   open("");
-  dlg.Change(dlg.txtTelefoonnummer, "020,123");
-  EXPECT_FALSE(dlg.txtTelefoonnummer_LostFocus()) << "the focus goes back to the box";
+  dlg.edit(dlg.phoneNumber, "020,123");
+  EXPECT_FALSE(dlg.leavePhoneNumber()) << "the focus goes back to the box";
   ASSERT_EQ(host.boxes.size(), 1u);
   EXPECT_EQ(host.boxes[0].text,
             "Er mogen geen komma's in het telefoonnummer staan!\r\nGebruik een W i.p.v een komma!");
-  dlg.Change(dlg.txtTelefoonnummer, "020W123");
-  EXPECT_TRUE(dlg.txtTelefoonnummer_LostFocus());
+  dlg.edit(dlg.phoneNumber, "020W123");
+  EXPECT_TRUE(dlg.leavePhoneNumber());
   EXPECT_EQ(host.boxes.size(), 1u);
 }
 
-TEST_F(LocationDialogTest, TestVeldenPerConnectionType) {
+TEST_F(LocationDialogTest, FieldsValidPerConnectionType) {
   struct Case {
     const char* lang;
     int option;  // -1: none
     const char* name;
     const char* ext;
     const char* phone;
-    const char* ip;
+    const char* ipAddress;
     const char* port;
     const char* list;  // nullptr: passes
   };
@@ -322,14 +323,14 @@ TEST_F(LocationDialogTest, TestVeldenPerConnectionType) {
     app.settings.language = c.lang;
     host.boxes.clear();
     LocationDialog d(app);
-    d.Form_Load();
-    if (c.option >= 0) d.Opt2_Click(c.option);
-    d.Change(d.txtLokatie, c.name);
-    d.Change(d.txtExt, c.ext);
-    d.Change(d.txtTelefoonnummer, c.phone);
-    d.Change(d.txtIPnummer, c.ip);
-    d.Change(d.txtPoortnummer, c.port);
-    const bool ok = d.TestVelden();
+    d.load();
+    if (c.option >= 0) d.chooseLinkType(c.option);
+    d.edit(d.name, c.name);
+    d.edit(d.fileExtension, c.ext);
+    d.edit(d.phoneNumber, c.phone);
+    d.edit(d.ipAddress, c.ipAddress);
+    d.edit(d.networkPort, c.port);
+    const bool ok = d.fieldsValid();
     EXPECT_EQ(ok, c.list == nullptr);
     if (c.list == nullptr) {
       EXPECT_TRUE(host.boxes.empty());
@@ -356,13 +357,13 @@ TEST_F(LocationDialogTest, TypedComportAndTimeOffsetMustBeWholeNumbers) {
     SCOPED_TRACE(std::string(c.comport) + " " + c.offset);
     host.boxes.clear();
     LocationDialog d(app);
-    d.Form_Load();
-    d.Opt2_Click(1);
-    d.Change(d.txtLokatie, "N");
-    d.Change(d.txtExt, "DAT");
-    d.CboComport.text = c.comport;
-    d.CboTimeOffset.text = c.offset;
-    EXPECT_EQ(d.TestVelden(), c.list == nullptr);
+    d.load();
+    d.chooseLinkType(1);
+    d.edit(d.name, "N");
+    d.edit(d.fileExtension, "DAT");
+    d.serialPort.text = c.comport;
+    d.timeOffset.text = c.offset;
+    EXPECT_EQ(d.fieldsValid(), c.list == nullptr);
     if (c.list != nullptr) {
       ASSERT_EQ(host.boxes.size(), 1u);
       EXPECT_NE(host.boxes[0].text.find(c.list), std::string::npos) << host.boxes[0].text;
@@ -372,14 +373,14 @@ TEST_F(LocationDialogTest, TypedComportAndTimeOffsetMustBeWholeNumbers) {
 
 TEST_F(LocationDialogTest, SaveOfANewLanLocation) {
   open("");
-  dlg.Change(dlg.txtLokatie, "Harbour");
-  dlg.Change(dlg.txtExt, "DAT");
-  dlg.Opt2_Click(3);
-  dlg.Change(dlg.txtIPnummer, "192.168.1.20");
-  dlg.Change(dlg.txtPoortnummer, "5001");
-  dlg.CmdOpslaan_Click();
-  EXPECT_TRUE(dlg.Closed);
-  EXPECT_FALSE(dlg.Gewijzigd);
+  dlg.edit(dlg.name, "Harbour");
+  dlg.edit(dlg.fileExtension, "DAT");
+  dlg.chooseLinkType(3);
+  dlg.edit(dlg.ipAddress, "192.168.1.20");
+  dlg.edit(dlg.networkPort, "5001");
+  dlg.saveLocation();
+  EXPECT_TRUE(dlg.closed);
+  EXPECT_FALSE(dlg.changed);
   ASSERT_EQ(app.locationCount, 3);
   const LocationRecord& r = app.location(3);
   EXPECT_EQ(r.name, "Harbour");
@@ -396,21 +397,21 @@ TEST_F(LocationDialogTest, SaveOfANewLanLocation) {
 
 TEST_F(LocationDialogTest, SetDataStoresEveryField) {
   open("2");
-  dlg.Change(dlg.txtLokatie, "North 2");
-  dlg.Change(dlg.txtCode, "NO2");
-  dlg.Opt2_Click(2);
-  dlg.Change(dlg.txtTelefoonnummer, "0031W20");
-  dlg.Click(dlg.ChkTijdSync, false);
-  dlg.Click(dlg.ChkAutoStart, true);
-  dlg.Click(dlg.ChkSelect, false);
-  dlg.Pick(dlg.CboComport, 7);
-  dlg.Pick(dlg.CboAantalS, 11);
-  dlg.Click(dlg.ChkFout2, true);
-  dlg.Change(dlg.txtEmail2, "c@example.org");
-  dlg.Click(dlg.ChkDelete, false);
-  dlg.Change(dlg.txtFTPpwd, "newsecret");
-  dlg.Pick(dlg.CboTimeOffset, 25);
-  ASSERT_TRUE(dlg.SetData());
+  dlg.edit(dlg.name, "North 2");
+  dlg.edit(dlg.locationCode, "NO2");
+  dlg.chooseLinkType(2);
+  dlg.edit(dlg.phoneNumber, "0031W20");
+  dlg.click(dlg.setClock, false);
+  dlg.click(dlg.autoStart, true);
+  dlg.click(dlg.selectAtStart, false);
+  dlg.pick(dlg.serialPort, 7);
+  dlg.pick(dlg.sensorSets, 11);
+  dlg.click(dlg.onErrorOnly2, true);
+  dlg.edit(dlg.reportAddress2, "c@example.org");
+  dlg.click(dlg.deleteAfterUpload, false);
+  dlg.edit(dlg.uploadPassword, "newsecret");
+  dlg.pick(dlg.timeOffset, 25);
+  ASSERT_TRUE(dlg.storeLocation());
   const LocationRecord& r = app.location(2);
   EXPECT_EQ(app.locationCount, 2);
   EXPECT_EQ(r.name, "North 2");
@@ -432,7 +433,7 @@ TEST_F(LocationDialogTest, SetDataStoresEveryField) {
   EXPECT_EQ(r.timeOffset, 13);
   EXPECT_EQ(r.subfolder, "north");
   EXPECT_EQ(r.backupFolder, "/backup/north");
-  EXPECT_FALSE(dlg.Gewijzigd);
+  EXPECT_FALSE(dlg.changed);
 }
 
 TEST_F(LocationDialogTest, ConnectionTypeWithoutAChoice) {
@@ -445,11 +446,11 @@ TEST_F(LocationDialogTest, ConnectionTypeWithoutAChoice) {
   for (const Case& c : cases) {
     app.location(1).linkType = Choice<LinkType>::parse(c.stored);
     LocationDialog d(app);
-    d.txtID.text = "1";
-    d.Form_Load();
-    d.Form_Activate();
-    ASSERT_EQ(d.selectedOption(), -1);
-    ASSERT_TRUE(d.SetData());
+    d.slotNumber.text = "1";
+    d.load();
+    d.showLocation();
+    ASSERT_EQ(d.selectedLinkType(), -1);
+    ASSERT_TRUE(d.storeLocation());
     EXPECT_EQ(app.location(1).linkType.text(), c.expected) << "'" << c.stored << "'";
   }
 }
@@ -458,19 +459,19 @@ TEST_F(LocationDialogTest, SetDataRefusesWhatTheFileCannotHold) {
   // A new location with all 512 slots in use, or a comma in any value.
   app.locationCount = kLocationSlots;
   open("");
-  dlg.Change(dlg.txtLokatie, "One too many");
-  EXPECT_FALSE(dlg.SetData());
+  dlg.edit(dlg.name, "One too many");
+  EXPECT_FALSE(dlg.storeLocation());
   EXPECT_EQ(app.locationCount, kLocationSlots);
-  EXPECT_TRUE(dlg.Gewijzigd);
+  EXPECT_TRUE(dlg.changed);
   ASSERT_EQ(host.boxes.size(), 1u);
   EXPECT_EQ(host.boxes[0].text, "All 512 locations are in use; this location has not been saved.");
 
   LocationDialog d(app);
-  d.txtID.text = "2";
-  d.Form_Load();
-  d.Form_Activate();
-  d.Change(d.txtEmail1, "a@example.org, b@example.org");
-  EXPECT_FALSE(d.SetData());
+  d.slotNumber.text = "2";
+  d.load();
+  d.showLocation();
+  d.edit(d.reportAddress1, "a@example.org, b@example.org");
+  EXPECT_FALSE(d.storeLocation());
   EXPECT_EQ(app.location(2).reportAddress1, "a@example.org");
   EXPECT_EQ(host.boxes.back().text, "Commas are not allowed in: E-mail adres 1");
 }
@@ -502,16 +503,16 @@ TEST_F(LocationDialogTest, CloseQuestions) {
     host.boxes.clear();
     host.answers = {c.answer};
     LocationDialog d(app);
-    d.txtID.text = "2";
-    d.Form_Load();
-    d.Form_Activate();
-    d.Change(d.txtLokatie, "North Pier");
+    d.slotNumber.text = "2";
+    d.load();
+    d.showLocation();
+    d.edit(d.name, "North Pier");
     if (c.closeBox)
-      d.Form_QueryUnload();
+      d.queryClose();
     else
-      d.CmdSluiten_Click();
-    EXPECT_TRUE(d.Closed);
-    EXPECT_FALSE(d.Gewijzigd);
+      d.close();
+    EXPECT_TRUE(d.closed);
+    EXPECT_FALSE(d.changed);
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0].text, c.question);
     EXPECT_EQ(host.boxes[0].buttons, MsgButtons::YesNo);
@@ -528,9 +529,9 @@ TEST_F(LocationDialogTest, YesOnClosingRefusesWhatSaveRefuses) {
     const char* named;
   };
   const Case cases[] = {
-      {"name cleared", [](auto& d) { d.Change(d.txtLokatie, ""); }, "- Location\r\n"},
-      {"port 0", [](auto& d) { d.Change(d.txtPoortnummer, "0"); }, "- Port: 1 to 65535\r\n"},
-      {"address out of range", [](auto& d) { d.Change(d.txtIPnummer, "999.1.1.1"); },
+      {"name cleared", [](auto& d) { d.edit(d.name, ""); }, "- Location\r\n"},
+      {"port 0", [](auto& d) { d.edit(d.networkPort, "0"); }, "- Port: 1 to 65535\r\n"},
+      {"address out of range", [](auto& d) { d.edit(d.ipAddress, "999.1.1.1"); },
        "- IPnumber: an IPv4 address (four numbers 0 to 255) or a host name\r\n"},
   };
   for (const bool closeBox : {false, true}) {
@@ -540,15 +541,15 @@ TEST_F(LocationDialogTest, YesOnClosingRefusesWhatSaveRefuses) {
       host.boxes.clear();
       host.answers = {MsgAnswer::Yes};
       LocationDialog d(app);
-      d.txtID.text = "2";
-      d.Form_Load();
-      d.Form_Activate();
+      d.slotNumber.text = "2";
+      d.load();
+      d.showLocation();
       c.edit(d);
       if (closeBox)
-        d.Form_QueryUnload();
+        d.queryClose();
       else
-        d.CmdSluiten_Click();
-      EXPECT_FALSE(d.Closed);
+        d.close();
+      EXPECT_FALSE(d.closed);
       EXPECT_EQ(app.location(2), stored);
       ASSERT_EQ(host.boxes.size(), 2u);
       EXPECT_NE(host.boxes[1].text.find(c.named), std::string::npos) << host.boxes[1].text;
@@ -566,60 +567,60 @@ TEST_F(LocationDialogTest, AsksOnlyWhenSomethingWouldBeStored) {
       {"nothing", [](auto&) {}, false},
       {"name typed and undone",
        [](auto& d) {
-         d.Change(d.txtLokatie, "Northx");
-         d.Change(d.txtLokatie, "North");
+         d.edit(d.name, "Northx");
+         d.edit(d.name, "North");
        },
        false},
-      {"option clicked again", [](auto& d) { d.Opt2_Click(3); }, false},
+      {"option clicked again", [](auto& d) { d.chooseLinkType(3); }, false},
       {"clock sync clicked twice",
        [](auto& d) {
-         d.Click(d.ChkTijdSync, false);
-         d.Click(d.ChkTijdSync, true);
+         d.click(d.setClock, false);
+         d.click(d.setClock, true);
        },
        false},
       // Nothing typed is lost: a change the changed flag does not see is asked about too.
-      {"FTP password", [](auto& d) { d.Change(d.txtFTPpwd, "changed"); }, true},
-      {"port", [](auto& d) { d.Change(d.txtPoortnummer, "5001"); }, true},
-      {"sensor sets", [](auto& d) { d.Pick(d.CboAantalS, 1); }, true},
+      {"FTP password", [](auto& d) { d.edit(d.uploadPassword, "changed"); }, true},
+      {"port", [](auto& d) { d.edit(d.networkPort, "5001"); }, true},
+      {"sensor sets", [](auto& d) { d.pick(d.sensorSets, 1); }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     host.boxes.clear();
     host.answers = {MsgAnswer::No};
     LocationDialog d(app);
-    d.txtID.text = "2";
-    d.Form_Load();
-    d.Form_Activate();
+    d.slotNumber.text = "2";
+    d.load();
+    d.showLocation();
     c.edit(d);
-    d.CmdSluiten_Click();
-    EXPECT_TRUE(d.Closed);
+    d.close();
+    EXPECT_TRUE(d.closed);
     EXPECT_EQ(host.boxes.size(), c.asks ? 1u : 0u);
   }
   // A new location that was left as it opened asks nothing.
   host.boxes.clear();
   LocationDialog fresh(app);
-  fresh.Form_Load();
-  fresh.Form_Activate();
-  fresh.Form_QueryUnload();
-  EXPECT_TRUE(fresh.Closed);
+  fresh.load();
+  fresh.showLocation();
+  fresh.queryClose();
+  EXPECT_TRUE(fresh.closed);
   EXPECT_TRUE(host.boxes.empty());
 }
 
 TEST_F(LocationDialogTest, AnEmptyExtensionIsStoredAsPtm) {
   open("");
-  dlg.Change(dlg.txtLokatie, "Dunes");
-  dlg.Opt2_Click(1);
-  dlg.CmdOpslaan_Click();
-  EXPECT_TRUE(dlg.Closed);
+  dlg.edit(dlg.name, "Dunes");
+  dlg.chooseLinkType(1);
+  dlg.saveLocation();
+  EXPECT_TRUE(dlg.closed);
   EXPECT_EQ(app.location(3).fileExtension, "PTM");
 }
 
 TEST_F(LocationDialogTest, SaveWithMissingFieldsStaysOpen) {
   app.settings.language = "NL";
   open("");
-  dlg.Change(dlg.txtLokatie, "Harbour");
-  dlg.CmdOpslaan_Click();
-  EXPECT_FALSE(dlg.Closed);
+  dlg.edit(dlg.name, "Harbour");
+  dlg.saveLocation();
+  EXPECT_FALSE(dlg.closed);
   EXPECT_EQ(app.locationCount, 2);
   EXPECT_EQ(host.boxes.size(), 1u);
 }

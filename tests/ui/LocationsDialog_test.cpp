@@ -49,10 +49,10 @@ TEST_F(LocationsDialogTest, TextsFollowTheLanguage) {
   struct Case {
     const char* lang;
     std::vector<std::string> columns;
-    const char* sluiten;
-    const char* wijzigen;
-    const char* verwijderen;
-    const char* nieuw;
+    const char* close;
+    const char* change;
+    const char* remove;
+    const char* add;
     const char* caption;
   };
   const std::vector<std::string> en{"Location", "Number", "Timesync", "RemoteDelete", "Autostart"};
@@ -79,31 +79,31 @@ TEST_F(LocationsDialogTest, TextsFollowTheLanguage) {
     SCOPED_TRACE(c.lang);
     app.settings.language = c.lang;
     LocationsDialog d(app);
-    d.Form_Load();
-    ASSERT_EQ(d.LsvLokatie.columns.size(), 5u);
+    d.load();
+    ASSERT_EQ(d.locationList.columns.size(), 5u);
     const int widths[] = {2000, 2000, 800, 700, 700};
     for (size_t i = 0; i < 5; ++i) {
-      EXPECT_EQ(d.LsvLokatie.columns[i].header, c.columns[i]);
-      EXPECT_EQ(d.LsvLokatie.columns[i].width, widths[i]);
-      EXPECT_EQ(d.LsvLokatie.columns[i].align, Align::Left);
+      EXPECT_EQ(d.locationList.columns[i].header, c.columns[i]);
+      EXPECT_EQ(d.locationList.columns[i].width, widths[i]);
+      EXPECT_EQ(d.locationList.columns[i].align, Align::Left);
     }
-    EXPECT_EQ(d.CmdSluiten.caption, c.sluiten);
-    EXPECT_EQ(d.CmdWijzigen.caption, c.wijzigen);
-    EXPECT_EQ(d.CmdVerwijderen.caption, c.verwijderen);
-    EXPECT_EQ(d.CmdNieuw.caption, c.nieuw);
-    EXPECT_EQ(d.Caption, c.caption);
+    EXPECT_EQ(d.closeButton.caption, c.close);
+    EXPECT_EQ(d.changeButton.caption, c.change);
+    EXPECT_EQ(d.deleteButton.caption, c.remove);
+    EXPECT_EQ(d.addButton.caption, c.add);
+    EXPECT_EQ(d.caption, c.caption);
   }
 }
 
 TEST_F(LocationsDialogTest, OneRowPerSlot) {
-  dlg.Form_Load();
-  ASSERT_EQ(dlg.LsvLokatie.rowCount(), 3);
+  dlg.load();
+  ASSERT_EQ(dlg.locationList.rowCount(), 3);
   using Cells = std::vector<std::string>;
   // Row 1: setClock "yes" reads Yes, deleteOnLogger shows its own "yes".
-  EXPECT_EQ(dlg.LsvLokatie.row(1).cells, (Cells{"North", "0201234567", "Yes", "yes", "Yes"}));
-  EXPECT_EQ(dlg.LsvLokatie.row(2).cells, (Cells{"Quay", "Direct", "No", "No", "Yes"}));
-  EXPECT_EQ(dlg.LsvLokatie.row(3).cells, (Cells{"Harbour", "10.0.0.9", "Yes", "No", "No"}));
-  EXPECT_EQ(dlg.LsvLokatie.selectedRow(), 0);
+  EXPECT_EQ(dlg.locationList.row(1).cells, (Cells{"North", "0201234567", "Yes", "yes", "Yes"}));
+  EXPECT_EQ(dlg.locationList.row(2).cells, (Cells{"Quay", "Direct", "No", "No", "Yes"}));
+  EXPECT_EQ(dlg.locationList.row(3).cells, (Cells{"Harbour", "10.0.0.9", "Yes", "No", "No"}));
+  EXPECT_EQ(dlg.locationList.selectedRow(), 0);
 }
 
 TEST_F(LocationsDialogTest, NothingSelected) {
@@ -118,42 +118,42 @@ TEST_F(LocationsDialogTest, NothingSelected) {
     app.settings.language = c.lang;
     host.boxes.clear();
     LocationsDialog d(app);
-    d.Form_Load();
-    d.CmdWijzigen_Click();
-    d.LsvLokatie_DblClick();
-    d.CmdVerwijderen_Click();
+    d.load();
+    d.changeLocation();
+    d.changeLocation();
+    d.deleteLocation();
     EXPECT_EQ(host.boxTexts(), (std::vector<std::string>{c.change, c.change, c.remove}));
     EXPECT_TRUE(host.modalsShown.empty());
   }
 }
 
 TEST_F(LocationsDialogTest, DeleteAsksAndEmptiesTheRow) {
-  dlg.Form_Load();
-  dlg.LsvLokatie_Click(1);
+  dlg.load();
+  dlg.selectRow(1);
   host.answers = {MsgAnswer::No};
-  dlg.CmdVerwijderen_Click();
+  dlg.deleteLocation();
   EXPECT_EQ(host.boxes.back().text, "Lokation North delete?");
   EXPECT_EQ(app.location(1).name, "North");
 
   app.settings.language = "NL";
-  dlg.LsvLokatie_Click(2);
+  dlg.selectRow(2);
   host.answers = {MsgAnswer::Yes};
-  dlg.CmdVerwijderen_Click();
+  dlg.deleteLocation();
   EXPECT_EQ(host.boxes.back().text, "Lokatie Quay verwijderen?");
   EXPECT_EQ(host.boxes.back().buttons, MsgButtons::YesNo);
   EXPECT_EQ(app.location(2).name, "");
   EXPECT_EQ(app.location(2).phoneNumber, "0201234567") << "only the name goes";
-  ASSERT_EQ(dlg.LsvLokatie.rowCount(), 3);
-  EXPECT_EQ(dlg.LsvLokatie.row(2).cells, std::vector<std::string>{""});
-  EXPECT_EQ(dlg.LsvLokatie.selectedRow(), 2);
+  ASSERT_EQ(dlg.locationList.rowCount(), 3);
+  EXPECT_EQ(dlg.locationList.row(2).cells, std::vector<std::string>{""});
+  EXPECT_EQ(dlg.locationList.selectedRow(), 2);
 }
 
 TEST_F(LocationsDialogTest, CloseWritesTheFileAndSlotsCloseUp) {
-  dlg.Form_Load();
-  dlg.LsvLokatie_Click(2);
-  dlg.CmdVerwijderen_Click();  // FakeHost answers Yes
-  dlg.CmdSluiten_Click();
-  EXPECT_TRUE(dlg.Closed);
+  dlg.load();
+  dlg.selectRow(2);
+  dlg.deleteLocation();  // FakeHost answers Yes
+  dlg.close();
+  EXPECT_TRUE(dlg.closed);
   EXPECT_EQ(dir.read("DODuveda.ini"),
             kHeader + location("North", "0", "yes", "yes", "Yes") + location("Harbour", "3"));
   EXPECT_EQ(dir.read("DODuveda.bak"), file);
@@ -161,18 +161,18 @@ TEST_F(LocationsDialogTest, CloseWritesTheFileAndSlotsCloseUp) {
   EXPECT_EQ(app.location(2).name, "Harbour");
 
   LocationsDialog again(app);
-  again.Form_Load();
-  EXPECT_EQ(again.LsvLokatie.rowCount(), 2);
+  again.load();
+  EXPECT_EQ(again.locationList.rowCount(), 2);
 }
 
 TEST_F(LocationsDialogTest, CloseThatCannotWriteKeepsTheDialogAndItsChanges) {
-  dlg.Form_Load();
-  dlg.LsvLokatie_Click(2);
-  dlg.CmdVerwijderen_Click();
+  dlg.load();
+  dlg.selectRow(2);
+  dlg.deleteLocation();
   std::filesystem::create_directory(dir.file("DODuveda.ini.~tmp"));  // the new file cannot be made
   host.boxes.clear();
-  dlg.CmdSluiten_Click();
-  EXPECT_FALSE(dlg.Closed);
+  dlg.close();
+  EXPECT_FALSE(dlg.closed);
   EXPECT_TRUE(app.location(2).name.empty());
   EXPECT_EQ(app.location(3).name, "Harbour");
   ASSERT_EQ(host.boxTexts().size(), 1u);
@@ -182,19 +182,19 @@ TEST_F(LocationsDialogTest, CloseThatCannotWriteKeepsTheDialogAndItsChanges) {
 TEST_F(LocationsDialogTest, FirstSaveWithoutAListFileCreatesIt) {
   std::filesystem::remove(dir.file("DODuveda.ini"));
   readLocationList(app);
-  dlg.Form_Load();
-  EXPECT_EQ(dlg.LsvLokatie.rowCount(), 0);
+  dlg.load();
+  EXPECT_EQ(dlg.locationList.rowCount(), 0);
   host.onShowModal = [&](ModalWindow& w) {
     auto& sub = dynamic_cast<LocationDialog&>(w);
-    sub.Change(sub.txtLokatie, "Dunes");
-    sub.Change(sub.txtExt, "DAT");
-    sub.Opt2_Click(1);
-    sub.CmdOpslaan_Click();
+    sub.edit(sub.name, "Dunes");
+    sub.edit(sub.fileExtension, "DAT");
+    sub.chooseLinkType(1);
+    sub.saveLocation();
   };
-  dlg.CmdNieuw_Click();
+  dlg.addLocation();
   host.boxes.clear();
-  dlg.CmdSluiten_Click();
-  EXPECT_TRUE(dlg.Closed);
+  dlg.close();
+  EXPECT_TRUE(dlg.closed);
   EXPECT_TRUE(host.boxes.empty()) << host.boxTexts().at(0);
   EXPECT_NE(dir.read("DODuveda.ini").find("naam=Dunes\r\n"), std::string::npos);
   EXPECT_FALSE(dir.exists("DODuveda.bak"));
@@ -203,72 +203,72 @@ TEST_F(LocationsDialogTest, FirstSaveWithoutAListFileCreatesIt) {
 }
 
 TEST_F(LocationsDialogTest, NewLocationIsTheLastRowAndCloseStoresIt) {
-  dlg.Form_Load();
+  dlg.load();
   host.onShowModal = [&](ModalWindow& w) {
     auto& sub = dynamic_cast<LocationDialog&>(w);
-    EXPECT_EQ(sub.txtID.text, "");
-    EXPECT_EQ(sub.sDataPath, "/data/");
-    EXPECT_EQ(sub.txtDatapath.text, "/data/");
-    EXPECT_FALSE(sub.Gewijzigd);
-    sub.Change(sub.txtLokatie, "Dunes");
-    sub.Change(sub.txtExt, "DAT");
-    sub.Opt2_Click(4);
-    sub.CmdOpslaan_Click();
+    EXPECT_EQ(sub.slotNumber.text, "");
+    EXPECT_EQ(sub.dataFolder, "/data/");
+    EXPECT_EQ(sub.locationFolder.text, "/data/");
+    EXPECT_FALSE(sub.changed);
+    sub.edit(sub.name, "Dunes");
+    sub.edit(sub.fileExtension, "DAT");
+    sub.chooseLinkType(4);
+    sub.saveLocation();
   };
-  dlg.CmdNieuw_Click();
-  ASSERT_EQ(dlg.LsvLokatie.rowCount(), 4);
-  EXPECT_EQ(dlg.LsvLokatie.row(4).text(), "Dunes");
-  dlg.CmdSluiten_Click();
+  dlg.addLocation();
+  ASSERT_EQ(dlg.locationList.rowCount(), 4);
+  EXPECT_EQ(dlg.locationList.row(4).text(), "Dunes");
+  dlg.close();
   EXPECT_NE(dir.read("DODuveda.ini").find("\r\nnaam=Dunes\r\n"), std::string::npos);
   EXPECT_EQ(app.locationCount, 4);
   EXPECT_EQ(app.location(4).linkType.text(), "4");
 }
 
 TEST_F(LocationsDialogTest, ChangeOpensTheSelectedSlot) {
-  dlg.Form_Load();
-  dlg.LsvLokatie_Click(3);
+  dlg.load();
+  dlg.selectRow(3);
   host.onShowModal = [&](ModalWindow& w) {
     auto& sub = dynamic_cast<LocationDialog&>(w);
-    EXPECT_EQ(sub.txtID.text, "3");
-    EXPECT_EQ(sub.txtLokatie.text, "Harbour");
-    sub.Change(sub.txtIPnummer, "10.0.0.10");
-    sub.CmdOpslaan_Click();
+    EXPECT_EQ(sub.slotNumber.text, "3");
+    EXPECT_EQ(sub.name.text, "Harbour");
+    sub.edit(sub.ipAddress, "10.0.0.10");
+    sub.saveLocation();
   };
-  dlg.LsvLokatie_DblClick();
-  EXPECT_EQ(dlg.LsvLokatie.cell(3, 2), "10.0.0.10");
-  EXPECT_EQ(dlg.LsvLokatie.selectedRow(), 3);
+  dlg.changeLocation();
+  EXPECT_EQ(dlg.locationList.cell(3, 2), "10.0.0.10");
+  EXPECT_EQ(dlg.locationList.selectedRow(), 3);
 }
 
 TEST_F(LocationsDialogTest, ASettingsWindowClosedWithoutItsButtonsStillAsks) {
-  dlg.Form_Load();
-  dlg.LsvLokatie_Click(1);
+  dlg.load();
+  dlg.selectRow(1);
   host.answers = {MsgAnswer::Yes};
   host.onShowModal = [&](ModalWindow& w) {
     auto& sub = dynamic_cast<LocationDialog&>(w);
-    sub.Change(sub.txtLokatie, "North Pier");
+    sub.edit(sub.name, "North Pier");
   };
-  dlg.CmdWijzigen_Click();
+  dlg.changeLocation();
   ASSERT_EQ(host.boxes.size(), 1u);
   EXPECT_EQ(host.boxes[0].text, "Data is changed!\r\nSaved first?");
-  EXPECT_EQ(dlg.LsvLokatie.row(1).text(), "North Pier");
+  EXPECT_EQ(dlg.locationList.row(1).text(), "North Pier");
 }
 
 TEST_F(LocationsDialogTest, CloseBoxAnsweredNoDropsEveryChange) {
   host.answers = {MsgAnswer::Yes, MsgAnswer::No};  // delete it; do not save
   host.onShowModal = [&](ModalWindow& w) {
     if (auto* sub = dynamic_cast<LocationDialog*>(&w)) {
-      sub->Change(sub->txtLokatie, "Dunes");
-      sub->Change(sub->txtExt, "DAT");
-      sub->Opt2_Click(1);
-      sub->CmdOpslaan_Click();
+      sub->edit(sub->name, "Dunes");
+      sub->edit(sub->fileExtension, "DAT");
+      sub->chooseLinkType(1);
+      sub->saveLocation();
       return;
     }
     auto& d = dynamic_cast<LocationsDialog&>(w);
-    d.LsvLokatie_Click(1);
-    d.CmdVerwijderen_Click();
-    d.CmdNieuw_Click();
+    d.selectRow(1);
+    d.deleteLocation();
+    d.addLocation();
     EXPECT_EQ(app.locationCount, 4);
-    d.Form_QueryUnload();
+    d.queryClose();
   };
   ShowLocations(app);
   EXPECT_EQ(host.boxTexts().back(), "Locations have changed!\r\nSave first?");
@@ -298,14 +298,14 @@ TEST_F(LocationsDialogTest, NoSequenceOfSavesLosesALocationFromBothCopies) {
   };
   auto change = [this](LocationsDialog& d, int row, std::function<void(LocationDialog&)> edit) {
     host.onShowModal = [edit](ModalWindow& w) { edit(dynamic_cast<LocationDialog&>(w)); };
-    d.LsvLokatie_Click(row);
-    d.CmdWijzigen_Click();
+    d.selectRow(row);
+    d.changeLocation();
   };
   auto remove = [](LocationsDialog& d, const std::string& name) {
-    for (int row = 1; row <= d.LsvLokatie.rowCount(); ++row)
-      if (d.LsvLokatie.row(row).text() == name) {
-        d.LsvLokatie_Click(row);
-        d.CmdVerwijderen_Click();
+    for (int row = 1; row <= d.locationList.rowCount(); ++row)
+      if (d.locationList.row(row).text() == name) {
+        d.selectRow(row);
+        d.deleteLocation();
         return;
       }
     FAIL() << name << " is not in the list";
@@ -314,14 +314,12 @@ TEST_F(LocationsDialogTest, NoSequenceOfSavesLosesALocationFromBothCopies) {
       {"name cleared, Close, Yes",
        [&](LocationsDialog& d) {
          change(d, 1, [](LocationDialog& sub) {
-           sub.Change(sub.txtLokatie, "");
-           sub.CmdSluiten_Click();
+           sub.edit(sub.name, "");
+           sub.close();
          });
        }},
       {"name cleared, close box, Yes",
-       [&](LocationsDialog& d) {
-         change(d, 2, [](LocationDialog& sub) { sub.Change(sub.txtLokatie, ""); });
-       }},
+       [&](LocationsDialog& d) { change(d, 2, [](LocationDialog& sub) { sub.edit(sub.name, ""); }); }},
       {"one deleted", [&](LocationsDialog& d) { remove(d, "Quay"); }},
       {"nothing changed", [](LocationsDialog&) {}},
       {"the rest deleted",
@@ -335,10 +333,10 @@ TEST_F(LocationsDialogTest, NoSequenceOfSavesLosesALocationFromBothCopies) {
     SCOPED_TRACE(step.what);
     const std::set<std::string> before = namesIn(dir.read("DODuveda.ini"));
     LocationsDialog d(app);
-    d.Form_Load();
+    d.load();
     step.act(d);
-    d.CmdSluiten_Click();
-    ASSERT_TRUE(d.Closed);
+    d.close();
+    ASSERT_TRUE(d.closed);
     const std::string ini = dir.read("DODuveda.ini");
     const std::string bak = dir.exists("DODuveda.bak") ? dir.read("DODuveda.bak") : "";
     EXPECT_EQ(ini.find("naam=\r\n"), std::string::npos) << "a location without a name was written";
@@ -351,8 +349,8 @@ TEST_F(LocationsDialogTest, NoSequenceOfSavesLosesALocationFromBothCopies) {
 TEST_F(LocationsDialogTest, NoNewLocationWhenAllSlotsAreInUse) {
   app.locationCount = kLocationSlots;
   for (int i = 4; i <= kLocationSlots; ++i) app.location(i).name = "L" + std::to_string(i);
-  dlg.Form_Load();
-  dlg.CmdNieuw_Click();
+  dlg.load();
+  dlg.addLocation();
   EXPECT_TRUE(host.modalsShown.empty());
   ASSERT_EQ(host.boxes.size(), 1u);
   EXPECT_EQ(
@@ -360,7 +358,7 @@ TEST_F(LocationsDialogTest, NoNewLocationWhenAllSlotsAreInUse) {
       "All 512 locations are in use. Delete a location first and press Close; after that a new location "
       "can be added.");
   EXPECT_EQ(app.locationCount, kLocationSlots);
-  EXPECT_EQ(dlg.LsvLokatie.rowCount(), kLocationSlots);
+  EXPECT_EQ(dlg.locationList.rowCount(), kLocationSlots);
 }
 
 }  // namespace

@@ -232,8 +232,8 @@ TEST_F(MainWindowLists, DoubleClickOnAFileOpensTheViewer) {
   std::string name;
   host.onShowModal = [&](ModalWindow& w) {
     auto& viewer = dynamic_cast<FileViewer&>(w);
-    shown = viewer.txtTekst.text;
-    name = viewer.txtBestand.text;
+    shown = viewer.content.text;
+    name = viewer.fileName.text;
   };
   const int r = frm().LsvFileList.addRow("D1210.PTM");
   frm().LsvFileList.setCell(r, 2, "DF101226.012");

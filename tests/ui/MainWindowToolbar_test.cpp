@@ -105,7 +105,7 @@ TEST_F(MainWindowToolbar, SmallCommandsChangeNothingInTheWindow) {
 TEST_F(MainWindowToolbar, InfoShowsTheSplashModallyAndSessionLogTheViewer) {
   std::string version;
   shown.also = [&](ModalWindow& w) {
-    if (auto* s = dynamic_cast<Splash*>(&w)) version = s->lblVersion1.caption;
+    if (auto* s = dynamic_cast<Splash*>(&w)) version = s->version.caption;
   };
   frm().Toolbar1_ButtonClick("Info");
   EXPECT_EQ(shown.count<Splash>(), 1);

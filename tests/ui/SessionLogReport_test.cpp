@@ -233,8 +233,8 @@ TEST_F(SessionLogReportTest, ViewerPrintButtonPrintsTheLoadedFile) {
             "0   Start session: Dam\r\n1  DF1.DAT    TS: 4  TR: 96  CI: 10  CO: 12\r\n");
   SessionLogViewer viewer(app);
   viewer.setPrinter(&printer);
-  viewer.setBestandnaam(dir.file("SL261211103000.LOG"));
-  viewer.CmdPrinten_Click();
+  viewer.showFile(dir.file("SL261211103000.LOG"));
+  viewer.print();
   expectText(printer.find("File:  " + dir.file("SL261211103000.LOG")), 800, 800, 10, false, 1);
   expectText(printer.find(" Start session: Dam"), 1400, 1500, 8, false, 1);
   expectText(printer.find("-"), 1001, 1500, 8, true, 1);

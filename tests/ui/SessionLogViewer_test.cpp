@@ -55,16 +55,16 @@ class SessionLogViewerTest : public ::testing::Test {
 
 TEST_F(SessionLogViewerTest, OpensOnTheNewestAndStepsThroughTheFolder) {
   writeThreeLogs();
-  SessionLogViewer frm(app);
-  frm.Load();
+  SessionLogViewer viewer(app);
+  viewer.load();
 
-  EXPECT_EQ(frm.fileList(),
+  EXPECT_EQ(viewer.fileList(),
             (std::vector<std::string>{"SL261209080000.LOG", "SL261210080000.LOG", "sl261211080000.log"}));
-  EXPECT_EQ(frm.currentFolder(), sesLog());
-  EXPECT_EQ(frm.txtBestandnaam.text, sesLog() + "/sl261211080000.log");
-  EXPECT_EQ(frm.txtNaam.text, "third");
-  EXPECT_TRUE(frm.CmdLeft.enabled && frm.CmdLeftMax.enabled && frm.CmdRight.enabled &&
-              frm.CmdRightMax.enabled);
+  EXPECT_EQ(viewer.currentFolder(), sesLog());
+  EXPECT_EQ(viewer.fileName.text, sesLog() + "/sl261211080000.log");
+  EXPECT_EQ(viewer.header.text, "third");
+  EXPECT_TRUE(viewer.previousButton.enabled && viewer.firstButton.enabled && viewer.nextButton.enabled &&
+              viewer.lastButton.enabled);
 
   // Each step: the button, then the header shown and the beeps so far.
   struct Step {
@@ -73,22 +73,22 @@ TEST_F(SessionLogViewerTest, OpensOnTheNewestAndStepsThroughTheFolder) {
     int beeps;
   };
   const Step steps[] = {
-      {&SessionLogViewer::CmdRight_Click, "third", 1},     // already the newest
-      {&SessionLogViewer::CmdLeft_Click, "second", 1},     //
-      {&SessionLogViewer::CmdLeft_Click, "first", 1},      //
-      {&SessionLogViewer::CmdLeft_Click, "first", 2},      // already the oldest
-      {&SessionLogViewer::CmdRightMax_Click, "third", 2},  // ">>" never beeps
-      {&SessionLogViewer::CmdRightMax_Click, "third", 2},  //
-      {&SessionLogViewer::CmdLeftMax_Click, "first", 2},   // "<<" neither
-      {&SessionLogViewer::CmdLeftMax_Click, "first", 2},   //
-      {&SessionLogViewer::CmdRight_Click, "second", 2},    //
+      {&SessionLogViewer::showNext, "third", 1},       // already the newest
+      {&SessionLogViewer::showPrevious, "second", 1},  //
+      {&SessionLogViewer::showPrevious, "first", 1},   //
+      {&SessionLogViewer::showPrevious, "first", 2},   // already the oldest
+      {&SessionLogViewer::showLast, "third", 2},       // ">>" never beeps
+      {&SessionLogViewer::showLast, "third", 2},       //
+      {&SessionLogViewer::showFirst, "first", 2},      // "<<" neither
+      {&SessionLogViewer::showFirst, "first", 2},      //
+      {&SessionLogViewer::showNext, "second", 2},      //
   };
   for (const Step& s : steps) {
-    (frm.*s.click)();
-    EXPECT_EQ(frm.txtNaam.text, s.name);
+    (viewer.*s.click)();
+    EXPECT_EQ(viewer.header.text, s.name);
     EXPECT_EQ(host.beeps, s.beeps) << "after showing " << s.name;
   }
-  EXPECT_EQ(frm.txtBestandnaam.text, sesLog() + "/SL261210080000.LOG");
+  EXPECT_EQ(viewer.fileName.text, sesLog() + "/SL261210080000.LOG");
   EXPECT_EQ(errorLog(), "");
 }
 
@@ -107,9 +107,9 @@ TEST_F(SessionLogViewerTest, EntriesBecomeRowsWithSymbolCodePlusOne) {
                    "1\r\n"
                    "2  Br\xfc"
                    "cke  file empty!\r\n"));
-  SessionLogViewer frm(app);
-  frm.Load();
-  EXPECT_EQ(frm.txtNaam.text, kHeader);
+  SessionLogViewer viewer(app);
+  viewer.load();
+  EXPECT_EQ(viewer.header.text, kHeader);
   const std::vector<std::pair<std::string, int>> expected = {
       {" Start session: Dam", 1},
       {"DF1.DAT    TS: 4  TR: 96  CI: 10  CO: 12", 2},
@@ -121,10 +121,10 @@ TEST_F(SessionLogViewerTest, EntriesBecomeRowsWithSymbolCodePlusOne) {
       {"", 2},
       {"Brücke  file empty!", 3},
   };
-  ASSERT_EQ(frm.LsvSession.rowCount(), static_cast<int>(expected.size()));
+  ASSERT_EQ(viewer.entries.rowCount(), static_cast<int>(expected.size()));
   for (size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(frm.LsvSession.row(static_cast<int>(i) + 1).text(), expected[i].first);
-    EXPECT_EQ(frm.LsvSession.row(static_cast<int>(i) + 1).icon, expected[i].second);
+    EXPECT_EQ(viewer.entries.row(static_cast<int>(i) + 1).text(), expected[i].first);
+    EXPECT_EQ(viewer.entries.row(static_cast<int>(i) + 1).icon, expected[i].second);
   }
   EXPECT_EQ(SessionLogViewer::symbolMark(1), std::string("-"));
   EXPECT_EQ(SessionLogViewer::symbolMark(4), std::string("?"));
@@ -133,71 +133,71 @@ TEST_F(SessionLogViewerTest, EntriesBecomeRowsWithSymbolCodePlusOne) {
 
 TEST_F(SessionLogViewerTest, HeaderOnlyFileShowsItsHeaderAndNoRows) {
   writeLog(sesLog(), "SL261211103000.LOG", logFile(kHeader, ""));
-  SessionLogViewer frm(app);
-  frm.Load();
-  EXPECT_EQ(frm.txtNaam.text, kHeader);
-  EXPECT_EQ(frm.LsvSession.rowCount(), 0);
+  SessionLogViewer viewer(app);
+  viewer.load();
+  EXPECT_EQ(viewer.header.text, kHeader);
+  EXPECT_EQ(viewer.entries.rowCount(), 0);
 }
 
 TEST_F(SessionLogViewerTest, NoSessionLogFolderLeavesTheStepButtonsDisabled) {
-  SessionLogViewer frm(app);
-  frm.Load();
-  EXPECT_FALSE(frm.CmdLeft.enabled || frm.CmdLeftMax.enabled || frm.CmdRight.enabled ||
-               frm.CmdRightMax.enabled);
-  EXPECT_EQ(frm.txtBestandnaam.text, "");
-  EXPECT_EQ(frm.LsvSession.rowCount(), 0);
-  frm.CmdLeftMax_Click();
-  EXPECT_EQ(frm.txtBestandnaam.text, "");
+  SessionLogViewer viewer(app);
+  viewer.load();
+  EXPECT_FALSE(viewer.previousButton.enabled || viewer.firstButton.enabled || viewer.nextButton.enabled ||
+               viewer.lastButton.enabled);
+  EXPECT_EQ(viewer.fileName.text, "");
+  EXPECT_EQ(viewer.entries.rowCount(), 0);
+  viewer.showFirst();
+  EXPECT_EQ(viewer.fileName.text, "");
   EXPECT_TRUE(host.boxes.empty());
   EXPECT_EQ(errorLog(), "");
 }
 
 TEST_F(SessionLogViewerTest, UnreadableFileIsLoggedAndEmptiesTheView) {
   writeLog(sesLog(), "SL261211103000.LOG", logFile(kHeader, "1  a\r\n"));
-  SessionLogViewer frm(app);
-  frm.Load();
-  ASSERT_EQ(frm.LsvSession.rowCount(), 1);
-  frm.setBestandnaam(sesLog() + "/SL000000000000.LOG");
-  EXPECT_EQ(frm.txtNaam.text, "");
-  EXPECT_EQ(frm.LsvSession.rowCount(), 0);
+  SessionLogViewer viewer(app);
+  viewer.load();
+  ASSERT_EQ(viewer.entries.rowCount(), 1);
+  viewer.showFile(sesLog() + "/SL000000000000.LOG");
+  EXPECT_EQ(viewer.header.text, "");
+  EXPECT_EQ(viewer.entries.rowCount(), 0);
   EXPECT_NE(errorLog().find("FrmSessionLog.ReadSessionLog  No such file or directory\r\n"), std::string::npos)
       << errorLog();
   ASSERT_EQ(host.boxTexts().size(), 1u);
 
-  frm.setBestandnaam(sesLog() + "/SL*.log");  // a mask is no file
-  EXPECT_EQ(frm.txtBestandnaam.text, "");
+  viewer.showFile(sesLog() + "/SL*.log");  // a mask is no file
+  EXPECT_EQ(viewer.fileName.text, "");
   EXPECT_EQ(host.boxTexts().size(), 1u);
 }
 
 TEST_F(SessionLogViewerTest, CancelledOpenDialogEmptiesTheViewWithoutError) {
   writeThreeLogs();
-  SessionLogViewer frm(app);
-  frm.Load();
+  SessionLogViewer viewer(app);
+  viewer.load();
   std::string preset, filter;
-  frm.openFileDialog = [&](const std::string& p, const std::string& f) {
+  viewer.openFileDialog = [&](const std::string& p, const std::string& f) {
     preset = p;
     filter = f;
     return std::string();
   };
-  frm.CmdOpen_Click();
+  viewer.openFile();
   EXPECT_EQ(preset, sesLog() + "/SL*.log");
   EXPECT_EQ(filter, "(SL*.LOG)|SL*.LOG");
-  EXPECT_EQ(frm.txtBestandnaam.text, "");
-  EXPECT_EQ(frm.txtNaam.text, "");
-  EXPECT_EQ(frm.LsvSession.rowCount(), 0);
+  EXPECT_EQ(viewer.fileName.text, "");
+  EXPECT_EQ(viewer.header.text, "");
+  EXPECT_EQ(viewer.entries.rowCount(), 0);
   EXPECT_TRUE(host.boxes.empty());
   EXPECT_EQ(errorLog(), "");
 }
 
 TEST_F(SessionLogViewerTest, OpenDialogMakesTheMissingFolderForItsPreset) {
-  SessionLogViewer frm(app);
-  frm.Load();
+  SessionLogViewer viewer(app);
+  viewer.load();
   std::string preset;
-  frm.openFileDialog = [&](const std::string& p, const std::string&) {
+  viewer.openFileDialog = [&](const std::string& p, const std::string&) {
     preset = p;
     return std::string();
   };
-  frm.CmdOpen_Click();
+  viewer.openFile();
   EXPECT_EQ(preset, sesLog() + "/SL*.log");
   EXPECT_TRUE(std::filesystem::is_directory(sesLog()));
 }
@@ -205,20 +205,20 @@ TEST_F(SessionLogViewerTest, OpenDialogMakesTheMissingFolderForItsPreset) {
 TEST_F(SessionLogViewerTest, OpenDialogFallsBackToTheRootWhenTheFolderCannotBeMade) {
   test::writeBytes(dir.path() + "/blocked", "a file where the data folder should be");
   app.settings.dataFolder = dir.path() + "/blocked/";
-  SessionLogViewer frm(app);
-  frm.Load();
+  SessionLogViewer viewer(app);
+  viewer.load();
   std::vector<std::string> presets;
   std::string answer;
-  frm.openFileDialog = [&](const std::string& p, const std::string&) {
+  viewer.openFileDialog = [&](const std::string& p, const std::string&) {
     presets.push_back(p);
     return answer;
   };
-  frm.CmdOpen_Click();
+  viewer.openFile();
   // Once at the root, the dialog starts from what it last showed.
   writeLog(dir.path() + "/elsewhere", "SL250101000000.LOG", logFile("a", ""));
   answer = dir.path() + "/elsewhere/SL250101000000.LOG";
-  frm.CmdOpen_Click();
-  frm.CmdOpen_Click();
+  viewer.openFile();
+  viewer.openFile();
   EXPECT_EQ(presets, (std::vector<std::string>{"/SL*.log", "/SL*.log", answer}));
   EXPECT_EQ(errorLog(), "");
 }
@@ -230,18 +230,20 @@ TEST_F(SessionLogViewerTest, FileOpenedFromAnotherFolderMakesTheButtonsWalkThatF
   writeLog(other, "SL250101000000.LOG", logFile("a", ""));
   writeLog(other, "SL250102000000.LOG", logFile("b", ""));
   writeLog(other, "SL250103000000.LOG", logFile("c", ""));
-  SessionLogViewer frm(app);
-  frm.Load();
-  frm.openFileDialog = [&](const std::string&, const std::string&) { return other + "/SL250102000000.LOG"; };
-  frm.CmdOpen_Click();
-  EXPECT_EQ(frm.txtNaam.text, "b");
-  EXPECT_EQ(frm.currentFolder(), other);
-  EXPECT_EQ(frm.current(), 1);
-  EXPECT_EQ(frm.last(), 2);
-  frm.CmdLeft_Click();
-  EXPECT_EQ(frm.txtNaam.text, "a");
-  frm.CmdRightMax_Click();
-  EXPECT_EQ(frm.txtBestandnaam.text, other + "/SL250103000000.LOG");
+  SessionLogViewer viewer(app);
+  viewer.load();
+  viewer.openFileDialog = [&](const std::string&, const std::string&) {
+    return other + "/SL250102000000.LOG";
+  };
+  viewer.openFile();
+  EXPECT_EQ(viewer.header.text, "b");
+  EXPECT_EQ(viewer.currentFolder(), other);
+  EXPECT_EQ(viewer.current(), 1);
+  EXPECT_EQ(viewer.last(), 2);
+  viewer.showPrevious();
+  EXPECT_EQ(viewer.header.text, "a");
+  viewer.showLast();
+  EXPECT_EQ(viewer.fileName.text, other + "/SL250103000000.LOG");
   EXPECT_EQ(host.beeps, 0);
   EXPECT_EQ(errorLog(), "");
 }
@@ -249,24 +251,26 @@ TEST_F(SessionLogViewerTest, FileOpenedFromAnotherFolderMakesTheButtonsWalkThatF
 TEST_F(SessionLogViewerTest, ButtonsKeepTheStateTheyGotAtOpening) {
   const std::string other = dir.path() + "/elsewhere";
   writeLog(other, "SL250101000000.LOG", logFile("a", ""));
-  SessionLogViewer frm(app);
-  frm.Load();
-  frm.openFileDialog = [&](const std::string&, const std::string&) { return other + "/SL250101000000.LOG"; };
-  frm.CmdOpen_Click();
-  EXPECT_EQ(frm.txtNaam.text, "a");
-  EXPECT_FALSE(frm.CmdLeft.enabled || frm.CmdRightMax.enabled);
+  SessionLogViewer viewer(app);
+  viewer.load();
+  viewer.openFileDialog = [&](const std::string&, const std::string&) {
+    return other + "/SL250101000000.LOG";
+  };
+  viewer.openFile();
+  EXPECT_EQ(viewer.header.text, "a");
+  EXPECT_FALSE(viewer.previousButton.enabled || viewer.lastButton.enabled);
 }
 
 TEST_F(SessionLogViewerTest, ChosenFileWithoutSessionLogNameIsShownAndLogged) {
   writeThreeLogs();
   const std::string other = dir.path() + "/elsewhere";
   writeLog(other, "notes.log", logFile("notes", "1  x\r\n"));
-  SessionLogViewer frm(app);
-  frm.Load();
-  frm.openFileDialog = [&](const std::string&, const std::string&) { return other + "/notes.log"; };
-  frm.CmdOpen_Click();
-  EXPECT_EQ(frm.txtNaam.text, "notes");
-  EXPECT_EQ(frm.currentFolder(), sesLog());  // the buttons still walk the old folder
+  SessionLogViewer viewer(app);
+  viewer.load();
+  viewer.openFileDialog = [&](const std::string&, const std::string&) { return other + "/notes.log"; };
+  viewer.openFile();
+  EXPECT_EQ(viewer.header.text, "notes");
+  EXPECT_EQ(viewer.currentFolder(), sesLog());  // the buttons still walk the old folder
   EXPECT_NE(errorLog().find("FrmSessionlog.CmdOpen.Click not a session log file (SL*.log): " + other +
                             "/notes.log\r\n"),
             std::string::npos)
@@ -298,47 +302,47 @@ TEST_F(SessionLogViewerTest, TextsFollowTheLanguage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lang);
     app.settings.language = c.lang;
-    SessionLogViewer frm(app);
-    frm.Load();
-    EXPECT_EQ(frm.Caption, c.caption);
-    EXPECT_EQ(frm.CmdSluiten.caption, c.close);
-    EXPECT_EQ(frm.CmdPrinten.caption, c.print);
-    EXPECT_EQ(frm.lblBestandnaam.caption, c.file);
-    EXPECT_EQ(frm.lblNaam.caption, c.header);
-    EXPECT_EQ(frm.lblL1.caption, c.legend1);
-    EXPECT_EQ(frm.Frame3.caption, "Legenda");
-    EXPECT_EQ(frm.LsvSession.columns.at(0).header, "Message");
+    SessionLogViewer viewer(app);
+    viewer.load();
+    EXPECT_EQ(viewer.caption, c.caption);
+    EXPECT_EQ(viewer.closeButton.caption, c.close);
+    EXPECT_EQ(viewer.printButton.caption, c.print);
+    EXPECT_EQ(viewer.fileNameLabel.caption, c.file);
+    EXPECT_EQ(viewer.headerLabel.caption, c.header);
+    EXPECT_EQ(viewer.legendLine1.caption, c.legend1);
+    EXPECT_EQ(viewer.legendFrame.caption, "Legenda");
+    EXPECT_EQ(viewer.entries.columns.at(0).header, "Message");
   }
   app.settings.language = "NL";
   SessionLogViewer nl(app);
-  nl.InitScherm();
-  EXPECT_EQ(nl.lblL4.caption, "CO = Totaal tellingen van even kolommen in databestand");
+  nl.showTexts();
+  EXPECT_EQ(nl.legendLine4.caption, "CO = Totaal tellingen van even kolommen in databestand");
   app.settings.language = "FR";
   SessionLogViewer fr(app);
-  fr.InitScherm();
-  EXPECT_EQ(fr.lblL3.caption, "CI = Total counts of odd columns on datafile");
+  fr.showTexts();
+  EXPECT_EQ(fr.legendLine3.caption, "CI = Total counts of odd columns on datafile");
 }
 
 TEST_F(SessionLogViewerTest, CloseButtonAsksTheViewToClose) {
-  SessionLogViewer frm(app);
+  SessionLogViewer viewer(app);
   int closes = 0;
-  frm.onClose = [&] { ++closes; };
-  frm.CmdSluiten_Click();
-  EXPECT_TRUE(frm.closeRequested());
+  viewer.onClose = [&] { ++closes; };
+  viewer.close();
+  EXPECT_TRUE(viewer.closeRequested());
   EXPECT_EQ(closes, 1);
 }
 
 TEST_F(SessionLogViewerTest, ToolbarCommandShowsTheLoadedViewerModally) {
   writeThreeLogs();
-  std::string shownNaam;
+  std::string shownHeader;
   host.onShowModal = [&](ModalWindow& w) {
-    auto* frm = dynamic_cast<SessionLogViewer*>(&w);
-    ASSERT_NE(frm, nullptr);
-    shownNaam = frm->txtNaam.text;
+    auto* viewer = dynamic_cast<SessionLogViewer*>(&w);
+    ASSERT_NE(viewer, nullptr);
+    shownHeader = viewer->header.text;
   };
   ShowSessionLogViewer(app);
   EXPECT_EQ(host.modalsShown.size(), 1u);
-  EXPECT_EQ(shownNaam, "third");
+  EXPECT_EQ(shownHeader, "third");
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ class SettingsDialogTest : public test::DialogFixture {
   }
 
   SettingsDialog& open() {
-    dlg.Form_Load();
+    dlg.load();
     return dlg;
   }
 
@@ -46,12 +46,12 @@ class SettingsDialogTest : public test::DialogFixture {
 struct TextRow {
   const char* lang;
   const char* caption;
-  const char* sluiten;
-  const char* opslaan;
+  const char* close;
+  const char* save;
   const char* redials;
-  const char* herhaal;
-  const char* prifix;
-  const char* taal;
+  const char* fetchPasses;
+  const char* dialPrefix;
+  const char* language;
   const char* analyse;
   const char* dataMap;
   const char* backupMap;
@@ -91,45 +91,45 @@ TEST_F(SettingsDialogTest, TextsFollowTheLanguage) {
     SCOPED_TRACE(r.lang);
     app.settings.language = r.lang;
     SettingsDialog d(app);
-    d.InitTeksten();
-    EXPECT_EQ(d.Caption, r.caption);
-    EXPECT_EQ(d.Cmdsluiten.caption, r.sluiten);
-    EXPECT_EQ(d.CmdOpslaan.caption, r.opslaan);
-    EXPECT_EQ(d.lblRedial.caption, r.redials);
-    EXPECT_EQ(d.lblAantalHerhaal.caption, r.herhaal);
-    EXPECT_EQ(d.lblPrifix.caption, r.prifix);
-    EXPECT_EQ(d.lblTaal.caption, r.taal);
-    EXPECT_EQ(d.ChkAnalyse.caption, r.analyse);
-    EXPECT_EQ(d.lblDataMap.caption, r.dataMap);
-    EXPECT_EQ(d.lblDataBackupMap.caption, r.backupMap);
+    d.showTexts();
+    EXPECT_EQ(d.caption, r.caption);
+    EXPECT_EQ(d.closeButton.caption, r.close);
+    EXPECT_EQ(d.saveButton.caption, r.save);
+    EXPECT_EQ(d.redialsLabel.caption, r.redials);
+    EXPECT_EQ(d.fetchPassesLabel.caption, r.fetchPasses);
+    EXPECT_EQ(d.dialPrefixLabel.caption, r.dialPrefix);
+    EXPECT_EQ(d.languageLabel.caption, r.language);
+    EXPECT_EQ(d.analyse.caption, r.analyse);
+    EXPECT_EQ(d.dataFolderLabel.caption, r.dataMap);
+    EXPECT_EQ(d.backupDataFolderLabel.caption, r.backupMap);
     // Texts outside the table keep their design text in every language.
-    EXPECT_EQ(d.TabCaptions[0], "  Algemeen  ");
-    EXPECT_EQ(d.TabCaptions[1], "  Email instellingen ");
-    EXPECT_EQ(d.lblBlacklist.caption, "Modem Blacklist Reset string:");
-    EXPECT_EQ(d.lblsmtp.caption, "SMTP server:");
+    EXPECT_EQ(d.tabCaptions[0], "  Algemeen  ");
+    EXPECT_EQ(d.tabCaptions[1], "  Email instellingen ");
+    EXPECT_EQ(d.blacklistResetLabel.caption, "Modem Blacklist Reset string:");
+    EXPECT_EQ(d.smtpServerLabel.caption, "SMTP server:");
   }
 }
 
 TEST_F(SettingsDialogTest, FillsFromTheSettingsAndStartsUnchanged) {
   open();
-  EXPECT_EQ(dlg.CboTaal.text, "UK");
-  EXPECT_EQ(dlg.CboTaal.listIndex, 0);
-  EXPECT_EQ(dlg.txtDataMap.text, homeDir.path() + "/counts/");
-  EXPECT_EQ(dlg.txtDataBackupMap.text, homeDir.path() + "/backup/");
-  EXPECT_EQ(dlg.txtPrifix.text, "0W");
-  EXPECT_EQ(dlg.CboRedial.text, "3");
-  EXPECT_EQ(dlg.CboRedial.listIndex, 2);
-  EXPECT_EQ(dlg.CboAantalHerhaal.text, "2");
-  EXPECT_TRUE(dlg.ChkAnalyse.checked);
-  EXPECT_EQ(dlg.CboSpeaker.text, "2");
-  EXPECT_EQ(dlg.txtBlacklist.text, "AT%TCB");
-  EXPECT_EQ(dlg.txtsmtp.text, "mail.example.org");
-  EXPECT_EQ(dlg.txtUserID.text, "counter");
-  EXPECT_EQ(dlg.txtPassword.text, "secret");
-  EXPECT_TRUE(dlg.txtPassword.password);
-  EXPECT_EQ(dlg.txtMailafzender.text, "counts@example.org");
-  EXPECT_EQ(dlg.txtMailOnderwerp.text, "Counts");
-  EXPECT_FALSE(dlg.Gewijzigd);
+  EXPECT_EQ(dlg.language.text, "UK");
+  EXPECT_EQ(dlg.language.listIndex, 0);
+  EXPECT_EQ(dlg.dataFolder.text, homeDir.path() + "/counts/");
+  EXPECT_EQ(dlg.backupDataFolder.text, homeDir.path() + "/backup/");
+  EXPECT_EQ(dlg.dialPrefix.text, "0W");
+  EXPECT_EQ(dlg.redials.text, "3");
+  EXPECT_EQ(dlg.redials.listIndex, 2);
+  EXPECT_EQ(dlg.fetchPasses.text, "2");
+  EXPECT_TRUE(dlg.analyse.checked);
+  EXPECT_EQ(dlg.speakerVolume.text, "2");
+  EXPECT_EQ(dlg.blacklistReset.text, "AT%TCB");
+  EXPECT_EQ(dlg.smtpServer.text, "mail.example.org");
+  EXPECT_EQ(dlg.smtpUser.text, "counter");
+  EXPECT_EQ(dlg.smtpPassword.text, "secret");
+  EXPECT_TRUE(dlg.smtpPassword.password);
+  EXPECT_EQ(dlg.mailFrom.text, "counts@example.org");
+  EXPECT_EQ(dlg.mailSubject.text, "Counts");
+  EXPECT_FALSE(dlg.changed);
   EXPECT_FALSE(host.busyPointer);
   EXPECT_TRUE(host.boxes.empty());
 }
@@ -138,15 +138,15 @@ TEST_F(SettingsDialogTest, EmptySettingsTakeTheDefaults) {
   app.settings = SystemSettings{};
   open();
   const std::string home = homeDir.path();
-  EXPECT_EQ(dlg.CboTaal.text, "UK");
-  EXPECT_EQ(dlg.txtDataMap.text, home + "/VRQ_DATA/");
-  EXPECT_EQ(dlg.txtDataBackupMap.text, home + "/VRQ_DATA/BAK/");
-  EXPECT_EQ(dlg.CboRedial.text, "1");
-  EXPECT_EQ(dlg.CboAantalHerhaal.text, "1");
-  EXPECT_FALSE(dlg.ChkAnalyse.checked);
-  EXPECT_FALSE(dlg.Gewijzigd);
+  EXPECT_EQ(dlg.language.text, "UK");
+  EXPECT_EQ(dlg.dataFolder.text, home + "/VRQ_DATA/");
+  EXPECT_EQ(dlg.backupDataFolder.text, home + "/VRQ_DATA/BAK/");
+  EXPECT_EQ(dlg.redials.text, "1");
+  EXPECT_EQ(dlg.fetchPasses.text, "1");
+  EXPECT_FALSE(dlg.analyse.checked);
+  EXPECT_FALSE(dlg.changed);
 
-  dlg.CmdOpslaan_Click();
+  dlg.save();
   const std::string ini = dir.read("VERuzudive.ini");
   EXPECT_NE(ini.find("\r\nDATAPATH=" + home + "/VRQ_DATA/\r\n"), std::string::npos) << ini;
   EXPECT_NE(ini.find("\r\nBACKUPDATAPATH=" + home + "/VRQ_DATA/BAK/\r\n"), std::string::npos) << ini;
@@ -159,18 +159,18 @@ TEST_F(SettingsDialogTest, ValuesOutsideThePickListsAreKeptAndReported) {
   app.settings.fetchPasses = 9;
   app.settings.speakerVolume = "7";
   open();
-  EXPECT_EQ(dlg.CboRedial.text, "0");
-  EXPECT_EQ(dlg.CboRedial.listIndex, -1);
-  EXPECT_EQ(dlg.CboAantalHerhaal.listIndex, -1);
-  EXPECT_EQ(dlg.txtMailOnderwerp.text, "Counts") << "the controls after a bad value are filled too";
-  EXPECT_FALSE(dlg.Gewijzigd);
+  EXPECT_EQ(dlg.redials.text, "0");
+  EXPECT_EQ(dlg.redials.listIndex, -1);
+  EXPECT_EQ(dlg.fetchPasses.listIndex, -1);
+  EXPECT_EQ(dlg.mailSubject.text, "Counts") << "the controls after a bad value are filled too";
+  EXPECT_FALSE(dlg.changed);
   ASSERT_EQ(host.boxes.size(), 1u);
   EXPECT_NE(host.boxes[0].text.find("- Count of repeat number dialing: 0\r\n"), std::string::npos);
   EXPECT_NE(host.boxes[0].text.find("- Count of repeat file received after failed: 9\r\n"),
             std::string::npos);
   EXPECT_NE(host.boxes[0].text.find("- Modem Speaker Volume: 7\r\n"), std::string::npos);
 
-  dlg.CmdOpslaan_Click();
+  dlg.save();
   const std::string ini = dir.read("VERuzudive.ini");
   EXPECT_NE(ini.find("\r\nREDIAL=0\r\n"), std::string::npos);
   EXPECT_NE(ini.find("\r\nREPEATCOUNTS=9\r\n"), std::string::npos);
@@ -184,44 +184,44 @@ TEST_F(SettingsDialogTest, ChangedFlagRules) {
     bool changed;
   };
   const Case cases[] = {
-      {"language pick", [](auto& d) { d.Pick(d.CboTaal, 1); }, true},
-      {"redial pick", [](auto& d) { d.Pick(d.CboRedial, 0); }, true},
-      {"repeat pick", [](auto& d) { d.Pick(d.CboAantalHerhaal, 5); }, true},
-      {"speaker pick", [](auto& d) { d.Pick(d.CboSpeaker, 0); }, false},
-      {"analysis click", [](auto& d) { d.ChkAnalyse_Click(false); }, true},
-      {"data folder", [](auto& d) { d.Change(d.txtDataMap, "/x"); }, true},
-      {"backup folder", [](auto& d) { d.Change(d.txtDataBackupMap, "/y"); }, true},
-      {"smtp server", [](auto& d) { d.Change(d.txtsmtp, "s"); }, true},
-      {"smtp user", [](auto& d) { d.Change(d.txtUserID, "u"); }, true},
-      {"smtp password", [](auto& d) { d.Change(d.txtPassword, "p"); }, true},
-      {"sender", [](auto& d) { d.Change(d.txtMailafzender, "f"); }, true},
-      {"subject", [](auto& d) { d.Change(d.txtMailOnderwerp, "o"); }, true},
-      {"blacklist", [](auto& d) { d.Change(d.txtBlacklist, "ATX"); }, false},
-      {"prefix text alone", [](auto& d) { d.Change(d.txtPrifix, "9"); }, false},
-      {"prefix key swallowed", [](auto& d) { EXPECT_EQ(d.txtPrifix_KeyPress('a'), 0); }, true},
-      {"prefix key passed", [](auto& d) { EXPECT_EQ(d.txtPrifix_KeyPress('W'), 'W'); }, true},
-      {"same text again", [](auto& d) { d.Change(d.txtsmtp, "mail.example.org"); }, false},
-      {"stale days", [](auto& d) { d.Change(d.txtStaleDays, "5"); }, true},
-      {"alert address", [](auto& d) { d.Change(d.txtAlertAddress, "ops@example.org"); }, true},
-      {"lines at once", [](auto& d) { d.Change(d.txtLinesAtOnce, "4"); }, true},
+      {"language pick", [](auto& d) { d.pick(d.language, 1); }, true},
+      {"redial pick", [](auto& d) { d.pick(d.redials, 0); }, true},
+      {"repeat pick", [](auto& d) { d.pick(d.fetchPasses, 5); }, true},
+      {"speaker pick", [](auto& d) { d.pick(d.speakerVolume, 0); }, false},
+      {"analysis click", [](auto& d) { d.setAnalyse(false); }, true},
+      {"data folder", [](auto& d) { d.edit(d.dataFolder, "/x"); }, true},
+      {"backup folder", [](auto& d) { d.edit(d.backupDataFolder, "/y"); }, true},
+      {"smtp server", [](auto& d) { d.edit(d.smtpServer, "s"); }, true},
+      {"smtp user", [](auto& d) { d.edit(d.smtpUser, "u"); }, true},
+      {"smtp password", [](auto& d) { d.edit(d.smtpPassword, "p"); }, true},
+      {"sender", [](auto& d) { d.edit(d.mailFrom, "f"); }, true},
+      {"subject", [](auto& d) { d.edit(d.mailSubject, "o"); }, true},
+      {"blacklist", [](auto& d) { d.edit(d.blacklistReset, "ATX"); }, false},
+      {"prefix text alone", [](auto& d) { d.edit(d.dialPrefix, "9"); }, false},
+      {"prefix key swallowed", [](auto& d) { EXPECT_EQ(d.filterDialPrefixKey('a'), 0); }, true},
+      {"prefix key passed", [](auto& d) { EXPECT_EQ(d.filterDialPrefixKey('W'), 'W'); }, true},
+      {"same text again", [](auto& d) { d.edit(d.smtpServer, "mail.example.org"); }, false},
+      {"stale days", [](auto& d) { d.edit(d.staleDays, "5"); }, true},
+      {"alert address", [](auto& d) { d.edit(d.alertAddress, "ops@example.org"); }, true},
+      {"lines at once", [](auto& d) { d.edit(d.linesAtOnce, "4"); }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SettingsDialog d(app);
-    d.Form_Load();
-    ASSERT_FALSE(d.Gewijzigd);
+    d.load();
+    ASSERT_FALSE(d.changed);
     c.act(d);
-    EXPECT_EQ(d.Gewijzigd, c.changed);
+    EXPECT_EQ(d.changed, c.changed);
   }
 }
 
 TEST_F(SettingsDialogTest, SaveWritesTheControlsAndStaysOpen) {
   open();
-  dlg.Pick(dlg.CboTaal, 2);  // DL
-  dlg.ChkAnalyse_Click(false);
-  dlg.CmdOpslaan_Click();
-  EXPECT_FALSE(dlg.Gewijzigd);
-  EXPECT_FALSE(dlg.Closed);
+  dlg.pick(dlg.language, 2);  // DL
+  dlg.setAnalyse(false);
+  dlg.save();
+  EXPECT_FALSE(dlg.changed);
+  EXPECT_FALSE(dlg.closed);
   EXPECT_EQ(
       dir.read("VERuzudive.ini"),
       "[VERuzudive Instellingen]\r\nDATAPATH=" + homeDir.path() +
@@ -258,11 +258,11 @@ TEST_F(SettingsDialogTest, MonitoringTabTextsInFiveLanguages) {
     SCOPED_TRACE(c.lang);
     app.settings.language = c.lang;
     SettingsDialog d(app);
-    d.InitTeksten();
-    EXPECT_EQ(d.TabCaptions[2], c.tab);
-    EXPECT_EQ(d.lblStaleDays.caption, c.staleDays);
-    EXPECT_EQ(d.lblLinesAtOnce.caption, c.linesAtOnce);
-    EXPECT_FALSE(d.lblAlertAddress.caption.empty());
+    d.showTexts();
+    EXPECT_EQ(d.tabCaptions[2], c.tab);
+    EXPECT_EQ(d.staleDaysLabel.caption, c.staleDays);
+    EXPECT_EQ(d.linesAtOnceLabel.caption, c.linesAtOnce);
+    EXPECT_FALSE(d.alertAddressLabel.caption.empty());
   }
 }
 
@@ -271,26 +271,26 @@ TEST_F(SettingsDialogTest, MonitoringTabShowsAndWritesItsKeys) {
   app.settings.alertAddress = "night@example.org";
   app.settings.linesAtOnce = 4;
   open();
-  EXPECT_EQ(dlg.txtStaleDays.text, "0");
-  EXPECT_EQ(dlg.txtAlertAddress.text, "night@example.org");
-  EXPECT_EQ(dlg.txtLinesAtOnce.text, "4");
-  EXPECT_FALSE(dlg.Gewijzigd);
+  EXPECT_EQ(dlg.staleDays.text, "0");
+  EXPECT_EQ(dlg.alertAddress.text, "night@example.org");
+  EXPECT_EQ(dlg.linesAtOnce.text, "4");
+  EXPECT_FALSE(dlg.changed);
 
-  dlg.Change(dlg.txtStaleDays, "7");
-  dlg.Change(dlg.txtAlertAddress, "ops@example.org; duty@example.org");
-  dlg.Change(dlg.txtLinesAtOnce, "8");
-  dlg.Change(dlg.txtStatusDir, "/srv/www/counts");
-  dlg.Change(dlg.txtPrometheusDir, "/var/lib/prometheus/node-exporter");
-  dlg.CmdOpslaan_Click();
-  EXPECT_FALSE(dlg.Gewijzigd);
+  dlg.edit(dlg.staleDays, "7");
+  dlg.edit(dlg.alertAddress, "ops@example.org; duty@example.org");
+  dlg.edit(dlg.linesAtOnce, "8");
+  dlg.edit(dlg.statusFolder, "/srv/www/counts");
+  dlg.edit(dlg.metricsFolder, "/var/lib/prometheus/node-exporter");
+  dlg.save();
+  EXPECT_FALSE(dlg.changed);
   const std::string ini = dir.read("VERuzudive.ini");
   EXPECT_NE(ini.find("SMTPSUBJECT=Counts\r\nSTALEDAYS=7\r\nALERTADDRESS=ops@example.org; duty@example.org\r\n"
                      "LINES=8\r\nSTATUSDIR=/srv/www/counts\r\n"
                      "PROMETHEUSDIR=/var/lib/prometheus/node-exporter\r\n"),
             std::string::npos)
       << ini;
-  EXPECT_EQ(dlg.txtNumber_KeyPress('5'), '5');
-  EXPECT_EQ(dlg.txtNumber_KeyPress('-'), 0);
+  EXPECT_EQ(dlg.filterNumberKey('5'), '5');
+  EXPECT_EQ(dlg.filterNumberKey('-'), 0);
 }
 
 TEST_F(SettingsDialogTest, MonitoringValuesAreCheckedBeforeWriting) {
@@ -324,10 +324,10 @@ TEST_F(SettingsDialogTest, MonitoringValuesAreCheckedBeforeWriting) {
     dir.write("VERuzudive.ini", "[VERuzudive Instellingen]\r\n");
     host.boxes.clear();
     SettingsDialog d(app);
-    d.Form_Load();
-    d.Change(d.txtStaleDays, c.staleDays);
-    d.Change(d.txtLinesAtOnce, c.lines);
-    d.Change(d.txtAlertAddress, c.address);
+    d.load();
+    d.edit(d.staleDays, c.staleDays);
+    d.edit(d.linesAtOnce, c.lines);
+    d.edit(d.alertAddress, c.address);
     const bool written = d.writeSettings();
     const std::string ini = dir.read("VERuzudive.ini");
     if (std::string(c.refusal).empty()) {
@@ -339,7 +339,7 @@ TEST_F(SettingsDialogTest, MonitoringValuesAreCheckedBeforeWriting) {
       EXPECT_EQ(ini, "[VERuzudive Instellingen]\r\n") << "nothing written";
       ASSERT_EQ(host.boxes.size(), 1u);
       EXPECT_NE(host.boxes[0].text.find(c.refusal), std::string::npos) << host.boxes[0].text;
-      EXPECT_TRUE(d.Gewijzigd);
+      EXPECT_TRUE(d.changed);
     }
   }
 }
@@ -347,11 +347,11 @@ TEST_F(SettingsDialogTest, MonitoringValuesAreCheckedBeforeWriting) {
 TEST_F(SettingsDialogTest, CommasAndLineBreaksAreRefusedNamingTheField) {
   const std::string before = dir.read("VERuzudive.ini");
   open();
-  dlg.Change(dlg.txtBlacklist, "AT&F,X0");
-  dlg.Change(dlg.txtMailOnderwerp, "Counts\nNorth");
+  dlg.edit(dlg.blacklistReset, "AT&F,X0");
+  dlg.edit(dlg.mailSubject, "Counts\nNorth");
   host.boxes.clear();
-  dlg.CmdOpslaan_Click();
-  EXPECT_TRUE(dlg.Gewijzigd);
+  dlg.save();
+  EXPECT_TRUE(dlg.changed);
   EXPECT_EQ(dir.read("VERuzudive.ini"), before);
   ASSERT_EQ(host.boxes.size(), 1u);
   EXPECT_EQ(host.boxes[0].text,
@@ -360,13 +360,13 @@ TEST_F(SettingsDialogTest, CommasAndLineBreaksAreRefusedNamingTheField) {
 
   // The close question's Yes takes the same check and keeps the dialog open.
   host.boxes.clear();
-  dlg.Cmdsluiten_Click();
-  EXPECT_FALSE(dlg.Closed);
+  dlg.close();
+  EXPECT_FALSE(dlg.closed);
   EXPECT_EQ(dir.read("VERuzudive.ini"), before);
 
-  dlg.Change(dlg.txtBlacklist, "AT&F X0");
-  dlg.Change(dlg.txtMailOnderwerp, "Counts North");
-  dlg.CmdOpslaan_Click();
+  dlg.edit(dlg.blacklistReset, "AT&F X0");
+  dlg.edit(dlg.mailSubject, "Counts North");
+  dlg.save();
   EXPECT_NE(dir.read("VERuzudive.ini").find("BLACKLISTRESET=AT&F X0\r\nSMTPServer="), std::string::npos);
 }
 
@@ -374,9 +374,9 @@ TEST_F(SettingsDialogTest, FailedSaveKeepsTheChangedFlag) {
   const std::string before = dir.read("VERuzudive.ini");
   std::filesystem::create_directory(dir.file("VERuzudive.ini.~tmp"));  // the new file cannot be made
   open();
-  dlg.Change(dlg.txtsmtp, "other");
-  dlg.CmdOpslaan_Click();
-  EXPECT_TRUE(dlg.Gewijzigd);
+  dlg.edit(dlg.smtpServer, "other");
+  dlg.save();
+  EXPECT_TRUE(dlg.changed);
   EXPECT_EQ(dir.read("VERuzudive.ini"), before);
   ASSERT_EQ(logLines().size(), 1u);
   EXPECT_NE(logLines()[0].find("FrmConnectInstellingen.WriteConnectINI  "), std::string::npos);
@@ -392,26 +392,26 @@ TEST_F(SettingsDialogTest, CloseAsksOnlyWhenSomethingWouldBeWritten) {
       {"nothing", [](auto&) {}, false},
       {"server typed and undone",
        [](auto& d) {
-         d.Change(d.txtsmtp, "other");
-         d.Change(d.txtsmtp, "mail.example.org");
+         d.edit(d.smtpServer, "other");
+         d.edit(d.smtpServer, "mail.example.org");
        },
        false},
       {"analysis clicked twice",
        [](auto& d) {
-         d.ChkAnalyse_Click(false);
-         d.ChkAnalyse_Click(true);
+         d.setAnalyse(false);
+         d.setAnalyse(true);
        },
        false},
       {"prefix key typed and erased",
        [](auto& d) {
-         d.txtPrifix_KeyPress('9');
-         d.Change(d.txtPrifix, "0W9");
-         d.Change(d.txtPrifix, "0W");
+         d.filterDialPrefixKey('9');
+         d.edit(d.dialPrefix, "0W9");
+         d.edit(d.dialPrefix, "0W");
        },
        false},
       // Nothing typed is lost: a change the changed flag does not see is asked about too.
-      {"speaker volume", [](auto& d) { d.Pick(d.CboSpeaker, 0); }, true},
-      {"blacklist", [](auto& d) { d.Change(d.txtBlacklist, "ATX"); }, true},
+      {"speaker volume", [](auto& d) { d.pick(d.speakerVolume, 0); }, true},
+      {"blacklist", [](auto& d) { d.edit(d.blacklistReset, "ATX"); }, true},
   };
   for (const bool closeBox : {false, true}) {
     for (const Case& c : cases) {
@@ -419,13 +419,13 @@ TEST_F(SettingsDialogTest, CloseAsksOnlyWhenSomethingWouldBeWritten) {
       host.boxes.clear();
       host.answers = {MsgAnswer::No};
       SettingsDialog d(app);
-      d.Form_Load();
+      d.load();
       c.edit(d);
       if (closeBox)
-        d.Form_QueryUnload();
+        d.queryClose();
       else
-        d.Cmdsluiten_Click();
-      EXPECT_TRUE(d.Closed);
+        d.close();
+      EXPECT_TRUE(d.closed);
       EXPECT_EQ(host.boxes.size(), c.asks ? 1u : 0u);
     }
   }
@@ -448,13 +448,13 @@ TEST_F(SettingsDialogTest, CloseQuestionByLanguage) {
     host.boxes.clear();
     host.answers = {MsgAnswer::No};
     SettingsDialog d(app);
-    d.Form_Load();
-    d.Change(d.txtsmtp, "changed");
-    d.Cmdsluiten_Click();
+    d.load();
+    d.edit(d.smtpServer, "changed");
+    d.close();
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0].text, c.question);
     EXPECT_EQ(host.boxes[0].buttons, MsgButtons::YesNo);
-    EXPECT_TRUE(d.Closed) << "No closes without writing";
+    EXPECT_TRUE(d.closed) << "No closes without writing";
   }
   EXPECT_EQ(dir.read("VERuzudive.ini"), "[VERuzudive Instellingen]\r\nDATAPATH=/old/\r\n");
 }
@@ -462,10 +462,10 @@ TEST_F(SettingsDialogTest, CloseQuestionByLanguage) {
 TEST_F(SettingsDialogTest, CloseYesWritesWhenBothFoldersAreFilled) {
   app.settings.language = "NL";
   open();
-  dlg.Pick(dlg.CboTaal, 2);  // DL
+  dlg.pick(dlg.language, 2);  // DL
   host.answers = {MsgAnswer::Yes};
-  dlg.Cmdsluiten_Click();
-  EXPECT_TRUE(dlg.Closed);
+  dlg.close();
+  EXPECT_TRUE(dlg.closed);
   EXPECT_NE(dir.read("VERuzudive.ini").find("\r\nLANGUAGE=DL\r\n"), std::string::npos);
 }
 
@@ -487,15 +487,15 @@ TEST_F(SettingsDialogTest, CloseYesWithAnEmptyFolderStaysOpen) {
     host.boxes.clear();
     host.answers = {MsgAnswer::Yes};
     SettingsDialog d(app);
-    d.Form_Load();
-    d.Change(d.txtDataBackupMap, "");
-    if (c.emptyData) d.Change(d.txtDataMap, "");
-    d.Cmdsluiten_Click();
+    d.load();
+    d.edit(d.backupDataFolder, "");
+    if (c.emptyData) d.edit(d.dataFolder, "");
+    d.close();
     ASSERT_EQ(host.boxes.size(), 2u);
     EXPECT_EQ(host.boxes[1].text, c.message);
     EXPECT_EQ(host.boxes[1].icon, MsgIcon::Information);
-    EXPECT_FALSE(d.Closed);
-    EXPECT_TRUE(d.Gewijzigd);
+    EXPECT_FALSE(d.closed);
+    EXPECT_TRUE(d.changed);
   }
   EXPECT_EQ(dir.read("VERuzudive.ini"), "[VERuzudive Instellingen]\r\nDATAPATH=/old/\r\n");
 }
@@ -503,11 +503,11 @@ TEST_F(SettingsDialogTest, CloseYesWithAnEmptyFolderStaysOpen) {
 TEST_F(SettingsDialogTest, CloseYesWithAFailedWriteStaysOpen) {
   std::filesystem::create_directory(dir.file("VERuzudive.ini.~tmp"));  // the new file cannot be made
   open();
-  dlg.Change(dlg.txtsmtp, "other");
+  dlg.edit(dlg.smtpServer, "other");
   host.answers = {MsgAnswer::Yes};
-  dlg.Cmdsluiten_Click();
-  EXPECT_FALSE(dlg.Closed);
-  EXPECT_TRUE(dlg.Gewijzigd);
+  dlg.close();
+  EXPECT_FALSE(dlg.closed);
+  EXPECT_TRUE(dlg.changed);
 }
 
 TEST_F(SettingsDialogTest, SaveAndCloseRefuseAFolderThatCannotTakeFiles) {
@@ -541,14 +541,14 @@ TEST_F(SettingsDialogTest, SaveAndCloseRefuseAFolderThatCannotTakeFiles) {
       host.boxes.clear();
       host.answers = {MsgAnswer::Yes};
       SettingsDialog d(app);
-      d.Form_Load();
-      d.Change(d.txtDataMap, c.data);
-      d.Change(d.txtDataBackupMap, c.backup);
+      d.load();
+      d.edit(d.dataFolder, c.data);
+      d.edit(d.backupDataFolder, c.backup);
       if (viaClose)
-        d.Cmdsluiten_Click();
+        d.close();
       else
-        d.CmdOpslaan_Click();
-      EXPECT_FALSE(d.Closed);
+        d.save();
+      EXPECT_FALSE(d.closed);
       ASSERT_FALSE(host.boxes.empty());
       EXPECT_EQ(host.boxes.back().text, c.message);
     }
@@ -565,11 +565,11 @@ TEST_F(SettingsDialogTest, TheFileValuesAreShownNotTheRunningOnes) {
   app.settings.language = "FR";
   app.settings.analyse = OnOff::On;
   open();
-  EXPECT_EQ(dlg.CboTaal.text, "NL");
-  EXPECT_FALSE(dlg.ChkAnalyse.checked);
-  EXPECT_EQ(dlg.Caption, "System Configuration") << "the dialog speaks the flag's language";
-  dlg.Change(dlg.txtsmtp, "other");
-  dlg.CmdOpslaan_Click();
+  EXPECT_EQ(dlg.language.text, "NL");
+  EXPECT_FALSE(dlg.analyse.checked);
+  EXPECT_EQ(dlg.caption, "System Configuration") << "the dialog speaks the flag's language";
+  dlg.edit(dlg.smtpServer, "other");
+  dlg.save();
   const std::string written = dir.read("VERuzudive.ini");
   EXPECT_NE(written.find("\r\nLANGUAGE=NL\r\n"), std::string::npos);
   EXPECT_NE(written.find("\r\nANALYSE=0\r\n"), std::string::npos);
@@ -577,10 +577,10 @@ TEST_F(SettingsDialogTest, TheFileValuesAreShownNotTheRunningOnes) {
 
 TEST_F(SettingsDialogTest, ThePrefixTakesADialStringAndSaysWhatItRefuses) {
   open();
-  dlg.Change(dlg.txtPrifix, "");
+  dlg.edit(dlg.dialPrefix, "");
   std::string typed;
   for (const char key : std::string("0W*#P T+a-1,!"))
-    if (const uint16_t use = dlg.txtPrifix_KeyPress(static_cast<uint16_t>(key)))
+    if (const uint16_t use = dlg.filterDialPrefixKey(static_cast<uint16_t>(key)))
       typed += static_cast<char>(use);
   EXPECT_EQ(typed, "0W*#P T+1!");
   ASSERT_EQ(host.boxes.size(), 3u);
@@ -589,11 +589,11 @@ TEST_F(SettingsDialogTest, ThePrefixTakesADialStringAndSaysWhatItRefuses) {
   EXPECT_EQ(host.boxes[2].text,
             "Er mogen geen komma's in het telefoonnummer staan!\r\nGebruik een W i.p.v een komma!");
   // A pasted prefix is checked when saved.
-  dlg.Change(dlg.txtPrifix, "0,1");
-  dlg.CmdOpslaan_Click();
+  dlg.edit(dlg.dialPrefix, "0,1");
+  dlg.save();
   EXPECT_EQ(dir.read("VERuzudive.ini"), "[VERuzudive Instellingen]\r\nDATAPATH=/old/\r\n");
-  dlg.Change(dlg.txtPrifix, "0W*#P T+1!");
-  dlg.CmdOpslaan_Click();
+  dlg.edit(dlg.dialPrefix, "0W*#P T+1!");
+  dlg.save();
   EXPECT_NE(dir.read("VERuzudive.ini").find("\r\nDIALNUMBER-PREFIX=0W*#P T+1!\r\n"), std::string::npos);
 }
 
@@ -604,24 +604,24 @@ TEST_F(SettingsDialogTest, FolderButtonsTakeThePickersChoice) {
   open();
   host.onShowModal = [&](ModalWindow& w) {
     auto& picker = dynamic_cast<FolderPicker&>(w);
-    EXPECT_EQ(picker.NewPath, homeDir.path() + "/start/");
-    picker.Dir1_Change(chosen);
-    picker.CmdSluiten_Click();
+    EXPECT_EQ(picker.pickedFolder, homeDir.path() + "/start/");
+    picker.enterFolder(chosen);
+    picker.chooseFolder();
   };
-  dlg.CmdBestand_Click();
-  EXPECT_EQ(dlg.txtDataMap.text, chosen);
-  EXPECT_TRUE(dlg.Gewijzigd);
+  dlg.pickDataFolder();
+  EXPECT_EQ(dlg.dataFolder.text, chosen);
+  EXPECT_TRUE(dlg.changed);
 
   // Back (or the close box) leaves the box as it was.
-  dlg.Gewijzigd = false;
+  dlg.changed = false;
   host.onShowModal = [&](ModalWindow& w) {
     auto& picker = dynamic_cast<FolderPicker&>(w);
-    picker.Dir1_Change(homeDir.path());
-    picker.CmdTerug_Click();
+    picker.enterFolder(homeDir.path());
+    picker.cancel();
   };
-  dlg.CmdBestand1_Click();
-  EXPECT_EQ(dlg.txtDataBackupMap.text, homeDir.path() + "/backup/");
-  EXPECT_FALSE(dlg.Gewijzigd);
+  dlg.pickBackupFolder();
+  EXPECT_EQ(dlg.backupDataFolder.text, homeDir.path() + "/backup/");
+  EXPECT_FALSE(dlg.changed);
   EXPECT_EQ(host.modalsShown.size(), 2u);
 }
 

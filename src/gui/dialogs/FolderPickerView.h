@@ -14,8 +14,8 @@ namespace vz {
 
 class FolderPicker;
 
-// The folder picker on screen: txtPathNu, the drive list Drive1, the folder list Dir1, the
-// new-folder box txtPath and the buttons, each named as its control.
+// The folder picker on screen: chosenFolder, the drive list drives, the folder list folders,
+// the new-folder box newFolderName and the buttons, each named as its control.
 class FolderPickerView : public QDialog {
   Q_OBJECT
 
@@ -30,13 +30,13 @@ class FolderPickerView : public QDialog {
   void run(Handler handler);
 
   FolderPicker& m_window;
-  QLineEdit* m_txtPathNu;
-  QComboBox* m_drive1;
-  QListWidget* m_dir1;
-  QLineEdit* m_txtPath;
-  QPushButton* m_cmdNieuw;
-  QPushButton* m_cmdTerug;
-  QPushButton* m_cmdSluiten;
+  QLineEdit* m_chosenFolder;
+  QComboBox* m_drives;
+  QListWidget* m_folders;
+  QLineEdit* m_newFolderName;
+  QPushButton* m_newFolderButton;
+  QPushButton* m_cancelButton;
+  QPushButton* m_chooseButton;
   std::vector<std::string> m_shownFolders;
 };
 

@@ -18,7 +18,7 @@ namespace vz {
 class LocationDialog;
 
 // The location settings dialog on screen. Every widget carries its control's name as its
-// object name (txtTelefoonnummer, Opt2_3, CboComport, CmdOpslaan, ...).
+// object name (phoneNumber, linkType_3, serialPort, saveButton, ...).
 class LocationDialogView : public QDialog {
   Q_OBJECT
 
@@ -37,11 +37,11 @@ class LocationDialogView : public QDialog {
   LocationDialog& m_window;
   dialogs::BoundControls m_controls;
   QTabWidget* m_tabs = nullptr;
-  QLineEdit* m_txtTelefoonnummer = nullptr;
-  QLineEdit* m_txtExt = nullptr;
-  QGroupBox* m_frameDatalogger = nullptr;
-  QGroupBox* m_frameVerbinding = nullptr;
-  std::array<QRadioButton*, 5> m_opt2{};
+  QLineEdit* m_phoneNumber = nullptr;
+  QLineEdit* m_fileExtension = nullptr;
+  QGroupBox* m_loggerFrame = nullptr;
+  QGroupBox* m_linkTypeFrame = nullptr;
+  std::array<QRadioButton*, 5> m_linkTypes{};
 };
 
 }  // namespace vz

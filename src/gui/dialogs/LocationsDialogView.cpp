@@ -22,7 +22,7 @@ LocationsDialogView::LocationsDialogView(LocationsDialog& window, QWidget* paren
       m_window(window) {
   setFont(windowFont());
   m_list = new QTreeView(this);
-  m_list->setObjectName("LsvLokatie");
+  m_list->setObjectName("locationList");
   m_list->setRootIsDecorated(false);
   m_list->setUniformRowHeights(true);
   m_list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -33,19 +33,19 @@ LocationsDialogView::LocationsDialogView(LocationsDialog& window, QWidget* paren
   m_list->setSortingEnabled(false);
   m_list->header()->setSectionsClickable(false);
   m_list->setMinimumSize(px(6600), px(3600));
-  m_model = new QtListViewModel(m_window.LsvLokatie, false, this);
+  m_model = new QtListViewModel(m_window.locationList, false, this);
   m_list->setModel(m_model);
 
-  m_cmdNieuw = new QPushButton(this);
-  m_cmdNieuw->setObjectName("CmdNieuw");
-  m_cmdVerwijderen = new QPushButton(this);
-  m_cmdVerwijderen->setObjectName("CmdVerwijderen");
-  m_cmdWijzigen = new QPushButton(this);
-  m_cmdWijzigen->setObjectName("CmdWijzigen");
-  m_cmdSluiten = new QPushButton(this);
-  m_cmdSluiten->setObjectName("CmdSluiten");
+  m_addButton = new QPushButton(this);
+  m_addButton->setObjectName("addButton");
+  m_deleteButton = new QPushButton(this);
+  m_deleteButton->setObjectName("deleteButton");
+  m_changeButton = new QPushButton(this);
+  m_changeButton->setObjectName("changeButton");
+  m_closeButton = new QPushButton(this);
+  m_closeButton->setObjectName("closeButton");
   auto* buttons = new QHBoxLayout;
-  for (QPushButton* b : {m_cmdNieuw, m_cmdVerwijderen, m_cmdWijzigen, m_cmdSluiten}) {
+  for (QPushButton* b : {m_addButton, m_deleteButton, m_changeButton, m_closeButton}) {
     b->setAutoDefault(false);
     buttons->addWidget(b);
   }
@@ -57,23 +57,22 @@ LocationsDialogView::LocationsDialogView(LocationsDialog& window, QWidget* paren
   connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {
             if (m_rendering || !current.isValid()) return;
-            m_window.LsvLokatie_Click(current.row() + 1);
+            m_window.selectRow(current.row() + 1);
           });
   connect(m_list, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
     const int row = index.row() + 1;
     run([row](LocationsDialog& f) {
-      f.LsvLokatie_Click(row);
-      f.LsvLokatie_DblClick();
+      f.selectRow(row);
+      f.changeLocation();
     });
   });
-  connect(m_cmdNieuw, &QPushButton::clicked, this,
-          [this] { run([](LocationsDialog& f) { f.CmdNieuw_Click(); }); });
-  connect(m_cmdVerwijderen, &QPushButton::clicked, this,
-          [this] { run([](LocationsDialog& f) { f.CmdVerwijderen_Click(); }); });
-  connect(m_cmdWijzigen, &QPushButton::clicked, this,
-          [this] { run([](LocationsDialog& f) { f.CmdWijzigen_Click(); }); });
-  connect(m_cmdSluiten, &QPushButton::clicked, this,
-          [this] { run([](LocationsDialog& f) { f.CmdSluiten_Click(); }); });
+  connect(m_addButton, &QPushButton::clicked, this,
+          [this] { run([](LocationsDialog& f) { f.addLocation(); }); });
+  connect(m_deleteButton, &QPushButton::clicked, this,
+          [this] { run([](LocationsDialog& f) { f.deleteLocation(); }); });
+  connect(m_changeButton, &QPushButton::clicked, this,
+          [this] { run([](LocationsDialog& f) { f.changeLocation(); }); });
+  connect(m_closeButton, &QPushButton::clicked, this, [this] { run([](LocationsDialog& f) { f.close(); }); });
 
   render();
   dialogs::settle(this);
@@ -85,26 +84,26 @@ template <typename Handler>
 void LocationsDialogView::run(Handler handler) {
   handler(m_window);
   render();
-  if (m_window.Closed) QDialog::accept();
+  if (m_window.closed) QDialog::accept();
 }
 
 void LocationsDialogView::reject() {
-  if (!m_window.Closed) m_window.Form_QueryUnload();
+  if (!m_window.closed) m_window.queryClose();
   render();
   // Cancel, or a save that failed, keeps the dialog open.
-  if (m_window.Closed) QDialog::reject();
+  if (m_window.closed) QDialog::reject();
 }
 
 void LocationsDialogView::render() {
   m_rendering = true;
   const LocationsDialog& f = m_window;
-  if (windowTitle() != qs(f.Caption)) setWindowTitle(qs(f.Caption));
-  render::show(m_cmdNieuw, f.CmdNieuw);
-  render::show(m_cmdVerwijderen, f.CmdVerwijderen);
-  render::show(m_cmdWijzigen, f.CmdWijzigen);
-  render::show(m_cmdSluiten, f.CmdSluiten);
+  if (windowTitle() != qs(f.caption)) setWindowTitle(qs(f.caption));
+  render::show(m_addButton, f.addButton);
+  render::show(m_deleteButton, f.deleteButton);
+  render::show(m_changeButton, f.changeButton);
+  render::show(m_closeButton, f.closeButton);
 
-  const ListView& list = f.LsvLokatie;
+  const ListView& list = f.locationList;
   // A column is never narrower than its header's text in the dialog's language.
   if (m_model->sync())
     for (size_t c = 0; c < list.columns.size(); ++c) {

@@ -10,8 +10,8 @@ namespace vz {
 class LocationsDialog;
 class QtListViewModel;
 
-// The locations dialog on screen: the list LsvLokatie and the buttons CmdNieuw,
-// CmdVerwijderen, CmdWijzigen and CmdSluiten (object names as the controls).
+// The locations dialog on screen: the list locationList and the buttons addButton,
+// deleteButton, changeButton and closeButton (object names as the controls).
 class LocationsDialogView : public QDialog {
   Q_OBJECT
 
@@ -28,10 +28,10 @@ class LocationsDialogView : public QDialog {
   LocationsDialog& m_window;
   QTreeView* m_list;
   QtListViewModel* m_model;
-  QPushButton* m_cmdNieuw;
-  QPushButton* m_cmdVerwijderen;
-  QPushButton* m_cmdWijzigen;
-  QPushButton* m_cmdSluiten;
+  QPushButton* m_addButton;
+  QPushButton* m_deleteButton;
+  QPushButton* m_changeButton;
+  QPushButton* m_closeButton;
   bool m_rendering = false;
 };
 

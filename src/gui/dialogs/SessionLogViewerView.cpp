@@ -92,45 +92,45 @@ SessionLogViewerView::SessionLogViewerView(SessionLogViewer& window, QWidget* pa
   // The window's outer size less its border and caption.
   setFixedSize(px(SessionLogViewer::kWidth - 90), px(SessionLogViewer::kHeight - 420));
 
-  m_lblBestandnaam = new QLabel(this);
-  placeTw(m_lblBestandnaam, 120, 150, 1150, 255);
-  m_txtBestandnaam = new QLineEdit(this);
-  placeTw(m_txtBestandnaam, 1320, 120, 7440, 315);
-  m_cmdOpen = new QToolButton(this);
-  placeTw(m_cmdOpen, 8820, 105, 375, 345);
-  m_cmdOpen->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+  m_fileNameLabel = new QLabel(this);
+  placeTw(m_fileNameLabel, 120, 150, 1150, 255);
+  m_fileName = new QLineEdit(this);
+  placeTw(m_fileName, 1320, 120, 7440, 315);
+  m_openButton = new QToolButton(this);
+  placeTw(m_openButton, 8820, 105, 375, 345);
+  m_openButton->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
 
-  m_lblNaam = new QLabel(this);
-  placeTw(m_lblNaam, 120, 570, 1150, 255);
-  m_txtNaam = new QLineEdit(this);
-  placeTw(m_txtNaam, 1320, 540, 7875, 315);
-  m_txtNaam->setReadOnly(true);
-  makeYellow(m_txtNaam);
+  m_headerLabel = new QLabel(this);
+  placeTw(m_headerLabel, 120, 570, 1150, 255);
+  m_header = new QLineEdit(this);
+  placeTw(m_header, 1320, 540, 7875, 315);
+  m_header->setReadOnly(true);
+  makeYellow(m_header);
 
-  m_frame3 = new QGroupBox(this);
-  placeTw(m_frame3, 120, 930, 9075, 1185);
+  m_legendFrame = new QGroupBox(this);
+  placeTw(m_legendFrame, 120, 930, 9075, 1185);
   for (int i = 0; i < 4; ++i) {
-    m_legend[i] = new QLabel(m_frame3);
+    m_legend[i] = new QLabel(m_legendFrame);
     placeTw(m_legend[i], 240, 240 + 210 * i, 8700, 210);
   }
 
-  m_lsvSession = new QTreeWidget(this);
-  placeTw(m_lsvSession, 120, 2190, 9075, 3885);
-  m_lsvSession->setRootIsDecorated(false);
-  m_lsvSession->setUniformRowHeights(true);
-  m_lsvSession->setIconSize(QSize(16, 16));
-  m_lsvSession->setSelectionMode(QAbstractItemView::SingleSelection);
-  m_lsvSession->header()->setStretchLastSection(true);
+  m_entries = new QTreeWidget(this);
+  placeTw(m_entries, 120, 2190, 9075, 3885);
+  m_entries->setRootIsDecorated(false);
+  m_entries->setUniformRowHeights(true);
+  m_entries->setIconSize(QSize(16, 16));
+  m_entries->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_entries->header()->setStretchLastSection(true);
   for (int i = 0; i < 4; ++i) m_icons[i] = symbolIcon(i + 1);
 
-  m_cmdLeftMax = stepButton("<<", 120);
-  m_cmdLeft = stepButton("<", 720);
-  m_cmdRight = stepButton(">", 1320);
-  m_cmdRightMax = stepButton(">>", 1920);
-  m_cmdPrinten = new QPushButton(this);
-  placeTw(m_cmdPrinten, 6720, 6195, 1155, 375);
-  m_cmdSluiten = new QPushButton(this);
-  placeTw(m_cmdSluiten, 8040, 6195, 1155, 375);
+  m_firstButton = stepButton("<<", 120);
+  m_previousButton = stepButton("<", 720);
+  m_nextButton = stepButton(">", 1320);
+  m_lastButton = stepButton(">>", 1920);
+  m_printButton = new QPushButton(this);
+  placeTw(m_printButton, 6720, 6195, 1155, 375);
+  m_closeButton = new QPushButton(this);
+  placeTw(m_closeButton, 8040, 6195, 1155, 375);
 
   // The real dialog and printer, unless the window has been given others.
   m_window.openFileDialog = [this](const std::string& preset, const std::string& filter) {
@@ -145,15 +145,15 @@ SessionLogViewerView::SessionLogViewerView(SessionLogViewer& window, QWidget* pa
   }
   m_window.onClose = [this] { accept(); };
 
-  connect(m_cmdLeftMax, &QPushButton::clicked, this, [this] { run(&SessionLogViewer::CmdLeftMax_Click); });
-  connect(m_cmdLeft, &QPushButton::clicked, this, [this] { run(&SessionLogViewer::CmdLeft_Click); });
-  connect(m_cmdRight, &QPushButton::clicked, this, [this] { run(&SessionLogViewer::CmdRight_Click); });
-  connect(m_cmdRightMax, &QPushButton::clicked, this, [this] { run(&SessionLogViewer::CmdRightMax_Click); });
-  connect(m_cmdOpen, &QToolButton::clicked, this, [this] { run(&SessionLogViewer::CmdOpen_Click); });
-  connect(m_cmdPrinten, &QPushButton::clicked, this, [this] { run(&SessionLogViewer::CmdPrinten_Click); });
-  connect(m_cmdSluiten, &QPushButton::clicked, this, [this] { run(&SessionLogViewer::CmdSluiten_Click); });
+  connect(m_firstButton, &QPushButton::clicked, this, [this] { run(&SessionLogViewer::showFirst); });
+  connect(m_previousButton, &QPushButton::clicked, this, [this] { run(&SessionLogViewer::showPrevious); });
+  connect(m_nextButton, &QPushButton::clicked, this, [this] { run(&SessionLogViewer::showNext); });
+  connect(m_lastButton, &QPushButton::clicked, this, [this] { run(&SessionLogViewer::showLast); });
+  connect(m_openButton, &QToolButton::clicked, this, [this] { run(&SessionLogViewer::openFile); });
+  connect(m_printButton, &QPushButton::clicked, this, [this] { run(&SessionLogViewer::print); });
+  connect(m_closeButton, &QPushButton::clicked, this, [this] { run(&SessionLogViewer::close); });
   // A typed path is loaded when the operator is done with it, not at every key.
-  connect(m_txtBestandnaam, &QLineEdit::editingFinished, this, &SessionLogViewerView::typedFileName);
+  connect(m_fileName, &QLineEdit::editingFinished, this, &SessionLogViewerView::typedFileName);
 
   render();
 }
@@ -171,39 +171,39 @@ void SessionLogViewerView::run(Handler handler) {
 }
 
 void SessionLogViewerView::typedFileName() {
-  const std::string typed = m_txtBestandnaam->text().toStdString();
-  if (typed == m_window.txtBestandnaam.text) return;
-  m_window.setBestandnaam(typed);
+  const std::string typed = m_fileName->text().toStdString();
+  if (typed == m_window.fileName.text) return;
+  m_window.showFile(typed);
   render();
 }
 
 void SessionLogViewerView::render() {
-  setWindowTitle(qs(m_window.Caption));
-  m_lblBestandnaam->setText(qs(m_window.lblBestandnaam.caption));
-  m_lblNaam->setText(qs(m_window.lblNaam.caption));
-  if (m_txtBestandnaam->text() != qs(m_window.txtBestandnaam.text))
-    m_txtBestandnaam->setText(qs(m_window.txtBestandnaam.text));
-  m_txtNaam->setText(qs(m_window.txtNaam.text));
-  m_frame3->setTitle(qs(m_window.Frame3.caption));
-  const Label* legend[4] = {&m_window.lblL1, &m_window.lblL2, &m_window.lblL3, &m_window.lblL4};
+  setWindowTitle(qs(m_window.caption));
+  m_fileNameLabel->setText(qs(m_window.fileNameLabel.caption));
+  m_headerLabel->setText(qs(m_window.headerLabel.caption));
+  if (m_fileName->text() != qs(m_window.fileName.text)) m_fileName->setText(qs(m_window.fileName.text));
+  m_header->setText(qs(m_window.header.text));
+  m_legendFrame->setTitle(qs(m_window.legendFrame.caption));
+  const Label* legend[4] = {&m_window.legendLine1, &m_window.legendLine2, &m_window.legendLine3,
+                            &m_window.legendLine4};
   for (int i = 0; i < 4; ++i) m_legend[i]->setText(qs(legend[i]->caption));
 
   const std::pair<QPushButton*, const Button*> buttons[] = {
-      {m_cmdLeftMax, &m_window.CmdLeftMax}, {m_cmdLeft, &m_window.CmdLeft},
-      {m_cmdRight, &m_window.CmdRight},     {m_cmdRightMax, &m_window.CmdRightMax},
-      {m_cmdPrinten, &m_window.CmdPrinten}, {m_cmdSluiten, &m_window.CmdSluiten}};
+      {m_firstButton, &m_window.firstButton}, {m_previousButton, &m_window.previousButton},
+      {m_nextButton, &m_window.nextButton},   {m_lastButton, &m_window.lastButton},
+      {m_printButton, &m_window.printButton}, {m_closeButton, &m_window.closeButton}};
   for (const auto& [widget, state] : buttons) {
     widget->setText(qs(state->caption));
     widget->setEnabled(state->enabled);
   }
 
-  const ListView& list = m_window.LsvSession;
+  const ListView& list = m_window.entries;
   if (list.revision() == m_shownRevision) return;
   m_shownRevision = list.revision();
   QStringList headers;
   for (const ListColumn& c : list.columns) headers << qs(c.header);
-  m_lsvSession->setHeaderLabels(headers);
-  m_lsvSession->clear();
+  m_entries->setHeaderLabels(headers);
+  m_entries->clear();
   QList<QTreeWidgetItem*> items;
   items.reserve(list.rowCount());
   for (const ListRow& row : list.rows()) {
@@ -211,7 +211,7 @@ void SessionLogViewerView::render() {
     if (row.icon >= 1 && row.icon <= 4) item->setIcon(0, m_icons[row.icon - 1]);
     items.append(item);
   }
-  m_lsvSession->addTopLevelItems(items);
+  m_entries->addTopLevelItems(items);
 }
 
 bool showSessionLogViewerView(ModalWindow& window, QWidget* parent) {

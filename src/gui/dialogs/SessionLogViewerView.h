@@ -32,17 +32,17 @@ class SessionLogViewerView : public QDialog {
   // The picture of a symbol index: 1 "-", 2 "V", 3 "X", 4 "?"; a null icon otherwise.
   static QIcon symbolIcon(int symbolIndex);
 
-  QLineEdit* txtBestandnaam() const { return m_txtBestandnaam; }
-  QLineEdit* txtNaam() const { return m_txtNaam; }
-  QTreeWidget* lsvSession() const { return m_lsvSession; }
-  QToolButton* cmdOpen() const { return m_cmdOpen; }
-  QPushButton* cmdLeftMax() const { return m_cmdLeftMax; }
-  QPushButton* cmdLeft() const { return m_cmdLeft; }
-  QPushButton* cmdRight() const { return m_cmdRight; }
-  QPushButton* cmdRightMax() const { return m_cmdRightMax; }
-  QPushButton* cmdPrinten() const { return m_cmdPrinten; }
-  QPushButton* cmdSluiten() const { return m_cmdSluiten; }
-  QGroupBox* frame3() const { return m_frame3; }
+  QLineEdit* fileName() const { return m_fileName; }
+  QLineEdit* header() const { return m_header; }
+  QTreeWidget* entries() const { return m_entries; }
+  QToolButton* openButton() const { return m_openButton; }
+  QPushButton* firstButton() const { return m_firstButton; }
+  QPushButton* previousButton() const { return m_previousButton; }
+  QPushButton* nextButton() const { return m_nextButton; }
+  QPushButton* lastButton() const { return m_lastButton; }
+  QPushButton* printButton() const { return m_printButton; }
+  QPushButton* closeButton() const { return m_closeButton; }
+  QGroupBox* legendFrame() const { return m_legendFrame; }
   QLabel* legend(int i) const { return m_legend[i - 1]; }
 
  private:
@@ -56,20 +56,20 @@ class SessionLogViewerView : public QDialog {
   uint64_t m_shownRevision = ~uint64_t{0};
   QIcon m_icons[4];
 
-  QLabel* m_lblBestandnaam;
-  QLineEdit* m_txtBestandnaam;
-  QToolButton* m_cmdOpen;
-  QLabel* m_lblNaam;
-  QLineEdit* m_txtNaam;
-  QGroupBox* m_frame3;
+  QLabel* m_fileNameLabel;
+  QLineEdit* m_fileName;
+  QToolButton* m_openButton;
+  QLabel* m_headerLabel;
+  QLineEdit* m_header;
+  QGroupBox* m_legendFrame;
   QLabel* m_legend[4];
-  QTreeWidget* m_lsvSession;
-  QPushButton* m_cmdLeftMax;
-  QPushButton* m_cmdLeft;
-  QPushButton* m_cmdRight;
-  QPushButton* m_cmdRightMax;
-  QPushButton* m_cmdPrinten;
-  QPushButton* m_cmdSluiten;
+  QTreeWidget* m_entries;
+  QPushButton* m_firstButton;
+  QPushButton* m_previousButton;
+  QPushButton* m_nextButton;
+  QPushButton* m_lastButton;
+  QPushButton* m_printButton;
+  QPushButton* m_closeButton;
 };
 
 }  // namespace vz

@@ -30,25 +30,25 @@ SettingsDialogView::SettingsDialogView(SettingsDialog& window, QWidget* parent)
                           Qt::WindowCloseButtonHint),
       m_window(window),
       m_controls(this, [this](const std::function<void()>& handler) { run(handler); },
-                 {[this](TextBox& box, const std::string& text) { m_window.Change(box, text); },
-                  [this](ComboBox& list, int index) { m_window.Pick(list, index); },
+                 {[this](TextBox& box, const std::string& text) { m_window.edit(box, text); },
+                  [this](ComboBox& list, int index) { m_window.pick(list, index); },
                   // The dialog's one check box.
-                  [this](CheckBox&, bool checked) { m_window.ChkAnalyse_Click(checked); }}) {
+                  [this](CheckBox&, bool checked) { m_window.setAnalyse(checked); }}) {
   SettingsDialog& f = m_window;
   dialogs::BoundControls& c = m_controls;
   setFont(windowFont());
 
   auto* general = new QWidget(this);
   auto* form = new QFormLayout(general);
-  form->addRow(c.label(f.lblRedial), c.pickList(f.CboRedial, "CboRedial"));
-  form->addRow(c.label(f.lblAantalHerhaal), c.pickList(f.CboAantalHerhaal, "CboAantalHerhaal"));
-  m_txtPrifix = c.textBox(f.txtPrifix, "txtPrifix");
-  m_txtPrifix->installEventFilter(this);
-  form->addRow(c.label(f.lblPrifix), m_txtPrifix);
-  form->addRow(c.label(f.lblTaal), c.pickList(f.CboTaal, "CboTaal"));
-  form->addRow(c.checkBox(f.ChkAnalyse, "ChkAnalyse"));
-  form->addRow(c.label(f.lblBlacklist), c.textBox(f.txtBlacklist, "txtBlacklist"));
-  form->addRow(c.label(f.lblSpeaker), c.pickList(f.CboSpeaker, "CboSpeaker"));
+  form->addRow(c.label(f.redialsLabel), c.pickList(f.redials, "redials"));
+  form->addRow(c.label(f.fetchPassesLabel), c.pickList(f.fetchPasses, "fetchPasses"));
+  m_dialPrefix = c.textBox(f.dialPrefix, "dialPrefix");
+  m_dialPrefix->installEventFilter(this);
+  form->addRow(c.label(f.dialPrefixLabel), m_dialPrefix);
+  form->addRow(c.label(f.languageLabel), c.pickList(f.language, "language"));
+  form->addRow(c.checkBox(f.analyse, "analyse"));
+  form->addRow(c.label(f.blacklistResetLabel), c.textBox(f.blacklistReset, "blacklistReset"));
+  form->addRow(c.label(f.speakerVolumeLabel), c.pickList(f.speakerVolume, "speakerVolume"));
   auto folderRow = [&](TextBox& box, const char* boxName, const Button& state, const char* buttonName,
                        void (SettingsDialog::*handler)()) {
     auto* row = new QHBoxLayout;
@@ -60,32 +60,34 @@ SettingsDialogView::SettingsDialogView(SettingsDialog& window, QWidget* parent)
     row->addWidget(b);
     return row;
   };
-  form->addRow(c.label(f.lblDataMap), folderRow(f.txtDataMap, "txtDataMap", f.CmdBestand, "CmdBestand",
-                                                &SettingsDialog::CmdBestand_Click));
-  form->addRow(c.label(f.lblDataBackupMap), folderRow(f.txtDataBackupMap, "txtDataBackupMap", f.CmdBestand1,
-                                                      "CmdBestand1", &SettingsDialog::CmdBestand1_Click));
+  form->addRow(c.label(f.dataFolderLabel),
+               folderRow(f.dataFolder, "dataFolder", f.pickDataFolderButton, "pickDataFolderButton",
+                         &SettingsDialog::pickDataFolder));
+  form->addRow(c.label(f.backupDataFolderLabel),
+               folderRow(f.backupDataFolder, "backupDataFolder", f.pickBackupFolderButton,
+                         "pickBackupFolderButton", &SettingsDialog::pickBackupFolder));
 
   auto* mail = new QWidget(this);
   auto* mailForm = new QFormLayout(mail);
-  mailForm->addRow(c.label(f.lblsmtp), c.textBox(f.txtsmtp, "txtsmtp"));
-  mailForm->addRow(c.label(f.lblUserID), c.textBox(f.txtUserID, "txtUserID"));
-  mailForm->addRow(c.label(f.lblPassword), c.textBox(f.txtPassword, "txtPassword"));
-  mailForm->addRow(c.label(f.lblMailafzender), c.textBox(f.txtMailafzender, "txtMailafzender"));
-  mailForm->addRow(c.label(f.lblMailOnderwerp), c.textBox(f.txtMailOnderwerp, "txtMailOnderwerp"));
+  mailForm->addRow(c.label(f.smtpServerLabel), c.textBox(f.smtpServer, "smtpServer"));
+  mailForm->addRow(c.label(f.smtpUserLabel), c.textBox(f.smtpUser, "smtpUser"));
+  mailForm->addRow(c.label(f.smtpPasswordLabel), c.textBox(f.smtpPassword, "smtpPassword"));
+  mailForm->addRow(c.label(f.mailFromLabel), c.textBox(f.mailFrom, "mailFrom"));
+  mailForm->addRow(c.label(f.mailSubjectLabel), c.textBox(f.mailSubject, "mailSubject"));
 
   auto* monitor = new QWidget(this);
   auto* monitorForm = new QFormLayout(monitor);
-  QLineEdit* staleDays = c.textBox(f.txtStaleDays, "txtStaleDays");
-  QLineEdit* lines = c.textBox(f.txtLinesAtOnce, "txtLinesAtOnce");
-  monitorForm->addRow(c.label(f.lblStaleDays), staleDays);
-  monitorForm->addRow(c.label(f.lblAlertAddress), c.textBox(f.txtAlertAddress, "txtAlertAddress"));
-  monitorForm->addRow(c.label(f.lblLinesAtOnce), lines);
-  monitorForm->addRow(c.label(f.lblStatusDir), c.textBox(f.txtStatusDir, "txtStatusDir"));
-  monitorForm->addRow(c.label(f.lblPrometheusDir), c.textBox(f.txtPrometheusDir, "txtPrometheusDir"));
-  QLineEdit* retryRounds = c.textBox(f.txtRetryRounds, "txtRetryRounds");
-  QLineEdit* retryWait = c.textBox(f.txtRetryWait, "txtRetryWait");
-  monitorForm->addRow(c.label(f.lblRetryRounds), retryRounds);
-  monitorForm->addRow(c.label(f.lblRetryWait), retryWait);
+  QLineEdit* staleDays = c.textBox(f.staleDays, "staleDays");
+  QLineEdit* lines = c.textBox(f.linesAtOnce, "linesAtOnce");
+  monitorForm->addRow(c.label(f.staleDaysLabel), staleDays);
+  monitorForm->addRow(c.label(f.alertAddressLabel), c.textBox(f.alertAddress, "alertAddress"));
+  monitorForm->addRow(c.label(f.linesAtOnceLabel), lines);
+  monitorForm->addRow(c.label(f.statusFolderLabel), c.textBox(f.statusFolder, "statusFolder"));
+  monitorForm->addRow(c.label(f.metricsFolderLabel), c.textBox(f.metricsFolder, "metricsFolder"));
+  QLineEdit* retryRounds = c.textBox(f.retryRounds, "retryRounds");
+  QLineEdit* retryWait = c.textBox(f.retryWaitMinutes, "retryWaitMinutes");
+  monitorForm->addRow(c.label(f.retryRoundsLabel), retryRounds);
+  monitorForm->addRow(c.label(f.retryWaitLabel), retryWait);
   m_numberBoxes = {staleDays, lines, retryRounds, retryWait};
   for (QLineEdit* w : m_numberBoxes) w->installEventFilter(this);
 
@@ -96,8 +98,8 @@ SettingsDialogView::SettingsDialogView(SettingsDialog& window, QWidget* parent)
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  buttons->addWidget(button(f.CmdOpslaan, "CmdOpslaan", &SettingsDialog::CmdOpslaan_Click));
-  buttons->addWidget(button(f.Cmdsluiten, "Cmdsluiten", &SettingsDialog::Cmdsluiten_Click));
+  buttons->addWidget(button(f.saveButton, "saveButton", &SettingsDialog::save));
+  buttons->addWidget(button(f.closeButton, "closeButton", &SettingsDialog::close));
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_tabs);
@@ -111,29 +113,29 @@ SettingsDialogView::SettingsDialogView(SettingsDialog& window, QWidget* parent)
 
 void SettingsDialogView::render() {
   const SettingsDialog& f = m_window;
-  if (windowTitle() != qs(f.Caption)) setWindowTitle(qs(f.Caption));
-  for (int i = 0; i < m_tabs->count(); ++i) m_tabs->setTabText(i, qs(f.TabCaptions[static_cast<size_t>(i)]));
+  if (windowTitle() != qs(f.caption)) setWindowTitle(qs(f.caption));
+  for (int i = 0; i < m_tabs->count(); ++i) m_tabs->setTabText(i, qs(f.tabCaptions[static_cast<size_t>(i)]));
   m_controls.show();
 }
 
 void SettingsDialogView::run(const std::function<void()>& handler) {
   handler();
   render();
-  if (m_window.Closed) QDialog::accept();
+  if (m_window.closed) QDialog::accept();
 }
 
 void SettingsDialogView::reject() {
-  if (!m_window.Closed) m_window.Form_QueryUnload();
+  if (!m_window.closed) m_window.queryClose();
   render();
   // A Yes whose save was refused keeps the dialog open with what was typed.
-  if (m_window.Closed) QDialog::reject();
+  if (m_window.closed) QDialog::reject();
 }
 
 bool SettingsDialogView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_txtPrifix && event->type() == QEvent::KeyPress) {
+  if (watched == m_dialPrefix && event->type() == QEvent::KeyPress) {
     const uint16_t code = dialogs::typedCode(*static_cast<QKeyEvent*>(event));
     if (code != 0) {
-      const uint16_t use = m_window.txtPrifix_KeyPress(code);
+      const uint16_t use = m_window.filterDialPrefixKey(code);
       if (use == 0) return true;
     }
   }
@@ -141,7 +143,7 @@ bool SettingsDialogView::eventFilter(QObject* watched, QEvent* event) {
       std::find(m_numberBoxes.begin(), m_numberBoxes.end(), watched) != m_numberBoxes.end();
   if (numberBox && event->type() == QEvent::KeyPress) {
     const uint16_t code = dialogs::typedCode(*static_cast<QKeyEvent*>(event));
-    if (code != 0 && m_window.txtNumber_KeyPress(code) == 0) return true;
+    if (code != 0 && m_window.filterNumberKey(code) == 0) return true;
   }
   return QDialog::eventFilter(watched, event);
 }

@@ -17,7 +17,7 @@ namespace vz {
 class SettingsDialog;
 
 // The system settings dialog on screen. Every widget carries its control's name as its
-// object name (txtPrifix, CboTaal, CmdOpslaan, ...).
+// object name (dialPrefix, language, saveButton, ...).
 class SettingsDialogView : public QDialog {
   Q_OBJECT
 
@@ -37,7 +37,7 @@ class SettingsDialogView : public QDialog {
   SettingsDialog& m_window;
   dialogs::BoundControls m_controls;
   QTabWidget* m_tabs = nullptr;
-  QLineEdit* m_txtPrifix = nullptr;
+  QLineEdit* m_dialPrefix = nullptr;
   std::vector<QLineEdit*> m_numberBoxes;  // typing filtered to digits
 };
 

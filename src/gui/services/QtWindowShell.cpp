@@ -39,7 +39,7 @@ void QtWindowShell::closeSplash(Splash&) {
   m_splash->hide();
   // The core's splash may be gone before the event loop deletes the view: nothing may
   // reach it any more.
-  m_splash->timer1()->stop();
+  m_splash->closeTimer()->stop();
   m_splash->deleteLater();
   m_retiredSplash = m_splash;
   m_splash = nullptr;

@@ -26,19 +26,19 @@ class FileViewerView : public QDialog {
 
   void render();
 
-  QLineEdit* txtBestand() const { return m_txtBestand; }
-  QPlainTextEdit* txtTekst() const { return m_txtTekst; }
-  QPushButton* cmdSluiten() const { return m_cmdSluiten; }
-  QLabel* lblBestandnaam() const { return m_lblBestandnaam; }
-  QtLineChart* chtTellingen() const { return m_chart; }
+  QLineEdit* fileName() const { return m_fileName; }
+  QPlainTextEdit* content() const { return m_content; }
+  QPushButton* closeButton() const { return m_closeButton; }
+  QLabel* fileNameLabel() const { return m_fileNameLabel; }
+  QtLineChart* countsChart() const { return m_chart; }
 
  private:
   FileViewer& m_window;
-  QGroupBox* m_frame1;
-  QLabel* m_lblBestandnaam;
-  QLineEdit* m_txtBestand;
-  QPlainTextEdit* m_txtTekst;
-  QPushButton* m_cmdSluiten;
+  QGroupBox* m_fileFrame;
+  QLabel* m_fileNameLabel;
+  QLineEdit* m_fileName;
+  QPlainTextEdit* m_content;
+  QPushButton* m_closeButton;
   QtLineChart* m_chart;
 };
 

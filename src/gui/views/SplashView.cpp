@@ -28,40 +28,40 @@ SplashView::SplashView(Splash& window, QWidget* parent)
   vzInitIcons();
   setFont(windowFont());
   setFixedSize(px(7380), px(4050));
-  setWindowTitle(qs(window.lblProductName[0].caption));
+  setWindowTitle(qs(window.productName[0].caption));
 
-  m_frame1 = new QFrame(this);
-  m_frame1->setFrameShape(QFrame::Box);
-  placeTw(m_frame1, 120, 60, 7140, 3870);
-  m_frame1->installEventFilter(this);
+  m_frame = new QFrame(this);
+  m_frame->setFrameShape(QFrame::Box);
+  placeTw(m_frame, 120, 60, 7140, 3870);
+  m_frame->installEventFilter(this);
 
-  auto* icon = label(m_frame1, 300, 360, 960, 960);
+  auto* icon = label(m_frame, 300, 360, 960, 960);
   icon->setPixmap(QPixmap(":/icons/veruzudive.png")
                       .scaled(px(960), px(960), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 
   QFont big = windowFont(true);
   big.setPixelSize(px(480));
-  m_productShadow = label(m_frame1, 1545, 405, 5400, 660);
+  m_productShadow = label(m_frame, 1545, 405, 5400, 660);
   m_productShadow->setFont(big);
   m_productShadow->setStyleSheet("color: white;");
-  m_product = label(m_frame1, 1500, 360, 5400, 660);
+  m_product = label(m_frame, 1500, 360, 5400, 660);
   m_product->setFont(big);
   m_product->setStyleSheet("color: #000080;");
 
-  m_versionCaption = label(m_frame1, 1500, 1500, 1800, 255);
-  m_version = label(m_frame1, 3360, 1500, 2400, 255);
-  m_dllCaption = label(m_frame1, 1500, 1800, 1800, 255);
-  m_dllVersion = label(m_frame1, 3360, 1800, 3600, 255);
-  m_maker = label(m_frame1, 1500, 2700, 5400, 255);
+  m_versionCaption = label(m_frame, 1500, 1500, 1800, 255);
+  m_version = label(m_frame, 3360, 1500, 2400, 255);
+  m_linkVersionCaption = label(m_frame, 1500, 1800, 1800, 255);
+  m_linkVersion = label(m_frame, 3360, 1800, 3600, 255);
+  m_maker = label(m_frame, 1500, 2700, 5400, 255);
   m_maker->setFont(windowFont(true));
-  m_distributor = label(m_frame1, 1500, 3000, 5400, 255);
+  m_distributor = label(m_frame, 1500, 3000, 5400, 255);
 
   for (QLabel* l : findChildren<QLabel*>()) l->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-  m_timer1 = new QTimer(this);
-  m_timer1->setSingleShot(true);
-  connect(m_timer1, &QTimer::timeout, this, [this] { forward([this] { m_window.Timer1_Timer(); }); });
-  m_timer1->start(window.Timer1Interval);
+  m_closeTimer = new QTimer(this);
+  m_closeTimer->setSingleShot(true);
+  connect(m_closeTimer, &QTimer::timeout, this, [this] { forward([this] { m_window.closeOnTimer(); }); });
+  m_closeTimer->start(window.closeAfterMs);
 
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->geometry();
@@ -77,31 +77,31 @@ void SplashView::forward(Handler handler) {
 }
 
 void SplashView::render() {
-  m_productShadow->setText(qs(m_window.lblProductName[1].caption));
-  m_product->setText(qs(m_window.lblProductName[0].caption));
-  m_versionCaption->setText(qs(m_window.lblVersionCaption.caption));
-  m_version->setText(qs(m_window.lblVersion1.caption));
-  m_dllCaption->setText(qs(m_window.lblDLLCaption.caption));
-  m_dllVersion->setText(qs(m_window.lblDLLversion.caption));
-  m_maker->setText(qs(m_window.lblMaker.caption));
-  m_distributor->setText(qs(m_window.lblDistributor.caption));
-  if (m_window.Unloaded && !m_closed) {
+  m_productShadow->setText(qs(m_window.productName[1].caption));
+  m_product->setText(qs(m_window.productName[0].caption));
+  m_versionCaption->setText(qs(m_window.versionCaption.caption));
+  m_version->setText(qs(m_window.version.caption));
+  m_linkVersionCaption->setText(qs(m_window.linkVersionCaption.caption));
+  m_linkVersion->setText(qs(m_window.linkVersion.caption));
+  m_maker->setText(qs(m_window.maker.caption));
+  m_distributor->setText(qs(m_window.distributor.caption));
+  if (m_window.closed && !m_closed) {
     m_closed = true;
-    m_timer1->stop();
+    m_closeTimer->stop();
     done(QDialog::Accepted);
   }
 }
 
 bool SplashView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_frame1 && event->type() == QEvent::MouseButtonRelease) {
-    forward([this] { m_window.Frame1_Click(); });
+  if (watched == m_frame && event->type() == QEvent::MouseButtonRelease) {
+    forward([this] { m_window.closeOnClick(); });
     return true;
   }
   return QDialog::eventFilter(watched, event);
 }
 
 void SplashView::keyPressEvent(QKeyEvent*) {
-  forward([this] { m_window.Form_KeyPress(); });
+  forward([this] { m_window.closeOnKey(); });
 }
 
 bool showSplashView(ModalWindow& window, QWidget* parent) {

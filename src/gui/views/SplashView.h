@@ -19,10 +19,10 @@ class SplashView : public QDialog {
 
   void render();
   QLabel* versionLabel() const { return m_version; }
-  QLabel* dllVersionLabel() const { return m_dllVersion; }
+  QLabel* linkVersionLabel() const { return m_linkVersion; }
   QLabel* productName() const { return m_product; }
-  QFrame* frame1() const { return m_frame1; }
-  QTimer* timer1() const { return m_timer1; }
+  QFrame* frame() const { return m_frame; }
+  QTimer* closeTimer() const { return m_closeTimer; }
   bool closed() const { return m_closed; }
 
  protected:
@@ -34,16 +34,16 @@ class SplashView : public QDialog {
   void forward(Handler handler);
 
   Splash& m_window;
-  QFrame* m_frame1;
+  QFrame* m_frame;
   QLabel* m_productShadow;
   QLabel* m_product;
   QLabel* m_versionCaption;
   QLabel* m_version;
-  QLabel* m_dllCaption;
-  QLabel* m_dllVersion;
+  QLabel* m_linkVersionCaption;
+  QLabel* m_linkVersion;
   QLabel* m_maker;
   QLabel* m_distributor;
-  QTimer* m_timer1;
+  QTimer* m_closeTimer;
   bool m_closed = false;
 };
 

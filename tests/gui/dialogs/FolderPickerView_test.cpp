@@ -24,13 +24,13 @@ class PickerView : public test::DialogFixture {};
 TEST_F(PickerView, EntersAFolderAndMakesANewOne) {
   std::filesystem::create_directories(homeDir.path() + "/Counts/North");
   FolderPicker picker(app);
-  picker.NewPath = homeDir.path() + "/Counts";
-  picker.Form_Load();
+  picker.pickedFolder = homeDir.path() + "/Counts";
+  picker.load();
   FolderPickerView view(picker);
-  auto* now = view.findChild<QLineEdit*>("txtPathNu");
-  auto* dirs = view.findChild<QListWidget*>("Dir1");
-  auto* name = view.findChild<QLineEdit*>("txtPath");
-  auto* nieuw = view.findChild<QPushButton*>("CmdNieuw");
+  auto* now = view.findChild<QLineEdit*>("chosenFolder");
+  auto* dirs = view.findChild<QListWidget*>("folders");
+  auto* name = view.findChild<QLineEdit*>("newFolderName");
+  auto* nieuw = view.findChild<QPushButton*>("newFolderButton");
   ASSERT_TRUE(now && dirs && name && nieuw);
   EXPECT_EQ(now->text().toStdString(), homeDir.path() + "/Counts");
   EXPECT_TRUE(now->isReadOnly());
@@ -52,44 +52,44 @@ TEST_F(PickerView, EntersAFolderAndMakesANewOne) {
   EXPECT_FALSE(name->isVisibleTo(&view));
 
   QSignalSpy accepted(&view, &QDialog::accepted);
-  QTest::mouseClick(view.findChild<QPushButton*>("CmdSluiten"), Qt::LeftButton);
+  QTest::mouseClick(view.findChild<QPushButton*>("closeButton"), Qt::LeftButton);
   EXPECT_EQ(accepted.count(), 1);
-  EXPECT_EQ(picker.NewPath, homeDir.path() + "/Counts/North/2024");
+  EXPECT_EQ(picker.pickedFolder, homeDir.path() + "/Counts/North/2024");
 }
 
 TEST_F(PickerView, BackThroughTheRegistryKeepsTheStartingFolder) {
   FolderPicker picker(app);
-  picker.NewPath = homeDir.path();
-  picker.Form_Load();
+  picker.pickedFolder = homeDir.path();
+  picker.load();
   QTimer::singleShot(0, [] {
     auto* open = qobject_cast<FolderPickerView*>(QApplication::activeModalWidget());
     ASSERT_NE(open, nullptr);
-    QTest::mouseClick(open->findChild<QPushButton*>("CmdTerug"), Qt::LeftButton);
+    QTest::mouseClick(open->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
   });
   EXPECT_TRUE(showModalView(picker, nullptr));
-  EXPECT_TRUE(picker.Closed);
-  EXPECT_EQ(picker.NewPath, homeDir.path());
+  EXPECT_TRUE(picker.closed);
+  EXPECT_EQ(picker.pickedFolder, homeDir.path());
 }
 
 TEST_F(PickerView, TheHighlightedFolderIsTheOneTaken) {
   std::filesystem::create_directories(homeDir.path() + "/Counts/North");
   std::filesystem::create_directories(homeDir.path() + "/Counts/South");
   FolderPicker picker(app);
-  picker.NewPath = homeDir.path() + "/Counts";
-  picker.Form_Load();
+  picker.pickedFolder = homeDir.path() + "/Counts";
+  picker.load();
   FolderPickerView view(picker);
   view.show();
-  auto* dirs = view.findChild<QListWidget*>("Dir1");
-  auto* now = view.findChild<QLineEdit*>("txtPathNu");
+  auto* dirs = view.findChild<QListWidget*>("folders");
+  auto* now = view.findChild<QLineEdit*>("chosenFolder");
   ASSERT_TRUE(dirs && now);
   const auto south = dirs->findItems("South", Qt::MatchEndsWith);
   ASSERT_EQ(south.size(), 1);
   QTest::mouseClick(dirs->viewport(), Qt::LeftButton, {}, dirs->visualItemRect(south[0]).center());
   EXPECT_EQ(now->text().toStdString(), homeDir.path() + "/Counts/South");
   // The list itself stays where it was: one click highlights, it does not enter.
-  EXPECT_EQ(picker.Dir1.path, homeDir.path() + "/Counts");
-  QTest::mouseClick(view.findChild<QPushButton*>("CmdSluiten"), Qt::LeftButton);
-  EXPECT_EQ(picker.NewPath, homeDir.path() + "/Counts/South");
+  EXPECT_EQ(picker.folders.path, homeDir.path() + "/Counts");
+  QTest::mouseClick(view.findChild<QPushButton*>("closeButton"), Qt::LeftButton);
+  EXPECT_EQ(picker.pickedFolder, homeDir.path() + "/Counts/South");
 }
 
 TEST_F(PickerView, ButtonsSayWhatTheyDoInEveryLanguage) {
@@ -107,23 +107,23 @@ TEST_F(PickerView, ButtonsSayWhatTheyDoInEveryLanguage) {
     SCOPED_TRACE(c.lang);
     app.settings.language = c.lang;
     FolderPicker picker(app);
-    picker.NewPath = homeDir.path();
-    picker.Form_Load();
+    picker.pickedFolder = homeDir.path();
+    picker.load();
     FolderPickerView view(picker);
-    EXPECT_EQ(view.findChild<QPushButton*>("CmdSluiten")->text().toStdString(), c.take);
-    EXPECT_EQ(view.findChild<QPushButton*>("CmdTerug")->text().toStdString(), c.cancel);
+    EXPECT_EQ(view.findChild<QPushButton*>("closeButton")->text().toStdString(), c.take);
+    EXPECT_EQ(view.findChild<QPushButton*>("cancelButton")->text().toStdString(), c.cancel);
   }
 }
 
 TEST_F(PickerView, AFolderThatCannotBeMadeIsNamed) {
   // /proc takes no new folders, for root too.
   FolderPicker picker(app);
-  picker.NewPath = homeDir.path();
-  picker.Form_Load();
-  picker.Dir1_Change("/proc");
+  picker.pickedFolder = homeDir.path();
+  picker.load();
+  picker.enterFolder("/proc");
   FolderPickerView view(picker);
-  auto* name = view.findChild<QLineEdit*>("txtPath");
-  auto* nieuw = view.findChild<QPushButton*>("CmdNieuw");
+  auto* name = view.findChild<QLineEdit*>("newFolderName");
+  auto* nieuw = view.findChild<QPushButton*>("newFolderButton");
   QTest::mouseClick(nieuw, Qt::LeftButton);
   QTest::keyClicks(name, "counts");
   QTest::mouseClick(nieuw, Qt::LeftButton);

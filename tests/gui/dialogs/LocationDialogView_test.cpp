@@ -35,11 +35,11 @@ class LocationView : public test::DialogFixture {
     app.location(1).uploadPassword = "ftpsecret";
   }
   void open(const std::string& id) {
-    dlg.sDataPath = app.settings.dataFolder;
-    dlg.txtDatapath.text = app.settings.dataFolder;
-    dlg.txtID.text = id;
-    dlg.Form_Load();
-    dlg.Form_Activate();
+    dlg.dataFolder = app.settings.dataFolder;
+    dlg.locationFolder.text = app.settings.dataFolder;
+    dlg.slotNumber.text = id;
+    dlg.load();
+    dlg.showLocation();
     view = std::make_unique<LocationDialogView>(dlg);
   }
   template <typename W>
@@ -58,22 +58,22 @@ class LocationView : public test::DialogFixture {
 
 TEST_F(LocationView, PhoneKeysFollowTheConnectionType) {
   open("");
-  QLineEdit* phone = child<QLineEdit>("txtTelefoonnummer");
+  QLineEdit* phone = child<QLineEdit>("phoneNumber");
   QTest::keyClicks(phone, "0a2,0W w.-5");
   EXPECT_EQ(phone->text(), "020Ww.5");
-  EXPECT_EQ(dlg.txtTelefoonnummer.text, "020Ww.5");
-  EXPECT_TRUE(dlg.Gewijzigd);
+  EXPECT_EQ(dlg.phoneNumber.text, "020Ww.5");
+  EXPECT_TRUE(dlg.changed);
 
-  clickOption(child<QRadioButton>("Opt2_3"));
-  EXPECT_EQ(dlg.selectedOption(), 3);
-  EXPECT_FALSE(child<QComboBox>("CboComport")->isEnabled());
+  clickOption(child<QRadioButton>("linkType_3"));
+  EXPECT_EQ(dlg.selectedLinkType(), 3);
+  EXPECT_FALSE(child<QComboBox>("serialPort")->isEnabled());
   QTest::keyClicks(phone, "W1.2");
   EXPECT_EQ(phone->text(), "020Ww.51.2") << "LAN swallows W";
 }
 
 TEST_F(LocationView, CommaMessageWhenLeavingThePhoneBoxAndExtensionUpperCased) {
   open("1");
-  QLineEdit* phone = child<QLineEdit>("txtTelefoonnummer");
+  QLineEdit* phone = child<QLineEdit>("phoneNumber");
   phone->setText("020,1");  // pasted: the filter never saw the comma
   emit phone->textEdited(phone->text());
   leave(phone);
@@ -81,38 +81,38 @@ TEST_F(LocationView, CommaMessageWhenLeavingThePhoneBoxAndExtensionUpperCased) {
   EXPECT_EQ(host.boxes[0].text,
             "Er mogen geen komma's in het telefoonnummer staan!\r\nGebruik een W i.p.v een komma!");
 
-  QLineEdit* ext = child<QLineEdit>("txtExt");
+  QLineEdit* ext = child<QLineEdit>("fileExtension");
   QTest::keyClicks(ext, "\b\b\bptm");
   EXPECT_EQ(ext->text(), "ptm");
   leave(ext);
   EXPECT_EQ(ext->text(), "PTM");
-  EXPECT_EQ(dlg.txtExt.text, "PTM");
+  EXPECT_EQ(dlg.fileExtension.text, "PTM");
 }
 
 TEST_F(LocationView, PasswordsAreMaskedAndTheFolderFollowsTheSubPath) {
   open("1");
-  EXPECT_EQ(child<QLineEdit>("txtWW")->echoMode(), QLineEdit::Password);
-  EXPECT_EQ(child<QLineEdit>("txtFTPpwd")->echoMode(), QLineEdit::Password);
-  EXPECT_EQ(child<QLineEdit>("txtFTPpwd")->text(), "ftpsecret");
-  QTest::keyClicks(child<QLineEdit>("txtSubPath"), "north");
-  EXPECT_EQ(child<QLineEdit>("txtDatapath")->text(), "/data/north");
-  EXPECT_TRUE(child<QLineEdit>("txtDatapath")->isReadOnly());
-  EXPECT_EQ(child<QLineEdit>("txtLokatie")->maxLength(), 50);
+  EXPECT_EQ(child<QLineEdit>("password")->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(child<QLineEdit>("uploadPassword")->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(child<QLineEdit>("uploadPassword")->text(), "ftpsecret");
+  QTest::keyClicks(child<QLineEdit>("subfolder"), "north");
+  EXPECT_EQ(child<QLineEdit>("locationFolder")->text(), "/data/north");
+  EXPECT_TRUE(child<QLineEdit>("locationFolder")->isReadOnly());
+  EXPECT_EQ(child<QLineEdit>("name")->maxLength(), 50);
 }
 
 TEST_F(LocationView, SaveStoresAndCloses) {
   open("");
-  QTest::keyClicks(child<QLineEdit>("txtLokatie"), "Dunes");
-  QTest::keyClicks(child<QLineEdit>("txtExt"), "DAT");
-  clickOption(child<QRadioButton>("Opt2_1"));
-  QComboBox* port = child<QComboBox>("CboComport");
+  QTest::keyClicks(child<QLineEdit>("name"), "Dunes");
+  QTest::keyClicks(child<QLineEdit>("fileExtension"), "DAT");
+  clickOption(child<QRadioButton>("linkType_1"));
+  QComboBox* port = child<QComboBox>("serialPort");
   port->setCurrentIndex(2);
   emit port->activated(2);
-  QCheckBox* autoStart = child<QCheckBox>("ChkAutoStart");
+  QCheckBox* autoStart = child<QCheckBox>("autoStart");
   ASSERT_FALSE(autoStart->isChecked());
   QTest::mouseClick(autoStart, Qt::LeftButton, {}, QPoint(6, autoStart->height() / 2));
   QSignalSpy accepted(view.get(), &QDialog::accepted);
-  QTest::mouseClick(child<QPushButton>("CmdOpslaan"), Qt::LeftButton);
+  QTest::mouseClick(child<QPushButton>("saveButton"), Qt::LeftButton);
   EXPECT_EQ(accepted.count(), 1);
   ASSERT_EQ(app.locationCount, 2);
   EXPECT_EQ(app.location(2).name, "Dunes");
@@ -123,21 +123,21 @@ TEST_F(LocationView, SaveStoresAndCloses) {
 
 TEST_F(LocationView, CloseButtonAndCloseBoxAsk) {
   open("1");
-  QTest::keyClicks(child<QLineEdit>("txtLokatie"), " Pier");
+  QTest::keyClicks(child<QLineEdit>("name"), " Pier");
   host.answers = {MsgAnswer::No};
   QSignalSpy accepted(view.get(), &QDialog::accepted);
-  QTest::mouseClick(child<QPushButton>("CmdSluiten"), Qt::LeftButton);
+  QTest::mouseClick(child<QPushButton>("closeButton"), Qt::LeftButton);
   EXPECT_EQ(accepted.count(), 1);
   EXPECT_EQ(host.boxes.back().text, "Data is changed!\r\nSaved first?");
   EXPECT_EQ(app.location(1).name, "North");
 
   LocationDialog second(app);
-  second.txtID.text = "1";
-  second.Form_Load();
-  second.Form_Activate();
+  second.slotNumber.text = "1";
+  second.load();
+  second.showLocation();
   LocationDialogView secondView(second);
   secondView.show();
-  QTest::keyClicks(secondView.findChild<QLineEdit*>("txtLokatie"), " Pier");
+  QTest::keyClicks(secondView.findChild<QLineEdit*>("name"), " Pier");
   host.answers = {MsgAnswer::Yes};
   secondView.close();
   EXPECT_FALSE(secondView.isVisible());
@@ -150,12 +150,12 @@ TEST_F(LocationView, YesWithAClearedNameKeepsTheDialogOpen) {
   for (const bool closeBox : {false, true}) {
     SCOPED_TRACE(closeBox ? "close box" : "Close");
     LocationDialog d(app);
-    d.txtID.text = "1";
-    d.Form_Load();
-    d.Form_Activate();
+    d.slotNumber.text = "1";
+    d.load();
+    d.showLocation();
     LocationDialogView v(d);
     v.show();
-    auto* name = v.findChild<QLineEdit*>("txtLokatie");
+    auto* name = v.findChild<QLineEdit*>("name");
     name->selectAll();
     QTest::keyClick(name, Qt::Key_Delete);
     host.boxes.clear();
@@ -163,9 +163,9 @@ TEST_F(LocationView, YesWithAClearedNameKeepsTheDialogOpen) {
     if (closeBox)
       v.close();
     else
-      QTest::mouseClick(v.findChild<QPushButton*>("CmdSluiten"), Qt::LeftButton);
+      QTest::mouseClick(v.findChild<QPushButton*>("closeButton"), Qt::LeftButton);
     EXPECT_TRUE(v.isVisible());
-    EXPECT_FALSE(d.Closed);
+    EXPECT_FALSE(d.closed);
     EXPECT_EQ(app.location(1).name, "North");
     ASSERT_EQ(host.boxes.size(), 2u);
     EXPECT_EQ(host.boxes[1].text, "The following fields are empty or wrong: \r\n\r\n- Location\r\n");

@@ -36,24 +36,24 @@ class LocationsView : public test::DialogFixture {
 
 TEST_F(LocationsView, ListsTheSlotsAndDeletesTheSelectedOne) {
   LocationsDialog dlg(app);
-  dlg.Form_Load();
+  dlg.load();
   LocationsDialogView view(dlg);
-  auto* list = test::namedChild<QTreeView>(view, "LsvLokatie");
+  auto* list = test::namedChild<QTreeView>(view, "locationList");
   ASSERT_EQ(list->model()->rowCount(), 2);
   EXPECT_EQ(list->model()->headerData(1, Qt::Horizontal).toString(), "Number");
   EXPECT_EQ(list->model()->index(1, 1).data().toString(), "10.0.0.9");
-  EXPECT_EQ(test::namedChild<QPushButton>(view, "CmdVerwijderen")->text(), "Delete");
+  EXPECT_EQ(test::namedChild<QPushButton>(view, "deleteButton")->text(), "Delete");
 
   list->selectionModel()->setCurrentIndex(list->model()->index(1, 0),
                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  EXPECT_EQ(dlg.LsvLokatie.selectedRow(), 2);
-  QTest::mouseClick(test::namedChild<QPushButton>(view, "CmdVerwijderen"), Qt::LeftButton);
+  EXPECT_EQ(dlg.locationList.selectedRow(), 2);
+  QTest::mouseClick(test::namedChild<QPushButton>(view, "deleteButton"), Qt::LeftButton);
   EXPECT_EQ(host.boxes.back().text, "Lokation Quay delete?");
   EXPECT_EQ(list->model()->index(1, 0).data().toString(), "");
   EXPECT_EQ(list->model()->index(1, 1).data().toString(), "");
 
   QSignalSpy accepted(&view, &QDialog::accepted);
-  QTest::mouseClick(test::namedChild<QPushButton>(view, "CmdSluiten"), Qt::LeftButton);
+  QTest::mouseClick(test::namedChild<QPushButton>(view, "closeButton"), Qt::LeftButton);
   EXPECT_EQ(accepted.count(), 1);
   EXPECT_EQ(dir.read("DODuveda.ini").find("Quay"), std::string::npos);
   EXPECT_EQ(app.locationCount, 1);
@@ -64,9 +64,9 @@ TEST_F(LocationsView, NoHeaderIsCutInAnyLanguage) {
     SCOPED_TRACE(language);
     app.settings.language = language;
     LocationsDialog dlg(app);
-    dlg.Form_Load();
+    dlg.load();
     LocationsDialogView view(dlg);
-    auto* list = test::namedChild<QTreeView>(view, "LsvLokatie");
+    auto* list = test::namedChild<QTreeView>(view, "locationList");
     const QFontMetrics metrics = list->header()->fontMetrics();
     for (int c = 0; c < list->model()->columnCount(); ++c) {
       const QString header = list->model()->headerData(c, Qt::Horizontal).toString();
@@ -87,11 +87,11 @@ TEST_F(LocationsView, TheCloseBoxAfterADeleteAsksWhetherToSave) {
     readLocationList(app);
     const std::string before = dir.read("DODuveda.ini");
     LocationsDialog dlg(app);
-    dlg.Form_Load();
+    dlg.load();
     LocationsDialogView view(dlg);
     view.show();
-    dlg.LsvLokatie_Click(1);
-    QTest::mouseClick(test::namedChild<QPushButton>(view, "CmdVerwijderen"), Qt::LeftButton);
+    dlg.selectRow(1);
+    QTest::mouseClick(test::namedChild<QPushButton>(view, "deleteButton"), Qt::LeftButton);
     host.boxes.clear();
     host.answers = {c.answer};
     view.close();
@@ -116,7 +116,7 @@ TEST_F(LocationsView, TheCloseBoxAfterADeleteAsksWhetherToSave) {
 
 TEST_F(LocationsView, TheCloseBoxWithoutChangesAsksNothing) {
   LocationsDialog dlg(app);
-  dlg.Form_Load();
+  dlg.load();
   LocationsDialogView view(dlg);
   view.show();
   host.boxes.clear();
@@ -128,23 +128,23 @@ TEST_F(LocationsView, TheCloseBoxWithoutChangesAsksNothing) {
 // New opens the location settings window through the registry, as the program does.
 TEST_F(LocationsView, NewOpensTheSettingsWindowModally) {
   LocationsDialog dlg(app);
-  dlg.Form_Load();
+  dlg.load();
   LocationsDialogView view(dlg);
   host.onShowModal = [](ModalWindow& w) {
     QTimer::singleShot(0, [] {
       auto* sub = qobject_cast<LocationDialogView*>(QApplication::activeModalWidget());
       ASSERT_NE(sub, nullptr);
-      QTest::keyClicks(sub->findChild<QLineEdit*>("txtLokatie"), "Dunes");
-      QTest::keyClicks(sub->findChild<QLineEdit*>("txtExt"), "dat");
-      QTest::mouseClick(sub->findChild<QPushButton*>("CmdOpslaan"), Qt::LeftButton);
+      QTest::keyClicks(sub->findChild<QLineEdit*>("name"), "Dunes");
+      QTest::keyClicks(sub->findChild<QLineEdit*>("fileExtension"), "dat");
+      QTest::mouseClick(sub->findChild<QPushButton*>("saveButton"), Qt::LeftButton);
     });
     EXPECT_TRUE(showModalView(w, nullptr));
   };
-  QTest::mouseClick(test::namedChild<QPushButton>(view, "CmdNieuw"), Qt::LeftButton);
+  QTest::mouseClick(test::namedChild<QPushButton>(view, "addButton"), Qt::LeftButton);
   ASSERT_EQ(app.locationCount, 3);
   EXPECT_EQ(app.location(3).name, "Dunes");
   EXPECT_EQ(app.location(3).linkType.text(), "0");
-  auto* list = test::namedChild<QTreeView>(view, "LsvLokatie");
+  auto* list = test::namedChild<QTreeView>(view, "locationList");
   EXPECT_EQ(list->model()->rowCount(), 3);
   EXPECT_EQ(list->model()->index(2, 0).data().toString(), "Dunes");
 }

@@ -42,71 +42,71 @@ class SessionLogViewerViewTest : public ::testing::Test {
 };
 
 TEST_F(SessionLogViewerViewTest, ShowsTheStateAndForwardsTheButtons) {
-  SessionLogViewer frm(app);
-  frm.Load();
-  SessionLogViewerView view(frm);
+  SessionLogViewer viewer(app);
+  viewer.load();
+  SessionLogViewerView view(viewer);
   EXPECT_EQ(view.windowTitle(), "Sessie log Overzicht");
-  EXPECT_EQ(view.cmdSluiten()->text(), "Sluiten");
-  EXPECT_EQ(view.frame3()->title(), "Legenda");
+  EXPECT_EQ(view.closeButton()->text(), "Sluiten");
+  EXPECT_EQ(view.legendFrame()->title(), "Legenda");
   EXPECT_EQ(view.legend(2)->text(), "TR = Totaal aantal regels in databestand");
-  EXPECT_EQ(view.txtNaam()->text(), "newest");
-  EXPECT_EQ(view.lsvSession()->headerItem()->text(0), "Message");
-  ASSERT_EQ(view.lsvSession()->topLevelItemCount(), 5);
-  EXPECT_EQ(view.lsvSession()->topLevelItem(0)->text(0), " Start session: Dam");
-  for (int i = 0; i < 4; ++i) EXPECT_FALSE(view.lsvSession()->topLevelItem(i)->icon(0).isNull()) << i;
-  EXPECT_TRUE(view.lsvSession()->topLevelItem(4)->icon(0).isNull());
-  EXPECT_TRUE(view.cmdLeft()->isEnabled());
-  EXPECT_EQ(view.cmdLeftMax()->text(), "<<");
-  EXPECT_TRUE(view.cmdLeftMax()->font().bold());
+  EXPECT_EQ(view.header()->text(), "newest");
+  EXPECT_EQ(view.entries()->headerItem()->text(0), "Message");
+  ASSERT_EQ(view.entries()->topLevelItemCount(), 5);
+  EXPECT_EQ(view.entries()->topLevelItem(0)->text(0), " Start session: Dam");
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(view.entries()->topLevelItem(i)->icon(0).isNull()) << i;
+  EXPECT_TRUE(view.entries()->topLevelItem(4)->icon(0).isNull());
+  EXPECT_TRUE(view.previousButton()->isEnabled());
+  EXPECT_EQ(view.firstButton()->text(), "<<");
+  EXPECT_TRUE(view.firstButton()->font().bold());
 
-  QTest::mouseClick(view.cmdLeft(), Qt::LeftButton);
-  EXPECT_EQ(view.txtNaam()->text(), "older");
-  EXPECT_EQ(view.txtBestandnaam()->text().toStdString(), dir.path() + "/SesLog/SL261210080000.LOG");
-  EXPECT_EQ(view.lsvSession()->topLevelItemCount(), 1);
-  QTest::mouseClick(view.cmdLeft(), Qt::LeftButton);
+  QTest::mouseClick(view.previousButton(), Qt::LeftButton);
+  EXPECT_EQ(view.header()->text(), "older");
+  EXPECT_EQ(view.fileName()->text().toStdString(), dir.path() + "/SesLog/SL261210080000.LOG");
+  EXPECT_EQ(view.entries()->topLevelItemCount(), 1);
+  QTest::mouseClick(view.previousButton(), Qt::LeftButton);
   EXPECT_EQ(host.beeps, 1);
-  QTest::mouseClick(view.cmdRightMax(), Qt::LeftButton);
-  EXPECT_EQ(view.txtNaam()->text(), "newest");
+  QTest::mouseClick(view.lastButton(), Qt::LeftButton);
+  EXPECT_EQ(view.header()->text(), "newest");
 
   test::RecordingPrinter printer;
-  frm.setPrinter(&printer);
-  QTest::mouseClick(view.cmdPrinten(), Qt::LeftButton);
+  viewer.setPrinter(&printer);
+  QTest::mouseClick(view.printButton(), Qt::LeftButton);
   EXPECT_TRUE(printer.ended);
   EXPECT_NE(printer.find("Overzicht van Sessielogging"), nullptr);
 
-  frm.openFileDialog = [](const std::string&, const std::string&) { return std::string(); };
-  QTest::mouseClick(view.cmdOpen(), Qt::LeftButton);
-  EXPECT_EQ(view.txtBestandnaam()->text(), "");
-  EXPECT_EQ(view.lsvSession()->topLevelItemCount(), 0);
+  viewer.openFileDialog = [](const std::string&, const std::string&) { return std::string(); };
+  QTest::mouseClick(view.openButton(), Qt::LeftButton);
+  EXPECT_EQ(view.fileName()->text(), "");
+  EXPECT_EQ(view.entries()->topLevelItemCount(), 0);
 
   QSignalSpy accepted(&view, &QDialog::accepted);
-  QTest::mouseClick(view.cmdSluiten(), Qt::LeftButton);
+  QTest::mouseClick(view.closeButton(), Qt::LeftButton);
   EXPECT_EQ(accepted.count(), 1);
-  EXPECT_TRUE(frm.closeRequested());
+  EXPECT_TRUE(viewer.closeRequested());
 }
 
 TEST_F(SessionLogViewerViewTest, TypedPathLoadsWhenEditingEnds) {
-  SessionLogViewer frm(app);
-  frm.Load();
-  SessionLogViewerView view(frm);
-  view.txtBestandnaam()->setText(QString::fromStdString(dir.path() + "/SesLog/SL261210080000.LOG"));
-  EXPECT_EQ(frm.txtNaam.text, "newest");  // not yet: the operator may still be typing
-  emit view.txtBestandnaam()->editingFinished();
-  EXPECT_EQ(frm.txtNaam.text, "older");
-  EXPECT_EQ(view.txtNaam()->text(), "older");
+  SessionLogViewer viewer(app);
+  viewer.load();
+  SessionLogViewerView view(viewer);
+  view.fileName()->setText(QString::fromStdString(dir.path() + "/SesLog/SL261210080000.LOG"));
+  EXPECT_EQ(viewer.header.text, "newest");  // not yet: the operator may still be typing
+  emit view.fileName()->editingFinished();
+  EXPECT_EQ(viewer.header.text, "older");
+  EXPECT_EQ(view.header()->text(), "older");
 }
 
 TEST_F(SessionLogViewerViewTest, ViewBringsItsOwnPrinterAndDialogAndTakesThemAway) {
-  SessionLogViewer frm(app);
-  frm.Load();
+  SessionLogViewer viewer(app);
+  viewer.load();
   {
-    SessionLogViewerView view(frm);
-    EXPECT_NE(frm.printer(), nullptr);
-    EXPECT_TRUE(static_cast<bool>(frm.openFileDialog));
+    SessionLogViewerView view(viewer);
+    EXPECT_NE(viewer.printer(), nullptr);
+    EXPECT_TRUE(static_cast<bool>(viewer.openFileDialog));
   }
-  EXPECT_EQ(frm.printer(), nullptr);
-  EXPECT_FALSE(static_cast<bool>(frm.openFileDialog));
-  EXPECT_FALSE(static_cast<bool>(frm.onClose));
+  EXPECT_EQ(viewer.printer(), nullptr);
+  EXPECT_FALSE(static_cast<bool>(viewer.openFileDialog));
+  EXPECT_FALSE(static_cast<bool>(viewer.onClose));
 }
 
 TEST(SessionLogViewerSymbols, FourDistinctSixteenPixelPictures) {

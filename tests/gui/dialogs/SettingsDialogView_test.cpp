@@ -30,7 +30,7 @@ class SettingsView : public test::DialogFixture {
     app.settings.analyse = OnOff::On;
     app.settings.smtpPassword = "secret";
     dir.write("VERuzudive.ini", "[VERuzudive Instellingen]\r\n");
-    dlg.Form_Load();
+    dlg.load();
     view = std::make_unique<SettingsDialogView>(dlg);
   }
   template <typename W>
@@ -44,14 +44,14 @@ class SettingsView : public test::DialogFixture {
 
 TEST_F(SettingsView, ShowsTheDialogsState) {
   EXPECT_EQ(view->windowTitle(), "System Configuration");
-  EXPECT_EQ(child<QPushButton>("Cmdsluiten")->text(), "Close");
-  EXPECT_EQ(child<QLineEdit>("txtDataMap")->text(), "/data/");
-  EXPECT_TRUE(child<QLineEdit>("txtDataMap")->isReadOnly());
-  EXPECT_EQ(child<QComboBox>("CboRedial")->currentText(), "2");
-  EXPECT_EQ(child<QComboBox>("CboTaal")->count(), 5);
-  EXPECT_TRUE(child<QCheckBox>("ChkAnalyse")->isChecked());
-  EXPECT_EQ(child<QLineEdit>("txtPassword")->echoMode(), QLineEdit::Password);
-  EXPECT_EQ(child<QLineEdit>("txtPrifix")->maxLength(), 25);
+  EXPECT_EQ(child<QPushButton>("closeButton")->text(), "Close");
+  EXPECT_EQ(child<QLineEdit>("dataFolder")->text(), "/data/");
+  EXPECT_TRUE(child<QLineEdit>("dataFolder")->isReadOnly());
+  EXPECT_EQ(child<QComboBox>("redials")->currentText(), "2");
+  EXPECT_EQ(child<QComboBox>("language")->count(), 5);
+  EXPECT_TRUE(child<QCheckBox>("analyse")->isChecked());
+  EXPECT_EQ(child<QLineEdit>("smtpPassword")->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(child<QLineEdit>("dialPrefix")->maxLength(), 25);
   const auto* tabs = view->findChild<QTabWidget*>();
   ASSERT_NE(tabs, nullptr);
   EXPECT_EQ(tabs->tabText(0), "  Algemeen  ");
@@ -59,34 +59,34 @@ TEST_F(SettingsView, ShowsTheDialogsState) {
 }
 
 TEST_F(SettingsView, PrefixKeysAreFilteredAndMarkTheDialogChanged) {
-  QLineEdit* prefix = child<QLineEdit>("txtPrifix");
+  QLineEdit* prefix = child<QLineEdit>("dialPrefix");
   QTest::keyClicks(prefix, "0a,W-9w.");
   EXPECT_EQ(prefix->text(), "0W9w.");
-  EXPECT_EQ(dlg.txtPrifix.text, "0W9w.");
-  EXPECT_TRUE(dlg.Gewijzigd);
+  EXPECT_EQ(dlg.dialPrefix.text, "0W9w.");
+  EXPECT_TRUE(dlg.changed);
 
-  dlg.Gewijzigd = false;
+  dlg.changed = false;
   QTest::keyClick(prefix, Qt::Key_X);
   EXPECT_EQ(prefix->text(), "0W9w.") << "swallowed";
-  EXPECT_TRUE(dlg.Gewijzigd) << "and still a change";
+  EXPECT_TRUE(dlg.changed) << "and still a change";
   QTest::keyClick(prefix, Qt::Key_Backspace);
-  EXPECT_EQ(dlg.txtPrifix.text, "0W9w");
+  EXPECT_EQ(dlg.dialPrefix.text, "0W9w");
 }
 
 TEST_F(SettingsView, SaveWritesAndCloseAsks) {
-  QComboBox* taal = child<QComboBox>("CboTaal");
-  taal->setCurrentIndex(1);
-  emit taal->activated(1);  // NL, as a pick by the operator
-  EXPECT_TRUE(dlg.Gewijzigd);
-  QTest::mouseClick(child<QPushButton>("CmdOpslaan"), Qt::LeftButton);
+  QComboBox* language = child<QComboBox>("language");
+  language->setCurrentIndex(1);
+  emit language->activated(1);  // NL, as a pick by the operator
+  EXPECT_TRUE(dlg.changed);
+  QTest::mouseClick(child<QPushButton>("saveButton"), Qt::LeftButton);
   EXPECT_NE(dir.read("VERuzudive.ini").find("\r\nLANGUAGE=NL\r\n"), std::string::npos);
-  EXPECT_FALSE(dlg.Gewijzigd);
+  EXPECT_FALSE(dlg.changed);
 
-  QTest::mouseClick(child<QCheckBox>("ChkAnalyse"), Qt::LeftButton);
-  EXPECT_FALSE(dlg.ChkAnalyse.checked);
+  QTest::mouseClick(child<QCheckBox>("analyse"), Qt::LeftButton);
+  EXPECT_FALSE(dlg.analyse.checked);
   host.answers = {MsgAnswer::No};
   QSignalSpy accepted(view.get(), &QDialog::accepted);
-  QTest::mouseClick(child<QPushButton>("Cmdsluiten"), Qt::LeftButton);
+  QTest::mouseClick(child<QPushButton>("closeButton"), Qt::LeftButton);
   ASSERT_EQ(host.boxes.size(), 1u);
   EXPECT_EQ(host.boxes[0].text, "Data has changed\r\nSave first?");
   EXPECT_EQ(accepted.count(), 1);
@@ -98,20 +98,20 @@ TEST_F(SettingsView, MonitoringTabEditsReachTheFile) {
   ASSERT_NE(tabs, nullptr);
   ASSERT_EQ(tabs->count(), 3);
   EXPECT_EQ(tabs->tabText(2), "  Monitoring  ");
-  QLineEdit* days = child<QLineEdit>("txtStaleDays");
-  QLineEdit* lines = child<QLineEdit>("txtLinesAtOnce");
+  QLineEdit* days = child<QLineEdit>("staleDays");
+  QLineEdit* lines = child<QLineEdit>("linesAtOnce");
   EXPECT_EQ(days->text(), "2");
   EXPECT_EQ(lines->text(), "1");
-  EXPECT_EQ(tabs->widget(2)->findChild<QLineEdit*>("txtAlertAddress"), child<QLineEdit>("txtAlertAddress"));
+  EXPECT_EQ(tabs->widget(2)->findChild<QLineEdit*>("alertAddress"), child<QLineEdit>("alertAddress"));
 
   days->selectAll();
   QTest::keyClicks(days, "1-4");
   EXPECT_EQ(days->text(), "14") << "only digits reach the box";
   lines->selectAll();
   QTest::keyClicks(lines, "6");
-  QTest::keyClicks(child<QLineEdit>("txtAlertAddress"), "ops@example.org");
-  EXPECT_TRUE(dlg.Gewijzigd);
-  QTest::mouseClick(child<QPushButton>("CmdOpslaan"), Qt::LeftButton);
+  QTest::keyClicks(child<QLineEdit>("alertAddress"), "ops@example.org");
+  EXPECT_TRUE(dlg.changed);
+  QTest::mouseClick(child<QPushButton>("saveButton"), Qt::LeftButton);
   EXPECT_NE(
       dir.read("VERuzudive.ini").find("\r\nSTALEDAYS=14\r\nALERTADDRESS=ops@example.org\r\nLINES=6\r\n"),
       std::string::npos)
@@ -120,8 +120,8 @@ TEST_F(SettingsView, MonitoringTabEditsReachTheFile) {
 
 TEST_F(SettingsView, TheCloseBoxAsksAndARefusedSaveStaysOpen) {
   view->show();
-  auto* folder = child<QLineEdit>("txtDataMap");
-  dlg.Change(dlg.txtDataMap, "/proc/counts/");
+  auto* folder = child<QLineEdit>("dataFolder");
+  dlg.edit(dlg.dataFolder, "/proc/counts/");
   view->render();
   QSignalSpy rejected(view.get(), &QDialog::rejected);
   host.answers = {MsgAnswer::Yes};
@@ -136,7 +136,7 @@ TEST_F(SettingsView, TheCloseBoxAsksAndARefusedSaveStaysOpen) {
   host.answers = {MsgAnswer::No};
   view->close();
   EXPECT_EQ(rejected.count(), 1);
-  EXPECT_TRUE(dlg.Closed);
+  EXPECT_TRUE(dlg.closed);
 }
 
 }  // namespace

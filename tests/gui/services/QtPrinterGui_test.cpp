@@ -85,9 +85,9 @@ TEST_F(QtPrinterGuiTest, SessionLogReportLandsInAPdfBesideTheLog) {
   QtPrinter printer(QtPrinter::Target::Pdf);
   SessionLogViewer viewer(app);
   viewer.setPrinter(&printer);
-  viewer.setBestandnaam(dir.file("SL261211103000.LOG"));
-  ASSERT_EQ(viewer.LsvSession.rowCount(), 77);
-  viewer.CmdPrinten_Click();
+  viewer.showFile(dir.file("SL261211103000.LOG"));
+  ASSERT_EQ(viewer.entries.rowCount(), 77);
+  viewer.print();
 
   const std::string pdf = dir.file("SL261211103000.pdf");
   EXPECT_EQ(printer.outputFile(), pdf);
@@ -158,9 +158,9 @@ TEST_F(QtPrinterGuiTest, UnwritableReportFileStopsTheReport) {
   QtPrinter printer(QtPrinter::Target::Pdf);
   SessionLogViewer viewer(app);
   viewer.setPrinter(&printer);
-  viewer.txtNaam.text = "header";
-  viewer.txtBestandnaam.text = source;
-  viewer.CmdPrinten_Click();
+  viewer.header.text = "header";
+  viewer.fileName.text = source;
+  viewer.print();
   EXPECT_NE(dir.read("veruzudive.log")
                 .find("FrmSessionlog.Printen  the report file cannot be written: " + dir.path() +
                       "/gone/SL261211103000.pdf"),

@@ -25,17 +25,17 @@ TEST(FileViewerView, ShowsTheFileNameAndContentInTheLanguageOfTheMoment) {
   FileViewer viewer("FR");
   std::string error;
   ASSERT_TRUE(viewer.loadFile(dir.file("DF0401.PTM"), error)) << error;
-  viewer.txtBestand.text = "DF0401.PTM";
+  viewer.fileName.text = "DF0401.PTM";
 
   FileViewerView view(viewer);
   EXPECT_EQ(view.windowTitle().toStdString(), "Dossier de vue");
-  EXPECT_EQ(view.cmdSluiten()->text().toStdString(), "Fin");
-  EXPECT_EQ(view.lblBestandnaam()->text().toStdString(), "Nom de fichier:");
-  EXPECT_EQ(view.txtBestand()->text().toStdString(), "DF0401.PTM");
-  EXPECT_TRUE(view.txtBestand()->isReadOnly());
-  EXPECT_TRUE(view.txtTekst()->isReadOnly());
+  EXPECT_EQ(view.closeButton()->text().toStdString(), "Fin");
+  EXPECT_EQ(view.fileNameLabel()->text().toStdString(), "Nom de fichier:");
+  EXPECT_EQ(view.fileName()->text().toStdString(), "DF0401.PTM");
+  EXPECT_TRUE(view.fileName()->isReadOnly());
+  EXPECT_TRUE(view.content()->isReadOnly());
   // Windows-1252 on disk, shown as the character it stands for.
-  EXPECT_TRUE(view.txtTekst()->toPlainText().contains(QString::fromUtf8("12:00,3,é")));
+  EXPECT_TRUE(view.content()->toPlainText().contains(QString::fromUtf8("12:00,3,é")));
   EXPECT_EQ(view.size(), QSize(px(10515), px(6045)));
 }
 
@@ -52,13 +52,13 @@ TEST(FileViewerView, ACountFileShowsItsCountsPerIntervalPerChannelBesideTheText)
 
   FileViewerView view(viewer);
   view.show();
-  ASSERT_TRUE(view.chtTellingen()->isVisible());
+  ASSERT_TRUE(view.countsChart()->isVisible());
   EXPECT_GT(view.width(), px(10515));
-  EXPECT_EQ(view.chtTellingen()->chart()->title().toStdString(), "Counts per interval");
+  EXPECT_EQ(view.countsChart()->chart()->title().toStdString(), "Counts per interval");
   // Channel 1 has no count at 00:30: its line breaks there.
   std::map<std::string, std::vector<QPointF>> points;
   std::map<std::string, int> pieces;
-  for (QAbstractSeries* s : view.chtTellingen()->chart()->series()) {
+  for (QAbstractSeries* s : view.countsChart()->chart()->series()) {
     ++pieces[s->name().toStdString()];
     for (const QPointF& p : qobject_cast<QLineSeries*>(s)->points())
       points[s->name().toStdString()].push_back(p);
@@ -70,20 +70,20 @@ TEST(FileViewerView, ACountFileShowsItsCountsPerIntervalPerChannelBesideTheText)
   FileViewer plain("UK");
   plain.loadCounts(dir.file("notes.txt"), 2);
   FileViewerView plainView(plain);
-  EXPECT_FALSE(plain.chtTellingen.visible);
-  EXPECT_TRUE(plainView.chtTellingen()->isHidden());
+  EXPECT_FALSE(plain.countsChart.visible);
+  EXPECT_TRUE(plainView.countsChart()->isHidden());
   EXPECT_EQ(plainView.width(), px(10515));
 }
 
 TEST(FileViewerView, OpensModallyThroughTheRegistryAndClosesWithItsButton) {
   FileViewer viewer("UK");
-  viewer.txtBestand.text = "veruzudive.log";
+  viewer.fileName.text = "veruzudive.log";
   bool seen = false;
   QTimer::singleShot(0, [&] {
     auto* open = qobject_cast<FileViewerView*>(QApplication::activeModalWidget());
     ASSERT_NE(open, nullptr);
     seen = open->windowTitle() == "View file";
-    QTest::mouseClick(open->cmdSluiten(), Qt::LeftButton);
+    QTest::mouseClick(open->closeButton(), Qt::LeftButton);
   });
   EXPECT_TRUE(showModalView(viewer, nullptr));
   EXPECT_TRUE(seen);

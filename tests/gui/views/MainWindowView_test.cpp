@@ -299,8 +299,8 @@ TEST_F(MainWindowViewTest, DoubleClickOnAFileOpensTheViewerOrSaysTheFileIsMissin
   std::string shownName, shownText;
   host.onShowModal = [&](ModalWindow& w) {
     if (auto* v = dynamic_cast<FileViewer*>(&w)) {
-      shownName = v->txtBestand.text;
-      shownText = v->txtTekst.text;
+      shownName = v->fileName.text;
+      shownText = v->content.text;
     }
   };
   doubleClickRow(view->lsvFileList(), 0);
