@@ -167,9 +167,9 @@ int measure(vz::QtWindowShell& shell, int repeats) {
     const auto start = Clock::now();
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(index).center());
     const double ms = msUntilPainted(start, {&chartPaints});
-    const vz::LocationHealth* chosen = shell.mainWindow()->Overview.location(row + 1);
-    if (ms < 0 || shell.mainWindow()->Overview.LsvOverview.selectedRow() != row + 1 || !chosen ||
-        !shell.mainWindow()->Overview.chtDagen.visible || chart->chart()->series().isEmpty()) {
+    const vz::LocationHealth* chosen = shell.mainWindow()->overview.location(row + 1);
+    if (ms < 0 || shell.mainWindow()->overview.healthList.selectedRow() != row + 1 || !chosen ||
+        !shell.mainWindow()->overview.dayChart.visible || chart->chart()->series().isEmpty()) {
       std::fprintf(stderr, "row %d was not chosen or its chart not drawn\n", row + 1);
       return 1;
     }

@@ -92,12 +92,12 @@ int main(int argc, char** argv) {
   app.programFolder = home.path();
   vz::readSettings(app);
   vz::MainWindow window(app);
-  window.Form_Load();
-  window.Form_Activate();
-  window.CmdStart_Click();
+  window.load();
+  window.activate();
+  window.startOrStop();
 
   int done = 0;
-  for (int r = 1; r <= window.LsvLokatie.rowCount(); ++r) done += window.LsvLokatie.cell(r, 8) == "V";
+  for (int r = 1; r <= window.locationList.rowCount(); ++r) done += window.locationList.cell(r, 8) == "V";
   std::printf("%d TCP locations, %d done; waits asked for over the whole run:\n", count, done);
   double total = 0;
   for (const auto& [seconds, times] : host.waits) {

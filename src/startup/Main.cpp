@@ -74,11 +74,11 @@ void Main(App& app) {
   // The shell owns the window; without one there is nothing to show it on.
   if (!app.shell) return;
   MainWindow& frm = app.shell->makeMainWindow(app);
-  frm.Form_Load();
-  if (app.host.ending() || frm.Unloaded) return;
+  frm.load();
+  if (app.host.ending() || frm.closed) return;
   app.shell->showMainWindow(frm);
   // The same command as the toolbar's, so a save restarts the program with the new settings.
-  if (first == FirstStart::Made) frm.Toolbar1_ButtonClick("Instellingen");
+  if (first == FirstStart::Made) frm.runToolbarCommand("Instellingen");
 }
 
 }  // namespace vz

@@ -52,36 +52,36 @@ int languagePicture(const std::string& code) {
 MainWindow::MainWindow(App& app) : m_app(app) {
   ToolButton help = button("Help", 8, "Help");
   help.enabled = false;  // no help file is configured
-  ToolButton taal = button("Taal", 2, "Select Language");
-  taal.menu = {"NL", "UK", "DL", "FR", "IT"};
+  ToolButton languageButton = button("Taal", 2, "Select Language");
+  languageButton.menu = {"NL", "UK", "DL", "FR", "IT"};
   ToolButton gap;
   gap.placeholder = true;
-  Toolbar1.buttons = {separator(),
-                      button("Instellingen", 5, "System configuration"),
-                      button("Lokaties", 6, "Location Configuration"),
-                      separator(),
-                      button("Print", 7, "Print"),
-                      help,
-                      separator(),
-                      taal,
-                      separator(),
-                      button("Info", 12, "About"),
-                      gap,
-                      button("SessionLog", 10, "View SessionLog")};
+  toolbar.buttons = {separator(),
+                     button("Instellingen", 5, "System configuration"),
+                     button("Lokaties", 6, "Location Configuration"),
+                     separator(),
+                     button("Print", 7, "Print"),
+                     help,
+                     separator(),
+                     languageButton,
+                     separator(),
+                     button("Info", 12, "About"),
+                     gap,
+                     button("SessionLog", 10, "View SessionLog")};
 
-  SSTab1Captions = {"Algemeen", " Logfile ", "Service", "Overzicht"};
-  Overview.setSource(historySource());
-  lblLogfile.caption = "Lokatie:";
-  txtDirmsk.toolTip = "bv: \\VRQ_Data\\D04*.bak";
-  txtFilePath.toolTip = "bv \\VRQ_data\\";
-  for (int port = 1; port <= 16; ++port) CboCom.items.push_back(std::to_string(port));
-  txtAccesstime.visible = false;
-  lblAccessTime.visible = false;
+  pageCaptions = {"Algemeen", " Logfile ", "Service", "Overzicht"};
+  overview.setSource(historySource());
+  logLocationLabel.caption = "Lokatie:";
+  fileMask.toolTip = "bv: \\VRQ_Data\\D04*.bak";
+  filePath.toolTip = "bv \\VRQ_data\\";
+  for (int port = 1; port <= 16; ++port) serialPort.items.push_back(std::to_string(port));
+  accessTime.visible = false;
+  accessTimeLabel.visible = false;
   // Times and counters are shown for reading only; the operator types a mask and a path.
-  for (TextBox* box : {&txtAccesstime, &txtTijdS, &txtTijd, &txtSize, &txtPakket, &txtPacket2, &txtPakket1,
-                       &txtTotaaltijd, &txtTypeFile})
+  for (TextBox* box : {&accessTime, &systemClock, &loggerClock, &fileSize, &packetsTotal, &packetsSent,
+                       &packetsReceived, &totalTime, &fileType})
     box->readOnly = true;
-  app.reloadLocations = [this] { LaadLokatieGegevens(); };
+  app.reloadLocations = [this] { loadLocations(); };
 }
 
 MainWindow::~MainWindow() {
@@ -89,15 +89,15 @@ MainWindow::~MainWindow() {
   m_app.reloadLocations = nullptr;
 }
 
-void MainWindow::Form_Load() {
+void MainWindow::load() {
   App& app = m_app;
   try {
-    ShownTab = 1;
-    ChkDef.checked = false;
-    txtDirmsk.text.clear();
+    shownLocation = 1;
+    keepLoggerNames.checked = false;
+    fileMask.text.clear();
     takeRunOptions();
-    ServicePageVisible = app.serviceMode;
-    if (!ServicePageVisible && SSTab1 == 2) SSTab1 = 0;
+    servicePageVisible = app.serviceMode;
+    if (!servicePageVisible && currentPage == 2) currentPage = 0;
 
     std::string& language = app.settings.language;
     int picture = languagePicture(language);
@@ -105,22 +105,22 @@ void MainWindow::Form_Load() {
       picture = 2;
       language = "UK";
     }
-    TaalPicture = picture;
-    if (ToolButton* taal = Toolbar1.find("Taal")) taal->picture = picture;
+    languageButtonPicture = picture;
+    if (ToolButton* languageButton = toolbar.find("Taal")) languageButton->picture = picture;
 
-    InitScherm();
+    showTexts();
 
-    for (size_t i = 0; i < OptLog.size(); ++i) OptLog[i].checked = (i == 0);
-    GetLog();
+    for (size_t i = 0; i < logChoices.size(); ++i) logChoices[i].checked = (i == 0);
+    showLogFile();
 
     if (app.settings.analyse == OnOff::Off)
-      if (ToolButton* sessionLog = Toolbar1.find("SessionLog")) sessionLog->visible = false;
+      if (ToolButton* sessionLog = toolbar.find("SessionLog")) sessionLog->visible = false;
 
-    if (!LaadLokatieGegevens() || app.host.ending()) return;
-    SetLokatieList();
-    SetTabs();
+    if (!loadLocations() || app.host.ending()) return;
+    fillLocationList();
+    fillLocationTabs();
 
-    Caption = "VERuzudive";
+    title = "VERuzudive";
     app.run.progress.value = 0;
     showRun();
     app.host.processEvents();
@@ -129,7 +129,7 @@ void MainWindow::Form_Load() {
   }
 }
 
-void MainWindow::CmdSluiten_Click() {
+void MainWindow::close() {
   App& app = m_app;
   // Several lines at work: asked first, then stopped as Stop does; the window closes once
   // the lines have closed their locations.
@@ -140,11 +140,11 @@ void MainWindow::CmdSluiten_Click() {
         MsgAnswer::Yes)
       return;
     m_closeAfterRun = true;
-    StopRun(kStoppedByOperator.in(language));
+    stopRun(kStoppedByOperator.in(language));
     return;
   }
   // Ends the program at once: nothing of a run in progress is finished.
-  Unloaded = true;
+  closed = true;
   app.host.endProgram(0);
 }
 

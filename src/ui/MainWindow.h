@@ -24,10 +24,10 @@ bool shownAsFailed(const LocationTally& t);
 // The Qt view (MainWindowView) renders this state and forwards user events to the
 // handlers. Behaviour is split by concern over several source files:
 //   MainWindow.cpp          construction, load, close
-//   FrmCommShow.cpp      the run model into the controls, the operator's options back
-//   MainWindowTexts.cpp     InitScherm and the five-language text tables
+//   MainWindowShow.cpp      the run model into the controls, the operator's options back
+//   MainWindowTexts.cpp     showTexts and the five-language text tables
 //   MainWindowLists.cpp     location rows, tabs, per-location buffers, double clicks
-//   FrmCommRun.cpp       Start/Stop, activation, close request, mask boxes
+//   MainWindowRun.cpp       Start/Stop, activation, close request, mask boxes
 //   MainWindowToolbar.cpp   toolbar commands and the language switch
 //   MainWindowOverview.cpp  the page chooser and the Overview page's events
 class MainWindow {
@@ -38,77 +38,77 @@ class MainWindow {
   MainWindow& operator=(const MainWindow&) = delete;
 
   // ---- controls -------------------------------------------------------------
-  std::string Caption = "VERuzudive";
-  Toolbar Toolbar1;
-  int SSTab1 = 0;  // current page, 0..3
-  std::array<std::string, 4> SSTab1Captions;
-  bool ServicePageVisible = false;
-  Label lblKopie{"*", false};
-  ProgressBar pg1{false};
-  Button CmdStart{"Start"};
-  Button CmdSluiten{"Sluiten"};
+  std::string title = "VERuzudive";
+  Toolbar toolbar;
+  int currentPage = 0;  // current page, 0..3
+  std::array<std::string, 4> pageCaptions;
+  bool servicePageVisible = false;
+  Label statusLine{"*", false};
+  ProgressBar progressBar{false};
+  Button startButton{"Start"};
+  Button closeButton{"Sluiten"};
 
   // Page 0, General
-  Label Frame3{"Lokatie"};
-  ListView LsvLokatie;
-  TabStrip TabLokatie;
-  Label Frame4{"Bestanden"};
-  ListView LsvFileList;
-  Label lblAccessTime{"TransitionTime:"};
-  TextBox txtAccesstime;
+  Label locationFrame{"Lokatie"};
+  ListView locationList;
+  TabStrip locationTabs;
+  Label fileFrame{"Bestanden"};
+  ListView fileList;
+  Label accessTimeLabel{"TransitionTime:"};
+  TextBox accessTime;
 
   // Page 1, Log
-  Label Frame5;
-  Label lblLogfile;
-  ComboBox CboLocation;
-  std::array<OptionButton, 3> OptLog{{{"Connectlog"}, {"Event"}, {"EventLog"}}};
-  TextBox txtlog;
+  Label logFrame;
+  Label logLocationLabel;
+  ComboBox logLocation;
+  std::array<OptionButton, 3> logChoices{{{"Connectlog"}, {"Event"}, {"EventLog"}}};
+  TextBox logText;
 
   // Page 2, Service
-  TextBox txtTX;
-  TextBox txtRX;
-  ListView LsvLog;
-  Button CmdErrorLog{"Error loging"};
-  TextBox txtDirmsk;
-  TextBox txtFilePath;
-  Label lblTijdS{"Tijd Systeem:"};
-  TextBox txtTijdS;
-  Label lblTijd{"Tijd Logger:"};
-  TextBox txtTijd;
-  Label lblSize{"Omvang bestand:"};
-  TextBox txtSize;
-  Label lblPakket{"Totaal Pakketen:"};
-  TextBox txtPakket;
-  Label lblPacket2{"Pakketen verzonden:"};
-  TextBox txtPacket2;
-  Label lblPakket1{"Pakketen ontvangen:"};
-  TextBox txtPakket1;
-  Label lblTotaaltijd{"Totaal tijd:"};
-  TextBox txtTotaaltijd{"00:00:00:00"};
-  Label lblTypeFile{"Type bestand:"};
-  TextBox txtTypeFile;
-  CheckBox ChkHeelJaar{"Heel jaar ophalen"};
-  CheckBox ChkDef{"Geen DF files van maken!"};
-  ComboBox CboCom;
-  bool sTimerEnabled = false;
+  TextBox sentText;
+  TextBox receivedText;
+  ListView runLog;
+  Button errorLogButton{"Error loging"};
+  TextBox fileMask;
+  TextBox filePath;
+  Label systemClockLabel{"Tijd Systeem:"};
+  TextBox systemClock;
+  Label loggerClockLabel{"Tijd Logger:"};
+  TextBox loggerClock;
+  Label fileSizeLabel{"Omvang bestand:"};
+  TextBox fileSize;
+  Label packetsTotalLabel{"Totaal Pakketen:"};
+  TextBox packetsTotal;
+  Label packetsSentLabel{"Pakketen verzonden:"};
+  TextBox packetsSent;
+  Label packetsReceivedLabel{"Pakketen ontvangen:"};
+  TextBox packetsReceived;
+  Label totalTimeLabel{"Totaal tijd:"};
+  TextBox totalTime{"00:00:00:00"};
+  Label fileTypeLabel{"Type bestand:"};
+  TextBox fileType;
+  CheckBox wholeYear{"Heel jaar ophalen"};
+  CheckBox keepLoggerNames{"Geen DF files van maken!"};
+  ComboBox serialPort;
+  bool trafficTimerOn = false;
 
   // Page 3, Overview
-  OverviewPage Overview;
+  OverviewPage overview;
 
   // ---- window state -----------------------------------------------------------
-  int16_t ShownTab = 1;
-  bool RestartPending = false;
-  bool Unloaded = false;
-  bool FocusLsvLokatie = false;  // the view gives LsvLokatie the focus, then clears it
-  int TaalPicture = 2;
+  int shownLocation = 1;
+  bool restartPending = false;
+  bool closed = false;
+  bool focusLocationList = false;  // the view gives locationList the focus, then clears it
+  int languageButtonPicture = 2;
   // Progress of the locations not on display, index 1..N; the one on display is the run's.
-  std::vector<LocationProgress> Buffers;
+  std::vector<LocationProgress> offDisplay;
 
   // ---- MainWindow.cpp ------------------------------------------------------------
-  void Form_Load();
-  void CmdSluiten_Click();
+  void load();
+  void close();
 
-  // ---- FrmCommShow.cpp --------------------------------------------------------
+  // ---- MainWindowShow.cpp -------------------------------------------------------
   // Copies the run model into the controls; the view calls it before it renders.
   void showRun();
   // Copies what the operator set in the controls (mask, whole year, port ...) into the run.
@@ -117,54 +117,54 @@ class MainWindow {
   void showReport(const LocationReport& report);
 
   // ---- MainWindowTexts.cpp -------------------------------------------------------
-  void InitScherm();
+  void showTexts();
   // The location frame's title with how many of the locations with a result failed.
   std::string locationFrameCaption() const;
 
   // ---- MainWindowLists.cpp -------------------------------------------------------
-  bool LaadLokatieGegevens();
+  bool loadLocations();
   void tellAboutLocationList();
-  void SetLokatieList();
-  void SetTabs();
-  void SetTabInfo(int16_t& Told, int16_t& Tnew);
-  int16_t GetLSVindex(const std::string& Tekst);
-  void TabLokatie_Click(int index);
-  void LsvLokatie_ItemCheck(int row);
-  void LsvLokatie_DblClick();
-  void LsvFileList_DblClick();
-  void CmdErrorLog_Click();
-  void GetLog();
+  void fillLocationList();
+  void fillLocationTabs();
+  void swapShownLocation(int& from, int& to);
+  int locationRowOf(const std::string& text);
+  void chooseLocationTab(int index);
+  void selectTickedLocation(int row);
+  void toggleChosenLocation();
+  void viewChosenFile();
+  void viewErrorLog();
+  void showLogFile();
 
-  // ---- FrmCommRun.cpp ---------------------------------------------------------
-  void Form_Activate();
-  bool QueryUnload();  // true when the window may close
-  void CmdStart_Click();
+  // ---- MainWindowRun.cpp --------------------------------------------------------
+  void activate();
+  bool mayClose();  // true when the window may close
+  void startOrStop();
   // What the Stop press does; a signal does the same with its own connection-log line.
-  void StopRun(const std::string& logText);
-  void MaskBox_KeyPress();
-  void txtDirmsk_LostFocus();
-  void sTimer_Tick();
+  void stopRun(const std::string& connectionLogLine);
+  void noteMaskTyped();
+  void takePathFromMask();
+  void showTraffic();
 
-  // ---- FrmCommFolders.cpp -----------------------------------------------------
+  // ---- MainWindowFolders.cpp ----------------------------------------------------
   // A data or backup folder that cannot take files: says which and why, and opens the system
   // settings (No ends the program). False when both folders are fine.
-  bool OfferSettingsForFolders();
+  bool offerSettingsForFolders();
 
   // ---- MainWindowOverview.cpp ----------------------------------------------------
   static constexpr int kOverviewPage = 3;
-  void SSTab1_Click(int page);
-  void LsvOverview_Click(int row);
-  void LsvOverview_DblClick(int row);
-  void LsvOverview_ColumnClick(int column);
+  void choosePage(int page);
+  void chooseOverviewRow(int row);
+  void goToOverviewLocation(int row);
+  void sortOverview(int column);
   // The overview's figures from the collection history of the program folder.
   OverviewSource historySource();
 
   // ---- MainWindowToolbar.cpp -----------------------------------------------------
-  void Toolbar1_ButtonClick(const std::string& key);
-  void Toolbar1_ButtonMenuClick(const std::string& key);
-  void PrintTab1();
-  void PrintTab2();
-  int HelpContextID = 0;
+  void runToolbarCommand(const std::string& key);
+  void chooseLanguage(const std::string& key);
+  void printGeneralPage();
+  void printLogPage();
+  int helpContext = 0;
 
  private:
   class WindowHooks;
@@ -173,7 +173,7 @@ class MainWindow {
   void runEnded(bool anyCalled);
 
   App& m_app;
-  bool m_inRun = false;          // CmdStart_Click is walking the locations
+  bool m_inRun = false;          // startOrStop is walking the locations
   bool m_closeAfterRun = false;  // Close was pressed during the run
   int m_shownFile = 0;           // the run's selected file row as last shown
   SessionCounters m_shownCounters;

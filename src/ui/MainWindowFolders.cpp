@@ -19,7 +19,7 @@ constexpr Text5 kOpenSettings{"Systeem instellingen nu openen? Nee beëindigt he
 
 }  // namespace
 
-bool MainWindow::OfferSettingsForFolders() {
+bool MainWindow::offerSettingsForFolders() {
   App& app = m_app;
   const std::string& lang = app.settings.language;
   const std::string problems = FolderProblems(lang, app.settings.dataFolder, app.settings.backupDataFolder);
@@ -30,9 +30,9 @@ bool MainWindow::OfferSettingsForFolders() {
       app.host.messageBox(CannotUseText(lang) + problems + "\r\n" + kOpenSettings.in(lang), MsgButtons::YesNo,
                           MsgIcon::Exclamation);
   if (answer == MsgAnswer::Yes) {
-    Toolbar1_ButtonClick("Instellingen");
-  } else if (QueryUnload()) {
-    Unloaded = true;
+    runToolbarCommand("Instellingen");
+  } else if (mayClose()) {
+    closed = true;
   }
   return true;
 }

@@ -87,11 +87,11 @@ void MainWindow::tellAboutLocationList() {
   }
 }
 
-bool MainWindow::LaadLokatieGegevens() {
+bool MainWindow::loadLocations() {
   try {
-    hideImportColumn(LsvFileList);
+    hideImportColumn(fileList);
     if (readLocationList(m_app)) {
-      SetTabs();
+      fillLocationTabs();
       tellAboutLocationList();
       return true;
     }
@@ -109,14 +109,14 @@ bool MainWindow::LaadLokatieGegevens() {
   return false;
 }
 
-void MainWindow::SetLokatieList() {
+void MainWindow::fillLocationList() {
   try {
-    LsvLokatie.clearRows();
+    locationList.clearRows();
     // New rows count from nothing.
     m_app.run.listLocations(m_app.locationCount);
     for (int i = 1; i <= m_app.locationCount; ++i) {
       const LocationRecord& loc = m_app.location(i);
-      const int row = LsvLokatie.addRow(loc.name + " (" + loc.locationCode + ")");
+      const int row = locationList.addRow(loc.name + " (" + loc.locationCode + ")");
       std::string number;
       switch (loc.linkType.code()) {
         case LinkType::Direct:
@@ -133,51 +133,51 @@ void MainWindow::SetLokatieList() {
         case LinkType::Other:
           break;
       }
-      LsvLokatie.setCell(row, 2, number);
-      LsvLokatie.setCell(row, 3, isEnglish(loc.setClock) ? loc.setClock.text() : " No");
-      for (int column = 4; column <= 7; ++column) LsvLokatie.setCell(row, column, "0");
-      LsvLokatie.setChecked(row, isEnglishYes(m_app.autoMode ? loc.autoStart : loc.selected));
+      locationList.setCell(row, 2, number);
+      locationList.setCell(row, 3, isEnglish(loc.setClock) ? loc.setClock.text() : " No");
+      for (int column = 4; column <= 7; ++column) locationList.setCell(row, column, "0");
+      locationList.setChecked(row, isEnglishYes(m_app.autoMode ? loc.autoStart : loc.selected));
     }
   } catch (const std::exception& e) {
     WriteErrorLog(m_app, failureText(m_app, "FrmComm.SetLokatieList", e.what()));
   }
 }
 
-void MainWindow::SetTabs() {
+void MainWindow::fillLocationTabs() {
   try {
-    CboLocation.items.clear();
-    CboLocation.text.clear();
-    CboLocation.listIndex = -1;
-    TabLokatie.tabs.clear();
-    TabLokatie.selected = 0;
-    const int rows = LsvLokatie.rowCount();
+    logLocation.items.clear();
+    logLocation.text.clear();
+    logLocation.listIndex = -1;
+    locationTabs.tabs.clear();
+    locationTabs.selected = 0;
+    const int rows = locationList.rowCount();
     for (int i = 1; i <= rows; ++i) {
-      TabLokatie.tabs.push_back(LsvLokatie.row(i).text());
-      CboLocation.items.push_back(LsvLokatie.row(i).text());
+      locationTabs.tabs.push_back(locationList.row(i).text());
+      logLocation.items.push_back(locationList.row(i).text());
     }
     // Rebuilding the tabs is not a tab selection: the strip just points at the rows on
     // display (or the first tab), and the buffers start empty.
-    if (rows > 0) TabLokatie.selected = ShownTab >= 1 && ShownTab <= rows ? ShownTab : 1;
-    Buffers.clear();
-    Buffers.resize(static_cast<size_t>(rows) + 1);
+    if (rows > 0) locationTabs.selected = shownLocation >= 1 && shownLocation <= rows ? shownLocation : 1;
+    offDisplay.clear();
+    offDisplay.resize(static_cast<size_t>(rows) + 1);
   } catch (const std::exception& e) {
     WriteErrorLog(m_app, failureText(m_app, "FrmComm.SetTabs", e.what()));
   }
 }
 
-void MainWindow::SetTabInfo(int16_t& Told, int16_t& Tnew) {
+void MainWindow::swapShownLocation(int& from, int& to) {
   try {
-    if (Told == 0) Told = 1;
-    const int buffered = static_cast<int>(Buffers.size()) - 1;
-    if (Told < 1 || Told > buffered)
-      throw std::out_of_range("no buffer for location " + std::to_string(Told));
+    if (from == 0) from = 1;
+    const int buffered = static_cast<int>(offDisplay.size()) - 1;
+    if (from < 1 || from > buffered)
+      throw std::out_of_range("no buffer for location " + std::to_string(from));
     LocationProgress& shown = m_app.run.current;
     if (shown.files.size() > kMaxFileRows)
       throw std::length_error("more than " + std::to_string(kMaxFileRows) + " file rows");
     if (shown.log.size() > kMaxLogRows)
       throw std::length_error("more than " + std::to_string(kMaxLogRows) + " log rows");
 
-    LocationProgress& out = Buffers[static_cast<size_t>(Told)];
+    LocationProgress& out = offDisplay[static_cast<size_t>(from)];
     out.files = std::move(shown.files);
     out.log = std::move(shown.log);
     // The upload column is not kept for a location off display.
@@ -188,9 +188,8 @@ void MainWindow::SetTabInfo(int16_t& Told, int16_t& Tnew) {
 
     shown.files.clear();
     shown.log.clear();
-    if (Tnew < 1 || Tnew > buffered)
-      throw std::out_of_range("no buffer for location " + std::to_string(Tnew));
-    const LocationProgress& in = Buffers[static_cast<size_t>(Tnew)];
+    if (to < 1 || to > buffered) throw std::out_of_range("no buffer for location " + std::to_string(to));
+    const LocationProgress& in = offDisplay[static_cast<size_t>(to)];
     shown.files = in.files;
     shown.log = in.log;
   } catch (const std::exception& e) {
@@ -199,45 +198,45 @@ void MainWindow::SetTabInfo(int16_t& Told, int16_t& Tnew) {
   showRun();
 }
 
-int16_t MainWindow::GetLSVindex(const std::string& Tekst) {
+int MainWindow::locationRowOf(const std::string& text) {
   try {
-    if (isBlank(Tekst)) return -1;
-    const int rows = LsvLokatie.rowCount() < kMaxIndexRows ? LsvLokatie.rowCount() : kMaxIndexRows;
+    if (isBlank(text)) return -1;
+    const int rows = locationList.rowCount() < kMaxIndexRows ? locationList.rowCount() : kMaxIndexRows;
     for (int i = 1; i <= rows; ++i)
-      if (LsvLokatie.row(i).text() == Tekst) return static_cast<int16_t>(i);
+      if (locationList.row(i).text() == text) return i;
   } catch (const std::exception&) {
   }
   return -1;
 }
 
-void MainWindow::TabLokatie_Click(int index) {
-  TabLokatie.selected = index;
-  auto selected = static_cast<int16_t>(index);
-  SetTabInfo(ShownTab, selected);
-  ShownTab = selected;
+void MainWindow::chooseLocationTab(int index) {
+  locationTabs.selected = index;
+  int selected = index;
+  swapShownLocation(shownLocation, selected);
+  shownLocation = selected;
 }
 
-void MainWindow::LsvLokatie_ItemCheck(int row) {
+void MainWindow::selectTickedLocation(int row) {
   try {
-    const int16_t index = GetLSVindex(LsvLokatie.row(row).text());
-    if (index != -1) LsvLokatie.select(index);
+    const int index = locationRowOf(locationList.row(row).text());
+    if (index != -1) locationList.select(index);
   } catch (const std::exception&) {
   }
 }
 
-void MainWindow::LsvLokatie_DblClick() {
+void MainWindow::toggleChosenLocation() {
   try {
-    const int row = LsvLokatie.selectedRow();
-    if (row > 0) LsvLokatie.setChecked(row, !LsvLokatie.checked(row));
+    const int row = locationList.selectedRow();
+    if (row > 0) locationList.setChecked(row, !locationList.checked(row));
   } catch (const std::exception&) {
   }
 }
 
-void MainWindow::LsvFileList_DblClick() {
+void MainWindow::viewChosenFile() {
   try {
-    const int row = LsvFileList.selectedRow();
+    const int row = fileList.selectedRow();
     if (row == 0) return;
-    const std::string saved = LsvFileList.cell(row, 2);
+    const std::string saved = fileList.cell(row, 2);
     if (saved.empty()) return;
     FileViewer viewer(m_app.settings.language);
     viewer.fileName.text = saved;
@@ -245,7 +244,7 @@ void MainWindow::LsvFileList_DblClick() {
       m_app.host.messageBox(kFileNotFound.in(m_app.settings.language));
       return;
     }
-    const int tab = TabLokatie.selected > 0 ? TabLokatie.selected : ShownTab;
+    const int tab = locationTabs.selected > 0 ? locationTabs.selected : shownLocation;
     std::string sub = m_app.location(tab).subfolder;
     for (char& c : sub)
       if (c == '\\') c = kSep;

@@ -20,20 +20,20 @@ int characterCount(const std::string& utf8) {
 
 // The Log page: shows the chosen location's connection log file or one of the two
 // event files fetched from its logger. A file that cannot be read leaves the box empty.
-void MainWindow::GetLog() {
-  txtlog.text.clear();
-  txtlog.selStart = 0;
-  txtlog.selLength = 0;
-  const int nr = CboLocation.listIndex + 1;
+void MainWindow::showLogFile() {
+  logText.text.clear();
+  logText.selStart = 0;
+  logText.selLength = 0;
+  const int nr = logLocation.listIndex + 1;
   if (nr < 1 || nr >= static_cast<int>(m_app.locations.size())) return;
   const LocationRecord& loc = m_app.location(nr);
 
   std::string prefix;
-  if (OptLog[0].checked)
+  if (logChoices[0].checked)
     prefix = "ZAZEZADA.";
-  else if (OptLog[1].checked)
+  else if (logChoices[1].checked)
     prefix = "EVENT.";
-  else if (OptLog[2].checked)
+  else if (logChoices[2].checked)
     prefix = "EVENTLOG.";
   else
     return;
@@ -42,15 +42,15 @@ void MainWindow::GetLog() {
   std::string text;
   std::error_code ec;
   if (!readTextFile(joinPath(folder, prefix + loc.locationCode), text, ec)) return;
-  txtlog.text = std::move(text);
-  const int chars = characterCount(txtlog.text);
+  logText.text = std::move(text);
+  const int chars = characterCount(logText.text);
   if (chars > 0) {
-    txtlog.selStart = chars - 1;
-    txtlog.selLength = 1;
+    logText.selStart = chars - 1;
+    logText.selLength = 1;
   }
 }
 
-void MainWindow::CmdErrorLog_Click() {
+void MainWindow::viewErrorLog() {
   FileViewer viewer(m_app.settings.language);
   std::string error;
   if (!viewer.loadFile(joinPath(m_app.programFolder, "veruzudive.log"), error)) {

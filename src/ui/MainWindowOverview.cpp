@@ -75,35 +75,35 @@ OverviewSource MainWindow::historySource() {
   return source;
 }
 
-void MainWindow::SSTab1_Click(int page) {
-  SSTab1 = page;
+void MainWindow::choosePage(int page) {
+  currentPage = page;
   // The history changes with every run: the page reads it afresh each time it is chosen.
-  if (page == kOverviewPage) Overview.load();
+  if (page == kOverviewPage) overview.load();
 }
 
-void MainWindow::LsvOverview_Click(int row) {
-  if (row != Overview.LsvOverview.selectedRow()) Overview.select(row);
+void MainWindow::chooseOverviewRow(int row) {
+  if (row != overview.healthList.selectedRow()) overview.select(row);
 }
 
-void MainWindow::LsvOverview_DblClick(int row) {
-  const LocationHealth* h = Overview.location(row);
+void MainWindow::goToOverviewLocation(int row) {
+  const LocationHealth* h = overview.location(row);
   if (!h) return;
-  const int rows = std::min<int>(LsvLokatie.rowCount(), m_app.locationCount);
+  const int rows = std::min<int>(locationList.rowCount(), m_app.locationCount);
   // A code used twice is told apart by the name the history kept with it.
   for (const bool byName : {true, false}) {
     for (int i = 1; i <= rows; ++i) {
       const LocationRecord& loc = m_app.location(i);
       if (historyCode(loc) != h->code || (byName && loc.name != h->name)) continue;
-      LsvLokatie.select(i);
-      FocusLsvLokatie = true;
-      SSTab1 = 0;
+      locationList.select(i);
+      focusLocationList = true;
+      currentPage = 0;
       return;
     }
   }
 }
 
-void MainWindow::LsvOverview_ColumnClick(int column) {
-  Overview.sortBy(column);
+void MainWindow::sortOverview(int column) {
+  overview.sortBy(column);
 }
 
 }  // namespace vz

@@ -34,17 +34,17 @@ class MainWindow::WindowHooks : public LineWindow {
  public:
   explicit WindowHooks(MainWindow& window) : m_window(window) {}
   bool wanted(int nr) const override {
-    return nr <= m_window.LsvLokatie.rowCount() && m_window.LsvLokatie.checked(nr);
+    return nr <= m_window.locationList.rowCount() && m_window.locationList.checked(nr);
   }
   void showLocation(int nr) override {
-    m_window.TabLokatie_Click(nr);
-    m_window.LsvLokatie.select(nr);
+    m_window.chooseLocationTab(nr);
+    m_window.locationList.select(nr);
   }
   void leaveLocation(int nr) override {
-    if (m_window.LsvLokatie.selectedRow() == nr) m_window.LsvLokatie.select(0);
+    if (m_window.locationList.selectedRow() == nr) m_window.locationList.select(0);
   }
   void showRun() override { m_window.showRun(); }
-  int displayed() const override { return m_window.ShownTab; }
+  int displayed() const override { return m_window.shownLocation; }
   void showReport(const LocationReport& report) override { m_window.showReport(report); }
   void runStarted() override { m_window.runStarted(); }
   void runEnded(bool anyCalled) override { m_window.runEnded(anyCalled); }
@@ -53,44 +53,44 @@ class MainWindow::WindowHooks : public LineWindow {
   MainWindow& m_window;
 };
 
-void MainWindow::Form_Activate() {
+void MainWindow::activate() {
   App& app = m_app;
   if (app.host.ending()) return;
-  RestartPending = false;
+  restartPending = false;
   app.settings.analyse = OnOff::On;
 
   if (app.autoMode) {
-    sTimerEnabled = false;
+    trafficTimerOn = false;
     WindowHooks hooks(*this);
     serveUnattended(app, hooks, allRows());
     return;
   }
 
-  if (OfferSettingsForFolders()) return;
-  sTimerEnabled = app.serviceMode;
-  lblAccessTime.visible = app.serviceMode;
-  txtAccesstime.visible = app.serviceMode;
+  if (offerSettingsForFolders()) return;
+  trafficTimerOn = app.serviceMode;
+  accessTimeLabel.visible = app.serviceMode;
+  accessTime.visible = app.serviceMode;
 }
 
-void MainWindow::StopRun(const std::string& logText) {
-  vz::StopRun(m_app, logText);
+void MainWindow::stopRun(const std::string& connectionLogLine) {
+  vz::StopRun(m_app, connectionLogLine);
   showRun();
 }
 
-bool MainWindow::QueryUnload() {
+bool MainWindow::mayClose() {
   App& app = m_app;
   try {
     if (app.run.busy) return false;
-    if (!RestartPending && !app.host.ending()) app.host.endProgram(0);
+    if (!restartPending && !app.host.ending()) app.host.endProgram(0);
   } catch (const std::exception&) {
   }
   return true;
 }
 
-void MainWindow::CmdStart_Click() {
+void MainWindow::startOrStop() {
   App& app = m_app;
   if (app.run.busy) {
-    StopRun(nlOrEn(app.settings.language, "Handmatig gestopt!", "Stopt by hand!"));
+    stopRun(nlOrEn(app.settings.language, "Handmatig gestopt!", "Stopt by hand!"));
     return;
   }
   WindowHooks hooks(*this);
@@ -99,9 +99,9 @@ void MainWindow::CmdStart_Click() {
   if (end == Run::End::Refused) return;
   m_inRun = false;
   if (end != Run::End::ProgramEnded) {
-    TabLokatie.enabled = true;
-    CmdStart.caption = "Start";
-    CmdErrorLog.enabled = true;
+    locationTabs.enabled = true;
+    startButton.caption = "Start";
+    errorLogButton.enabled = true;
     app.host.setBusyPointer(false);
   }
   showRun();
@@ -109,7 +109,7 @@ void MainWindow::CmdStart_Click() {
   if (end == Run::End::Done && !app.run.outcome.stopSignal.empty() && !app.autoMode && !app.host.ending())
     app.host.endProgram(kExitSignal);
   if (m_closeAfterRun && !app.host.ending()) {
-    Unloaded = true;
+    closed = true;
     app.host.endProgram(0);
   }
 }
@@ -117,44 +117,44 @@ void MainWindow::CmdStart_Click() {
 // Every row is offered: a row ticked during the run, below the current one, is served.
 std::vector<int> MainWindow::allRows() const {
   std::vector<int> rows;
-  for (int i = 1; i <= LsvLokatie.rowCount(); ++i) rows.push_back(i);
+  for (int i = 1; i <= locationList.rowCount(); ++i) rows.push_back(i);
   return rows;
 }
 
 void MainWindow::runStarted() {
   m_inRun = true;
-  CmdErrorLog.enabled = false;
+  errorLogButton.enabled = false;
   takeRunOptions();
-  SSTab1 = 0;
-  txtSize.text = "0";
+  currentPage = 0;
+  fileSize.text = "0";
   // Any tab may be looked at while several lines work.
-  TabLokatie.enabled = m_app.settings.linesAtOnce > 1;
+  locationTabs.enabled = m_app.settings.linesAtOnce > 1;
 }
 
 void MainWindow::runEnded(bool anyCalled) {
-  TabLokatie.enabled = true;
+  locationTabs.enabled = true;
   if (!anyCalled && !m_app.autoMode) {
     m_app.host.messageBox(kNoRow.in(m_app.settings.language), MsgButtons::Ok);
-    FocusLsvLokatie = true;
+    focusLocationList = true;
   }
 }
 
-void MainWindow::MaskBox_KeyPress() {
+void MainWindow::noteMaskTyped() {
   m_app.maskTyped = true;
   takeRunOptions();
 }
 
-void MainWindow::txtDirmsk_LostFocus() {
-  const std::string& mask = txtDirmsk.text;
+void MainWindow::takePathFromMask() {
+  const std::string& mask = fileMask.text;
   const size_t last = mask.rfind('\\');
-  if (last != std::string::npos) txtFilePath.text = mask.substr(0, last + 1);
+  if (last != std::string::npos) filePath.text = mask.substr(0, last + 1);
   takeRunOptions();
 }
 
-void MainWindow::sTimer_Tick() {
-  if (SSTab1 != 2) return;
-  txtTX.text = m_app.link.TxText();
-  txtRX.text = m_app.link.RxText();
+void MainWindow::showTraffic() {
+  if (currentPage != 2) return;
+  sentText.text = m_app.link.TxText();
+  receivedText.text = m_app.link.RxText();
 }
 
 }  // namespace vz

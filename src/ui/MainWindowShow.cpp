@@ -95,68 +95,69 @@ bool shownAsFailed(const LocationTally& t) {
 
 void MainWindow::showRun() {
   const RunModel& run = m_app.run;
-  showRows(LsvFileList, run.current.files, fileCells);
-  showRows(LsvLog, run.current.log, logCells);
+  showRows(fileList, run.current.files, fileCells);
+  showRows(runLog, run.current.log, logCells);
   if (run.selectedFile != m_shownFile) {
     m_shownFile = run.selectedFile;
-    LsvFileList.select(run.selectedFile <= LsvFileList.rowCount() ? run.selectedFile : 0);
+    fileList.select(run.selectedFile <= fileList.rowCount() ? run.selectedFile : 0);
   }
 
-  const int locations = std::min(LsvLokatie.rowCount(), static_cast<int>(run.tallies.size()) - 1);
+  const int locations = std::min(locationList.rowCount(), static_cast<int>(run.tallies.size()) - 1);
   for (int i = 1; i <= locations; ++i) {
     const LocationTally& t = run.tallies[static_cast<size_t>(i)];
-    putCell(LsvLokatie, i, kColFiles, std::to_string(t.files));
-    putCell(LsvLokatie, i, kColStored, std::to_string(t.stored));
-    putCell(LsvLokatie, i, kColFailed, std::to_string(t.failed));
-    putCell(LsvLokatie, i, kColCalls, std::to_string(t.calls));
-    putCell(LsvLokatie, i, kColStatus, markText(t));
-    putCell(LsvLokatie, i, kColResult, resultCell(t, m_app.settings.language));
+    putCell(locationList, i, kColFiles, std::to_string(t.files));
+    putCell(locationList, i, kColStored, std::to_string(t.stored));
+    putCell(locationList, i, kColFailed, std::to_string(t.failed));
+    putCell(locationList, i, kColCalls, std::to_string(t.calls));
+    putCell(locationList, i, kColStatus, markText(t));
+    putCell(locationList, i, kColResult, resultCell(t, m_app.settings.language));
   }
-  Frame3.caption = locationFrameCaption();
+  locationFrame.caption = locationFrameCaption();
 
   // The counters appear with the first exchange; until then the boxes stay as they are.
   const SessionCounters& c = run.counters;
   if (c.packetsTotal != m_shownCounters.packetsTotal || c.packetsSent != m_shownCounters.packetsSent ||
       c.packetsReceived != m_shownCounters.packetsReceived || c.fileSize != m_shownCounters.fileSize) {
     m_shownCounters = c;
-    txtPakket.text = std::to_string(c.packetsTotal);
-    txtPacket2.text = std::to_string(c.packetsSent);
-    txtPakket1.text = std::to_string(c.packetsReceived);
-    txtSize.text = std::to_string(c.fileSize);
+    packetsTotal.text = std::to_string(c.packetsTotal);
+    packetsSent.text = std::to_string(c.packetsSent);
+    packetsReceived.text = std::to_string(c.packetsReceived);
+    fileSize.text = std::to_string(c.fileSize);
   }
-  txtTijd.text = run.texts.loggerTime;
-  txtTijdS.text = run.texts.systemTime;
-  txtTotaaltijd.text = run.texts.totalTime;
-  txtTypeFile.text = run.texts.fileType;
-  txtAccesstime.text = run.texts.accessTime;
+  loggerClock.text = run.texts.loggerTime;
+  systemClock.text = run.texts.systemTime;
+  totalTime.text = run.texts.totalTime;
+  fileType.text = run.texts.fileType;
+  accessTime.text = run.texts.accessTime;
 
-  pg1.visible = run.progress.visible;
-  pg1.min = run.progress.min;
-  pg1.max = run.progress.max;
-  pg1.value = run.progress.value;
-  lblKopie.caption = run.statusLine;
-  lblKopie.visible = run.statusVisible;
+  progressBar.visible = run.progress.visible;
+  progressBar.min = run.progress.min;
+  progressBar.max = run.progress.max;
+  progressBar.value = run.progress.value;
+  statusLine.caption = run.statusLine;
+  statusLine.visible = run.statusVisible;
 
-  CmdStart.enabled = run.startAllowed;
-  CmdSluiten.enabled = run.closeAllowed;
-  Toolbar1.enabled = run.toolbarAllowed;
+  startButton.enabled = run.startAllowed;
+  closeButton.enabled = run.closeAllowed;
+  toolbar.enabled = run.toolbarAllowed;
   if (m_inRun)
-    CmdStart.caption = (run.stopText.empty() ? kRunStarted : kStopPressed).in(m_app.settings.language);
+    startButton.caption = (run.stopText.empty() ? kRunStarted : kStopPressed).in(m_app.settings.language);
 
-  ChkHeelJaar.checked = run.options.wholeYear;
-  ChkDef.checked = run.options.keepListedNames;
-  txtDirmsk.text = run.options.mask;
-  txtFilePath.text = run.options.filePath;
-  CboCom.text = run.options.port;
-  const auto port = std::find(CboCom.items.begin(), CboCom.items.end(), run.options.port);
-  CboCom.listIndex = port == CboCom.items.end() ? -1 : static_cast<int>(port - CboCom.items.begin());
+  wholeYear.checked = run.options.wholeYear;
+  keepLoggerNames.checked = run.options.keepListedNames;
+  fileMask.text = run.options.mask;
+  filePath.text = run.options.filePath;
+  serialPort.text = run.options.port;
+  const auto port = std::find(serialPort.items.begin(), serialPort.items.end(), run.options.port);
+  serialPort.listIndex =
+      port == serialPort.items.end() ? -1 : static_cast<int>(port - serialPort.items.begin());
 }
 
 void MainWindow::showReport(const LocationReport& report) {
   RunModel& run = m_app.run;
-  if (report.nr != ShownTab) {
-    if (report.nr > 0 && static_cast<size_t>(report.nr) < Buffers.size())
-      Buffers[static_cast<size_t>(report.nr)] = report.progress;
+  if (report.nr != shownLocation) {
+    if (report.nr > 0 && static_cast<size_t>(report.nr) < offDisplay.size())
+      offDisplay[static_cast<size_t>(report.nr)] = report.progress;
     showRun();
     return;
   }
@@ -173,11 +174,11 @@ void MainWindow::showReport(const LocationReport& report) {
 
 void MainWindow::takeRunOptions() {
   RunOptions& o = m_app.run.options;
-  o.wholeYear = ChkHeelJaar.checked;
-  o.keepListedNames = ChkDef.checked;
-  o.mask = txtDirmsk.text;
-  o.filePath = txtFilePath.text;
-  o.port = CboCom.text;
+  o.wholeYear = wholeYear.checked;
+  o.keepListedNames = keepLoggerNames.checked;
+  o.mask = fileMask.text;
+  o.filePath = filePath.text;
+  o.port = serialPort.text;
 }
 
 }  // namespace vz

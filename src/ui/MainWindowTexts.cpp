@@ -13,7 +13,7 @@ namespace {
 
 // Narrower than the original's so that each location's name and its result are seen
 // together at the window's default size; the result column takes what is left.
-const ColumnText kLokatieColumns[] = {
+const ColumnText kLocationColumns[] = {
     {{"Lokatie", "Location", "Ablageort", "Location", "Posizione"}, 2200, Align::Left},
     {{"Nummer", "Number", "Nummer", "Number", "Numero"}, 1300, Align::Left},
     {{"Tijdsync", "TimeSync", "Zeitsync", "TimeSync", "Tempo Sin"}, 850, Align::Left},
@@ -53,33 +53,35 @@ const Text5 kPageOverview{"Overzicht", "Overview",
                           "\xC3\x9C"
                           "bersicht",
                           "Vue d'ensemble", "Panoramica"};
-const Text5 kLogfile{"Lokatie:", "Location:", "Ablageort:", "Location:", "Posizione:"};
-const Text5 kFrame3{"Lokatie", "Location", "Ablageort", "Location", "Posizione"};
+const Text5 kLogLocation{"Lokatie:", "Location:", "Ablageort:", "Location:", "Posizione:"};
+const Text5 kLocationFrame{"Lokatie", "Location", "Ablageort", "Location", "Posizione"};
 // Beside the location frame's title once locations have a result: "{failed} of {called}".
 const Text5 kFailedOfCalled{"{failed} van {called} mislukt", "{failed} of {called} failed",
                             "{failed} von {called} fehlgeschlagen",
                             "{failed} sur {called} en \xC3\xA9"
                             "chec",
                             "{failed} di {called} fallite"};
-const Text5 kFrame4{"Bestanden", "Files", "Datenblocks", "Files", "Lima"};
+const Text5 kFileFrame{"Bestanden", "Files", "Datenblocks", "Files", "Lima"};
 const Text5 kStart{"Start", "Start", "Anfang", "Start", "Cominci"};
-const Text5 kSluiten{"Sluiten", "Close", "Schließen", "Close", "Fin"};
-const Text5 kTijdS{"Tijd Systeem:", "System Time:", "Zeit System:", "System Time:", "Sistema Tempo:"};
-const Text5 kTijd{"Tijd Logger:", "Logger Time:", "Zeit Logger:", "Logger Time:", "Registratore  Tempo:"};
-const Text5 kSize{"Omvang bestand:", "Filesize:", "Umfang Datenblock:", "Filesize:", "Lima formato:"};
-const Text5 kPakket{
+const Text5 kClose{"Sluiten", "Close", "Schließen", "Close", "Fin"};
+const Text5 kSystemClock{"Tijd Systeem:", "System Time:", "Zeit System:", "System Time:", "Sistema Tempo:"};
+const Text5 kLoggerClock{
+    "Tijd Logger:", "Logger Time:", "Zeit Logger:", "Logger Time:", "Registratore  Tempo:"};
+const Text5 kFileSize{"Omvang bestand:", "Filesize:", "Umfang Datenblock:", "Filesize:", "Lima formato:"};
+const Text5 kPacketsTotal{
     "Totaal Pakketen:", "Total Packets:", "Gesamt Blocks:", "Total Packets:", "Totale Imballato:"};
-const Text5 kPacket2{
+const Text5 kPacketsSent{
     "Pakketen verzonden:", "Send Packets:", "Blocks aus:", "Send Packets:", "Trasmetta Imballato:"};
-const Text5 kPakket1{
+const Text5 kPacketsReceived{
     "Pakketen ontvangen:", "Received Packets:", "Blocks ein:", "Received Packets:", "Ricevuto Imballato:"};
-const Text5 kTotaaltijd{
+const Text5 kTotalTime{
     "Totaal tijd:", "Total access time:", "Gesamte zeit:", "Total access time:", "Totale accesso tempo:"};
-const Text5 kTypeFile{"Type bestand:", "Type of file:", "Ext. Datenblock:", "Type of file:", "Tipo di lima:"};
-const Text5 kHeelJaar{"Heel jaar ophalen", "Whole year receive", "Ganz jahr affrischen", "Whole year receive",
-                      "Intero anno Ricevuto"};
-const Text5 kDef{"Geen DF files van maken!", "No translate to DF file!", "Kein DF datenblocks ablegen!",
-                 "No translate to DF file!", "Nessun traduca alla lima di DF!"};
+const Text5 kFileType{"Type bestand:", "Type of file:", "Ext. Datenblock:", "Type of file:", "Tipo di lima:"};
+const Text5 kWholeYear{"Heel jaar ophalen", "Whole year receive", "Ganz jahr affrischen",
+                       "Whole year receive", "Intero anno Ricevuto"};
+const Text5 kKeepLoggerNames{"Geen DF files van maken!", "No translate to DF file!",
+                             "Kein DF datenblocks ablegen!", "No translate to DF file!",
+                             "Nessun traduca alla lima di DF!"};
 
 // Only German replaces these; every other language leaves what is there.
 const char* const kGermanAccessTime = "ÜbergangscZeit";
@@ -98,50 +100,50 @@ const GermanTip kGermanTips[] = {
 
 }  // namespace
 
-void MainWindow::InitScherm() {
+void MainWindow::showTexts() {
   App& app = m_app;
   try {
     const std::string& language = app.settings.language;
 
-    LsvLokatie.columns.clear();
-    LsvFileList.columns.clear();
-    LsvLog.columns.clear();
+    locationList.columns.clear();
+    fileList.columns.clear();
+    runLog.columns.clear();
 
-    setColumns(LsvLokatie, kLokatieColumns, language);
+    setColumns(locationList, kLocationColumns, language);
     if (langOf(language) == Lang::FR) {
-      LsvLokatie.columns.at(3).width = kFrenchFilesWidth;
-      LsvLokatie.columns.at(4).width = kFrenchOkWidth;
+      locationList.columns.at(3).width = kFrenchFilesWidth;
+      locationList.columns.at(4).width = kFrenchOkWidth;
     }
-    setColumns(LsvFileList, kFileListColumns, language);
-    setColumns(LsvLog, kLogColumns, language);
+    setColumns(fileList, kFileListColumns, language);
+    setColumns(runLog, kLogColumns, language);
 
-    SSTab1Captions = {kPageGeneral.in(language), kPageLog.in(language), kPageService.in(language),
-                      kPageOverview.in(language)};
-    Overview.setLanguage(language);
-    lblLogfile.caption = kLogfile.in(language);
-    Frame3.caption = locationFrameCaption();
-    Frame4.caption = kFrame4.in(language);
-    CmdStart.caption = kStart.in(language);
-    CmdSluiten.caption = kSluiten.in(language);
-    lblTijdS.caption = kTijdS.in(language);
-    lblTijd.caption = kTijd.in(language);
-    lblSize.caption = kSize.in(language);
-    lblPakket.caption = kPakket.in(language);
-    lblPacket2.caption = kPacket2.in(language);
-    lblPakket1.caption = kPakket1.in(language);
-    lblTotaaltijd.caption = kTotaaltijd.in(language);
-    lblTypeFile.caption = kTypeFile.in(language);
-    ChkHeelJaar.caption = kHeelJaar.in(language);
-    ChkDef.caption = kDef.in(language);
+    pageCaptions = {kPageGeneral.in(language), kPageLog.in(language), kPageService.in(language),
+                    kPageOverview.in(language)};
+    overview.setLanguage(language);
+    logLocationLabel.caption = kLogLocation.in(language);
+    locationFrame.caption = locationFrameCaption();
+    fileFrame.caption = kFileFrame.in(language);
+    startButton.caption = kStart.in(language);
+    closeButton.caption = kClose.in(language);
+    systemClockLabel.caption = kSystemClock.in(language);
+    loggerClockLabel.caption = kLoggerClock.in(language);
+    fileSizeLabel.caption = kFileSize.in(language);
+    packetsTotalLabel.caption = kPacketsTotal.in(language);
+    packetsSentLabel.caption = kPacketsSent.in(language);
+    packetsReceivedLabel.caption = kPacketsReceived.in(language);
+    totalTimeLabel.caption = kTotalTime.in(language);
+    fileTypeLabel.caption = kFileType.in(language);
+    wholeYear.caption = kWholeYear.in(language);
+    keepLoggerNames.caption = kKeepLoggerNames.in(language);
 
     if (langOf(language) == Lang::DL) {
-      lblAccessTime.caption = kGermanAccessTime;
+      accessTimeLabel.caption = kGermanAccessTime;
       for (const GermanTip& t : kGermanTips)
-        if (ToolButton* b = Toolbar1.find(t.key)) b->toolTip = t.tip;
+        if (ToolButton* b = toolbar.find(t.key)) b->toolTip = t.tip;
     }
 
-    LsvFileList.columns.at(3).width = 0;  // the import column is never shown
-    LsvFileList.touch();
+    fileList.columns.at(3).width = 0;  // the import column is never shown
+    fileList.touch();
   } catch (const std::exception& e) {
     WriteErrorLog(app, failureText(app, "FrmComm.InitScherm", e.what()));
   }
@@ -152,17 +154,17 @@ std::string MainWindow::locationFrameCaption() const {
   int called = 0;
   int failed = 0;
   const auto& tallies = m_app.run.tallies;
-  for (size_t nr = 1; nr < tallies.size() && static_cast<int>(nr) <= LsvLokatie.rowCount(); ++nr) {
+  for (size_t nr = 1; nr < tallies.size() && static_cast<int>(nr) <= locationList.rowCount(); ++nr) {
     const LocationTally& t = tallies[nr];
     if (!t.result && t.mark != LocationMark::Failed && t.mark != LocationMark::Served) continue;
     ++called;
     failed += shownAsFailed(t) ? 1 : 0;
   }
-  if (called == 0) return kFrame3.in(language);
+  if (called == 0) return kLocationFrame.in(language);
   std::string count = kFailedOfCalled.in(language);
   count.replace(count.find("{failed}"), 8, std::to_string(failed));
   count.replace(count.find("{called}"), 8, std::to_string(called));
-  return kFrame3.in(language) + " \xE2\x80\x94 " + count;
+  return kLocationFrame.in(language) + " \xE2\x80\x94 " + count;
 }
 
 }  // namespace vz

@@ -22,21 +22,21 @@ void ignoringFailure(F&& step) {
 
 }  // namespace
 
-void MainWindow::Toolbar1_ButtonClick(const std::string& key) {
+void MainWindow::runToolbarCommand(const std::string& key) {
   App& app = m_app;
   if (key == "Lokaties") {
     ignoringFailure([&] { ShowLocations(app); });
     if (app.host.ending()) return;
-    if (!LaadLokatieGegevens() || app.host.ending()) return;
-    SetLokatieList();
-    SetTabs();
+    if (!loadLocations() || app.host.ending()) return;
+    fillLocationList();
+    fillLocationTabs();
   } else if (key == "Instellingen") {
     ignoringFailure([&] { ShowSystemSettings(app); });
     if (app.host.ending()) return;
-    RestartPending = true;
+    restartPending = true;
     ignoringFailure([&] {
-      if (!QueryUnload()) return;
-      Unloaded = true;
+      if (!mayClose()) return;
+      closed = true;
       if (app.shell) app.shell->closeMainWindow(*this);
       // Start-up replaces this window; it stays alive (retired) until the next start-up.
       if (app.restart) app.restart();
@@ -44,13 +44,13 @@ void MainWindow::Toolbar1_ButtonClick(const std::string& key) {
   } else if (key == "Info") {
     ignoringFailure([&] { ShowAbout(app); });
   } else if (key == "Print") {
-    if (SSTab1 == 0)
-      PrintTab1();
-    else if (SSTab1 == 1)
-      PrintTab2();
+    if (currentPage == 0)
+      printGeneralPage();
+    else if (currentPage == 1)
+      printLogPage();
   } else if (key == "Help") {
     // No help file is configured: asking for help on context 0 opens nothing.
-    HelpContextID = 0;
+    helpContext = 0;
   } else if (key == "Taal") {
     app.host.beep();
   } else if (key == "SessionLog") {
@@ -58,7 +58,7 @@ void MainWindow::Toolbar1_ButtonClick(const std::string& key) {
   }
 }
 
-void MainWindow::Toolbar1_ButtonMenuClick(const std::string& key) {
+void MainWindow::chooseLanguage(const std::string& key) {
   App& app = m_app;
   int picture = 2;
   std::string language = "UK";
@@ -71,13 +71,13 @@ void MainWindow::Toolbar1_ButtonMenuClick(const std::string& key) {
   else if (key == "IT")
     picture = 11, language = "IT";
 
-  TaalPicture = picture;
-  if (ToolButton* taal = Toolbar1.find("Taal")) taal->picture = picture;
+  languageButtonPicture = picture;
+  if (ToolButton* languageButton = toolbar.find("Taal")) languageButton->picture = picture;
   app.settings.language = language;
-  InitScherm();
+  showTexts();
 }
 
-void MainWindow::PrintTab1() {
+void MainWindow::printGeneralPage() {
   try {
     m_app.host.setBusyPointer(false);
   } catch (const std::exception& e) {
@@ -85,7 +85,7 @@ void MainWindow::PrintTab1() {
   }
 }
 
-void MainWindow::PrintTab2() {
+void MainWindow::printLogPage() {
   try {
     m_app.host.setBusyPointer(false);
   } catch (const std::exception& e) {

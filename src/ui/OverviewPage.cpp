@@ -88,10 +88,10 @@ std::string dayLabel(int64_t day) {
 
 void OverviewPage::setLanguage(const std::string& language) {
   m_language = language;
-  LsvOverview.columns.clear();
-  setColumns(LsvOverview, columnTexts(), language);
-  lblChart.caption = kOverviewChartCaption.in(language);
-  lblStrip.caption = kOverviewStripCaption.in(language);
+  healthList.columns.clear();
+  setColumns(healthList, columnTexts(), language);
+  chartTitle.caption = kOverviewChartCaption.in(language);
+  stripTitle.caption = kOverviewStripCaption.in(language);
   showRows();
 }
 
@@ -120,13 +120,13 @@ void OverviewPage::sortRows() {
 }
 
 void OverviewPage::showRows() {
-  LsvOverview.clearRows();
+  healthList.clearRows();
   rowHealth.clear();
   int chosen = 0;
   for (const LocationHealth& h : m_rows) {
     const std::vector<std::string> cells = overviewCells(h, m_language);
-    const int row = LsvOverview.addRow(cells[0]);
-    for (size_t c = 1; c < cells.size(); ++c) LsvOverview.setCell(row, static_cast<int>(c) + 1, cells[c]);
+    const int row = healthList.addRow(cells[0]);
+    for (size_t c = 1; c < cells.size(); ++c) healthList.setCell(row, static_cast<int>(c) + 1, cells[c]);
     rowHealth.push_back(healthOf(h));
     if (!m_chosenCode.empty() && h.code == m_chosenCode) chosen = row;
   }
@@ -140,14 +140,14 @@ const LocationHealth* OverviewPage::location(int row) const {
 
 void OverviewPage::select(int row) {
   const LocationHealth* h = location(row);
-  LsvOverview.select(h ? row : 0);
+  healthList.select(h ? row : 0);
   m_chosenCode = h ? h->code : std::string();
 
-  chtDagen.labels.clear();
-  chtDagen.series = {{"CI", {}}, {"CO", {}}};
-  chtDagen.marked.clear();
-  chtDagen.visible = h != nullptr;
-  ++chtDagen.revision;
+  dayChart.labels.clear();
+  dayChart.series = {{"CI", {}}, {"CO", {}}};
+  dayChart.marked.clear();
+  dayChart.visible = h != nullptr;
+  ++dayChart.revision;
   strip.results.clear();
   ++strip.revision;
   if (!h) return;
@@ -164,10 +164,10 @@ void OverviewPage::select(int row) {
       auto value = [](std::optional<int64_t> v) {
         return v ? std::optional<double>(static_cast<double>(*v)) : std::nullopt;
       };
-      chtDagen.labels.push_back(dayLabel(day));
-      chtDagen.series[0].values.push_back(known ? value(it->ci) : std::nullopt);
-      chtDagen.series[1].values.push_back(known ? value(it->co) : std::nullopt);
-      chtDagen.marked.push_back(known && it->zeroAlarm);
+      dayChart.labels.push_back(dayLabel(day));
+      dayChart.series[0].values.push_back(known ? value(it->ci) : std::nullopt);
+      dayChart.series[1].values.push_back(known ? value(it->co) : std::nullopt);
+      dayChart.marked.push_back(known && it->zeroAlarm);
     }
   }
 

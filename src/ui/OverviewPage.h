@@ -45,13 +45,13 @@ class OverviewPage {
     ColAlarms
   };
 
-  ListView LsvOverview;
+  ListView healthList;
   std::vector<Health> rowHealth;  // per row, in row order
   int sortColumn = ColLocation;
   bool sortAscending = true;
-  Label lblChart;
-  LineChart chtDagen;
-  Label lblStrip;
+  Label chartTitle;
+  LineChart dayChart;
+  Label stripTitle;
   CallStrip strip;
 
   void setSource(OverviewSource source) { m_source = std::move(source); }

@@ -27,6 +27,8 @@ const Text5 kSavedAsFile{
     "Nessuna stampante \xC3\xA8 configurata. Il rapporto \xC3\xA8 stato salvato come:\n"};
 const Text5 kFileWord{"Bestand:  ", "File:  ", "Datenblock:  ", "Dossier:  ", "Lima:  "};
 
+// The print routines place text in 16-bit twips and number pages in 16 bits: a report runs
+// to the last page number and then stops with "Overflow".
 constexpr int16_t kBodyTop = 1500;
 constexpr int16_t kBodyBottom = 15000;
 constexpr int16_t kLineHeight = 180;
@@ -34,7 +36,7 @@ constexpr int32_t kBodyScaleLeft = -1000;
 
 }  // namespace
 
-void PrintSessionLog(App& app, Printer* printer, const std::string& name, const std::string& bestandnaam,
+void PrintSessionLog(App& app, Printer* printer, const std::string& name, const std::string& fileName,
                      const ListView& rows) {
   if (name.empty()) {
     app.host.setBusyPointer(false);
@@ -50,11 +52,11 @@ void PrintSessionLog(App& app, Printer* printer, const std::string& name, const 
   const std::string& lang = app.settings.language;
 
   app.host.setBusyPointer(true);
-  p.setSourceFile(bestandnaam);
+  p.setSourceFile(fileName);
   if (!p.setOrientation(PageOrientation::Portrait) || !p.setScaleLeft(0)) return stop(p.lastError());
 
   PrintText(p, 800, 320, kTitle.in(lang), 12, true);
-  PrintText(p, 800, 800, kFileWord.in(lang) + bestandnaam, 10, false);
+  PrintText(p, 800, 800, kFileWord.in(lang) + fileName, 10, false);
 
   if (!p.setScaleLeft(kBodyScaleLeft)) return stop(p.lastError());
   int16_t y = kBodyTop;

@@ -15,7 +15,7 @@ class Printer;
 // A failure stops the report and discards what was drawn, so no half report comes
 // out; the error log gets "FrmSessionlog.Printen  " and the description. A report that
 // went to a file instead of a printer is named to the operator (not in automatic mode).
-void PrintSessionLog(App& app, Printer* printer, const std::string& name, const std::string& bestandnaam,
+void PrintSessionLog(App& app, Printer* printer, const std::string& name, const std::string& fileName,
                      const ListView& rows);
 
 }  // namespace vz

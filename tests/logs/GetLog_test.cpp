@@ -10,16 +10,16 @@ struct GetLogTest : LogsFixture {
   MainWindow& frm() { return window; }
 
   GetLogTest() {
-    frm().CboLocation.items = {"Bridge"};
+    frm().logLocation.items = {"Bridge"};
     dir.write("data/LOC/ZAZEZADA.017", "connect\r\nlog\xE9");
     dir.write("data/LOC/EVENT.017", "event");
     dir.write("data/LOC/EVENTLOG.017", "eventlog");
   }
 
   void choose(int location, int option) {
-    frm().CboLocation.listIndex = location - 1;
-    for (int k = 0; k < 3; ++k) frm().OptLog[static_cast<size_t>(k)].checked = k == option;
-    frm().GetLog();
+    frm().logLocation.listIndex = location - 1;
+    for (int k = 0; k < 3; ++k) frm().logChoices[static_cast<size_t>(k)].checked = k == option;
+    frm().showLogFile();
   }
 };
 
@@ -32,9 +32,9 @@ TEST_F(GetLogTest, ShowsTheChosenFileWithItsEndSelected) {
   const Case cases[] = {{0, "connect\r\nlog\xC3\xA9", 12}, {1, "event", 4}, {2, "eventlog", 7}};
   for (const auto& c : cases) {
     choose(1, c.option);
-    EXPECT_EQ(frm().txtlog.text, c.text);
-    EXPECT_EQ(frm().txtlog.selStart, c.selStart);
-    EXPECT_EQ(frm().txtlog.selLength, 1);
+    EXPECT_EQ(frm().logText.text, c.text);
+    EXPECT_EQ(frm().logText.selStart, c.selStart);
+    EXPECT_EQ(frm().logText.selLength, 1);
   }
 }
 
@@ -45,8 +45,8 @@ TEST_F(GetLogTest, LeavesTheBoxEmptyWhenThereIsNothingToShow) {
   for (const auto& [location, option] : choices) {
     choose(1, 1);
     choose(location, option);
-    EXPECT_EQ(frm().txtlog.text, "");
-    EXPECT_EQ(frm().txtlog.selLength, 0);
+    EXPECT_EQ(frm().logText.text, "");
+    EXPECT_EQ(frm().logText.selLength, 0);
   }
   EXPECT_TRUE(host.boxes.empty());
 }
@@ -60,14 +60,14 @@ TEST_F(GetLogTest, ErrorLogOpensInTheFileViewer) {
     shownText = viewer.content.text;
     shownName = viewer.fileName.text;
   };
-  frm().CmdErrorLog_Click();
+  frm().viewErrorLog();
   EXPECT_EQ(shownText, "11-12-26  10:30:00:00  Something  failed\r\n");
   EXPECT_EQ(shownName, "Veruzudive.log");
   EXPECT_TRUE(host.boxes.empty());
 }
 
 TEST_F(GetLogTest, AMissingErrorLogIsReported) {
-  frm().CmdErrorLog_Click();
+  frm().viewErrorLog();
   EXPECT_TRUE(host.modalsShown.empty());
   EXPECT_EQ(host.boxTexts(), std::vector<std::string>{"No such file or directory"});
 }

@@ -69,7 +69,7 @@ TEST_F(MainTest, StartsWithSplashWaitsOneSecondAndShowsTheLoadedMainWindow) {
   EXPECT_TRUE(app.serviceMode);
   ASSERT_NE(shell.shown, nullptr);
   EXPECT_EQ(shell.shown, shell.mainWindow());
-  EXPECT_EQ((*shell.mainWindow()).LsvLokatie.rowCount(), 2);
+  EXPECT_EQ((*shell.mainWindow()).locationList.rowCount(), 2);
   EXPECT_EQ(app.settings.dataFolder, folder.data());
   EXPECT_FALSE(host.ending());
 }
@@ -186,9 +186,9 @@ TEST_F(MainTest, AListReadInPartIsToldOnceWithLineCountAndTheKeptCopy) {
   const std::string kept = box.substr(at + keptAs.size() - std::string("DODuveda.20261211-1030").size());
   EXPECT_EQ(kept.substr(kept.size() - 8), ".damaged");
   EXPECT_EQ(folder.dir.read(kept), damaged);
-  EXPECT_EQ((*shell.mainWindow()).LsvLokatie.rowCount(), 1);
+  EXPECT_EQ((*shell.mainWindow()).locationList.rowCount(), 1);
 
-  (*shell.mainWindow()).LaadLokatieGegevens();
+  (*shell.mainWindow()).loadLocations();
   EXPECT_EQ(host.boxTexts().size(), 1u) << "told once";
 }
 
@@ -231,7 +231,7 @@ TEST_F(MainTest, SettingsReadInPartFailTheRunAndAUtf16FileIsRead) {
     ASSERT_NE(sh.mainWindow(), nullptr);
     EXPECT_EQ(a.settings.dataFolder, folder.data());
     EXPECT_EQ(a.settings.language, "NL");
-    (*sh.mainWindow()).Form_Activate();
+    (*sh.mainWindow()).activate();
     EXPECT_EQ(h.exitCode, c.exitCode);
     EXPECT_EQ(h.errorLines, c.lines);
   }

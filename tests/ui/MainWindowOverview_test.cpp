@@ -34,9 +34,9 @@ class MainWindowOverview : public ::testing::Test {
     app.location(app.locationCount).locationCode = code;
   }
   void list() {
-    window.InitScherm();
-    window.SetLokatieList();
-    window.SetTabs();
+    window.showTexts();
+    window.fillLocationList();
+    window.fillLocationTabs();
   }
 };
 
@@ -72,22 +72,22 @@ TEST_F(MainWindowOverview, TheGeneralRowTellsHowTheLocationEndedAndWhy) {
   };
   for (size_t i = 0; i < cases.size(); ++i) add("Loc" + std::to_string(i), "C" + std::to_string(i));
   list();
-  EXPECT_EQ(window.LsvLokatie.columns.size(), 9u);
-  EXPECT_EQ(window.LsvLokatie.columns.at(8).header, "Result");
+  EXPECT_EQ(window.locationList.columns.size(), 9u);
+  EXPECT_EQ(window.locationList.columns.at(8).header, "Result");
   for (size_t i = 0; i < cases.size(); ++i) app.run.tally(static_cast<int>(i) + 1) = cases[i].tally;
   window.showRun();
   for (size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].what);
     const int row = static_cast<int>(i) + 1;
-    EXPECT_EQ(window.LsvLokatie.cell(row, 8), cases[i].mark);
-    EXPECT_EQ(window.LsvLokatie.cell(row, 9), cases[i].result);
+    EXPECT_EQ(window.locationList.cell(row, 8), cases[i].mark);
+    EXPECT_EQ(window.locationList.cell(row, 9), cases[i].result);
   }
 
   app.settings.language = "FR";
-  window.InitScherm();
+  window.showTexts();
   window.showRun();
-  EXPECT_EQ(window.LsvLokatie.columns.at(8).header, "R\xC3\xA9sultat");
-  EXPECT_EQ(window.LsvLokatie.cell(3, 9),
+  EXPECT_EQ(window.locationList.columns.at(8).header, "R\xC3\xA9sultat");
+  EXPECT_EQ(window.locationList.cell(3, 9),
             "\xC3\x89"
             "chou\xC3\xA9: No connection");
 }
@@ -99,35 +99,35 @@ TEST_F(MainWindowOverview, ChoosingThePageReadsTheRowsAndADoubleClickGoesToTheLo
   list();
   std::vector<LocationHealth> rows = {{.code = "T", .name = "Twin B"}, {.code = "N1", .name = "North"}};
   int reads = 0;
-  window.Overview.setSource({.locations = [&] {
+  window.overview.setSource({.locations = [&] {
     ++reads;
     return rows;
   }});
 
-  window.SSTab1_Click(1);
+  window.choosePage(1);
   EXPECT_EQ(reads, 0);
-  window.SSTab1_Click(MainWindow::kOverviewPage);
+  window.choosePage(MainWindow::kOverviewPage);
   EXPECT_EQ(reads, 1);
-  EXPECT_EQ(window.SSTab1, MainWindow::kOverviewPage);
-  ASSERT_EQ(window.Overview.LsvOverview.rowCount(), 2);
-  EXPECT_EQ(window.Overview.LsvOverview.cell(2, 1), "Twin B (T)");
+  EXPECT_EQ(window.currentPage, MainWindow::kOverviewPage);
+  ASSERT_EQ(window.overview.healthList.rowCount(), 2);
+  EXPECT_EQ(window.overview.healthList.cell(2, 1), "Twin B (T)");
 
   // The code is shared: the name the history kept picks the right one.
-  window.LsvOverview_DblClick(2);
-  EXPECT_EQ(window.SSTab1, 0);
-  EXPECT_EQ(window.LsvLokatie.selectedRow(), 3);
-  EXPECT_TRUE(window.FocusLsvLokatie);
+  window.goToOverviewLocation(2);
+  EXPECT_EQ(window.currentPage, 0);
+  EXPECT_EQ(window.locationList.selectedRow(), 3);
+  EXPECT_TRUE(window.focusLocationList);
 
-  window.SSTab1_Click(MainWindow::kOverviewPage);
-  window.LsvOverview_DblClick(1);
-  EXPECT_EQ(window.LsvLokatie.selectedRow(), 1);
+  window.choosePage(MainWindow::kOverviewPage);
+  window.goToOverviewLocation(1);
+  EXPECT_EQ(window.locationList.selectedRow(), 1);
 
   // A location the list no longer holds: the window stays where it is.
   rows = {{.code = "GONE", .name = "Gone"}};
-  window.SSTab1_Click(MainWindow::kOverviewPage);
-  window.LsvOverview_DblClick(1);
-  EXPECT_EQ(window.SSTab1, MainWindow::kOverviewPage);
-  EXPECT_EQ(window.LsvLokatie.selectedRow(), 1);
+  window.choosePage(MainWindow::kOverviewPage);
+  window.goToOverviewLocation(1);
+  EXPECT_EQ(window.currentPage, MainWindow::kOverviewPage);
+  EXPECT_EQ(window.locationList.selectedRow(), 1);
 }
 
 TEST_F(MainWindowOverview, ThePageReadsTheHistoryOfTheProgramFolder) {
@@ -140,11 +140,11 @@ TEST_F(MainWindowOverview, ThePageReadsTheHistoryOfTheProgramFolder) {
   list();
 
   // No history yet: the listed locations, with the newest data day on disk.
-  window.SSTab1_Click(MainWindow::kOverviewPage);
-  ASSERT_EQ(window.Overview.LsvOverview.rowCount(), 2);
-  EXPECT_EQ(window.Overview.LsvOverview.row(1).cells,
+  window.choosePage(MainWindow::kOverviewPage);
+  ASSERT_EQ(window.overview.healthList.rowCount(), 2);
+  EXPECT_EQ(window.overview.healthList.row(1).cells,
             (std::vector<std::string>{"North (N1)", "-", "09-12-2026", "2", "-", "", "0", "0", "-", "0"}));
-  EXPECT_EQ(window.Overview.LsvOverview.cell(2, 1), "South (S2)");
+  EXPECT_EQ(window.overview.healthList.cell(2, 1), "South (S2)");
 
   // A recorded session shows up the next time the page is chosen, with its chart and strip.
   {
@@ -172,33 +172,33 @@ TEST_F(MainWindowOverview, ThePageReadsTheHistoryOfTheProgramFolder) {
                        .tr = 96});
     db->record(s);
   }
-  window.SSTab1_Click(MainWindow::kOverviewPage);
-  ASSERT_EQ(window.Overview.LsvOverview.rowCount(), 2);
-  EXPECT_EQ(window.Overview.LsvOverview.cell(2, 5), "Partly served");
-  EXPECT_EQ(window.Overview.LsvOverview.cell(2, 6), "1 of 2 files failed");
-  EXPECT_EQ(window.Overview.LsvOverview.cell(2, 3), "10-12-2026");
-  EXPECT_EQ(window.Overview.rowHealth.at(1), Health::Warn);
+  window.choosePage(MainWindow::kOverviewPage);
+  ASSERT_EQ(window.overview.healthList.rowCount(), 2);
+  EXPECT_EQ(window.overview.healthList.cell(2, 5), "Partly served");
+  EXPECT_EQ(window.overview.healthList.cell(2, 6), "1 of 2 files failed");
+  EXPECT_EQ(window.overview.healthList.cell(2, 3), "10-12-2026");
+  EXPECT_EQ(window.overview.rowHealth.at(1), Health::Warn);
 
-  window.LsvOverview_Click(2);
-  const LineChart& chart = window.Overview.chtDagen;
+  window.chooseOverviewRow(2);
+  const LineChart& chart = window.overview.dayChart;
   ASSERT_EQ(chart.labels.size(), 60u);
   EXPECT_EQ(chart.labels.back(), "11-12");
   EXPECT_EQ(chart.series.at(0).values.at(58), 120.0);
   EXPECT_EQ(chart.series.at(1).values.at(58), 80.0);
   EXPECT_EQ(chart.series.at(0).values.at(59), std::nullopt);
   EXPECT_TRUE(chart.marked.at(58));
-  EXPECT_EQ(window.Overview.strip.results, std::vector<SessionResult>{SessionResult::PartlyServed});
+  EXPECT_EQ(window.overview.strip.results, std::vector<SessionResult>{SessionResult::PartlyServed});
 }
 
 TEST_F(MainWindowOverview, ADamagedHistoryCostsALineInTheErrorLogAndTheRowsComeFromDisk) {
   add("North", "N1");
   list();
   dir.write("history.sqlite", std::string(4096, 'x'));
-  window.SSTab1_Click(MainWindow::kOverviewPage);
-  ASSERT_EQ(window.Overview.LsvOverview.rowCount(), 1);
-  EXPECT_EQ(window.Overview.LsvOverview.cell(1, 1), "North (N1)");
-  window.LsvOverview_Click(1);
-  EXPECT_EQ(window.Overview.strip.results.size(), 0u);
+  window.choosePage(MainWindow::kOverviewPage);
+  ASSERT_EQ(window.overview.healthList.rowCount(), 1);
+  EXPECT_EQ(window.overview.healthList.cell(1, 1), "North (N1)");
+  window.chooseOverviewRow(1);
+  EXPECT_EQ(window.overview.strip.results.size(), 0u);
   EXPECT_NE(readBytes(dir.file("veruzudive.log")).find("FrmComm.Overview  "), std::string::npos);
   EXPECT_EQ(readBytes(dir.file("history.sqlite")), std::string(4096, 'x'));  // left as it is
 }

@@ -72,8 +72,8 @@ class RunControl : public ::testing::Test {
       l.selected = YesNo::No;
     }
     runApp.locationCount = 3;
-    f().SetLokatieList();
-    f().SetTabs();
+    f().fillLocationList();
+    f().fillLocationTabs();
     runApp.mailer = &mail;
     runApp.uploader = &ftp;
   }
@@ -81,9 +81,9 @@ class RunControl : public ::testing::Test {
   MainWindow& f() { return window; }
   LocationRecord& at(int i) { return runApp.location(i); }
   void tick(std::initializer_list<int> rows) {
-    for (int r : rows) f().LsvLokatie.setChecked(r, true);
+    for (int r : rows) f().locationList.setChecked(r, true);
   }
-  std::string status(int row) { return f().LsvLokatie.cell(row, 8); }
+  std::string status(int row) { return f().locationList.cell(row, 8); }
 
   // What the logger of a served location answers.
   void goodSession(const std::string& station) {
@@ -110,7 +110,7 @@ class RunControl : public ::testing::Test {
   }
   std::vector<std::string> shownLog() {
     std::vector<std::string> out;
-    for (const auto& r : f().LsvLog.rows()) out.push_back(r.cell(2));
+    for (const auto& r : f().runLog.rows()) out.push_back(r.cell(2));
     return out;
   }
   std::vector<std::string> sessionLogFiles() const {
@@ -145,11 +145,11 @@ TEST_F(RunControl, ServesTheTickedRowsWithMailsAndUploadsByTheirRules) {
   std::vector<During> during;
   runHost.onWait = [&](double s) {
     if (s == 5.0)
-      during.push_back({runApp.run.busy, f().TabLokatie.enabled, f().CmdStart.enabled, f().QueryUnload(),
-                        f().CmdStart.caption});
+      during.push_back({runApp.run.busy, f().locationTabs.enabled, f().startButton.enabled, f().mayClose(),
+                        f().startButton.caption});
   };
 
-  f().CmdStart_Click();
+  f().startOrStop();
 
   EXPECT_EQ(status(1), "V");
   EXPECT_EQ(status(2), "");
@@ -193,13 +193,13 @@ TEST_F(RunControl, ServesTheTickedRowsWithMailsAndUploadsByTheirRules) {
   EXPECT_EQ(sessionLogFiles().size(), 1u);
 
   EXPECT_FALSE(runApp.run.busy);
-  EXPECT_EQ(f().CmdStart.caption, "Start");
-  EXPECT_TRUE(f().CmdStart.enabled);
-  EXPECT_TRUE(f().CmdErrorLog.enabled);
-  EXPECT_TRUE(f().TabLokatie.enabled);
-  EXPECT_EQ(f().ShownTab, 3);
+  EXPECT_EQ(f().startButton.caption, "Start");
+  EXPECT_TRUE(f().startButton.enabled);
+  EXPECT_TRUE(f().errorLogButton.enabled);
+  EXPECT_TRUE(f().locationTabs.enabled);
+  EXPECT_EQ(f().shownLocation, 3);
   EXPECT_EQ(runApp.run.location, 3);
-  EXPECT_EQ(f().LsvLokatie.selectedRow(), 0);
+  EXPECT_EQ(f().locationList.selectedRow(), 0);
   EXPECT_TRUE(runHost.boxes.empty());
 }
 
@@ -208,16 +208,16 @@ TEST_F(RunControl, TheLocationFrameCountsTheFailedLocations) {
   goodSession("12");
   failedSession();
   failedSession();
-  f().InitScherm();
-  EXPECT_EQ(f().Frame3.caption, "Location") << "nothing to count before a run";
+  f().showTexts();
+  EXPECT_EQ(f().locationFrame.caption, "Location") << "nothing to count before a run";
 
-  f().CmdStart_Click();
+  f().startOrStop();
 
   ASSERT_EQ(status(1), "V");
   ASSERT_EQ(status(3), "X");
-  EXPECT_EQ(f().Frame3.caption, "Location \xE2\x80\x94 2 of 3 failed");
+  EXPECT_EQ(f().locationFrame.caption, "Location \xE2\x80\x94 2 of 3 failed");
   // The rows' own Failed column still counts the files that failed.
-  EXPECT_EQ(f().LsvLokatie.cell(3, 6), "0");
+  EXPECT_EQ(f().locationList.cell(3, 6), "0");
   for (const auto& [language, caption] : std::vector<std::pair<std::string, std::string>>{
            {"NL", "Lokatie \xE2\x80\x94 2 van 3 mislukt"},
            {"DL", "Ablageort \xE2\x80\x94 2 von 3 fehlgeschlagen"},
@@ -226,8 +226,8 @@ TEST_F(RunControl, TheLocationFrameCountsTheFailedLocations) {
             "chec"},
            {"IT", "Posizione \xE2\x80\x94 2 di 3 fallite"}}) {
     runApp.settings.language = language;
-    f().InitScherm();
-    EXPECT_EQ(f().Frame3.caption, caption);
+    f().showTexts();
+    EXPECT_EQ(f().locationFrame.caption, caption);
   }
 }
 
@@ -249,7 +249,7 @@ TEST_F(RunControl, EveryRunEndsWithOneJudgementOfStaleLocations) {
   for (int run = 0; run < 2; ++run) {
     tick({1});
     goodSession("12");
-    f().CmdStart_Click();
+    f().startOrStop();
   }
   EXPECT_EQ(alerts(), std::vector<std::string>{"dijk@example.nl Alert: no new data from 013 Dijk for 10 days "
                                                "(last data 01-12-2026)"});
@@ -267,13 +267,13 @@ TEST_F(RunControl, StopDuringThePauseEndsTheRun) {
   runHost.onWait = [&](double s) { inPause = s == 5.0; };
   runHost.onProcessEvents = [&] {
     if (!inPause || !captionAfterStop.empty()) return;
-    EXPECT_EQ(f().CmdStart.caption, "Anschlag");
-    f().CmdStart_Click();
-    captionAfterStop = f().CmdStart.caption;
-    enabledAfterStop = f().CmdStart.enabled;
+    EXPECT_EQ(f().startButton.caption, "Anschlag");
+    f().startOrStop();
+    captionAfterStop = f().startButton.caption;
+    enabledAfterStop = f().startButton.enabled;
   };
 
-  f().CmdStart_Click();
+  f().startOrStop();
 
   EXPECT_EQ(captionAfterStop, "Anfang");
   EXPECT_FALSE(enabledAfterStop);
@@ -283,10 +283,10 @@ TEST_F(RunControl, StopDuringThePauseEndsTheRun) {
   // The rows the stop left out say so, in the window's language.
   EXPECT_EQ(status(2), "-");
   EXPECT_EQ(status(3), "-");
-  EXPECT_EQ(f().LsvLokatie.cell(2, 9), "Nicht angerufen");
-  EXPECT_EQ(f().LsvLokatie.cell(2, 4), "0") << "nothing of an earlier run stays";
+  EXPECT_EQ(f().locationList.cell(2, 9), "Nicht angerufen");
+  EXPECT_EQ(f().locationList.cell(2, 4), "0") << "nothing of an earlier run stays";
   EXPECT_EQ(shownLog().back(), "Stopt by hand!");
-  EXPECT_EQ(f().CmdStart.caption, "Start");
+  EXPECT_EQ(f().startButton.caption, "Start");
   EXPECT_FALSE(runApp.run.busy);
   EXPECT_EQ(sessionLogFiles().size(), 1u);
 }
@@ -297,11 +297,11 @@ TEST_F(RunControl, ARowTickedDuringTheRunIsServedOnlyBelowTheCurrentOne) {
   failedSession();
   runHost.onProcessEvents = [&] {
     if (runApp.run.location == 2) {
-      f().LsvLokatie.setChecked(1, true);
-      f().LsvLokatie.setChecked(3, true);
+      f().locationList.setChecked(1, true);
+      f().locationList.setChecked(3, true);
     }
   };
-  f().CmdStart_Click();
+  f().startOrStop();
   EXPECT_EQ(status(1), "");
   EXPECT_EQ(status(2), "X");
   EXPECT_EQ(status(3), "X");
@@ -314,9 +314,9 @@ TEST_F(RunControl, TheCloseButtonDuringThePauseEndsEverything) {
   failedSession();
   failedSession();
   runHost.onWait = [&](double s) {
-    if (s == 5.0) f().CmdSluiten_Click();
+    if (s == 5.0) f().close();
   };
-  f().CmdStart_Click();
+  f().startOrStop();
   EXPECT_TRUE(runHost.ending());
   EXPECT_EQ(status(2), "");
   EXPECT_TRUE(mail.sent.empty());
@@ -330,10 +330,10 @@ TEST_F(RunControl, CloseDuringARunOverSeveralLinesAsksThenStopsAndClosesAfterThe
   runApp.run.busy = true;
   runHost.answers = {MsgAnswer::No, MsgAnswer::Yes};
 
-  f().CmdSluiten_Click();
+  f().close();
   EXPECT_TRUE(runApp.run.busy) << "No leaves the run alone";
   EXPECT_FALSE(runHost.ending());
-  f().CmdSluiten_Click();
+  f().close();
   EXPECT_FALSE(runApp.run.busy) << "Yes stops it as Stop does";
   EXPECT_EQ(runApp.run.stopText, "Stopped by the operator!");
   EXPECT_FALSE(runHost.ending()) << "the window waits for the locations to close";
@@ -348,12 +348,12 @@ TEST_F(RunControl, RowsRebuiltDuringThePauseEndTheRunQuietly) {
   runHost.onWait = [&](double s) {
     if (s != 5.0) return;
     runApp.locationCount = 1;
-    f().SetLokatieList();  // as the Locations command does
-    f().SetTabs();
+    f().fillLocationList();  // as the Locations command does
+    f().fillLocationTabs();
   };
-  f().CmdStart_Click();
+  f().startOrStop();
   EXPECT_FALSE(runApp.run.busy);
-  EXPECT_EQ(f().CmdStart.caption, "Start");
+  EXPECT_EQ(f().startButton.caption, "Start");
   EXPECT_FALSE(std::filesystem::exists(dir.file("veruzudive.log")));
   EXPECT_EQ(runLink.receivesBeyondScript, 0);
 }
@@ -381,12 +381,12 @@ TEST_F(RunControl, NoTickedRowGivesTheLanguagesMessageOnlyInteractively) {
     runHost.boxes.clear();
     runApp.settings.language = c.language;
     runApp.autoMode = c.automatic;
-    f().FocusLsvLokatie = false;
-    f().CmdStart_Click();
+    f().focusLocationList = false;
+    f().startOrStop();
     EXPECT_EQ(runHost.boxTexts(), c.boxes);
-    EXPECT_EQ(f().FocusLsvLokatie, !c.automatic) << "the focus goes to the location list";
-    EXPECT_EQ(f().CmdStart.caption, "Start");
-    EXPECT_TRUE(f().CmdErrorLog.enabled);
+    EXPECT_EQ(f().focusLocationList, !c.automatic) << "the focus goes to the location list";
+    EXPECT_EQ(f().startButton.caption, "Start");
+    EXPECT_TRUE(f().errorLogButton.enabled);
   }
   EXPECT_TRUE(runLink.calls.empty());
   EXPECT_FALSE(sessionLogFiles().empty()) << "the run's session log is written all the same";
@@ -402,8 +402,8 @@ TEST_F(RunControl, CloseRequest) {
   for (const Case& c : {Case{true, false, false, false}, Case{true, true, false, false},
                         Case{false, true, true, false}, Case{false, false, true, true}}) {
     runApp.run.busy = c.busy;
-    f().RestartPending = c.restart;
-    EXPECT_EQ(f().QueryUnload(), c.mayClose);
+    f().restartPending = c.restart;
+    EXPECT_EQ(f().mayClose(), c.mayClose);
     EXPECT_EQ(runHost.ending(), c.ends);
   }
   EXPECT_EQ(runHost.exitCode, 0);
@@ -413,13 +413,13 @@ TEST_F(RunControl, InteractiveActivationChecksFoldersAndSetsTheServiceFacilities
   for (bool service : {false, true}) {
     runApp.serviceMode = service;
     runApp.settings.analyse = OnOff::Off;
-    f().RestartPending = true;
-    f().Form_Activate();
+    f().restartPending = true;
+    f().activate();
     EXPECT_EQ(runApp.settings.analyse.text(), "1");
-    EXPECT_FALSE(f().RestartPending);
-    EXPECT_EQ(f().sTimerEnabled, service);
-    EXPECT_EQ(f().lblAccessTime.visible, service);
-    EXPECT_EQ(f().txtAccesstime.visible, service);
+    EXPECT_FALSE(f().restartPending);
+    EXPECT_EQ(f().trafficTimerOn, service);
+    EXPECT_EQ(f().accessTimeLabel.visible, service);
+    EXPECT_EQ(f().accessTime.visible, service);
   }
   EXPECT_TRUE(std::filesystem::is_directory(dir.file("backup"))) << "a missing folder is made";
   EXPECT_TRUE(runLink.calls.empty()) << "no run starts";
@@ -455,7 +455,7 @@ TEST_F(RunControl, AutomaticActivationWithAFolderThatCannotBeUsedEndsTheProgram)
     a.autoMode = true;
     (c.backup ? a.settings.backupDataFolder : a.settings.dataFolder) = c.folder;
     MainWindow w(a);
-    w.Form_Activate();
+    w.activate();
     ASSERT_EQ(h.boxes.size(), 1u);
     EXPECT_EQ(h.boxes[0].text, c.box);
     EXPECT_EQ(h.boxes[0].icon, MsgIcon::Error);
@@ -513,7 +513,7 @@ TEST_F(RunControl, WindowActivationWithAFolderThatCannotBeUsedOffersTheSettings)
       settingsShown = settingsShown || dynamic_cast<SettingsDialog*>(&shown) != nullptr;
     };
     MainWindow w(a);
-    w.Form_Activate();
+    w.activate();
     ASSERT_GE(h.boxes.size(), 1u);
     EXPECT_EQ(h.boxes[0].text, c.box);
     EXPECT_EQ(h.boxes[0].buttons, MsgButtons::YesNo);
@@ -530,14 +530,14 @@ TEST_F(RunControl, WindowActivationWithAFolderThatCannotBeUsedOffersTheSettings)
 TEST_F(RunControl, AutomaticActivationRunsTheAutostartRowsAndEndsTheProgram) {
   runApp.autoMode = true;
   at(2).autoStart = Choice<YesNo>::parse("yes");
-  f().SetLokatieList();
-  f().sTimerEnabled = true;
+  f().fillLocationList();
+  f().trafficTimerOn = true;
   failedSession();
-  f().Form_Activate();
+  f().activate();
   ASSERT_FALSE(runLink.calls.empty());
   EXPECT_EQ(runLink.calls.front().op, "Pause");
   EXPECT_EQ(runLink.calls.front().seconds, 1.0);
-  EXPECT_FALSE(f().sTimerEnabled);
+  EXPECT_FALSE(f().trafficTimerOn);
   EXPECT_EQ(status(1), "");
   EXPECT_EQ(status(2), "X");
   EXPECT_TRUE(runHost.ending());
@@ -576,8 +576,8 @@ TEST_F(RunControl, AutomaticRunExitStatusAndStandardErrorTellWhatHappened) {
     a.location(1).autoStart = a.location(2).autoStart = YesNo::Yes;
     a.locationCount = 2;
     MainWindow w(a);
-    w.SetLokatieList();
-    w.SetTabs();
+    w.fillLocationList();
+    w.fillLocationTabs();
     runLink.script.clear();
     goodSession("12");
     if (c.fail) {
@@ -593,7 +593,7 @@ TEST_F(RunControl, AutomaticRunExitStatusAndStandardErrorTellWhatHappened) {
         StopBySignal(a, c.signal);
       }
     };
-    w.Form_Activate();
+    w.activate();
     EXPECT_EQ(h.exitCode, c.exitCode);
     EXPECT_EQ(h.errorLines, c.lines);
     RunLock after;  // the run let go of the program folder
@@ -610,7 +610,7 @@ TEST_F(RunControl, ASecondRunOnTheSameProgramFolderIsRefused) {
   ASSERT_EQ(other.take(dir.path(), holder, ec), RunLock::Result::Taken) << ec.message();
 
   tick({1});
-  f().CmdStart_Click();
+  f().startOrStop();
   EXPECT_TRUE(runLink.calls.empty());
   ASSERT_EQ(runHost.boxes.size(), 1u);
   EXPECT_EQ(runHost.boxes[0].text,
@@ -618,8 +618,8 @@ TEST_F(RunControl, ASecondRunOnTheSameProgramFolderIsRefused) {
 
   runApp.autoMode = true;
   at(1).autoStart = YesNo::Yes;
-  f().SetLokatieList();
-  f().Form_Activate();
+  f().fillLocationList();
+  f().activate();
   EXPECT_EQ(runHost.exitCode, 4);
   ASSERT_EQ(runHost.errorLines.size(), 1u);
   EXPECT_NE(runHost.errorLines[0].find("Another run is busy in " + dir.path()), std::string::npos);
@@ -628,7 +628,7 @@ TEST_F(RunControl, ASecondRunOnTheSameProgramFolderIsRefused) {
   other.release();
   runHost.exitCode = -1;
   failedSession();
-  f().Form_Activate();
+  f().activate();
   EXPECT_EQ(runHost.exitCode, 3) << "runs once the other has ended";
 }
 
@@ -652,8 +652,8 @@ TEST_F(RunControl, ALockFileDeletedDuringTheRunIsLockedAgainOrStopsTheRun) {
     a.location(1).autoStart = a.location(2).autoStart = YesNo::Yes;
     a.locationCount = 2;
     MainWindow w(a);
-    w.SetLokatieList();
-    w.SetTabs();
+    w.fillLocationList();
+    w.fillLocationTabs();
     runLink.script.clear();
     goodSession("12");
     goodSession("13");
@@ -670,11 +670,11 @@ TEST_F(RunControl, ALockFileDeletedDuringTheRunIsLockedAgainOrStopsTheRun) {
         ASSERT_EQ(other.take(dir.path(), holder, ec), RunLock::Result::Taken);
       }
     };
-    w.Form_Activate();
+    w.activate();
     EXPECT_TRUE(removed);
     EXPECT_EQ(h.exitCode, c.exitCode);
-    EXPECT_EQ(w.LsvLokatie.cell(1, 8), "V");
-    EXPECT_EQ(w.LsvLokatie.cell(2, 8), c.secondStatus);
+    EXPECT_EQ(w.locationList.cell(1, 8), "V");
+    EXPECT_EQ(w.locationList.cell(2, 8), c.secondStatus);
     if (c.otherRunTakesIt) {
       EXPECT_EQ(h.errorLines,
                 std::vector<std::string>{"Dijk: not called: Stopped: another run has the program "
@@ -701,13 +701,13 @@ TEST_F(RunControl, MaskBoxes) {
   };
   for (const Case& c : {Case{"\\VRQ_Data\\D04*.bak", "\\VRQ_Data\\"}, Case{"D04*.bak", "\\KEEP\\"},
                         Case{"", "\\KEEP\\"}, Case{"\\", "\\"}, Case{"\\A\\B\\", "\\A\\B\\"}}) {
-    f().txtFilePath.text = "\\KEEP\\";
-    f().txtDirmsk.text = c.mask;
-    f().txtDirmsk_LostFocus();
-    EXPECT_EQ(f().txtFilePath.text, c.filePath) << c.mask;
+    f().filePath.text = "\\KEEP\\";
+    f().fileMask.text = c.mask;
+    f().takePathFromMask();
+    EXPECT_EQ(f().filePath.text, c.filePath) << c.mask;
   }
   EXPECT_FALSE(runApp.maskTyped);
-  f().MaskBox_KeyPress();
+  f().noteMaskTyped();
   EXPECT_TRUE(runApp.maskTyped);
 }
 
@@ -722,13 +722,13 @@ TEST(RunControlTimer, CopiesTheLinkTextsOnlyOnTheServicePage) {
   TextLink link;
   App app{host, link};
   MainWindow f(app);
-  f.SSTab1 = 0;
-  f.sTimer_Tick();
-  EXPECT_EQ(f.txtTX.text, "");
-  f.SSTab1 = 2;
-  f.sTimer_Tick();
-  EXPECT_EQ(f.txtTX.text, "tx frame");
-  EXPECT_EQ(f.txtRX.text, "rx frame");
+  f.currentPage = 0;
+  f.showTraffic();
+  EXPECT_EQ(f.sentText.text, "");
+  f.currentPage = 2;
+  f.showTraffic();
+  EXPECT_EQ(f.sentText.text, "tx frame");
+  EXPECT_EQ(f.receivedText.text, "rx frame");
 }
 
 }  // namespace

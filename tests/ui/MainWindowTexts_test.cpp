@@ -28,7 +28,7 @@ class MainWindowTexts : public testing::Test {
   MainWindow& window(const std::string& language) {
     app.settings.language = language;
     m_window = std::make_unique<MainWindow>(app);
-    m_window->InitScherm();
+    m_window->showTexts();
     return *m_window;
   }
 
@@ -41,14 +41,14 @@ class MainWindowTexts : public testing::Test {
 struct LanguageCase {
   std::string code;
   std::vector<std::string> pages;
-  std::vector<std::string> lokatie;
+  std::vector<std::string> locationHeaders;
   std::vector<std::string> files;
   std::vector<std::string> log;
-  std::string frame4, start, sluiten, tijd, chkDef;
+  std::string fileFrame, start, close, loggerClock, keepLoggerNames;
 };
 
-const std::vector<std::string> kUkLokatie = {"Location", "Number",  "TimeSync", "Files", "OK",
-                                             "Failed",   "# Calls", "-",        "Result"};
+const std::vector<std::string> kUkLocation = {"Location", "Number",  "TimeSync", "Files", "OK",
+                                              "Failed",   "# Calls", "-",        "Result"};
 const std::vector<std::string> kUkFiles = {"Filename", "Save as",    "Received",   "DB import", "Time",
                                            "Size",     "TX Packeds", "RX Packeds", "FTP"};
 
@@ -66,7 +66,7 @@ const LanguageCase kLanguages[] = {
      "Geen DF files van maken!"},
     {"UK",
      {"General", "VERuzudive Logfile", "Eventfile (Logger)", "Overview"},
-     kUkLokatie,
+     kUkLocation,
      kUkFiles,
      {"TimeStamp", "Memo"},
      "Files",
@@ -112,18 +112,18 @@ TEST_F(MainWindowTexts, EveryLanguageSetsItsCaptionsAndColumnHeaders) {
   for (const LanguageCase& c : kLanguages) {
     SCOPED_TRACE(c.code);
     MainWindow& f = window(c.code);
-    EXPECT_EQ(std::vector<std::string>(f.SSTab1Captions.begin(), f.SSTab1Captions.end()), c.pages);
-    EXPECT_EQ(headers(f.LsvLokatie), c.lokatie);
-    EXPECT_EQ(headers(f.LsvFileList), c.files);
-    EXPECT_EQ(headers(f.LsvLog), c.log);
-    EXPECT_EQ(f.Frame4.caption, c.frame4);
-    EXPECT_EQ(f.CmdStart.caption, c.start);
-    EXPECT_EQ(f.CmdSluiten.caption, c.sluiten);
-    EXPECT_EQ(f.lblTijd.caption, c.tijd);
-    EXPECT_EQ(f.ChkDef.caption, c.chkDef);
+    EXPECT_EQ(std::vector<std::string>(f.pageCaptions.begin(), f.pageCaptions.end()), c.pages);
+    EXPECT_EQ(headers(f.locationList), c.locationHeaders);
+    EXPECT_EQ(headers(f.fileList), c.files);
+    EXPECT_EQ(headers(f.runLog), c.log);
+    EXPECT_EQ(f.fileFrame.caption, c.fileFrame);
+    EXPECT_EQ(f.startButton.caption, c.start);
+    EXPECT_EQ(f.closeButton.caption, c.close);
+    EXPECT_EQ(f.loggerClockLabel.caption, c.loggerClock);
+    EXPECT_EQ(f.keepLoggerNames.caption, c.keepLoggerNames);
     // The import column is hidden in every language.
-    EXPECT_EQ(f.LsvFileList.columns.at(3).width, 0);
-    EXPECT_EQ(widths(f.LsvLog), (std::vector<int>{1500, 6000}));
+    EXPECT_EQ(f.fileList.columns.at(3).width, 0);
+    EXPECT_EQ(widths(f.runLog), (std::vector<int>{1500, 6000}));
   }
 }
 
@@ -131,72 +131,72 @@ TEST_F(MainWindowTexts, UnknownOrEmptyCodesReadAsEnglish) {
   for (const std::string code : {"", "XX", "nl", "EN"}) {
     SCOPED_TRACE(code);
     MainWindow& f = window(code);
-    EXPECT_EQ(headers(f.LsvLokatie), kUkLokatie);
-    EXPECT_EQ(f.SSTab1Captions[0], "General");
-    EXPECT_EQ(f.lblLogfile.caption, "Location:");
+    EXPECT_EQ(headers(f.locationList), kUkLocation);
+    EXPECT_EQ(f.pageCaptions[0], "General");
+    EXPECT_EQ(f.logLocationLabel.caption, "Location:");
   }
 }
 
 TEST_F(MainWindowTexts, ColumnWidthsAndAlignmentWithTheFrenchExceptions) {
-  const std::vector<int> lokatie = {2200, 1300, 850, 750, 500, 750, 850, 300, 2000};
+  const std::vector<int> locationHeaders = {2200, 1300, 850, 750, 500, 750, 850, 300, 2000};
   const std::vector<int> french = {2200, 1300, 850, 500, 750, 750, 850, 300, 2000};
-  EXPECT_EQ(widths(window("UK").LsvLokatie), lokatie);
-  EXPECT_EQ(widths(window("DL").LsvLokatie), lokatie);
-  EXPECT_EQ(widths(window("FR").LsvLokatie), french);
-  EXPECT_EQ(widths(window("FR").LsvFileList),
+  EXPECT_EQ(widths(window("UK").locationList), locationHeaders);
+  EXPECT_EQ(widths(window("DL").locationList), locationHeaders);
+  EXPECT_EQ(widths(window("FR").locationList), french);
+  EXPECT_EQ(widths(window("FR").fileList),
             (std::vector<int>{1500, 1600, 1100, 0, 1400, 1000, 1000, 900, 600}));
 
   MainWindow& f = window("NL");
-  const std::vector<Align> lokatieAlign = {Align::Left,  Align::Left,  Align::Left,  Align::Right,
-                                           Align::Right, Align::Right, Align::Right, Align::Right};
-  for (size_t i = 0; i < lokatieAlign.size(); ++i)
-    EXPECT_EQ(f.LsvLokatie.columns[i].align, lokatieAlign[i]) << i;
-  EXPECT_EQ(f.LsvFileList.columns[2].align, Align::Centre);
-  EXPECT_EQ(f.LsvFileList.columns[3].align, Align::Centre);
-  EXPECT_EQ(f.LsvFileList.columns[4].align, Align::Right);
-  EXPECT_EQ(f.LsvFileList.columns[1].align, Align::Left);
+  const std::vector<Align> locationAligns = {Align::Left,  Align::Left,  Align::Left,  Align::Right,
+                                             Align::Right, Align::Right, Align::Right, Align::Right};
+  for (size_t i = 0; i < locationAligns.size(); ++i)
+    EXPECT_EQ(f.locationList.columns[i].align, locationAligns[i]) << i;
+  EXPECT_EQ(f.fileList.columns[2].align, Align::Centre);
+  EXPECT_EQ(f.fileList.columns[3].align, Align::Centre);
+  EXPECT_EQ(f.fileList.columns[4].align, Align::Right);
+  EXPECT_EQ(f.fileList.columns[1].align, Align::Left);
 }
 
 TEST_F(MainWindowTexts, GermanTooltipsAndAccessLabelStayAfterSwitchingAway) {
   MainWindow& f = window("NL");
-  EXPECT_EQ(f.Toolbar1.find("Instellingen")->toolTip, "System configuration");
-  EXPECT_EQ(f.lblAccessTime.caption, "TransitionTime:");
+  EXPECT_EQ(f.toolbar.find("Instellingen")->toolTip, "System configuration");
+  EXPECT_EQ(f.accessTimeLabel.caption, "TransitionTime:");
 
-  f.Toolbar1_ButtonMenuClick("DL");
+  f.chooseLanguage("DL");
   const std::vector<std::pair<std::string, std::string>> german = {{"Instellingen", "Systemkonfiguration"},
                                                                    {"Lokaties", "Ablageortkonfiguration"},
                                                                    {"Print", "Drucken"},
                                                                    {"Taal", "Sprache"},
                                                                    {"Info", "über"},
                                                                    {"SessionLog", "Session übersicht"}};
-  for (const auto& [key, tip] : german) EXPECT_EQ(f.Toolbar1.find(key)->toolTip, tip) << key;
-  EXPECT_EQ(f.Toolbar1.find("Help")->toolTip, "Help");
-  EXPECT_EQ(f.lblAccessTime.caption, "ÜbergangscZeit");
+  for (const auto& [key, tip] : german) EXPECT_EQ(f.toolbar.find(key)->toolTip, tip) << key;
+  EXPECT_EQ(f.toolbar.find("Help")->toolTip, "Help");
+  EXPECT_EQ(f.accessTimeLabel.caption, "ÜbergangscZeit");
 
-  f.Toolbar1_ButtonMenuClick("NL");
-  EXPECT_EQ(f.Frame3.caption, "Lokatie");
-  EXPECT_EQ(headers(f.LsvLog), (std::vector<std::string>{"Tijdstip", "Omschrijving"}));
-  for (const auto& [key, tip] : german) EXPECT_EQ(f.Toolbar1.find(key)->toolTip, tip) << key;
-  EXPECT_EQ(f.lblAccessTime.caption, "ÜbergangscZeit");
+  f.chooseLanguage("NL");
+  EXPECT_EQ(f.locationFrame.caption, "Lokatie");
+  EXPECT_EQ(headers(f.runLog), (std::vector<std::string>{"Tijdstip", "Omschrijving"}));
+  for (const auto& [key, tip] : german) EXPECT_EQ(f.toolbar.find(key)->toolTip, tip) << key;
+  EXPECT_EQ(f.accessTimeLabel.caption, "ÜbergangscZeit");
 }
 
-TEST_F(MainWindowTexts, InitSchermKeepsRowsTicksAndCellTexts) {
+TEST_F(MainWindowTexts, ShowTextsKeepsRowsTicksAndCellTexts) {
   MainWindow& f = window("UK");
-  f.LsvLokatie.addRow("North (N1)");
-  f.LsvLokatie.setCell(1, 3, " No");
-  f.LsvLokatie.setChecked(1, true);
-  f.LsvFileList.addRow("D0401.VRQ");
-  f.LsvFileList.setCell(1, 2, "Failed");
-  const uint64_t before = f.LsvLokatie.revision();
+  f.locationList.addRow("North (N1)");
+  f.locationList.setCell(1, 3, " No");
+  f.locationList.setChecked(1, true);
+  f.fileList.addRow("D0401.VRQ");
+  f.fileList.setCell(1, 2, "Failed");
+  const uint64_t before = f.locationList.revision();
 
-  f.Toolbar1_ButtonMenuClick("IT");
+  f.chooseLanguage("IT");
 
-  EXPECT_EQ(f.LsvLokatie.rowCount(), 1);
-  EXPECT_TRUE(f.LsvLokatie.checked(1));
-  EXPECT_EQ(f.LsvLokatie.cell(1, 3), " No");
-  EXPECT_EQ(f.LsvFileList.cell(1, 2), "Failed");  // written text keeps its wording
-  EXPECT_EQ(headers(f.LsvLokatie)[0], "Posizione");
-  EXPECT_GT(f.LsvLokatie.revision(), before);  // a view sees that the headers changed
+  EXPECT_EQ(f.locationList.rowCount(), 1);
+  EXPECT_TRUE(f.locationList.checked(1));
+  EXPECT_EQ(f.locationList.cell(1, 3), " No");
+  EXPECT_EQ(f.fileList.cell(1, 2), "Failed");  // written text keeps its wording
+  EXPECT_EQ(headers(f.locationList)[0], "Posizione");
+  EXPECT_GT(f.locationList.revision(), before);  // a view sees that the headers changed
 }
 
 }  // namespace

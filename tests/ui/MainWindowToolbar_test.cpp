@@ -67,36 +67,36 @@ class MainWindowToolbar : public testing::Test {
   ShownWindows shown;
 };
 
-TEST_F(MainWindowToolbar, LanguageMenuSetsPictureAndLanguageAndRunsInitScherm) {
+TEST_F(MainWindowToolbar, LanguageMenuSetsPictureAndLanguageAndShowsTheTexts) {
   const std::vector<std::tuple<std::string, int, std::string, std::string>> cases = {
       {"NL", 1, "NL", "Sluiten"}, {"DL", 3, "DL", "Schließen"}, {"FR", 4, "FR", "Close"},
       {"IT", 11, "IT", "Fin"},    {"UK", 2, "UK", "Close"},     {"??", 2, "UK", "Close"}};
   for (const auto& [key, picture, language, close] : cases) {
     SCOPED_TRACE(key);
-    frm().Toolbar1_ButtonMenuClick(key);
-    EXPECT_EQ(frm().Toolbar1.find("Taal")->picture, picture);
-    EXPECT_EQ(frm().TaalPicture, picture);
+    frm().chooseLanguage(key);
+    EXPECT_EQ(frm().toolbar.find("Taal")->picture, picture);
+    EXPECT_EQ(frm().languageButtonPicture, picture);
     EXPECT_EQ(app.settings.language, language);
-    EXPECT_EQ(frm().CmdSluiten.caption, close);
+    EXPECT_EQ(frm().closeButton.caption, close);
   }
   // The choice is not written to the settings file.
   EXPECT_NE(folder.dir.read("VERuzudive.ini").find("LANGUAGE=UK"), std::string::npos);
 }
 
 TEST_F(MainWindowToolbar, SmallCommandsChangeNothingInTheWindow) {
-  frm().Toolbar1_ButtonClick("Taal");
+  frm().runToolbarCommand("Taal");
   EXPECT_EQ(host.beeps, 1);
 
   for (int page : {0, 1, 2}) {
-    frm().SSTab1 = page;
+    frm().currentPage = page;
     host.busyPointer = true;
-    frm().Toolbar1_ButtonClick("Print");
+    frm().runToolbarCommand("Print");
     // Nothing is printed; the pointer goes back to normal on the pages that print.
     EXPECT_EQ(host.busyPointer, page == 2) << page;
   }
-  frm().Toolbar1_ButtonClick("Help");
-  frm().Toolbar1_ButtonClick("");
-  frm().Toolbar1_ButtonClick("Unknown");
+  frm().runToolbarCommand("Help");
+  frm().runToolbarCommand("");
+  frm().runToolbarCommand("Unknown");
   EXPECT_TRUE(host.modalsShown.empty());
   EXPECT_TRUE(host.boxes.empty());
   EXPECT_FALSE(host.ending());
@@ -107,20 +107,20 @@ TEST_F(MainWindowToolbar, InfoShowsTheSplashModallyAndSessionLogTheViewer) {
   shown.also = [&](ModalWindow& w) {
     if (auto* s = dynamic_cast<Splash*>(&w)) version = s->version.caption;
   };
-  frm().Toolbar1_ButtonClick("Info");
+  frm().runToolbarCommand("Info");
   EXPECT_EQ(shown.count<Splash>(), 1);
   EXPECT_EQ(version, app.version.text());
 
-  frm().Toolbar1_ButtonClick("SessionLog");
+  frm().runToolbarCommand("SessionLog");
   EXPECT_EQ(shown.count<SessionLogViewer>(), 1);
 }
 
 TEST_F(MainWindowToolbar, LocationsCommandRebuildsRowsTicksTabsAndDropsTheBuffers) {
-  frm().LsvLokatie.setChecked(1, false);
-  frm().LsvLokatie.setChecked(2, true);
+  frm().locationList.setChecked(1, false);
+  frm().locationList.setChecked(2, true);
   app.run.current.files.push_back({.listed = "D0401.VRQ"});
-  int16_t from = 1, to = 2;
-  frm().SetTabInfo(from, to);  // location 1's file row goes into its buffer
+  int from = 1, to = 2;
+  frm().swapShownLocation(from, to);  // location 1's file row goes into its buffer
 
   LocationSpec east{"East", "E3"};
   east.selecteren = "YES";
@@ -128,18 +128,18 @@ TEST_F(MainWindowToolbar, LocationsCommandRebuildsRowsTicksTabsAndDropsTheBuffer
     if (dynamic_cast<LocationsDialog*>(&w))
       folder.dir.write("DODuveda.ini", locationsIni({{"North", "N1"}, {"South", "S2"}, east}));
   };
-  frm().Toolbar1_ButtonClick("Lokaties");
+  frm().runToolbarCommand("Lokaties");
 
   EXPECT_EQ(shown.count<LocationsDialog>(), 1);
-  ASSERT_EQ(frm().LsvLokatie.rowCount(), 3);
-  EXPECT_FALSE(frm().LsvLokatie.checked(1));
-  EXPECT_FALSE(frm().LsvLokatie.checked(2));
-  EXPECT_TRUE(frm().LsvLokatie.checked(3));
-  EXPECT_EQ(frm().TabLokatie.tabs.size(), 3u);
-  int16_t back = 2, first = 1;
+  ASSERT_EQ(frm().locationList.rowCount(), 3);
+  EXPECT_FALSE(frm().locationList.checked(1));
+  EXPECT_FALSE(frm().locationList.checked(2));
+  EXPECT_TRUE(frm().locationList.checked(3));
+  EXPECT_EQ(frm().locationTabs.tabs.size(), 3u);
+  int back = 2, first = 1;
   app.run.current.files.clear();
-  frm().SetTabInfo(back, first);
-  EXPECT_EQ(frm().LsvFileList.rowCount(), 0);  // the buffered row is gone
+  frm().swapShownLocation(back, first);
+  EXPECT_EQ(frm().fileList.rowCount(), 0);  // the buffered row is gone
   EXPECT_TRUE(shell.calls.empty());
 }
 
@@ -150,22 +150,22 @@ TEST_F(MainWindowToolbar, SettingsCommandRestartsStartUpWithAFreshWindowAndTheNe
     if (dynamic_cast<SettingsDialog*>(&w))
       folder.dir.write("VERuzudive.ini", settingsIni(folder.data(), folder.backup(), "DL"));
   };
-  old->Toolbar1_ButtonClick("Instellingen");
+  old->runToolbarCommand("Instellingen");
 
   EXPECT_EQ(shown.count<SettingsDialog>(), 1);
   EXPECT_FALSE(host.ending());
-  EXPECT_TRUE(old->RestartPending);
+  EXPECT_TRUE(old->restartPending);
   EXPECT_NE(shell.mainWindow(), old);
   EXPECT_EQ(app.settings.language, "DL");
-  EXPECT_EQ(frm().CmdSluiten.caption, "Schließen");
-  EXPECT_EQ(frm().LsvLokatie.rowCount(), 2);
+  EXPECT_EQ(frm().closeButton.caption, "Schließen");
+  EXPECT_EQ(frm().locationList.rowCount(), 2);
   EXPECT_EQ(shell.calls,
             (std::vector<std::string>{"closeMainWindow", "showSplash", "closeSplash", "showMainWindow"}));
 }
 
 TEST_F(MainWindowToolbar, SettingsDialogClosedWithoutSavingStillRestarts) {
   MainWindow* old = shell.mainWindow();
-  old->Toolbar1_ButtonClick("Instellingen");
+  old->runToolbarCommand("Instellingen");
   EXPECT_NE(shell.mainWindow(), old);
   EXPECT_EQ(app.settings.language, "UK");
   EXPECT_FALSE(host.ending());

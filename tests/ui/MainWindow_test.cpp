@@ -22,7 +22,7 @@ class MainWindowLoad : public testing::Test {
     app.serviceMode = service;
     EXPECT_TRUE(readSettings(app));
     window = std::make_unique<MainWindow>(app);
-    window->Form_Load();
+    window->load();
     return *window;
   }
 
@@ -55,18 +55,18 @@ TEST_F(MainWindowLoad, ToolbarHasTwelveButtonsWithKeysPicturesAndTooltips) {
       {"", 0, "", false},
       {"SessionLog", 10, "View SessionLog", false},
   };
-  ASSERT_EQ(f.Toolbar1.buttons.size(), expected.size());
+  ASSERT_EQ(f.toolbar.buttons.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
-    const ToolButton& b = f.Toolbar1.buttons[i];
+    const ToolButton& b = f.toolbar.buttons[i];
     SCOPED_TRACE(i + 1);
     EXPECT_EQ(b.key, expected[i].key);
     EXPECT_EQ(b.picture, expected[i].picture);
     EXPECT_EQ(b.toolTip, expected[i].tip);
     EXPECT_EQ(b.separator, expected[i].separator);
   }
-  EXPECT_TRUE(f.Toolbar1.buttons[10].placeholder);
-  EXPECT_FALSE(f.Toolbar1.find("Help")->enabled);
-  EXPECT_EQ(f.Toolbar1.find("Taal")->menu, (std::vector<std::string>{"NL", "UK", "DL", "FR", "IT"}));
+  EXPECT_TRUE(f.toolbar.buttons[10].placeholder);
+  EXPECT_FALSE(f.toolbar.find("Help")->enabled);
+  EXPECT_EQ(f.toolbar.find("Taal")->menu, (std::vector<std::string>{"NL", "UK", "DL", "FR", "IT"}));
 }
 
 TEST_F(MainWindowLoad, LanguageIsNormalisedToEnglishUnlessItIsOneOfTheOthers) {
@@ -77,42 +77,42 @@ TEST_F(MainWindowLoad, LanguageIsNormalisedToEnglishUnlessItIsOneOfTheOthers) {
     SCOPED_TRACE(stored);
     MainWindow& f = load(stored);
     EXPECT_EQ(app.settings.language, language);
-    EXPECT_EQ(f.TaalPicture, picture);
-    EXPECT_EQ(f.Toolbar1.find("Taal")->picture, picture);
+    EXPECT_EQ(f.languageButtonPicture, picture);
+    EXPECT_EQ(f.toolbar.find("Taal")->picture, picture);
   }
 }
 
 TEST_F(MainWindowLoad, ServicePageOnlyInAServiceRun) {
-  EXPECT_FALSE(load("UK", "1", false).ServicePageVisible);
-  EXPECT_TRUE(load("UK", "1", true).ServicePageVisible);
+  EXPECT_FALSE(load("UK", "1", false).servicePageVisible);
+  EXPECT_TRUE(load("UK", "1", true).servicePageVisible);
 }
 
 TEST_F(MainWindowLoad, SessionLogButtonHiddenWhenAnalyseIsZero) {
-  EXPECT_FALSE(load("UK", "0").Toolbar1.find("SessionLog")->visible);
-  EXPECT_TRUE(load("UK", "1").Toolbar1.find("SessionLog")->visible);
-  EXPECT_FALSE(load("UK", "").Toolbar1.find("SessionLog")->visible);  // empty reads as "0"
+  EXPECT_FALSE(load("UK", "0").toolbar.find("SessionLog")->visible);
+  EXPECT_TRUE(load("UK", "1").toolbar.find("SessionLog")->visible);
+  EXPECT_FALSE(load("UK", "").toolbar.find("SessionLog")->visible);  // empty reads as "0"
 }
 
 TEST_F(MainWindowLoad, LoadBuildsRowsTabsAndResetsTheWindowState) {
   MainWindow& f = load("NL");
-  EXPECT_EQ(f.ShownTab, 1);
-  EXPECT_FALSE(f.ChkDef.checked);
-  EXPECT_EQ(f.txtDirmsk.text, "");
-  EXPECT_TRUE(f.OptLog[0].checked);
-  EXPECT_FALSE(f.OptLog[1].checked);
-  EXPECT_EQ(f.Caption, "VERuzudive");
-  EXPECT_EQ(f.pg1.value, 0);
-  ASSERT_EQ(f.LsvLokatie.rowCount(), 2);
-  EXPECT_EQ(f.LsvLokatie.row(1).text(), "North (N1)");
-  EXPECT_EQ(f.TabLokatie.tabs, (std::vector<std::string>{"North (N1)", "South (S2)"}));
-  EXPECT_EQ(f.CboLocation.items, (std::vector<std::string>{"North (N1)", "South (S2)"}));
-  EXPECT_EQ(f.Frame3.caption, "Lokatie");
+  EXPECT_EQ(f.shownLocation, 1);
+  EXPECT_FALSE(f.keepLoggerNames.checked);
+  EXPECT_EQ(f.fileMask.text, "");
+  EXPECT_TRUE(f.logChoices[0].checked);
+  EXPECT_FALSE(f.logChoices[1].checked);
+  EXPECT_EQ(f.title, "VERuzudive");
+  EXPECT_EQ(f.progressBar.value, 0);
+  ASSERT_EQ(f.locationList.rowCount(), 2);
+  EXPECT_EQ(f.locationList.row(1).text(), "North (N1)");
+  EXPECT_EQ(f.locationTabs.tabs, (std::vector<std::string>{"North (N1)", "South (S2)"}));
+  EXPECT_EQ(f.logLocation.items, (std::vector<std::string>{"North (N1)", "South (S2)"}));
+  EXPECT_EQ(f.locationFrame.caption, "Lokatie");
   EXPECT_TRUE(host.boxes.empty());
 }
 
 TEST_F(MainWindowLoad, CloseButtonEndsTheProgramAtOnce) {
   MainWindow& f = load();
-  f.CmdSluiten_Click();
+  f.close();
   EXPECT_TRUE(host.ending());
   EXPECT_EQ(host.exitCode, 0);
 }

@@ -64,19 +64,19 @@ TEST_F(OverviewPageTest, RowsShowEveryFigureOfALocationInWords) {
   rows = {h, LocationHealth{.code = "S2", .name = "South"}};
   page.load();
 
-  ASSERT_EQ(page.LsvOverview.rowCount(), 2);
-  EXPECT_EQ(page.LsvOverview.row(1).cells,
+  ASSERT_EQ(page.healthList.rowCount(), 2);
+  EXPECT_EQ(page.healthList.row(1).cells,
             (std::vector<std::string>{"North (N1)", "13-12-2026 06:05", "12-12-2026", "1", "Partly served",
                                       "1 of 3 files failed", "2", "20480", "97 %", "2"}));
   // A location the history does not know yet: dashes where nothing is known.
-  EXPECT_EQ(page.LsvOverview.row(2).cells,
+  EXPECT_EQ(page.healthList.row(2).cells,
             (std::vector<std::string>{"South (S2)", "-", "-", "-", "-", "", "0", "0", "-", "0"}));
-  EXPECT_EQ(page.LsvOverview.columns.at(8).header, "Success 30 d");
+  EXPECT_EQ(page.healthList.columns.at(8).header, "Success 30 d");
 
   page.setLanguage("NL");
-  EXPECT_EQ(page.LsvOverview.cell(1, 5), "Deels bediend");
-  EXPECT_EQ(page.LsvOverview.columns.at(0).header, "Lokatie");
-  EXPECT_EQ(page.lblStrip.caption, "Laatste 60 oproepen");
+  EXPECT_EQ(page.healthList.cell(1, 5), "Deels bediend");
+  EXPECT_EQ(page.healthList.columns.at(0).header, "Lokatie");
+  EXPECT_EQ(page.stripTitle.caption, "Laatste 60 oproepen");
 }
 
 TEST_F(OverviewPageTest, EachRowIsColouredByHealth) {
@@ -108,26 +108,26 @@ TEST_F(OverviewPageTest, SortsByAColumnAndTurnsTheOrderOnASecondClick) {
           health("Delta", "D", std::nullopt, std::nullopt),
           health("Charlie", "C", SessionResult::Stopped, 3)};
   page.load();
-  EXPECT_EQ(column(page.LsvOverview, 1),
+  EXPECT_EQ(column(page.healthList, 1),
             (std::vector<std::string>{"Alpha (A)", "Bravo (B)", "Charlie (C)", "Delta (D)"}));
 
   page.sortBy(OverviewPage::ColDaysWithout);
-  EXPECT_EQ(column(page.LsvOverview, 4), (std::vector<std::string>{"-", "0", "3", "9"}));
+  EXPECT_EQ(column(page.healthList, 4), (std::vector<std::string>{"-", "0", "3", "9"}));
   page.sortBy(OverviewPage::ColDaysWithout);
   EXPECT_FALSE(page.sortAscending);
-  EXPECT_EQ(column(page.LsvOverview, 4), (std::vector<std::string>{"9", "3", "0", "-"}));
+  EXPECT_EQ(column(page.healthList, 4), (std::vector<std::string>{"9", "3", "0", "-"}));
   EXPECT_EQ(page.rowHealth.front(), Health::Bad);  // colours move with their rows
 
   page.sortBy(OverviewPage::ColResult);
-  EXPECT_EQ(column(page.LsvOverview, 5), (std::vector<std::string>{"Served", "Stopped", "Failed", "-"}));
+  EXPECT_EQ(column(page.healthList, 5), (std::vector<std::string>{"Served", "Stopped", "Failed", "-"}));
 
   // The chosen location stays chosen through a new sort and a new load.
   page.select(2);
   const std::string chosen = page.location(2)->code;
   page.sortBy(OverviewPage::ColResult);
   page.load();
-  ASSERT_NE(page.location(page.LsvOverview.selectedRow()), nullptr);
-  EXPECT_EQ(page.location(page.LsvOverview.selectedRow())->code, chosen);
+  ASSERT_NE(page.location(page.healthList.selectedRow()), nullptr);
+  EXPECT_EQ(page.location(page.healthList.selectedRow())->code, chosen);
   EXPECT_FALSE(page.sortAscending);  // a new load keeps the order the operator chose
 }
 
@@ -141,7 +141,7 @@ TEST_F(OverviewPageTest, ChartSpansSixtyDaysWithGapsAndAlarmMarks) {
   page.select(1);
   EXPECT_EQ(askedCode, "N1");
 
-  const LineChart& c = page.chtDagen;
+  const LineChart& c = page.dayChart;
   EXPECT_TRUE(c.visible);
   ASSERT_EQ(c.labels.size(), 60u);
   EXPECT_EQ(c.labels.front(), "15-10");
@@ -163,7 +163,7 @@ TEST_F(OverviewPageTest, ChartSpansSixtyDaysWithGapsAndAlarmMarks) {
   EXPECT_EQ(marked, std::vector<size_t>{57});
 
   page.select(0);
-  EXPECT_FALSE(page.chtDagen.visible);
+  EXPECT_FALSE(page.dayChart.visible);
 }
 
 TEST_F(OverviewPageTest, StripShowsTheLastSixtyCallsOldestFirst) {
@@ -184,9 +184,9 @@ TEST(OverviewPageSource, WithoutASourceThePageIsEmpty) {
   page.setLanguage("DL");
   page.load();
   page.select(1);
-  EXPECT_EQ(page.LsvOverview.rowCount(), 0);
-  EXPECT_FALSE(page.chtDagen.visible);
-  EXPECT_EQ(page.LsvOverview.columns.size(), 10u);
+  EXPECT_EQ(page.healthList.rowCount(), 0);
+  EXPECT_FALSE(page.dayChart.visible);
+  EXPECT_EQ(page.healthList.columns.size(), 10u);
 }
 
 }  // namespace

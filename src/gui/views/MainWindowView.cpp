@@ -66,7 +66,7 @@ MainWindowView::MainWindowView(App& app, MainWindow& window, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::CustomizeWindowHint),
       m_app(app),
-      m_frm(&window) {
+      m_window(&window) {
   vzInitIcons();
   setAttribute(Qt::WA_DeleteOnClose, false);
   setWindowIcon(QIcon(":/icons/veruzudive.png"));
@@ -124,62 +124,63 @@ void MainWindowView::build() {
   buildToolbar();
 
   // The tabbed control: its page bar, the raised panel, three pages over the whole area.
-  auto* ssTab = new QWidget(this);
-  placeTw(ssTab, 60, 450, 10275, 6975);
-  m_anchors.add(ssTab, {0, 0, 1, 1});
-  m_pagePanel = new QFrame(ssTab);
+  auto* pageArea = new QWidget(this);
+  placeTw(pageArea, 60, 450, 10275, 6975);
+  m_anchors.add(pageArea, {0, 0, 1, 1});
+  m_pagePanel = new QFrame(pageArea);
   m_pagePanel->setFrameShape(QFrame::StyledPanel);
   m_pagePanel->setFrameShadow(QFrame::Raised);
   m_pagePanel->setGeometry(0, px(kPageBarHeight), px(10275), px(6975 - kPageBarHeight));
   m_anchors.add(m_pagePanel, {0, 0, 1, 1});
   for (auto& page : m_pages) {
-    page = new QWidget(ssTab);
+    page = new QWidget(pageArea);
     page->setGeometry(0, 0, px(10275), px(6975));
     m_anchors.add(page, {0, 0, 1, 1});
   }
-  m_pageTabs = new QTabBar(ssTab);
+  m_pageTabs = new QTabBar(pageArea);
   m_pageTabs->setExpanding(false);
   m_pageTabs->setDrawBase(false);
   for (size_t i = 0; i < m_pages.size(); ++i) m_pageTabs->addTab(QString());
   connect(m_pageTabs, &QTabBar::currentChanged, this, [this](int index) {
-    if (m_rendering || !m_frm || index < 0) return;
-    forward([index](MainWindow& f) { f.SSTab1_Click(index); });
+    if (m_rendering || !m_window || index < 0) return;
+    forward([index](MainWindow& f) { f.choosePage(index); });
   });
 
   buildGeneralPage(m_pages[0]);
   buildLogPage(m_pages[1]);
   buildServicePage(m_pages[2]);
   m_overview = new OverviewPageView(
-      m_frm->Overview, m_pages[3],
+      m_window->overview, m_pages[3],
       [this](std::function<void(MainWindow&)> handler) { forwardLater(std::move(handler)); });
   m_overview->anchor(m_anchors);
   m_pageTabs->raise();
 
-  m_lblKopie = makeLabel(this, "lblKopie", "*", 60, 7500, 7575, 315);
-  m_lblKopie->setFont(windowFont(true));
-  m_lblKopie->hide();
-  m_pg1 = new QProgressBar(this);
-  placeTw(m_pg1, 60, 7770, 7575, 195);
-  m_pg1->setTextVisible(false);
-  m_pg1->hide();
-  m_anchors.add(m_lblKopie, {0, 1, 1, 0});
-  m_anchors.add(m_pg1, {0, 1, 1, 0});
-  m_cmdStart = new QPushButton(this);
-  placeTw(m_cmdStart, 8220, 7500, 1035, 465);
-  connect(m_cmdStart, &QPushButton::clicked, this,
-          [this] { forward([](MainWindow& f) { f.CmdStart_Click(); }); });
-  m_cmdSluiten = new QPushButton(this);
-  placeTw(m_cmdSluiten, 9300, 7500, 1035, 465);
-  m_anchors.add(m_cmdStart, {1, 1, 0, 0});
-  m_anchors.add(m_cmdSluiten, {1, 1, 0, 0});
-  connect(m_cmdSluiten, &QPushButton::clicked, this, [this] {
+  m_statusLine = makeLabel(this, "statusLine", "*", 60, 7500, 7575, 315);
+  m_statusLine->setFont(windowFont(true));
+  m_statusLine->hide();
+  m_progressBar = new QProgressBar(this);
+  placeTw(m_progressBar, 60, 7770, 7575, 195);
+  m_progressBar->setTextVisible(false);
+  m_progressBar->hide();
+  m_anchors.add(m_statusLine, {0, 1, 1, 0});
+  m_anchors.add(m_progressBar, {0, 1, 1, 0});
+  m_startButton = new QPushButton(this);
+  placeTw(m_startButton, 8220, 7500, 1035, 465);
+  connect(m_startButton, &QPushButton::clicked, this,
+          [this] { forward([](MainWindow& f) { f.startOrStop(); }); });
+  m_closeButton = new QPushButton(this);
+  placeTw(m_closeButton, 9300, 7500, 1035, 465);
+  m_anchors.add(m_startButton, {1, 1, 0, 0});
+  m_anchors.add(m_closeButton, {1, 1, 0, 0});
+  connect(m_closeButton, &QPushButton::clicked, this, [this] {
     keepPlace();
-    forward([](MainWindow& f) { f.CmdSluiten_Click(); });
+    forward([](MainWindow& f) { f.close(); });
   });
 
-  m_sTimer = new QTimer(this);
-  m_sTimer->setInterval(kServiceTimerMs);
-  connect(m_sTimer, &QTimer::timeout, this, [this] { forward([](MainWindow& f) { f.sTimer_Tick(); }); });
+  m_trafficTimer = new QTimer(this);
+  m_trafficTimer->setInterval(kServiceTimerMs);
+  connect(m_trafficTimer, &QTimer::timeout, this,
+          [this] { forward([](MainWindow& f) { f.showTraffic(); }); });
 }
 
 void MainWindowView::buildToolbar() {
@@ -191,7 +192,7 @@ void MainWindowView::buildToolbar() {
   m_toolbar->setIconSize(QSize(px(330), px(330)));
   m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
-  for (const ToolButton& b : m_frm->Toolbar1.buttons) {
+  for (const ToolButton& b : m_window->toolbar.buttons) {
     QAction* action = nullptr;
     if (b.separator) {
       action = m_toolbar->addSeparator();
@@ -200,27 +201,27 @@ void MainWindowView::buildToolbar() {
       gap->setFixedWidth(2);
       action = m_toolbar->addWidget(gap);
     } else if (!b.menu.empty()) {
-      m_taalButton = new QToolButton(m_toolbar);
-      m_taalButton->setPopupMode(QToolButton::MenuButtonPopup);
-      m_taalMenu = new QMenu(m_taalButton);
+      m_languageButton = new QToolButton(m_toolbar);
+      m_languageButton->setPopupMode(QToolButton::MenuButtonPopup);
+      m_languageMenu = new QMenu(m_languageButton);
       for (const std::string& entry : b.menu) {
-        QAction* item = m_taalMenu->addAction(qs(entry));
+        QAction* item = m_languageMenu->addAction(qs(entry));
         static const std::map<std::string, int> flags = {
             {"NL", 1}, {"UK", 2}, {"DL", 3}, {"FR", 4}, {"IT", 11}};
         if (auto f = flags.find(entry); f != flags.end()) item->setIcon(pictureIcon(f->second));
         connect(item, &QAction::triggered, this,
-                [this, entry] { forward([entry](MainWindow& f) { f.Toolbar1_ButtonMenuClick(entry); }); });
+                [this, entry] { forward([entry](MainWindow& f) { f.chooseLanguage(entry); }); });
       }
-      m_taalButton->setMenu(m_taalMenu);
+      m_languageButton->setMenu(m_languageMenu);
       const std::string key = b.key;
-      connect(m_taalButton, &QToolButton::clicked, this,
-              [this, key] { forward([key](MainWindow& f) { f.Toolbar1_ButtonClick(key); }); });
-      action = m_toolbar->addWidget(m_taalButton);
+      connect(m_languageButton, &QToolButton::clicked, this,
+              [this, key] { forward([key](MainWindow& f) { f.runToolbarCommand(key); }); });
+      action = m_toolbar->addWidget(m_languageButton);
     } else {
       action = m_toolbar->addAction(QString());
       const std::string key = b.key;
       connect(action, &QAction::triggered, this,
-              [this, key] { forward([key](MainWindow& f) { f.Toolbar1_ButtonClick(key); }); });
+              [this, key] { forward([key](MainWindow& f) { f.runToolbarCommand(key); }); });
     }
     if (!b.key.empty()) m_toolActions[b.key] = action;
     m_toolbarItems.push_back(action);
@@ -230,9 +231,9 @@ void MainWindowView::buildToolbar() {
 // ---- events -------------------------------------------------------------------
 
 void MainWindowView::forward(const std::function<void(MainWindow&)>& handler) {
-  if (!m_frm || m_app.host.ending()) return;
+  if (!m_window || m_app.host.ending()) return;
   ++m_depth;
-  handler(*m_frm);
+  handler(*m_window);
   --m_depth;
   render();
 }
@@ -244,7 +245,7 @@ void MainWindowView::forwardLater(std::function<void(MainWindow&)> handler) {
 void MainWindowView::activate() {
   m_activatedOnce = true;
   m_deactivated = false;
-  forward([](MainWindow& f) { f.Form_Activate(); });
+  forward([](MainWindow& f) { f.activate(); });
 }
 
 namespace {
@@ -313,9 +314,9 @@ void MainWindowView::keepPlace() {
 }
 
 void MainWindowView::detach() {
-  if (m_frm) keepPlace();
-  m_frm = nullptr;
-  m_sTimer->stop();
+  if (m_window) keepPlace();
+  m_window = nullptr;
+  m_trafficTimer->stop();
 }
 
 bool MainWindowView::event(QEvent* e) {
@@ -327,7 +328,7 @@ bool MainWindowView::event(QEvent* e) {
   } else if (e->type() == QEvent::WindowActivate) {
     // Coming back to the window (after a dialog) activates it again; while one of its
     // own handlers runs (a run, a message box) it does not.
-    if (m_activatedOnce && m_deactivated && m_depth == 0 && m_frm && !m_app.host.ending()) {
+    if (m_activatedOnce && m_deactivated && m_depth == 0 && m_window && !m_app.host.ending()) {
       m_deactivated = false;
       QTimer::singleShot(0, this, [this] {
         if (m_depth == 0) activate();
@@ -343,25 +344,25 @@ void MainWindowView::resizeEvent(QResizeEvent* e) {
 }
 
 void MainWindowView::closeEvent(QCloseEvent* e) {
-  if (!m_frm || m_app.host.ending()) {
-    if (m_frm) keepPlace();
+  if (!m_window || m_app.host.ending()) {
+    if (m_window) keepPlace();
     e->accept();
     return;
   }
   bool mayClose = true;
-  forward([&mayClose](MainWindow& f) { mayClose = f.QueryUnload(); });
+  forward([&mayClose](MainWindow& f) { mayClose = f.mayClose(); });
   if (!mayClose) {
     e->ignore();
     return;
   }
   e->accept();
   keepPlace();
-  if (m_frm && !m_frm->RestartPending && !m_app.host.ending()) m_app.host.endProgram(0);
+  if (m_window && !m_window->restartPending && !m_app.host.ending()) m_app.host.endProgram(0);
 }
 
 bool MainWindowView::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() == QEvent::FocusOut && watched == m_boxes["txtDirmsk"]) {
-    forward([](MainWindow& f) { f.txtDirmsk_LostFocus(); });
+  if (e->type() == QEvent::FocusOut && watched == m_boxes["fileMask"]) {
+    forward([](MainWindow& f) { f.takePathFromMask(); });
   } else if (e->type() == QEvent::MouseButtonRelease) {
     if (auto* caption = qobject_cast<QLabel*>(watched)) {
       if (auto* box = qobject_cast<QCheckBox*>(caption->buddy()); box && box->isEnabled()) box->click();
@@ -388,33 +389,33 @@ QLineEdit* MainWindowView::textBox(const std::string& name) const {
 }
 
 void MainWindowView::render() {
-  if (!m_frm || m_rendering) return;
+  if (!m_window || m_rendering) return;
   m_rendering = true;
-  m_frm->showRun();
-  const QString caption = qs(m_frm->Caption);
+  m_window->showRun();
+  const QString caption = qs(m_window->title);
   if (windowTitle() != caption) setWindowTitle(caption);
   renderToolbar();
   renderPages();
-  renderList(m_lsvLokatie, m_lokatieModel, m_frm->LsvLokatie);
-  renderList(m_lsvFileList, m_fileModel, m_frm->LsvFileList);
-  renderList(m_lsvLog, m_logModel, m_frm->LsvLog);
+  renderList(m_locationList, m_locationModel, m_window->locationList);
+  renderList(m_fileList, m_fileModel, m_window->fileList);
+  renderList(m_runLog, m_logModel, m_window->runLog);
   renderTexts();
-  if (m_frm->FocusLsvLokatie) {
-    m_frm->FocusLsvLokatie = false;
-    m_lsvLokatie->setFocus();
+  if (m_window->focusLocationList) {
+    m_window->focusLocationList = false;
+    m_locationList->setFocus();
   }
-  if (m_frm->sTimerEnabled != m_sTimer->isActive()) {
-    if (m_frm->sTimerEnabled)
-      m_sTimer->start();
+  if (m_window->trafficTimerOn != m_trafficTimer->isActive()) {
+    if (m_window->trafficTimerOn)
+      m_trafficTimer->start();
     else
-      m_sTimer->stop();
+      m_trafficTimer->stop();
   }
   m_rendering = false;
-  if (m_frm->Unloaded && isVisible()) hide();
+  if (m_window->closed && isVisible()) hide();
 }
 
 void MainWindowView::renderToolbar() {
-  const Toolbar& bar = m_frm->Toolbar1;
+  const Toolbar& bar = m_window->toolbar;
   for (size_t i = 0; i < bar.buttons.size() && i < m_toolbarItems.size(); ++i) {
     const ToolButton& b = bar.buttons[i];
     QAction* a = m_toolbarItems[i];
@@ -422,18 +423,18 @@ void MainWindowView::renderToolbar() {
     if (b.separator || b.placeholder) continue;
     const bool enabled = bar.enabled && b.enabled;
     const QString tip = qs(b.toolTip);
-    if (&b == m_frm->Toolbar1.find("Taal") && m_taalButton) {
-      if (m_taalButton->isEnabled() != enabled) m_taalButton->setEnabled(enabled);
-      if (m_taalButton->toolTip() != tip) m_taalButton->setToolTip(tip);
+    if (&b == m_window->toolbar.find("Taal") && m_languageButton) {
+      if (m_languageButton->isEnabled() != enabled) m_languageButton->setEnabled(enabled);
+      if (m_languageButton->toolTip() != tip) m_languageButton->setToolTip(tip);
     } else {
       if (a->isEnabled() != enabled) a->setEnabled(enabled);
       if (a->toolTip() != tip) a->setToolTip(tip);
     }
     int& shown = m_shownPicture[b.key];
-    if (shown != b.picture || (b.picture != 0 && a->icon().isNull() && !m_taalButton)) {
+    if (shown != b.picture || (b.picture != 0 && a->icon().isNull() && !m_languageButton)) {
       shown = b.picture;
-      if (m_taalButton && b.key == "Taal")
-        m_taalButton->setIcon(pictureIcon(b.picture));
+      if (m_languageButton && b.key == "Taal")
+        m_languageButton->setIcon(pictureIcon(b.picture));
       else
         a->setIcon(pictureIcon(b.picture));
     }
@@ -441,30 +442,31 @@ void MainWindowView::renderToolbar() {
 }
 
 void MainWindowView::renderPages() {
-  MainWindow& f = *m_frm;
+  MainWindow& f = *m_window;
   const int pages = static_cast<int>(m_pages.size());
   for (int i = 0; i < pages; ++i) {
-    const QString t = qs(f.SSTab1Captions[static_cast<size_t>(i)]);
+    const QString t = qs(f.pageCaptions[static_cast<size_t>(i)]);
     if (m_pageTabs->tabText(i) != t) m_pageTabs->setTabText(i, t);
   }
-  if (m_pageTabs->isTabVisible(2) != f.ServicePageVisible) m_pageTabs->setTabVisible(2, f.ServicePageVisible);
-  int page = f.SSTab1;
-  if (page < 0 || page >= pages || (page == 2 && !f.ServicePageVisible)) page = 0;
+  if (m_pageTabs->isTabVisible(2) != f.servicePageVisible) m_pageTabs->setTabVisible(2, f.servicePageVisible);
+  int page = f.currentPage;
+  if (page < 0 || page >= pages || (page == 2 && !f.servicePageVisible)) page = 0;
   if (m_pageTabs->currentIndex() != page) m_pageTabs->setCurrentIndex(page);
   m_pageTabs->resize(m_pageTabs->sizeHint().width(), px(kPageBarHeight + 15));
   for (int i = 0; i < pages; ++i) render::setVisible(m_pages[static_cast<size_t>(i)], i == page);
   if (page == MainWindow::kOverviewPage) m_overview->render();
 
   // Location tabs.
-  if (m_shownTabs != f.TabLokatie.tabs) {
-    m_shownTabs = f.TabLokatie.tabs;
-    while (m_tabLokatie->count() > 0) m_tabLokatie->removeTab(m_tabLokatie->count() - 1);
-    for (const auto& t : f.TabLokatie.tabs) m_tabLokatie->addTab(qs(t));
+  if (m_shownTabs != f.locationTabs.tabs) {
+    m_shownTabs = f.locationTabs.tabs;
+    while (m_locationTabs->count() > 0) m_locationTabs->removeTab(m_locationTabs->count() - 1);
+    for (const auto& t : f.locationTabs.tabs) m_locationTabs->addTab(qs(t));
   }
-  const int tab = f.TabLokatie.selected - 1;
-  if (tab >= 0 && tab < m_tabLokatie->count() && m_tabLokatie->currentIndex() != tab)
-    m_tabLokatie->setCurrentIndex(tab);
-  if (m_tabLokatie->isEnabled() != f.TabLokatie.enabled) m_tabLokatie->setEnabled(f.TabLokatie.enabled);
+  const int tab = f.locationTabs.selected - 1;
+  if (tab >= 0 && tab < m_locationTabs->count() && m_locationTabs->currentIndex() != tab)
+    m_locationTabs->setCurrentIndex(tab);
+  if (m_locationTabs->isEnabled() != f.locationTabs.enabled)
+    m_locationTabs->setEnabled(f.locationTabs.enabled);
 }
 
 void MainWindowView::renderList(QTreeView* view, QtListViewModel* model, const ListView& list) {
@@ -496,48 +498,51 @@ void MainWindowView::renderList(QTreeView* view, QtListViewModel* model, const L
 }
 
 void MainWindowView::renderTexts() {
-  MainWindow& f = *m_frm;
-  render::show(m_frame3, f.Frame3);
-  render::show(m_frame4, f.Frame4);
-  render::show(m_frame5, f.Frame5);
+  MainWindow& f = *m_window;
+  render::show(m_locationFrame, f.locationFrame);
+  render::show(m_fileFrame, f.fileFrame);
+  render::show(m_logFrame, f.logFrame);
 
-  render::show(m_labels["lblAccessTime"], f.lblAccessTime);
-  render::show(m_boxes["txtAccesstime"], f.txtAccesstime, render::NewTextCursor::Start);
+  render::show(m_labels["accessTimeLabel"], f.accessTimeLabel);
+  render::show(m_boxes["accessTime"], f.accessTime, render::NewTextCursor::Start);
 
-  render::show(m_labels["lblLogfile"], f.lblLogfile);
-  render::show(m_cboLocation, f.CboLocation);
-  for (size_t i = 0; i < m_optLog.size(); ++i) render::show(m_optLog[i], f.OptLog[i]);
-  renderPlain(m_txtlog, m_shownLog, f.txtlog.text, true);
+  render::show(m_labels["logLocationLabel"], f.logLocationLabel);
+  render::show(m_logLocation, f.logLocation);
+  for (size_t i = 0; i < m_logChoices.size(); ++i) render::show(m_logChoices[i], f.logChoices[i]);
+  renderPlain(m_logText, m_shownLog, f.logText.text, true);
 
-  renderPlain(m_txtTX, m_shownTX, f.txtTX.text, false);
-  renderPlain(m_txtRX, m_shownRX, f.txtRX.text, false);
-  render::show(m_cmdErrorLog, f.CmdErrorLog);
-  render::show(m_boxes["txtDirmsk"], f.txtDirmsk, render::NewTextCursor::Start);
-  render::show(m_boxes["txtFilePath"], f.txtFilePath, render::NewTextCursor::Start);
+  renderPlain(m_sentText, m_shownSent, f.sentText.text, false);
+  renderPlain(m_receivedText, m_shownReceived, f.receivedText.text, false);
+  render::show(m_errorLogButton, f.errorLogButton);
+  render::show(m_boxes["fileMask"], f.fileMask, render::NewTextCursor::Start);
+  render::show(m_boxes["filePath"], f.filePath, render::NewTextCursor::Start);
 
   const std::pair<const char*, const Label*> labels[] = {
-      {"lblTijdS", &f.lblTijdS},           {"lblTijd", &f.lblTijd},        {"lblSize", &f.lblSize},
-      {"lblPakket", &f.lblPakket},         {"lblPacket2", &f.lblPacket2},  {"lblPakket1", &f.lblPakket1},
-      {"lblTotaaltijd", &f.lblTotaaltijd}, {"lblTypeFile", &f.lblTypeFile}};
+      {"systemClockLabel", &f.systemClockLabel}, {"loggerClockLabel", &f.loggerClockLabel},
+      {"fileSizeLabel", &f.fileSizeLabel},       {"packetsTotalLabel", &f.packetsTotalLabel},
+      {"packetsSentLabel", &f.packetsSentLabel}, {"packetsReceivedLabel", &f.packetsReceivedLabel},
+      {"totalTimeLabel", &f.totalTimeLabel},     {"fileTypeLabel", &f.fileTypeLabel}};
   for (const auto& [name, state] : labels) render::show(m_labels[name], *state);
   const std::pair<const char*, const TextBox*> boxes[] = {
-      {"txtTijdS", &f.txtTijdS},           {"txtTijd", &f.txtTijd},        {"txtSize", &f.txtSize},
-      {"txtPakket", &f.txtPakket},         {"txtPacket2", &f.txtPacket2},  {"txtPakket1", &f.txtPakket1},
-      {"txtTotaaltijd", &f.txtTotaaltijd}, {"txtTypeFile", &f.txtTypeFile}};
+      {"systemClock", &f.systemClock}, {"loggerClock", &f.loggerClock},
+      {"fileSize", &f.fileSize},       {"packetsTotal", &f.packetsTotal},
+      {"packetsSent", &f.packetsSent}, {"packetsReceived", &f.packetsReceived},
+      {"totalTime", &f.totalTime},     {"fileType", &f.fileType}};
   for (const auto& [name, state] : boxes) render::show(m_boxes[name], *state, render::NewTextCursor::Start);
 
-  for (auto [box, state, name] : {std::tuple{m_chkHeelJaar, &f.ChkHeelJaar, "ChkHeelJaar"},
-                                  std::tuple{m_chkDef, &f.ChkDef, "ChkDef"}}) {
+  for (auto [box, state, name] : {std::tuple{m_wholeYear, &f.wholeYear, "wholeYear"},
+                                  std::tuple{m_keepLoggerNames, &f.keepLoggerNames, "keepLoggerNames"}}) {
     render::show(box, *state, m_labels[name]);
   }
-  render::show(m_cboCom, f.CboCom);
+  render::show(m_serialPort, f.serialPort);
 
-  render::show(m_lblKopie, f.lblKopie);
-  if (m_pg1->minimum() != f.pg1.min || m_pg1->maximum() != f.pg1.max) m_pg1->setRange(f.pg1.min, f.pg1.max);
-  if (m_pg1->value() != f.pg1.value) m_pg1->setValue(f.pg1.value);
-  render::setVisible(m_pg1, f.pg1.visible);
-  render::show(m_cmdStart, f.CmdStart);
-  render::show(m_cmdSluiten, f.CmdSluiten);
+  render::show(m_statusLine, f.statusLine);
+  if (m_progressBar->minimum() != f.progressBar.min || m_progressBar->maximum() != f.progressBar.max)
+    m_progressBar->setRange(f.progressBar.min, f.progressBar.max);
+  if (m_progressBar->value() != f.progressBar.value) m_progressBar->setValue(f.progressBar.value);
+  render::setVisible(m_progressBar, f.progressBar.visible);
+  render::show(m_startButton, f.startButton);
+  render::show(m_closeButton, f.closeButton);
 }
 
 }  // namespace vz

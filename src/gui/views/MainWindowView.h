@@ -51,30 +51,30 @@ class MainWindowView : public QWidget {
   void showAndActivate(bool onScreen = true);
   // Cuts the view loose from its state: the window is being replaced.
   void detach();
-  MainWindow* window() const { return m_frm; }
+  MainWindow* window() const { return m_window; }
 
   // For the tests: the widgets as they are on screen.
   QToolBar* toolbar() const { return m_toolbar; }
   QAction* toolAction(const std::string& key) const;
-  QMenu* taalMenu() const { return m_taalMenu; }
+  QMenu* languageMenu() const { return m_languageMenu; }
   QTabBar* pageTabs() const { return m_pageTabs; }
-  QTreeView* lsvLokatie() const { return m_lsvLokatie; }
-  QTreeView* lsvFileList() const { return m_lsvFileList; }
-  QTreeView* lsvLog() const { return m_lsvLog; }
-  QTabBar* tabLokatie() const { return m_tabLokatie; }
-  QPushButton* cmdStart() const { return m_cmdStart; }
-  QPushButton* cmdSluiten() const { return m_cmdSluiten; }
-  QPushButton* cmdErrorLog() const { return m_cmdErrorLog; }
-  QGroupBox* frame3() const { return m_frame3; }
-  QGroupBox* frame4() const { return m_frame4; }
+  QTreeView* locationList() const { return m_locationList; }
+  QTreeView* fileList() const { return m_fileList; }
+  QTreeView* runLog() const { return m_runLog; }
+  QTabBar* locationTabs() const { return m_locationTabs; }
+  QPushButton* startButton() const { return m_startButton; }
+  QPushButton* closeButton() const { return m_closeButton; }
+  QPushButton* errorLogButton() const { return m_errorLogButton; }
+  QGroupBox* locationFrame() const { return m_locationFrame; }
+  QGroupBox* fileFrame() const { return m_fileFrame; }
   QLabel* label(const std::string& name) const;
   QLineEdit* textBox(const std::string& name) const;
-  QCheckBox* chkHeelJaar() const { return m_chkHeelJaar; }
-  QCheckBox* chkDef() const { return m_chkDef; }
-  QComboBox* cboLocation() const { return m_cboLocation; }
-  QPlainTextEdit* txtlog() const { return m_txtlog; }
-  QProgressBar* pg1() const { return m_pg1; }
-  QTimer* sTimer() const { return m_sTimer; }
+  QCheckBox* wholeYear() const { return m_wholeYear; }
+  QCheckBox* keepLoggerNames() const { return m_keepLoggerNames; }
+  QComboBox* logLocation() const { return m_logLocation; }
+  QPlainTextEdit* logText() const { return m_logText; }
+  QProgressBar* progressBar() const { return m_progressBar; }
+  QTimer* trafficTimer() const { return m_trafficTimer; }
   OverviewPageView* overview() const { return m_overview; }
 
  protected:
@@ -111,7 +111,7 @@ class MainWindowView : public QWidget {
   void renderTexts();
 
   App& m_app;
-  MainWindow* m_frm;
+  MainWindow* m_window;
   int m_depth = 0;  // handlers of this window on the stack
   bool m_rendering = false;
   bool m_activatedOnce = false;
@@ -121,8 +121,8 @@ class MainWindowView : public QWidget {
   QToolBar* m_toolbar = nullptr;
   std::map<std::string, QAction*> m_toolActions;
   std::map<std::string, int> m_shownPicture;
-  QToolButton* m_taalButton = nullptr;
-  QMenu* m_taalMenu = nullptr;
+  QToolButton* m_languageButton = nullptr;
+  QMenu* m_languageMenu = nullptr;
   std::vector<QAction*> m_toolbarItems;  // one per toolbar button of the state, in order
 
   QFrame* m_pagePanel = nullptr;
@@ -130,40 +130,40 @@ class MainWindowView : public QWidget {
   std::array<QWidget*, 4> m_pages{};
   OverviewPageView* m_overview = nullptr;
 
-  QGroupBox* m_frame3 = nullptr;
-  QTreeView* m_lsvLokatie = nullptr;
-  QtListViewModel* m_lokatieModel = nullptr;
-  QTabBar* m_tabLokatie = nullptr;
+  QGroupBox* m_locationFrame = nullptr;
+  QTreeView* m_locationList = nullptr;
+  QtListViewModel* m_locationModel = nullptr;
+  QTabBar* m_locationTabs = nullptr;
   std::vector<std::string> m_shownTabs;
-  QGroupBox* m_frame4 = nullptr;
-  QTreeView* m_lsvFileList = nullptr;
+  QGroupBox* m_fileFrame = nullptr;
+  QTreeView* m_fileList = nullptr;
   QtListViewModel* m_fileModel = nullptr;
 
-  QGroupBox* m_frame5 = nullptr;
-  QComboBox* m_cboLocation = nullptr;
-  std::array<QRadioButton*, 3> m_optLog{};
-  QGroupBox* m_frame6 = nullptr;
-  QPlainTextEdit* m_txtlog = nullptr;
+  QGroupBox* m_logFrame = nullptr;
+  QComboBox* m_logLocation = nullptr;
+  std::array<QRadioButton*, 3> m_logChoices{};
+  QGroupBox* m_logTextFrame = nullptr;
+  QPlainTextEdit* m_logText = nullptr;
   std::string m_shownLog;
 
-  QGroupBox* m_frame1 = nullptr;
-  QGroupBox* m_frame2 = nullptr;
-  QPlainTextEdit* m_txtTX = nullptr;
-  QPlainTextEdit* m_txtRX = nullptr;
-  std::string m_shownTX;
-  std::string m_shownRX;
-  QTreeView* m_lsvLog = nullptr;
+  QGroupBox* m_serviceFrame = nullptr;
+  QGroupBox* m_countersFrame = nullptr;
+  QPlainTextEdit* m_sentText = nullptr;
+  QPlainTextEdit* m_receivedText = nullptr;
+  std::string m_shownSent;
+  std::string m_shownReceived;
+  QTreeView* m_runLog = nullptr;
   QtListViewModel* m_logModel = nullptr;
-  QPushButton* m_cmdErrorLog = nullptr;
-  QCheckBox* m_chkHeelJaar = nullptr;
-  QCheckBox* m_chkDef = nullptr;
-  QComboBox* m_cboCom = nullptr;
-  QTimer* m_sTimer = nullptr;
+  QPushButton* m_errorLogButton = nullptr;
+  QCheckBox* m_wholeYear = nullptr;
+  QCheckBox* m_keepLoggerNames = nullptr;
+  QComboBox* m_serialPort = nullptr;
+  QTimer* m_trafficTimer = nullptr;
 
-  QLabel* m_lblKopie = nullptr;
-  QProgressBar* m_pg1 = nullptr;
-  QPushButton* m_cmdStart = nullptr;
-  QPushButton* m_cmdSluiten = nullptr;
+  QLabel* m_statusLine = nullptr;
+  QProgressBar* m_progressBar = nullptr;
+  QPushButton* m_startButton = nullptr;
+  QPushButton* m_closeButton = nullptr;
 
   QtAnchors m_anchors;
   std::map<std::string, QLabel*> m_labels;

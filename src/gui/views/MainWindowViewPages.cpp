@@ -39,74 +39,74 @@ void MainWindowView::forwardDoubleClicks(QTreeView* view, ListView MainWindow::*
 }
 
 void MainWindowView::buildGeneralPage(QWidget* page) {
-  QLabel* accessTime = makeLabel(page, "lblAccessTime", "", 7470, 30, 1635, 195);
+  QLabel* accessTime = makeLabel(page, "accessTimeLabel", "", 7470, 30, 1635, 195);
   accessTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   m_anchors.add(accessTime, {1, 0, 0, 0});
-  m_anchors.add(makeBox(page, "txtAccesstime", 9180, 0, 1035, 315), {1, 0, 0, 0});
+  m_anchors.add(makeBox(page, "accessTime", 9180, 0, 1035, 315), {1, 0, 0, 0});
 
-  m_frame3 = new QGroupBox(page);
-  placeTw(m_frame3, 90, 360, 10065, 2445);
-  m_lsvLokatie = makeList(m_frame3);
-  placeTw(m_lsvLokatie, 90, 180, 9885, 2175);
+  m_locationFrame = new QGroupBox(page);
+  placeTw(m_locationFrame, 90, 360, 10065, 2445);
+  m_locationList = makeList(m_locationFrame);
+  placeTw(m_locationList, 90, 180, 9885, 2175);
   // The locations take half the extra height, the files the other half.
-  m_anchors.add(m_frame3, {0, 0, 1, 0.5});
-  m_anchors.add(m_lsvLokatie, {0, 0, 1, 0.5});
+  m_anchors.add(m_locationFrame, {0, 0, 1, 0.5});
+  m_anchors.add(m_locationList, {0, 0, 1, 0.5});
   // The result column takes whatever width is left.
-  m_lsvLokatie->header()->setStretchLastSection(true);
-  m_lokatieModel = new QtListViewModel(m_frm->LsvLokatie, true, this);
-  m_lsvLokatie->setModel(m_lokatieModel);
+  m_locationList->header()->setStretchLastSection(true);
+  m_locationModel = new QtListViewModel(m_window->locationList, true, this);
+  m_locationList->setModel(m_locationModel);
   // A location that failed in this run has the Overview's colour of a failed call. The list
   // asks for colours while the closing window hides it, after the view is gone: the colour
   // comes from the application's run alone.
-  m_lokatieModel->background = [&app = m_app](int row) {
+  m_locationModel->background = [&app = m_app](int row) {
     const auto& tallies = app.run.tallies;
     if (row < 1 || row >= static_cast<int>(tallies.size())) return QColor();
     return shownAsFailed(tallies[static_cast<size_t>(row)])
                ? healthColour(healthOf(SessionResult::Failed), true)
                : QColor();
   };
-  m_lokatieModel->onCheck = [this](int row, bool checked) {
+  m_locationModel->onCheck = [this](int row, bool checked) {
     forwardLater([row, checked](MainWindow& f) {
-      if (row > f.LsvLokatie.rowCount()) return;
-      f.LsvLokatie.setChecked(row, checked);
-      f.LsvLokatie_ItemCheck(row);
+      if (row > f.locationList.rowCount()) return;
+      f.locationList.setChecked(row, checked);
+      f.selectTickedLocation(row);
     });
   };
-  forwardDoubleClicks(m_lsvLokatie, &MainWindow::LsvLokatie, &MainWindow::LsvLokatie_DblClick);
+  forwardDoubleClicks(m_locationList, &MainWindow::locationList, &MainWindow::toggleChosenLocation);
 
   // The tab strip's area holds the file frame; its tabs sit below the frame.
   auto* strip = new QFrame(page);
   strip->setFrameShape(QFrame::StyledPanel);
   placeTw(strip, 90, 2880, 10065, 6420 - 2880);
   m_anchors.add(strip, {0, 0.5, 1, 0.5});
-  m_tabLokatie = new QTabBar(page);
-  m_tabLokatie->setShape(QTabBar::RoundedSouth);
-  m_tabLokatie->setExpanding(false);
-  m_tabLokatie->setUsesScrollButtons(true);
-  m_tabLokatie->setElideMode(Qt::ElideNone);
-  m_tabLokatie->setDrawBase(false);
-  placeTw(m_tabLokatie, 90, 6405, 10065, 420);
-  m_anchors.add(m_tabLokatie, {0, 1, 1, 0});
-  connect(m_tabLokatie, &QTabBar::tabBarClicked, this, [this](int index) {
+  m_locationTabs = new QTabBar(page);
+  m_locationTabs->setShape(QTabBar::RoundedSouth);
+  m_locationTabs->setExpanding(false);
+  m_locationTabs->setUsesScrollButtons(true);
+  m_locationTabs->setElideMode(Qt::ElideNone);
+  m_locationTabs->setDrawBase(false);
+  placeTw(m_locationTabs, 90, 6405, 10065, 420);
+  m_anchors.add(m_locationTabs, {0, 1, 1, 0});
+  connect(m_locationTabs, &QTabBar::tabBarClicked, this, [this](int index) {
     if (m_rendering || index < 0) return;
-    forwardLater([index](MainWindow& f) { f.TabLokatie_Click(index + 1); });
+    forwardLater([index](MainWindow& f) { f.chooseLocationTab(index + 1); });
   });
 
-  m_frame4 = new QGroupBox(page);
-  placeTw(m_frame4, 150, 2910, 9915, 3495);
-  m_lsvFileList = makeList(m_frame4);
-  placeTw(m_lsvFileList, 90, 180, 9735, 3225);
-  m_anchors.add(m_frame4, {0, 0.5, 1, 0.5});
-  m_anchors.add(m_lsvFileList, {0, 0, 1, 0.5});
-  m_fileModel = new QtListViewModel(m_frm->LsvFileList, false, this);
-  m_lsvFileList->setModel(m_fileModel);
-  forwardDoubleClicks(m_lsvFileList, &MainWindow::LsvFileList, &MainWindow::LsvFileList_DblClick);
+  m_fileFrame = new QGroupBox(page);
+  placeTw(m_fileFrame, 150, 2910, 9915, 3495);
+  m_fileList = makeList(m_fileFrame);
+  placeTw(m_fileList, 90, 180, 9735, 3225);
+  m_anchors.add(m_fileFrame, {0, 0.5, 1, 0.5});
+  m_anchors.add(m_fileList, {0, 0, 1, 0.5});
+  m_fileModel = new QtListViewModel(m_window->fileList, false, this);
+  m_fileList->setModel(m_fileModel);
+  forwardDoubleClicks(m_fileList, &MainWindow::fileList, &MainWindow::viewChosenFile);
 
   for (auto [view, list] :
-       {std::pair{m_lsvLokatie, &m_frm->LsvLokatie}, std::pair{m_lsvFileList, &m_frm->LsvFileList}}) {
+       {std::pair{m_locationList, &m_window->locationList}, std::pair{m_fileList, &m_window->fileList}}) {
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this, list = list](const QModelIndex& current) {
-              if (m_rendering || !m_frm || !current.isValid()) return;
+              if (m_rendering || !m_window || !current.isValid()) return;
               const int row = current.row() + 1;
               if (row <= list->rowCount() && list->selectedRow() != row) list->select(row);
             });
@@ -114,150 +114,147 @@ void MainWindowView::buildGeneralPage(QWidget* page) {
 }
 
 void MainWindowView::buildLogPage(QWidget* page) {
-  m_frame5 = new QGroupBox(page);
-  placeTw(m_frame5, 90, 420, 10065, 585);
-  m_anchors.add(m_frame5, {0, 0, 1, 0});
-  makeLabel(m_frame5, "lblLogfile", "", 120, 240, 1000, 195);
-  m_cboLocation = new QComboBox(m_frame5);
-  placeTw(m_cboLocation, 1140, 180, 4995, 315);
-  connect(m_cboLocation, &QComboBox::activated, this, [this](int index) {
+  m_logFrame = new QGroupBox(page);
+  placeTw(m_logFrame, 90, 420, 10065, 585);
+  m_anchors.add(m_logFrame, {0, 0, 1, 0});
+  makeLabel(m_logFrame, "logLocationLabel", "", 120, 240, 1000, 195);
+  m_logLocation = new QComboBox(m_logFrame);
+  placeTw(m_logLocation, 1140, 180, 4995, 315);
+  connect(m_logLocation, &QComboBox::activated, this, [this](int index) {
     if (m_rendering) return;
     forward([index](MainWindow& f) {
-      f.CboLocation.listIndex = index;
-      f.CboLocation.text = index >= 0 && index < static_cast<int>(f.CboLocation.items.size())
-                               ? f.CboLocation.items[static_cast<size_t>(index)]
+      f.logLocation.listIndex = index;
+      f.logLocation.text = index >= 0 && index < static_cast<int>(f.logLocation.items.size())
+                               ? f.logLocation.items[static_cast<size_t>(index)]
                                : std::string();
-      f.GetLog();
+      f.showLogFile();
     });
   });
   const int optLeft[3] = {6210, 7500, 8760};
   for (int i = 0; i < 3; ++i) {
-    m_optLog[static_cast<size_t>(i)] = new QRadioButton(m_frame5);
-    placeTw(m_optLog[static_cast<size_t>(i)], optLeft[i], 180, 1215, 255);
-    connect(m_optLog[static_cast<size_t>(i)], &QRadioButton::clicked, this, [this, i] {
+    m_logChoices[static_cast<size_t>(i)] = new QRadioButton(m_logFrame);
+    placeTw(m_logChoices[static_cast<size_t>(i)], optLeft[i], 180, 1215, 255);
+    connect(m_logChoices[static_cast<size_t>(i)], &QRadioButton::clicked, this, [this, i] {
       if (m_rendering) return;
       forward([i](MainWindow& f) {
-        for (size_t k = 0; k < f.OptLog.size(); ++k) f.OptLog[k].checked = static_cast<int>(k) == i;
-        f.GetLog();
+        for (size_t k = 0; k < f.logChoices.size(); ++k) f.logChoices[k].checked = static_cast<int>(k) == i;
+        f.showLogFile();
       });
     });
   }
 
-  m_frame6 = new QGroupBox(page);
-  placeTw(m_frame6, 90, 1020, 10065, 5865);
-  m_txtlog = new QPlainTextEdit(m_frame6);
-  placeTw(m_txtlog, 90, 180, 9885, 5595);
-  m_anchors.add(m_frame6, {0, 0, 1, 1});
-  m_anchors.add(m_txtlog, {0, 0, 1, 1});
-  m_txtlog->setReadOnly(true);
-  m_txtlog->setLineWrapMode(QPlainTextEdit::NoWrap);
-  m_txtlog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  m_logTextFrame = new QGroupBox(page);
+  placeTw(m_logTextFrame, 90, 1020, 10065, 5865);
+  m_logText = new QPlainTextEdit(m_logTextFrame);
+  placeTw(m_logText, 90, 180, 9885, 5595);
+  m_anchors.add(m_logTextFrame, {0, 0, 1, 1});
+  m_anchors.add(m_logText, {0, 0, 1, 1});
+  m_logText->setReadOnly(true);
+  m_logText->setLineWrapMode(QPlainTextEdit::NoWrap);
+  m_logText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
 void MainWindowView::buildServicePage(QWidget* page) {
-  m_frame1 = new QGroupBox(page);
-  placeTw(m_frame1, 90, 360, 8325, 6465);
-  m_anchors.add(m_frame1, {0, 0, 1, 1});
-  makeLabel(m_frame1, "", "TX:", 60, 270);
-  m_txtTX = new QPlainTextEdit(m_frame1);
-  placeTw(m_txtTX, 450, 210, 7785, 375);
-  makeLabel(m_frame1, "", "RX:", 60, 690);
-  m_txtRX = new QPlainTextEdit(m_frame1);
-  placeTw(m_txtRX, 450, 660, 7785, 1005);
-  m_anchors.add(m_txtTX, {0, 0, 1, 0});
-  m_anchors.add(m_txtRX, {0, 0, 1, 0});
-  for (QPlainTextEdit* e : {m_txtTX, m_txtRX}) {
+  m_serviceFrame = new QGroupBox(page);
+  placeTw(m_serviceFrame, 90, 360, 8325, 6465);
+  m_anchors.add(m_serviceFrame, {0, 0, 1, 1});
+  makeLabel(m_serviceFrame, "", "TX:", 60, 270);
+  m_sentText = new QPlainTextEdit(m_serviceFrame);
+  placeTw(m_sentText, 450, 210, 7785, 375);
+  makeLabel(m_serviceFrame, "", "RX:", 60, 690);
+  m_receivedText = new QPlainTextEdit(m_serviceFrame);
+  placeTw(m_receivedText, 450, 660, 7785, 1005);
+  m_anchors.add(m_sentText, {0, 0, 1, 0});
+  m_anchors.add(m_receivedText, {0, 0, 1, 0});
+  for (QPlainTextEdit* e : {m_sentText, m_receivedText}) {
     e->setReadOnly(true);
     e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   }
-  makeLabel(m_frame1, "", "Log:", 60, 1740);
-  m_lsvLog = makeList(m_frame1);
-  placeTw(m_lsvLog, 420, 1710, 7815, 4305);
-  m_anchors.add(m_lsvLog, {0, 0, 1, 1});
-  m_logModel = new QtListViewModel(m_frm->LsvLog, false, this);
-  m_lsvLog->setModel(m_logModel);
+  makeLabel(m_serviceFrame, "", "Log:", 60, 1740);
+  m_runLog = makeList(m_serviceFrame);
+  placeTw(m_runLog, 420, 1710, 7815, 4305);
+  m_anchors.add(m_runLog, {0, 0, 1, 1});
+  m_logModel = new QtListViewModel(m_window->runLog, false, this);
+  m_runLog->setModel(m_logModel);
 
-  m_cmdErrorLog = new QPushButton(m_frame1);
-  placeTw(m_cmdErrorLog, 450, 6060, 1575, 345);
-  m_anchors.add(m_cmdErrorLog, {0, 1, 0, 0});
-  connect(m_cmdErrorLog, &QPushButton::clicked, this,
-          [this] { forward([](MainWindow& f) { f.CmdErrorLog_Click(); }); });
+  m_errorLogButton = new QPushButton(m_serviceFrame);
+  placeTw(m_errorLogButton, 450, 6060, 1575, 345);
+  m_anchors.add(m_errorLogButton, {0, 1, 0, 0});
+  connect(m_errorLogButton, &QPushButton::clicked, this,
+          [this] { forward([](MainWindow& f) { f.viewErrorLog(); }); });
 
-  m_anchors.add(makeLabel(m_frame1, "", "DirMask:", 3390, 6120), {0, 1, 0, 0});
-  QLineEdit* dirmsk = makeBox(m_frame1, "txtDirmsk", 4110, 6090, 1605, 315, true);
-  m_anchors.add(makeLabel(m_frame1, "", "FilePath:", 5880, 6120), {0, 1, 0, 0});
-  QLineEdit* filePath = makeBox(m_frame1, "txtFilePath", 6600, 6090, 1605, 315, true);
+  m_anchors.add(makeLabel(m_serviceFrame, "", "DirMask:", 3390, 6120), {0, 1, 0, 0});
+  QLineEdit* dirmsk = makeBox(m_serviceFrame, "fileMask", 4110, 6090, 1605, 315, true);
+  m_anchors.add(makeLabel(m_serviceFrame, "", "FilePath:", 5880, 6120), {0, 1, 0, 0});
+  QLineEdit* filePath = makeBox(m_serviceFrame, "filePath", 6600, 6090, 1605, 315, true);
   m_anchors.add(dirmsk, {0, 1, 0, 0});
   m_anchors.add(filePath, {0, 1, 0, 0});
   connect(dirmsk, &QLineEdit::textEdited, this, [this](const QString& text) {
     forward([t = text.toStdString()](MainWindow& f) {
-      f.txtDirmsk.text = t;
-      f.MaskBox_KeyPress();
+      f.fileMask.text = t;
+      f.noteMaskTyped();
     });
   });
   connect(filePath, &QLineEdit::textEdited, this, [this](const QString& text) {
     forward([t = text.toStdString()](MainWindow& f) {
-      f.txtFilePath.text = t;
-      f.MaskBox_KeyPress();
+      f.filePath.text = t;
+      f.noteMaskTyped();
     });
   });
   dirmsk->installEventFilter(this);
 
-  m_frame2 = new QGroupBox(page);
-  placeTw(m_frame2, 8460, 360, 1695, 6465);
-  m_anchors.add(m_frame2, {1, 0, 0, 0});
+  m_countersFrame = new QGroupBox(page);
+  placeTw(m_countersFrame, 8460, 360, 1695, 6465);
+  m_anchors.add(m_countersFrame, {1, 0, 0, 0});
   struct Counter {
     const char* label;
     const char* box;
     int top;
   };
-  const Counter counters[] = {{"lblTijdS", "txtTijdS", 330},
-                              {"lblTijd", "txtTijd", 930},
-                              {"lblSize", "txtSize", 1590},
-                              {"lblPakket", "txtPakket", 2280},
-                              {"lblPacket2", "txtPacket2", 2940},
-                              {"lblPakket1", "txtPakket1", 3600},
-                              {"lblTotaaltijd", "txtTotaaltijd", 4260},
-                              {"lblTypeFile", "txtTypeFile", 4890}};
+  const Counter counters[] = {
+      {"systemClockLabel", "systemClock", 330},  {"loggerClockLabel", "loggerClock", 930},
+      {"fileSizeLabel", "fileSize", 1590},       {"packetsTotalLabel", "packetsTotal", 2280},
+      {"packetsSentLabel", "packetsSent", 2940}, {"packetsReceivedLabel", "packetsReceived", 3600},
+      {"totalTimeLabel", "totalTime", 4260},     {"fileTypeLabel", "fileType", 4890}};
   for (const Counter& c : counters) {
-    makeLabel(m_frame2, c.label, "", 60, c.top - 225, 1620, 210);
-    makeBox(m_frame2, c.box, 600, c.top, 1035, 315);
+    makeLabel(m_countersFrame, c.label, "", 60, c.top - 225, 1620, 210);
+    makeBox(m_countersFrame, c.box, 600, c.top, 1035, 315);
   }
 
   // Check boxes with the box right of a caption that may need two lines.
   auto rightCheck = [&](const std::string& name, int top, int height) {
-    auto* box = new QCheckBox(m_frame2);
+    auto* box = new QCheckBox(m_countersFrame);
     box->setGeometry(px(60 + 1545) - px(240), px(top), px(240), px(height));
-    QLabel* caption = makeLabel(m_frame2, name, "", 60, top, 1545 - 240, height);
+    QLabel* caption = makeLabel(m_countersFrame, name, "", 60, top, 1545 - 240, height);
     caption->setWordWrap(true);
     caption->setBuddy(box);
     caption->installEventFilter(this);
     return box;
   };
-  m_chkHeelJaar = rightCheck("ChkHeelJaar", 5250, 375);
-  m_chkDef = rightCheck("ChkDef", 5640, 345);
-  connect(m_chkHeelJaar, &QCheckBox::clicked, this, [this](bool on) {
+  m_wholeYear = rightCheck("wholeYear", 5250, 375);
+  m_keepLoggerNames = rightCheck("keepLoggerNames", 5640, 345);
+  connect(m_wholeYear, &QCheckBox::clicked, this, [this](bool on) {
     forward([on](MainWindow& f) {
-      f.ChkHeelJaar.checked = on;
+      f.wholeYear.checked = on;
       f.takeRunOptions();
     });
   });
-  connect(m_chkDef, &QCheckBox::clicked, this, [this](bool on) {
+  connect(m_keepLoggerNames, &QCheckBox::clicked, this, [this](bool on) {
     forward([on](MainWindow& f) {
-      f.ChkDef.checked = on;
+      f.keepLoggerNames.checked = on;
       f.takeRunOptions();
     });
   });
 
-  makeLabel(m_frame2, "", "Comm:", 90, 6120);
-  m_cboCom = new QComboBox(m_frame2);
-  placeTw(m_cboCom, 630, 6090, 975, 315);
-  connect(m_cboCom, &QComboBox::activated, this, [this](int index) {
+  makeLabel(m_countersFrame, "", "Comm:", 90, 6120);
+  m_serialPort = new QComboBox(m_countersFrame);
+  placeTw(m_serialPort, 630, 6090, 975, 315);
+  connect(m_serialPort, &QComboBox::activated, this, [this](int index) {
     if (m_rendering) return;
     forward([index](MainWindow& f) {
-      f.CboCom.listIndex = index;
-      if (index >= 0 && index < static_cast<int>(f.CboCom.items.size()))
-        f.CboCom.text = f.CboCom.items[static_cast<size_t>(index)];
+      f.serialPort.listIndex = index;
+      if (index >= 0 && index < static_cast<int>(f.serialPort.items.size()))
+        f.serialPort.text = f.serialPort.items[static_cast<size_t>(index)];
       f.takeRunOptions();
     });
   });

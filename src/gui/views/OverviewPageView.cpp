@@ -32,7 +32,7 @@ OverviewPageView::OverviewPageView(OverviewPage& state, QWidget* page, Forward f
   m_table->header()->setSectionsMovable(false);
   m_table->header()->setSectionsClickable(true);
   m_table->header()->setSortIndicatorShown(true);
-  m_model = new QtListViewModel(state.LsvOverview, false, this);
+  m_model = new QtListViewModel(state.healthList, false, this);
   m_model->background = [this](int row) {
     const auto& health = m_state.rowHealth;
     return row >= 1 && row <= static_cast<int>(health.size())
@@ -43,35 +43,35 @@ OverviewPageView::OverviewPageView(OverviewPage& state, QWidget* page, Forward f
 
   connect(m_table->header(), &QHeaderView::sectionClicked, this, [this](int section) {
     if (m_rendering) return;
-    m_forward([section](MainWindow& f) { f.LsvOverview_ColumnClick(section + 1); });
+    m_forward([section](MainWindow& f) { f.sortOverview(section + 1); });
   });
   connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {
             if (m_rendering || !current.isValid()) return;
             const int row = current.row() + 1;
-            m_forward([row](MainWindow& f) { f.LsvOverview_Click(row); });
+            m_forward([row](MainWindow& f) { f.chooseOverviewRow(row); });
           });
   connect(m_table, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
     const int row = index.row() + 1;
-    m_forward([row](MainWindow& f) { f.LsvOverview_DblClick(row); });
+    m_forward([row](MainWindow& f) { f.goToOverviewLocation(row); });
   });
 
-  m_lblChart = new QLabel(page);
-  placeTw(m_lblChart, 90, 3360, 10095, 195);
+  m_chartTitle = new QLabel(page);
+  placeTw(m_chartTitle, 90, 3360, 10095, 195);
   m_chart = new QtLineChart(page);
   placeTw(m_chart, 90, 3570, 10095, 2700);
   // The strip's caption stands on its own line: beside the strip, longer captions were cut.
-  m_lblStrip = new QLabel(page);
-  placeTw(m_lblStrip, 90, 6300, 10095, 195);
+  m_stripTitle = new QLabel(page);
+  placeTw(m_stripTitle, 90, 6300, 10095, 195);
   m_strip = new QtCallStrip(page);
   placeTw(m_strip, 90, 6510, 10095, 300);
 }
 
 void OverviewPageView::anchor(QtAnchors& anchors) {
   anchors.add(m_table, {0, 0, 1, 0.5});
-  anchors.add(m_lblChart, {0, 0.5, 1, 0});
+  anchors.add(m_chartTitle, {0, 0.5, 1, 0});
   anchors.add(m_chart, {0, 0.5, 1, 0.5});
-  anchors.add(m_lblStrip, {0, 1, 1, 0});
+  anchors.add(m_stripTitle, {0, 1, 1, 0});
   anchors.add(m_strip, {0, 1, 1, 0});
 }
 
@@ -79,7 +79,7 @@ void OverviewPageView::render() {
   m_rendering = true;
   if (m_model->sync()) {
     // A column is never narrower than its header's text in the window's language.
-    const auto& columns = m_state.LsvOverview.columns;
+    const auto& columns = m_state.healthList.columns;
     for (size_t c = 0; c < columns.size(); ++c) {
       const int column = static_cast<int>(c);
       m_table->setColumnWidth(column,
@@ -88,7 +88,7 @@ void OverviewPageView::render() {
   }
   m_table->header()->setSortIndicator(m_state.sortColumn - 1,
                                       m_state.sortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
-  const int selected = m_state.LsvOverview.selectedRow();
+  const int selected = m_state.healthList.selectedRow();
   const QModelIndex current = m_table->selectionModel()->currentIndex();
   if ((current.isValid() ? current.row() + 1 : 0) != selected) {
     if (selected >= 1 && selected <= m_model->rowCount())
@@ -97,10 +97,10 @@ void OverviewPageView::render() {
     else
       m_table->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
   }
-  render::show(m_lblChart, m_state.lblChart);
-  render::show(m_lblStrip, m_state.lblStrip);
-  m_chart->render(m_state.chtDagen);
-  render::setVisible(m_chart, m_state.chtDagen.visible);
+  render::show(m_chartTitle, m_state.chartTitle);
+  render::show(m_stripTitle, m_state.stripTitle);
+  m_chart->render(m_state.dayChart);
+  render::setVisible(m_chart, m_state.dayChart.visible);
   m_strip->render(m_state.strip);
   m_rendering = false;
 }

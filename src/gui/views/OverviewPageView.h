@@ -35,8 +35,8 @@ class OverviewPageView : public QObject {
   QTreeView* table() const { return m_table; }
   QtLineChart* chart() const { return m_chart; }
   QtCallStrip* strip() const { return m_strip; }
-  QLabel* chartLabel() const { return m_lblChart; }
-  QLabel* stripLabel() const { return m_lblStrip; }
+  QLabel* chartLabel() const { return m_chartTitle; }
+  QLabel* stripLabel() const { return m_stripTitle; }
 
  private:
   OverviewPage& m_state;
@@ -44,9 +44,9 @@ class OverviewPageView : public QObject {
   bool m_rendering = false;
   QTreeView* m_table = nullptr;
   QtListViewModel* m_model = nullptr;
-  QLabel* m_lblChart = nullptr;
+  QLabel* m_chartTitle = nullptr;
   QtLineChart* m_chart = nullptr;
-  QLabel* m_lblStrip = nullptr;
+  QLabel* m_stripTitle = nullptr;
   QtCallStrip* m_strip = nullptr;
 };
 

@@ -60,7 +60,7 @@ void newLocationFromTheToolbar(bool fresh) {
   app.programFolder = folder.dir.path();
   ASSERT_TRUE(readSettings(app));
   MainWindow window(app);
-  window.Form_Load();
+  window.load();
   MainWindowView view(app, window);
   host.onProcessEvents = [&view] { view.render(); };
   // Modal windows open as they do in the program: through the table of views.
@@ -95,8 +95,8 @@ void newLocationFromTheToolbar(bool fresh) {
   EXPECT_TRUE(sawSettings);
   EXPECT_NE(folder.dir.read("DODuveda.ini").find("\r\nnaam=East\r\n"), std::string::npos);
   EXPECT_NE(folder.dir.read("DODuveda.ini").find("\r\nverbinding=4\r\n"), std::string::npos);
-  ASSERT_EQ(view.lsvLokatie()->model()->rowCount(), rows);
-  EXPECT_EQ(view.lsvLokatie()->model()->index(rows - 1, 0).data().toString(), "East (E3)");
+  ASSERT_EQ(view.locationList()->model()->rowCount(), rows);
+  EXPECT_EQ(view.locationList()->model()->index(rows - 1, 0).data().toString(), "East (E3)");
   // A new user is told once how to begin; nothing else asks for an answer.
   EXPECT_EQ(host.boxes.size(), fresh ? 1u : 0u);
 }

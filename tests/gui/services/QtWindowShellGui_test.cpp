@@ -87,10 +87,10 @@ TEST_F(QtStartup, MainShowsTheWindowAndItsFirstActivationRunsFromTheEventLoop) {
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(view->isVisible());
   EXPECT_EQ(view->window(), shell.mainWindow());
-  EXPECT_FALSE((*shell.mainWindow()).sTimerEnabled);
-  (*shell.mainWindow()).lblAccessTime.visible = true;  // activation decides this
+  EXPECT_FALSE((*shell.mainWindow()).trafficTimerOn);
+  (*shell.mainWindow()).accessTimeLabel.visible = true;  // activation decides this
   QTest::qWait(50);
-  EXPECT_FALSE((*shell.mainWindow()).lblAccessTime.visible);
+  EXPECT_FALSE((*shell.mainWindow()).accessTimeLabel.visible);
   EXPECT_EQ(app.settings.analyse.text(), "1");  // forced by the activation
   EXPECT_FALSE(host.ending());
 }
@@ -109,9 +109,9 @@ TEST_F(QtStartup, WithoutAScreenNothingIsShownYetTheFirstActivationStillRuns) {
   MainWindowView* view = unseen.mainView();
   ASSERT_NE(view, nullptr);
   EXPECT_FALSE(view->isVisible());
-  (*unseen.mainWindow()).lblAccessTime.visible = true;  // activation decides this
+  (*unseen.mainWindow()).accessTimeLabel.visible = true;  // activation decides this
   QTest::qWait(50);
-  EXPECT_FALSE((*unseen.mainWindow()).lblAccessTime.visible);
+  EXPECT_FALSE((*unseen.mainWindow()).accessTimeLabel.visible);
   EXPECT_TRUE(withoutScreen.shown.empty());
   EXPECT_FALSE(host.ending());
 }
@@ -133,7 +133,7 @@ TEST_F(QtStartup, SettingsCommandReplacesTheWindowAndTheOldViewGoesAway) {
   QTest::qWait(50);
   EXPECT_TRUE(old.isNull());  // deleted once its handler had returned
   EXPECT_FALSE(host.ending());
-  EXPECT_EQ(fresh->lsvLokatie()->model()->rowCount(), 2);
+  EXPECT_EQ(fresh->locationList()->model()->rowCount(), 2);
 }
 
 TEST_F(QtStartup, AFirstStartLeadsToTheSystemConfigurationInTheRealWindow) {
@@ -142,13 +142,12 @@ TEST_F(QtStartup, AFirstStartLeadsToTheSystemConfigurationInTheRealWindow) {
   ModalCloser closer;
   Main(app);
 
-  EXPECT_EQ(closer.seen,
-            (std::vector<std::string>{"QMessageBox", "QMessageBox", "vz::SettingsDialogView"}));
+  EXPECT_EQ(closer.seen, (std::vector<std::string>{"QMessageBox", "QMessageBox", "vz::SettingsDialogView"}));
   EXPECT_TRUE(folder.dir.exists("VERuzudive.ini"));
   MainWindowView* view = shell.mainView();
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(view->isVisible());
-  EXPECT_EQ(view->lsvLokatie()->model()->rowCount(), 0);
+  EXPECT_EQ(view->locationList()->model()->rowCount(), 0);
   EXPECT_EQ(app.settings.dataFolder, folder.data());
   EXPECT_FALSE(host.ending());
 }
@@ -158,19 +157,19 @@ TEST_F(QtStartup, AboutShowsTheSplashModallyAndAKeyClosesIt) {
   QTest::qWait(30);
   ModalCloser closer;
   closer.closeWithKey = true;
-  (*shell.mainWindow()).lblAccessTime.visible = true;
+  (*shell.mainWindow()).accessTimeLabel.visible = true;
   shell.mainView()->toolAction("Info")->trigger();
   EXPECT_EQ(closer.seen, (std::vector<std::string>{"vz::SplashView"}));
   // Coming back from the dialog activates the main window again.
   QTest::qWait(50);
-  EXPECT_FALSE((*shell.mainWindow()).lblAccessTime.visible);
+  EXPECT_FALSE((*shell.mainWindow()).accessTimeLabel.visible);
 }
 
 TEST_F(QtStartup, CloseButtonEndsTheProgramAndClosesTheWindow) {
   Main(app);
   QTest::qWait(30);
   MainWindowView* view = shell.mainView();
-  QTest::mouseClick(view->cmdSluiten(), Qt::LeftButton);
+  QTest::mouseClick(view->closeButton(), Qt::LeftButton);
   EXPECT_TRUE(host.ending());
   EXPECT_EQ(host.exitCode(), 0);
   EXPECT_FALSE(view->isVisible());

@@ -116,10 +116,10 @@ class MainWindowLinesView : public testing::Test {
     ASSERT_TRUE(readSettings(*app));
     ASSERT_EQ(app->settings.linesAtOnce, 3);
     frm = std::make_unique<MainWindow>(*app);
-    frm->Form_Load();
+    frm->load();
     view = std::make_unique<MainWindowView>(*app, *frm);
     view->show();
-    frm->Form_Activate();
+    frm->activate();
   }
 
   void TearDown() override {
@@ -151,12 +151,12 @@ TEST_F(MainWindowLinesView, StopEndsEveryLineAndEachLocationClosesAsInASerialRun
     lastLook = std::chrono::steady_clock::now();
     for (int nr : {1, 2, 3})
       if (app->run.tally(nr).stored < 1 || app->run.tally(nr).stored >= app->run.tally(nr).files) return;
-    if (!view->cmdStart()->isEnabled()) return;
+    if (!view->startButton()->isEnabled()) return;
     linePids = lineProcessesOf(folder.dir.path());
     stopped = true;
-    QTest::mouseClick(view->cmdStart(), Qt::LeftButton);
+    QTest::mouseClick(view->startButton(), Qt::LeftButton);
   };
-  QTest::mouseClick(view->cmdStart(), Qt::LeftButton);
+  QTest::mouseClick(view->startButton(), Qt::LeftButton);
   host.onProcessEvents = [&] { view->render(); };
 
   const std::string errors = folder.dir.read("veruzudive.log");
@@ -176,22 +176,22 @@ TEST_F(MainWindowLinesView, StopEndsEveryLineAndEachLocationClosesAsInASerialRun
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE(rows[k]);
     const int nr = k + 1;
-    EXPECT_EQ(frm->LsvLokatie.cell(nr, 8), "!");
-    EXPECT_EQ(frm->LsvLokatie.cell(nr, 9), "Stopped: Stopt by hand!");
+    EXPECT_EQ(frm->locationList.cell(nr, 8), "!");
+    EXPECT_EQ(frm->locationList.cell(nr, 9), "Stopped: Stopt by hand!");
     const std::string event = readBytes(folder.data() + rows[k] + "/ZAZEZADA." + codes[k]);
     EXPECT_NE(event.find("Stopt by hand!"), std::string::npos) << event;
     EXPECT_NE(event.find("Closing line"), std::string::npos) << event;
     // What was stored stays, with its backup; the file cut off by the stop is not there.
     const std::vector<std::string> stored = storedFiles(folder.data() + rows[k]);
-    EXPECT_EQ(std::to_string(stored.size()), frm->LsvLokatie.cell(nr, 5));
+    EXPECT_EQ(std::to_string(stored.size()), frm->locationList.cell(nr, 5));
     EXPECT_GE(stored.size(), 1u);
     EXPECT_LT(static_cast<int>(stored.size()), app->run.tally(nr).files);
     for (const std::string& name : stored)
       EXPECT_EQ(readBytes(folder.backup() + name), readBytes(folder.data() + rows[k] + "/" + name)) << name;
   }
   for (int nr : {4, 5}) {
-    EXPECT_EQ(frm->LsvLokatie.cell(nr, 8), "-") << nr << " shows it was not called";
-    EXPECT_EQ(frm->LsvLokatie.cell(nr, 7), "0") << nr;
+    EXPECT_EQ(frm->locationList.cell(nr, 8), "-") << nr << " shows it was not called";
+    EXPECT_EQ(frm->locationList.cell(nr, 7), "0") << nr;
   }
   EXPECT_FALSE(fs::exists(folder.data() + "PortAagain"));
   EXPECT_FALSE(fs::exists(folder.data() + "Later"));
@@ -200,11 +200,11 @@ TEST_F(MainWindowLinesView, StopEndsEveryLineAndEachLocationClosesAsInASerialRun
   // The run is over: the lock is free and the window takes the next Start.
   EXPECT_TRUE(lockIsFree(folder.dir.path()));
   EXPECT_FALSE(app->run.busy);
-  EXPECT_EQ(view->cmdStart()->text().toStdString(), "Start");
-  EXPECT_TRUE(view->cmdStart()->isEnabled());
-  for (int nr = 1; nr <= 5; ++nr) frm->LsvLokatie.setChecked(nr, false);
+  EXPECT_EQ(view->startButton()->text().toStdString(), "Start");
+  EXPECT_TRUE(view->startButton()->isEnabled());
+  for (int nr = 1; nr <= 5; ++nr) frm->locationList.setChecked(nr, false);
   view->render();
-  QTest::mouseClick(view->cmdStart(), Qt::LeftButton);
+  QTest::mouseClick(view->startButton(), Qt::LeftButton);
   EXPECT_EQ(host.boxTexts(), (std::vector<std::string>{"No row selected!"}));
   EXPECT_TRUE(lockIsFree(folder.dir.path()));
 }
@@ -244,12 +244,12 @@ class MainWindowLinesBox : public testing::Test {
     app->lineProgram = VZ_PROGRAM;
     ASSERT_TRUE(readSettings(*app));
     frm = std::make_unique<MainWindow>(*app);
-    frm->Form_Load();
+    frm->load();
     view = std::make_unique<MainWindowView>(*app, *frm);
     hook = host.addEventHook([this] { view->render(); });
     host.setMainWidget(view.get());
     view->show();
-    frm->Form_Activate();
+    frm->activate();
   }
 
   void TearDown() override {
@@ -260,7 +260,7 @@ class MainWindowLinesBox : public testing::Test {
 
   bool allServed() const {
     for (int nr = 1; nr <= 3; ++nr)
-      if (frm->LsvLokatie.cell(nr, 8) != "V") return false;
+      if (frm->locationList.cell(nr, 8) != "V") return false;
     return true;
   }
 
@@ -280,12 +280,12 @@ class MainWindowLinesBox : public testing::Test {
     const int id = host.addEventHook([&] {
       if (pressed) return;
       linePids = lineProcessesOf(folder.dir.path());
-      if (linePids.empty() || !view->cmdSluiten()->isEnabled()) return;
+      if (linePids.empty() || !view->closeButton()->isEnabled()) return;
       pressed = true;
       // From the event loop, not from inside the hook.
-      QTimer::singleShot(0, view.get(), [this] { QTest::mouseClick(view->cmdSluiten(), Qt::LeftButton); });
+      QTimer::singleShot(0, view.get(), [this] { QTest::mouseClick(view->closeButton(), Qt::LeftButton); });
     });
-    QTest::mouseClick(view->cmdStart(), Qt::LeftButton);
+    QTest::mouseClick(view->startButton(), Qt::LeftButton);
     host.removeEventHook(id);
     ASSERT_TRUE(pressed);
   }
@@ -338,7 +338,7 @@ TEST_F(MainWindowLinesBox, YesToCloseStopsTheRunAndClosesOnceTheLinesHaveClosed)
   SCOPED_TRACE(folder.dir.read("veruzudive.log"));
   EXPECT_TRUE(host.ending());
   EXPECT_EQ(host.exitCode(), 0);
-  EXPECT_TRUE(frm->Unloaded);
+  EXPECT_TRUE(frm->closed);
   EXPECT_FALSE(app->run.busy);
   for (const std::string& pid : linePids) EXPECT_FALSE(fs::exists("/proc/" + pid)) << pid << " left behind";
   EXPECT_TRUE(lockIsFree(folder.dir.path()));

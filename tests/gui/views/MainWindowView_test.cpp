@@ -72,7 +72,7 @@ class MainWindowViewTest : public testing::Test {
     app().autoMode = autoMode;
     ASSERT_TRUE(readSettings(app()));
     m_window = std::make_unique<MainWindow>(app());
-    frm().Form_Load();
+    frm().load();
     view = std::make_unique<MainWindowView>(app(), frm());
     view->show();
     host.onProcessEvents = [this] { view->render(); };
@@ -80,8 +80,8 @@ class MainWindowViewTest : public testing::Test {
 
   std::string logText() {
     std::string s;
-    for (int r = 1; r <= frm().LsvLog.rowCount(); ++r)
-      s += frm().LsvLog.cell(r, 1) + " " + frm().LsvLog.cell(r, 2) + "\n";
+    for (int r = 1; r <= frm().runLog.rowCount(); ++r)
+      s += frm().runLog.cell(r, 1) + " " + frm().runLog.cell(r, 2) + "\n";
     return s + "errors: " + folder.dir.read("veruzudive.log");
   }
 
@@ -100,7 +100,7 @@ const std::vector<LocationSpec> kTwo = {{"North", "N1"}, {"South", "S2"}};
 
 TEST_F(MainWindowViewTest, TheWindowInEachLanguage) {
   struct Case {
-    std::string code, page0, frame3, close, firstHeader, logHeader;
+    std::string code, page0, locationFrame, close, firstHeader, logHeader;
     int filesWidth, okWidth;
   };
   const std::vector<Case> cases = {
@@ -116,22 +116,22 @@ TEST_F(MainWindowViewTest, TheWindowInEachLanguage) {
     EXPECT_EQ(view->windowTitle().toStdString(), "VERuzudive");
     EXPECT_EQ(view->pageTabs()->tabText(0).toStdString(), c.page0);
     EXPECT_FALSE(view->pageTabs()->isTabVisible(2));  // no service run
-    EXPECT_EQ(view->frame3()->title().toStdString(), c.frame3);
-    EXPECT_EQ(view->cmdSluiten()->text().toStdString(), c.close);
-    EXPECT_EQ(modelHeaders(view->lsvLokatie()).at(0), c.firstHeader);
-    EXPECT_EQ(modelHeaders(view->lsvLog()).at(0), c.logHeader);
+    EXPECT_EQ(view->locationFrame()->title().toStdString(), c.locationFrame);
+    EXPECT_EQ(view->closeButton()->text().toStdString(), c.close);
+    EXPECT_EQ(modelHeaders(view->locationList()).at(0), c.firstHeader);
+    EXPECT_EQ(modelHeaders(view->runLog()).at(0), c.logHeader);
     // The table's widths, or the header's text where that is wider.
     auto width = [](QTreeView* list, int column, int twips) {
       return std::max(px(twips), list->header()->sectionSizeHint(column));
     };
-    EXPECT_EQ(view->lsvLokatie()->columnWidth(0), width(view->lsvLokatie(), 0, 2200));
-    EXPECT_EQ(view->lsvLokatie()->columnWidth(3), width(view->lsvLokatie(), 3, c.filesWidth));
-    EXPECT_EQ(view->lsvLokatie()->columnWidth(4), width(view->lsvLokatie(), 4, c.okWidth));
-    EXPECT_EQ(view->lsvFileList()->columnWidth(5), width(view->lsvFileList(), 5, 1000));
-    EXPECT_TRUE(view->lsvFileList()->isColumnHidden(3));
+    EXPECT_EQ(view->locationList()->columnWidth(0), width(view->locationList(), 0, 2200));
+    EXPECT_EQ(view->locationList()->columnWidth(3), width(view->locationList(), 3, c.filesWidth));
+    EXPECT_EQ(view->locationList()->columnWidth(4), width(view->locationList(), 4, c.okWidth));
+    EXPECT_EQ(view->fileList()->columnWidth(5), width(view->fileList(), 5, 1000));
+    EXPECT_TRUE(view->fileList()->isColumnHidden(3));
     const std::string tip = view->toolAction("Instellingen")->toolTip().toStdString();
     EXPECT_EQ(tip, c.code == "DL" ? "Systemkonfiguration" : "System configuration");
-    EXPECT_EQ(view->label("lblAccessTime")->text().toStdString(),
+    EXPECT_EQ(view->label("accessTimeLabel")->text().toStdString(),
               c.code == "DL" ? "ÜbergangscZeit" : "TransitionTime:");
   }
   EXPECT_EQ(view->width(), px(10380));
@@ -142,19 +142,19 @@ TEST_F(MainWindowViewTest, TheWindowGrowsFromItsDefaultSizeAndItsListsWithIt) {
   open(kTwo);
   EXPECT_EQ(view->minimumSize(), QSize(px(10380), px(7980)));
   EXPECT_TRUE(view->windowFlags() & Qt::WindowMaximizeButtonHint);
-  const QSize locations = view->lsvLokatie()->size();
-  const QSize files = view->lsvFileList()->size();
-  const QPoint close = view->cmdSluiten()->pos();
+  const QSize locations = view->locationList()->size();
+  const QSize files = view->fileList()->size();
+  const QPoint close = view->closeButton()->pos();
   view->resize(view->width() + 400, view->height() + 300);
-  EXPECT_EQ(view->lsvLokatie()->size(), locations + QSize(400, 150));
-  EXPECT_EQ(view->lsvFileList()->size(), files + QSize(400, 150));
-  EXPECT_EQ(view->cmdSluiten()->pos(), close + QPoint(400, 300));
-  EXPECT_EQ(view->tabLokatie()->geometry().bottom(),
-            view->tabLokatie()->parentWidget()->height() - (px(6975) - px(6405) - px(420)) - 1);
+  EXPECT_EQ(view->locationList()->size(), locations + QSize(400, 150));
+  EXPECT_EQ(view->fileList()->size(), files + QSize(400, 150));
+  EXPECT_EQ(view->closeButton()->pos(), close + QPoint(400, 300));
+  EXPECT_EQ(view->locationTabs()->geometry().bottom(),
+            view->locationTabs()->parentWidget()->height() - (px(6975) - px(6405) - px(420)) - 1);
   // Smaller than the default is not offered; the layout stays the default one.
   view->resize(px(5000), px(4000));
   EXPECT_EQ(view->size(), QSize(px(10380), px(7980)));
-  EXPECT_EQ(view->lsvLokatie()->size(), locations);
+  EXPECT_EQ(view->locationList()->size(), locations);
 }
 
 TEST_F(MainWindowViewTest, AtTheDefaultSizeEachLocationShowsItsNameAndResultAndAFailureIsRed) {
@@ -165,7 +165,7 @@ TEST_F(MainWindowViewTest, AtTheDefaultSizeEachLocationShowsItsNameAndResultAndA
   app().run.tallies[2].reason = "No connection with remote host";
   frm().showRun();
   view->render();
-  QTreeView* list = view->lsvLokatie();
+  QTreeView* list = view->locationList();
   const int result = list->model()->columnCount() - 1;
   EXPECT_EQ(cellText(list, 1, result).rfind("Failed", 0), 0u);
   // The result column starts inside the list's visible width, with room for a word.
@@ -183,10 +183,10 @@ TEST_F(MainWindowViewTest, NoListHeaderIsCutAndNameAndResultAreSeenTogetherInAny
   app().run.tallies[2].result = SessionResult::Failed;
   for (const char* language : {"NL", "UK", "DL", "FR", "IT"}) {
     SCOPED_TRACE(language);
-    frm().Toolbar1_ButtonMenuClick(language);
+    frm().chooseLanguage(language);
     frm().showRun();
     view->render();
-    for (QTreeView* list : {view->lsvLokatie(), view->lsvFileList(), view->lsvLog()}) {
+    for (QTreeView* list : {view->locationList(), view->fileList(), view->runLog()}) {
       const QFontMetrics metrics = list->header()->fontMetrics();
       for (int c = 0; c < list->model()->columnCount(); ++c) {
         if (list->isColumnHidden(c)) continue;
@@ -194,7 +194,7 @@ TEST_F(MainWindowViewTest, NoListHeaderIsCutAndNameAndResultAreSeenTogetherInAny
         EXPECT_GE(list->header()->sectionSize(c), metrics.horizontalAdvance(header)) << header.toStdString();
       }
     }
-    QTreeView* list = view->lsvLokatie();
+    QTreeView* list = view->locationList();
     const int result = list->model()->columnCount() - 1;
     const std::string failed = cellText(list, 1, result);
     EXPECT_LT(list->header()->sectionViewportPosition(result) +
@@ -230,7 +230,7 @@ TEST_F(MainWindowViewTest, ServiceRunShowsTheServicePageAndAnalyseZeroHidesSessi
   app().serviceMode = true;
   ASSERT_TRUE(readSettings(app()));
   m_window = std::make_unique<MainWindow>(app());
-  frm().Form_Load();
+  frm().load();
   view = std::make_unique<MainWindowView>(app(), frm());
   EXPECT_TRUE(view->pageTabs()->isTabVisible(2));
   EXPECT_EQ(view->pageTabs()->tabText(2).toStdString(), "Eventfile (Logger)");
@@ -243,24 +243,24 @@ TEST_F(MainWindowViewTest, TicksComeFromSelecterenOrInAnAutomaticRunFromAutostar
   a.selecteren = "Yes";
   b.autoStart = "yes";
   open({a, b}, "UK", false);
-  EXPECT_TRUE(ticked(view->lsvLokatie(), 0));
-  EXPECT_FALSE(ticked(view->lsvLokatie(), 1));
+  EXPECT_TRUE(ticked(view->locationList(), 0));
+  EXPECT_FALSE(ticked(view->locationList(), 1));
   open({a, b}, "UK", true);
-  EXPECT_FALSE(ticked(view->lsvLokatie(), 0));
-  EXPECT_TRUE(ticked(view->lsvLokatie(), 1));
+  EXPECT_FALSE(ticked(view->locationList(), 0));
+  EXPECT_TRUE(ticked(view->locationList(), 1));
 }
 
 // Two locations with the same code are refused when the list is read, so no two rows are
 // equal any more: the ticked row is the one selected.
 TEST_F(MainWindowViewTest, ATickMadeInTheViewReachesTheWindowAndSelectsItsRow) {
   open({{"Same", "X"}, {"Other", "Y"}, {"Same", "Z"}});
-  QAbstractItemModel* model = view->lsvLokatie()->model();
+  QAbstractItemModel* model = view->locationList()->model();
   ASSERT_TRUE(model->setData(model->index(2, 0), Qt::Checked, Qt::CheckStateRole));
   settle();
-  EXPECT_TRUE(frm().LsvLokatie.checked(3));
-  EXPECT_EQ(frm().LsvLokatie.selectedRow(), 3);
-  EXPECT_TRUE(ticked(view->lsvLokatie(), 2));
-  EXPECT_TRUE(view->lsvLokatie()->selectionModel()->isRowSelected(2, {}));
+  EXPECT_TRUE(frm().locationList.checked(3));
+  EXPECT_EQ(frm().locationList.selectedRow(), 3);
+  EXPECT_TRUE(ticked(view->locationList(), 2));
+  EXPECT_TRUE(view->locationList()->selectionModel()->isRowSelected(2, {}));
 }
 
 TEST_F(MainWindowViewTest, LanguageMenuKeepsRowsAndTicks) {
@@ -271,17 +271,17 @@ TEST_F(MainWindowViewTest, LanguageMenuKeepsRowsAndTicks) {
   view->render();
 
   QAction* nl = nullptr;
-  for (QAction* action : view->taalMenu()->actions())
+  for (QAction* action : view->languageMenu()->actions())
     if (action->text() == "NL") nl = action;
   ASSERT_NE(nl, nullptr);
   nl->trigger();
 
-  EXPECT_EQ(modelHeaders(view->lsvLokatie()).at(0), "Lokatie");
-  EXPECT_EQ(view->cmdSluiten()->text().toStdString(), "Sluiten");
-  EXPECT_EQ(view->lsvLokatie()->model()->rowCount(), 2);
-  EXPECT_TRUE(ticked(view->lsvLokatie(), 0));
-  EXPECT_FALSE(ticked(view->lsvLokatie(), 1));
-  EXPECT_EQ(cellText(view->lsvFileList(), 0, 1), "Failed");
+  EXPECT_EQ(modelHeaders(view->locationList()).at(0), "Lokatie");
+  EXPECT_EQ(view->closeButton()->text().toStdString(), "Sluiten");
+  EXPECT_EQ(view->locationList()->model()->rowCount(), 2);
+  EXPECT_TRUE(ticked(view->locationList(), 0));
+  EXPECT_FALSE(ticked(view->locationList(), 1));
+  EXPECT_EQ(cellText(view->fileList(), 0, 1), "Failed");
   EXPECT_EQ(app().settings.language, "NL");
 }
 
@@ -293,7 +293,7 @@ TEST_F(MainWindowViewTest, DoubleClickOnAFileOpensTheViewerOrSaysTheFileIsMissin
   writeBytes(folder.data() + "north/DF0401.PTM", "101,2026,04,01\r\n");
   app().run.current.files.push_back({.listed = "D0401.PTM", .stored = "DF0401.PTM"});
   app().run.current.files.push_back({.listed = "D0402.PTM", .stored = "-"});
-  frm().TabLokatie.selected = 1;
+  frm().locationTabs.selected = 1;
   view->render();
 
   std::string shownName, shownText;
@@ -303,12 +303,12 @@ TEST_F(MainWindowViewTest, DoubleClickOnAFileOpensTheViewerOrSaysTheFileIsMissin
       shownText = v->content.text;
     }
   };
-  doubleClickRow(view->lsvFileList(), 0);
+  doubleClickRow(view->fileList(), 0);
   EXPECT_EQ(shownName, "DF0401.PTM");
   EXPECT_NE(shownText.find("101,2026,04,01"), std::string::npos);
   EXPECT_TRUE(host.boxes.empty());
 
-  doubleClickRow(view->lsvFileList(), 1);
+  doubleClickRow(view->fileList(), 1);
   EXPECT_EQ(host.modalsShown.size(), 1u);
   EXPECT_EQ(host.boxTexts(), (std::vector<std::string>{"Akte nicht gefunden!"}));
 }
@@ -344,41 +344,41 @@ TEST_F(MainWindowViewRun, StartAndStopThroughTheButton) {
   startSimulator(8);
   realLink = std::make_unique<AsioLoggerLink>(host);
   open({location("north", "N1"), location("south", "S2")}, "UK", false, realLink.get());
-  frm().Form_Activate();
+  frm().activate();
 
   bool stopped = false;
   std::string captionWhileRunning;
   host.onProcessEvents = [&] {
     view->render();
     // Stop as soon as the first file is in and the button is offered.
-    if (!stopped && frm().LsvFileList.rowCount() > 0 && frm().LsvFileList.cell(1, 3) == "V" &&
-        view->cmdStart()->isEnabled()) {
+    if (!stopped && frm().fileList.rowCount() > 0 && frm().fileList.cell(1, 3) == "V" &&
+        view->startButton()->isEnabled()) {
       stopped = true;
-      captionWhileRunning = view->cmdStart()->text().toStdString();
-      QTest::mouseClick(view->cmdStart(), Qt::LeftButton);
+      captionWhileRunning = view->startButton()->text().toStdString();
+      QTest::mouseClick(view->startButton(), Qt::LeftButton);
     }
   };
-  QTest::mouseClick(view->cmdStart(), Qt::LeftButton);
+  QTest::mouseClick(view->startButton(), Qt::LeftButton);
 
   SCOPED_TRACE(logText());
   ASSERT_TRUE(stopped);
   EXPECT_EQ(captionWhileRunning, "Stop");
   EXPECT_FALSE(app().run.busy);
-  EXPECT_EQ(view->cmdStart()->text().toStdString(), "Start");
-  EXPECT_TRUE(view->cmdStart()->isEnabled());
+  EXPECT_EQ(view->startButton()->text().toStdString(), "Start");
+  EXPECT_TRUE(view->startButton()->isEnabled());
   // The first location stopped early; the second was not called.
   int received = 0;
-  for (int r = 1; r <= frm().LsvFileList.rowCount(); ++r) received += frm().LsvFileList.cell(r, 3) == "V";
+  for (int r = 1; r <= frm().fileList.rowCount(); ++r) received += frm().fileList.cell(r, 3) == "V";
   EXPECT_GE(received, 1);
   EXPECT_LT(received, 8);
-  EXPECT_EQ(frm().LsvLokatie.cell(2, 8), "-") << "shows it was not called";
+  EXPECT_EQ(frm().locationList.cell(2, 8), "-") << "shows it was not called";
   EXPECT_TRUE(sim->commands("south").empty());
   bool logged = false;
-  for (int r = 1; r <= frm().LsvLog.rowCount(); ++r) logged |= frm().LsvLog.cell(r, 2) == "Stopt by hand!";
-  int16_t from = frm().ShownTab, to = 1;
+  for (int r = 1; r <= frm().runLog.rowCount(); ++r) logged |= frm().runLog.cell(r, 2) == "Stopt by hand!";
+  int from = frm().shownLocation, to = 1;
   if (!logged) {  // the log of location 1 may already sit in its buffer
-    frm().SetTabInfo(from, to);
-    for (int r = 1; r <= frm().LsvLog.rowCount(); ++r) logged |= frm().LsvLog.cell(r, 2) == "Stopt by hand!";
+    frm().swapShownLocation(from, to);
+    for (int r = 1; r <= frm().runLog.rowCount(); ++r) logged |= frm().runLog.cell(r, 2) == "Stopt by hand!";
   }
   EXPECT_TRUE(logged);
 }
@@ -387,31 +387,31 @@ TEST_F(MainWindowViewRun, TabsShowEachLocationsFilesAfterARunOverTwoLocations) {
   startSimulator(3);
   realLink = std::make_unique<AsioLoggerLink>(host);
   open({location("north", "N1"), location("south", "S2")}, "UK", false, realLink.get());
-  frm().Form_Activate();
-  QTest::mouseClick(view->cmdStart(), Qt::LeftButton);
+  frm().activate();
+  QTest::mouseClick(view->startButton(), Qt::LeftButton);
   ASSERT_FALSE(app().run.busy);
   SCOPED_TRACE(logText());
-  ASSERT_EQ(frm().LsvLokatie.cell(1, 8), "V");
-  ASSERT_EQ(frm().LsvLokatie.cell(2, 8), "V");
-  EXPECT_EQ(view->tabLokatie()->count(), 2);
-  EXPECT_EQ(view->tabLokatie()->currentIndex(), 1);
-  EXPECT_EQ(view->lsvFileList()->model()->rowCount(), 2);  // south: two days
+  ASSERT_EQ(frm().locationList.cell(1, 8), "V");
+  ASSERT_EQ(frm().locationList.cell(2, 8), "V");
+  EXPECT_EQ(view->locationTabs()->count(), 2);
+  EXPECT_EQ(view->locationTabs()->currentIndex(), 1);
+  EXPECT_EQ(view->fileList()->model()->rowCount(), 2);  // south: two days
 
-  QTabBar* tabs = view->tabLokatie();
+  QTabBar* tabs = view->locationTabs();
   QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
   settle();
-  EXPECT_EQ(frm().ShownTab, 1);
-  ASSERT_EQ(view->lsvFileList()->model()->rowCount(), 3);  // north: three days
+  EXPECT_EQ(frm().shownLocation, 1);
+  ASSERT_EQ(view->fileList()->model()->rowCount(), 3);  // north: three days
   for (int r = 0; r < 3; ++r) {
-    EXPECT_EQ(cellText(view->lsvFileList(), r, 2), "V");
-    EXPECT_EQ(cellText(view->lsvFileList(), r, 8), "");  // the FTP column is not kept
+    EXPECT_EQ(cellText(view->fileList(), r, 2), "V");
+    EXPECT_EQ(cellText(view->fileList(), r, 8), "");  // the FTP column is not kept
   }
-  EXPECT_GT(view->lsvLog()->model()->rowCount(), 0);
+  EXPECT_GT(view->runLog()->model()->rowCount(), 0);
 
   QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
   settle();
-  EXPECT_EQ(frm().ShownTab, 2);
-  EXPECT_EQ(view->lsvFileList()->model()->rowCount(), 2);
+  EXPECT_EQ(frm().shownLocation, 2);
+  EXPECT_EQ(view->fileList()->model()->rowCount(), 2);
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ class OverviewPageViewTest : public testing::Test {
     app->autoMode = false;
     ASSERT_TRUE(readSettings(*app));
     window = std::make_unique<MainWindow>(*app);
-    window->Form_Load();
+    window->load();
 
     LocationHealth north{.code = "N1", .name = "North", .lastResult = SessionResult::Served};
     LocationHealth south{.code = "S2", .name = "South", .lastResult = SessionResult::Failed};
@@ -97,7 +97,7 @@ class OverviewPageViewTest : public testing::Test {
           {1, SessionResult::Served}, {2, SessionResult::Stopped}, {3, SessionResult::Failed}};
     };
     source.today = [] { return kToday; };
-    window->Overview.setSource(source);
+    window->overview.setSource(source);
 
     view = std::make_unique<MainWindowView>(*app, *window);
     view->show();
@@ -121,7 +121,7 @@ class OverviewPageViewTest : public testing::Test {
 TEST_F(OverviewPageViewTest, ThePageShowsRowsColouredByHealthAndSortsOnAHeaderClick) {
   EXPECT_EQ(view->pageTabs()->tabText(3).toStdString(), "Overview");
   choosePage(3);
-  ASSERT_EQ(window->SSTab1, MainWindow::kOverviewPage);
+  ASSERT_EQ(window->currentPage, MainWindow::kOverviewPage);
   QTreeView* table = page()->table();
   ASSERT_TRUE(table->isVisible());
   EXPECT_EQ(firstColumn(table), (std::vector<std::string>{"East (E3)", "North (N1)", "South (S2)"}));
@@ -149,7 +149,7 @@ TEST_F(OverviewPageViewTest, ChoosingARowDrawsItsChartWithGapsAndMarksAndItsStri
   QTreeView* table = page()->table();
   QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, rowCentre(table, 2));  // South
   settle();
-  ASSERT_EQ(window->Overview.LsvOverview.selectedRow(), 3);
+  ASSERT_EQ(window->overview.healthList.selectedRow(), 3);
 
   ASSERT_TRUE(page()->chart()->isVisible());
   const auto lines = linesOf(page()->chart());
@@ -175,8 +175,8 @@ TEST_F(OverviewPageViewTest, ADoubleClickSelectsTheLocationOnTheGeneralPage) {
   QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, north);
   settle();
   EXPECT_EQ(view->pageTabs()->currentIndex(), 0);
-  EXPECT_EQ(window->LsvLokatie.selectedRow(), 1);
-  EXPECT_TRUE(view->lsvLokatie()->selectionModel()->isRowSelected(0, {}));
+  EXPECT_EQ(window->locationList.selectedRow(), 1);
+  EXPECT_TRUE(view->locationList()->selectionModel()->isRowSelected(0, {}));
   EXPECT_FALSE(table->isVisible());
 }
 
@@ -189,7 +189,7 @@ namespace {
 TEST_F(OverviewPageViewTest, NoHeaderOrLabelIsCutInAnyLanguage) {
   for (const char* language : {"NL", "UK", "DL", "FR", "IT"}) {
     SCOPED_TRACE(language);
-    window->Toolbar1_ButtonMenuClick(language);
+    window->chooseLanguage(language);
     choosePage(3);
     QTreeView* table = page()->table();
     ASSERT_GT(table->model()->rowCount(), 0);
