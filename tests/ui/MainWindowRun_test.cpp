@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "base/App.h"
 #include "collect/RunOutcome.h"
@@ -100,6 +101,36 @@ class RunControl : public ::testing::Test {
   void failedSession() {
     runLink.reply(0, ReplyType::Nak, "NAK");
     runLink.reply(0, ReplyType::Nak, "NAK");
+  }
+
+  // A program of its own on the fixture's folder and settings, for a case that needs a fresh
+  // host: no box shown yet, the program not ended.
+  struct OwnProgram {
+    RunHost host;
+    ScriptedLink link{host};
+    App app{host, link};
+  };
+  std::unique_ptr<OwnProgram> ownProgram(bool automatic) {
+    auto p = std::make_unique<OwnProgram>();
+    p->app.programFolder = dir.path();
+    p->app.settings = runApp.settings;
+    p->app.autoMode = automatic;
+    return p;
+  }
+  // Brug and Dijk, both started automatically, in an own program whose link serves Brug and
+  // then Dijk, or fails Dijk.
+  void autostartBrugAndDijk(OwnProgram& p, bool dijkFails) {
+    for (int i = 1; i <= 2; ++i) p.app.location(i) = runApp.location(i);
+    p.app.location(1).autoStart = p.app.location(2).autoStart = YesNo::Yes;
+    p.app.locationCount = 2;
+    runLink.script.clear();
+    goodSession("12");
+    if (dijkFails) {
+      failedSession();
+    } else {
+      goodSession("13");
+    }
+    p.link.script = runLink.script;
   }
 
   std::vector<RunHost::Wait> pauses() const {
@@ -447,12 +478,9 @@ TEST_F(RunControl, AutomaticActivationWithAFolderThatCannotBeUsedEndsTheProgram)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.box);
-    RunHost h;
-    ScriptedLink l{h};
-    App a{h, l};
-    a.programFolder = dir.path();
-    a.settings = runApp.settings;
-    a.autoMode = true;
+    const auto own = ownProgram(true);
+    RunHost& h = own->host;
+    App& a = own->app;
     (c.backup ? a.settings.backupDataFolder : a.settings.dataFolder) = c.folder;
     MainWindow w(a);
     w.activate();
@@ -461,7 +489,7 @@ TEST_F(RunControl, AutomaticActivationWithAFolderThatCannotBeUsedEndsTheProgram)
     EXPECT_EQ(h.boxes[0].icon, MsgIcon::Error);
     EXPECT_TRUE(h.ending());
     EXPECT_EQ(h.exitCode, 1);
-    EXPECT_EQ(l.count("Send"), 0);
+    EXPECT_EQ(own->link.count("Send"), 0);
   }
   const std::string log = readBytes(dir.file("veruzudive.log"));
   EXPECT_NE(log.find("FrmComm.Form_Activate "), std::string::npos);
@@ -498,11 +526,9 @@ TEST_F(RunControl, WindowActivationWithAFolderThatCannotBeUsedOffersTheSettings)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.box);
-    RunHost h;
-    ScriptedLink l{h};
-    App a{h, l};
-    a.programFolder = dir.path();
-    a.settings = runApp.settings;
+    const auto own = ownProgram(false);
+    RunHost& h = own->host;
+    App& a = own->app;
     a.settings.language = c.lang;
     (c.backup ? a.settings.backupDataFolder : a.settings.dataFolder) = c.folder;
     bool restarted = false;
@@ -523,7 +549,7 @@ TEST_F(RunControl, WindowActivationWithAFolderThatCannotBeUsedOffersTheSettings)
     if (c.answer == MsgAnswer::No) {
       EXPECT_EQ(h.exitCode, 0);
     }
-    EXPECT_EQ(l.count("Send"), 0);
+    EXPECT_EQ(own->link.count("Send"), 0);
   }
 }
 
@@ -566,26 +592,13 @@ TEST_F(RunControl, AutomaticRunExitStatusAndStandardErrorTellWhatHappened) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    RunHost h;
-    ScriptedLink l{h};
-    App a{h, l};
-    a.programFolder = dir.path();
-    a.settings = runApp.settings;
-    a.autoMode = true;
-    for (int i = 1; i <= 2; ++i) a.location(i) = runApp.location(i);
-    a.location(1).autoStart = a.location(2).autoStart = YesNo::Yes;
-    a.locationCount = 2;
+    const auto own = ownProgram(true);
+    RunHost& h = own->host;
+    App& a = own->app;
+    autostartBrugAndDijk(*own, c.fail);
     MainWindow w(a);
     w.fillLocationList();
     w.fillLocationTabs();
-    runLink.script.clear();
-    goodSession("12");
-    if (c.fail) {
-      failedSession();
-    } else {
-      goodSession("13");
-    }
-    l.script = runLink.script;
     bool sent = false;
     h.onProcessEvents = [&] {
       if (c.signal && !sent && a.run.busy && a.run.location == 1) {
@@ -642,22 +655,13 @@ TEST_F(RunControl, ALockFileDeletedDuringTheRunIsLockedAgainOrStopsTheRun) {
   const std::string pid = std::to_string(::getpid());
   for (const Case& c : {Case{"nobody else", false, 0, "V"}, Case{"another run", true, 3, "-"}}) {
     SCOPED_TRACE(c.what);
-    RunHost h;
-    ScriptedLink l{h};
-    App a{h, l};
-    a.programFolder = dir.path();
-    a.settings = runApp.settings;
-    a.autoMode = true;
-    for (int i = 1; i <= 2; ++i) a.location(i) = runApp.location(i);
-    a.location(1).autoStart = a.location(2).autoStart = YesNo::Yes;
-    a.locationCount = 2;
+    const auto own = ownProgram(true);
+    RunHost& h = own->host;
+    App& a = own->app;
+    autostartBrugAndDijk(*own, false);
     MainWindow w(a);
     w.fillLocationList();
     w.fillLocationTabs();
-    runLink.script.clear();
-    goodSession("12");
-    goodSession("13");
-    l.script = runLink.script;
     RunLock other;
     bool removed = false;
     h.onProcessEvents = [&] {
