@@ -57,7 +57,7 @@ class MainWindowToolbar : public testing::Test {
     shown.install(host);
   }
 
-  MainWindow& frm() { return (*shell.mainWindow()); }
+  MainWindow& mainWindow() { return (*shell.mainWindow()); }
 
   ProgramFolder folder;
   FakeHost host;
@@ -73,30 +73,30 @@ TEST_F(MainWindowToolbar, LanguageMenuSetsPictureAndLanguageAndShowsTheTexts) {
       {"IT", 11, "IT", "Fin"},    {"UK", 2, "UK", "Close"},     {"??", 2, "UK", "Close"}};
   for (const auto& [key, picture, language, close] : cases) {
     SCOPED_TRACE(key);
-    frm().chooseLanguage(key);
-    EXPECT_EQ(frm().toolbar.find("Taal")->picture, picture);
-    EXPECT_EQ(frm().languageButtonPicture, picture);
+    mainWindow().chooseLanguage(key);
+    EXPECT_EQ(mainWindow().toolbar.find("Taal")->picture, picture);
+    EXPECT_EQ(mainWindow().languageButtonPicture, picture);
     EXPECT_EQ(app.settings.language, language);
-    EXPECT_EQ(frm().closeButton.caption, close);
+    EXPECT_EQ(mainWindow().closeButton.caption, close);
   }
   // The choice is not written to the settings file.
   EXPECT_NE(folder.dir.read("VERuzudive.ini").find("LANGUAGE=UK"), std::string::npos);
 }
 
 TEST_F(MainWindowToolbar, SmallCommandsChangeNothingInTheWindow) {
-  frm().runToolbarCommand("Taal");
+  mainWindow().runToolbarCommand("Taal");
   EXPECT_EQ(host.beeps, 1);
 
   for (int page : {0, 1, 2}) {
-    frm().currentPage = page;
+    mainWindow().currentPage = page;
     host.busyPointer = true;
-    frm().runToolbarCommand("Print");
+    mainWindow().runToolbarCommand("Print");
     // Nothing is printed; the pointer goes back to normal on the pages that print.
     EXPECT_EQ(host.busyPointer, page == 2) << page;
   }
-  frm().runToolbarCommand("Help");
-  frm().runToolbarCommand("");
-  frm().runToolbarCommand("Unknown");
+  mainWindow().runToolbarCommand("Help");
+  mainWindow().runToolbarCommand("");
+  mainWindow().runToolbarCommand("Unknown");
   EXPECT_TRUE(host.modalsShown.empty());
   EXPECT_TRUE(host.boxes.empty());
   EXPECT_FALSE(host.ending());
@@ -107,20 +107,20 @@ TEST_F(MainWindowToolbar, InfoShowsTheSplashModallyAndSessionLogTheViewer) {
   shown.also = [&](ModalWindow& w) {
     if (auto* s = dynamic_cast<Splash*>(&w)) version = s->version.caption;
   };
-  frm().runToolbarCommand("Info");
+  mainWindow().runToolbarCommand("Info");
   EXPECT_EQ(shown.count<Splash>(), 1);
   EXPECT_EQ(version, app.version.text());
 
-  frm().runToolbarCommand("SessionLog");
+  mainWindow().runToolbarCommand("SessionLog");
   EXPECT_EQ(shown.count<SessionLogViewer>(), 1);
 }
 
 TEST_F(MainWindowToolbar, LocationsCommandRebuildsRowsTicksTabsAndDropsTheBuffers) {
-  frm().locationList.setChecked(1, false);
-  frm().locationList.setChecked(2, true);
+  mainWindow().locationList.setChecked(1, false);
+  mainWindow().locationList.setChecked(2, true);
   app.run.current.files.push_back({.listed = "D0401.VRQ"});
   int from = 1, to = 2;
-  frm().swapShownLocation(from, to);  // location 1's file row goes into its buffer
+  mainWindow().swapShownLocation(from, to);  // location 1's file row goes into its buffer
 
   LocationSpec east{"East", "E3"};
   east.selecteren = "YES";
@@ -128,18 +128,18 @@ TEST_F(MainWindowToolbar, LocationsCommandRebuildsRowsTicksTabsAndDropsTheBuffer
     if (dynamic_cast<LocationsDialog*>(&w))
       folder.dir.write("DODuveda.ini", locationsIni({{"North", "N1"}, {"South", "S2"}, east}));
   };
-  frm().runToolbarCommand("Lokaties");
+  mainWindow().runToolbarCommand("Lokaties");
 
   EXPECT_EQ(shown.count<LocationsDialog>(), 1);
-  ASSERT_EQ(frm().locationList.rowCount(), 3);
-  EXPECT_FALSE(frm().locationList.checked(1));
-  EXPECT_FALSE(frm().locationList.checked(2));
-  EXPECT_TRUE(frm().locationList.checked(3));
-  EXPECT_EQ(frm().locationTabs.tabs.size(), 3u);
+  ASSERT_EQ(mainWindow().locationList.rowCount(), 3);
+  EXPECT_FALSE(mainWindow().locationList.checked(1));
+  EXPECT_FALSE(mainWindow().locationList.checked(2));
+  EXPECT_TRUE(mainWindow().locationList.checked(3));
+  EXPECT_EQ(mainWindow().locationTabs.tabs.size(), 3u);
   int back = 2, first = 1;
   app.run.current.files.clear();
-  frm().swapShownLocation(back, first);
-  EXPECT_EQ(frm().fileList.rowCount(), 0);  // the buffered row is gone
+  mainWindow().swapShownLocation(back, first);
+  EXPECT_EQ(mainWindow().fileList.rowCount(), 0);  // the buffered row is gone
   EXPECT_TRUE(shell.calls.empty());
 }
 
@@ -157,8 +157,8 @@ TEST_F(MainWindowToolbar, SettingsCommandRestartsStartUpWithAFreshWindowAndTheNe
   EXPECT_TRUE(old->restartPending);
   EXPECT_NE(shell.mainWindow(), old);
   EXPECT_EQ(app.settings.language, "DL");
-  EXPECT_EQ(frm().closeButton.caption, "Schließen");
-  EXPECT_EQ(frm().locationList.rowCount(), 2);
+  EXPECT_EQ(mainWindow().closeButton.caption, "Schließen");
+  EXPECT_EQ(mainWindow().locationList.rowCount(), 2);
   EXPECT_EQ(shell.calls,
             (std::vector<std::string>{"closeMainWindow", "showSplash", "closeSplash", "showMainWindow"}));
 }

@@ -115,16 +115,16 @@ class MainWindowLinesView : public testing::Test {
     app->lineProgram = VZ_PROGRAM;
     ASSERT_TRUE(readSettings(*app));
     ASSERT_EQ(app->settings.linesAtOnce, 3);
-    frm = std::make_unique<MainWindow>(*app);
-    frm->load();
-    view = std::make_unique<MainWindowView>(*app, *frm);
+    mainWindow = std::make_unique<MainWindow>(*app);
+    mainWindow->load();
+    view = std::make_unique<MainWindowView>(*app, *mainWindow);
     view->show();
-    frm->activate();
+    mainWindow->activate();
   }
 
   void TearDown() override {
     view.reset();
-    frm.reset();
+    mainWindow.reset();
   }
 
   TempDir loggers;
@@ -133,7 +133,7 @@ class MainWindowLinesView : public testing::Test {
   FakeHost host;
   NullLink link;
   std::unique_ptr<App> app;
-  std::unique_ptr<MainWindow> frm;
+  std::unique_ptr<MainWindow> mainWindow;
   std::unique_ptr<MainWindowView> view;
 };
 
@@ -176,22 +176,22 @@ TEST_F(MainWindowLinesView, StopEndsEveryLineAndEachLocationClosesAsInASerialRun
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE(rows[k]);
     const int nr = k + 1;
-    EXPECT_EQ(frm->locationList.cell(nr, 8), "!");
-    EXPECT_EQ(frm->locationList.cell(nr, 9), "Stopped: Stopt by hand!");
+    EXPECT_EQ(mainWindow->locationList.cell(nr, 8), "!");
+    EXPECT_EQ(mainWindow->locationList.cell(nr, 9), "Stopped: Stopt by hand!");
     const std::string event = readBytes(folder.data() + rows[k] + "/ZAZEZADA." + codes[k]);
     EXPECT_NE(event.find("Stopt by hand!"), std::string::npos) << event;
     EXPECT_NE(event.find("Closing line"), std::string::npos) << event;
     // What was stored stays, with its backup; the file cut off by the stop is not there.
     const std::vector<std::string> stored = storedFiles(folder.data() + rows[k]);
-    EXPECT_EQ(std::to_string(stored.size()), frm->locationList.cell(nr, 5));
+    EXPECT_EQ(std::to_string(stored.size()), mainWindow->locationList.cell(nr, 5));
     EXPECT_GE(stored.size(), 1u);
     EXPECT_LT(static_cast<int>(stored.size()), app->run.tally(nr).files);
     for (const std::string& name : stored)
       EXPECT_EQ(readBytes(folder.backup() + name), readBytes(folder.data() + rows[k] + "/" + name)) << name;
   }
   for (int nr : {4, 5}) {
-    EXPECT_EQ(frm->locationList.cell(nr, 8), "-") << nr << " shows it was not called";
-    EXPECT_EQ(frm->locationList.cell(nr, 7), "0") << nr;
+    EXPECT_EQ(mainWindow->locationList.cell(nr, 8), "-") << nr << " shows it was not called";
+    EXPECT_EQ(mainWindow->locationList.cell(nr, 7), "0") << nr;
   }
   EXPECT_FALSE(fs::exists(folder.data() + "PortAagain"));
   EXPECT_FALSE(fs::exists(folder.data() + "Later"));
@@ -202,7 +202,7 @@ TEST_F(MainWindowLinesView, StopEndsEveryLineAndEachLocationClosesAsInASerialRun
   EXPECT_FALSE(app->run.busy);
   EXPECT_EQ(view->startButton()->text().toStdString(), "Start");
   EXPECT_TRUE(view->startButton()->isEnabled());
-  for (int nr = 1; nr <= 5; ++nr) frm->locationList.setChecked(nr, false);
+  for (int nr = 1; nr <= 5; ++nr) mainWindow->locationList.setChecked(nr, false);
   view->render();
   QTest::mouseClick(view->startButton(), Qt::LeftButton);
   EXPECT_EQ(host.boxTexts(), (std::vector<std::string>{"No row selected!"}));
@@ -243,24 +243,24 @@ class MainWindowLinesBox : public testing::Test {
     app->programFolder = folder.dir.path();
     app->lineProgram = VZ_PROGRAM;
     ASSERT_TRUE(readSettings(*app));
-    frm = std::make_unique<MainWindow>(*app);
-    frm->load();
-    view = std::make_unique<MainWindowView>(*app, *frm);
+    mainWindow = std::make_unique<MainWindow>(*app);
+    mainWindow->load();
+    view = std::make_unique<MainWindowView>(*app, *mainWindow);
     hook = host.addEventHook([this] { view->render(); });
     host.setMainWidget(view.get());
     view->show();
-    frm->activate();
+    mainWindow->activate();
   }
 
   void TearDown() override {
     host.removeEventHook(hook);
     view.reset();
-    frm.reset();
+    mainWindow.reset();
   }
 
   bool allServed() const {
     for (int nr = 1; nr <= 3; ++nr)
-      if (frm->locationList.cell(nr, 8) != "V") return false;
+      if (mainWindow->locationList.cell(nr, 8) != "V") return false;
     return true;
   }
 
@@ -296,7 +296,7 @@ class MainWindowLinesBox : public testing::Test {
   QtHost host;
   NullLink link;
   std::unique_ptr<App> app;
-  std::unique_ptr<MainWindow> frm;
+  std::unique_ptr<MainWindow> mainWindow;
   std::unique_ptr<MainWindowView> view;
   int hook = 0;
   std::vector<std::string> linePids;
@@ -338,7 +338,7 @@ TEST_F(MainWindowLinesBox, YesToCloseStopsTheRunAndClosesOnceTheLinesHaveClosed)
   SCOPED_TRACE(folder.dir.read("veruzudive.log"));
   EXPECT_TRUE(host.ending());
   EXPECT_EQ(host.exitCode(), 0);
-  EXPECT_TRUE(frm->closed);
+  EXPECT_TRUE(mainWindow->closed);
   EXPECT_FALSE(app->run.busy);
   for (const std::string& pid : linePids) EXPECT_FALSE(fs::exists("/proc/" + pid)) << pid << " left behind";
   EXPECT_TRUE(lockIsFree(folder.dir.path()));

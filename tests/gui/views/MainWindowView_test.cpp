@@ -72,21 +72,21 @@ class MainWindowViewTest : public testing::Test {
     app().autoMode = autoMode;
     ASSERT_TRUE(readSettings(app()));
     m_window = std::make_unique<MainWindow>(app());
-    frm().load();
-    view = std::make_unique<MainWindowView>(app(), frm());
+    mainWindow().load();
+    view = std::make_unique<MainWindowView>(app(), mainWindow());
     view->show();
     host.onProcessEvents = [this] { view->render(); };
   }
 
   std::string logText() {
     std::string s;
-    for (int r = 1; r <= frm().runLog.rowCount(); ++r)
-      s += frm().runLog.cell(r, 1) + " " + frm().runLog.cell(r, 2) + "\n";
+    for (int r = 1; r <= mainWindow().runLog.rowCount(); ++r)
+      s += mainWindow().runLog.cell(r, 1) + " " + mainWindow().runLog.cell(r, 2) + "\n";
     return s + "errors: " + folder.dir.read("veruzudive.log");
   }
 
   App& app() { return *m_app; }
-  MainWindow& frm() { return *m_window; }
+  MainWindow& mainWindow() { return *m_window; }
 
   ProgramFolder folder;
   FakeHost host;
@@ -163,7 +163,7 @@ TEST_F(MainWindowViewTest, AtTheDefaultSizeEachLocationShowsItsNameAndResultAndA
   app().run.tallies[2].mark = LocationMark::Failed;
   app().run.tallies[2].result = SessionResult::Failed;
   app().run.tallies[2].reason = "No connection with remote host";
-  frm().showRun();
+  mainWindow().showRun();
   view->render();
   QTreeView* list = view->locationList();
   const int result = list->model()->columnCount() - 1;
@@ -183,8 +183,8 @@ TEST_F(MainWindowViewTest, NoListHeaderIsCutAndNameAndResultAreSeenTogetherInAny
   app().run.tallies[2].result = SessionResult::Failed;
   for (const char* language : {"NL", "UK", "DL", "FR", "IT"}) {
     SCOPED_TRACE(language);
-    frm().chooseLanguage(language);
-    frm().showRun();
+    mainWindow().chooseLanguage(language);
+    mainWindow().showRun();
     view->render();
     for (QTreeView* list : {view->locationList(), view->fileList(), view->runLog()}) {
       const QFontMetrics metrics = list->header()->fontMetrics();
@@ -208,7 +208,7 @@ TEST_F(MainWindowViewTest, TheWindowOpensWhereItWasClosed) {
   open(kTwo);
   ASSERT_TRUE(WriteWindowPlace(app(), "30 40 900 700"));
   ASSERT_TRUE(readSettings(app()));
-  view = std::make_unique<MainWindowView>(app(), frm());
+  view = std::make_unique<MainWindowView>(app(), mainWindow());
   view->showAndActivate(true);
   EXPECT_EQ(view->size(), QSize(std::max(900, px(10380)), std::max(700, px(7980))));
   view->resize(view->width() + 50, view->height() + 20);
@@ -230,8 +230,8 @@ TEST_F(MainWindowViewTest, ServiceRunShowsTheServicePageAndAnalyseZeroHidesSessi
   app().serviceMode = true;
   ASSERT_TRUE(readSettings(app()));
   m_window = std::make_unique<MainWindow>(app());
-  frm().load();
-  view = std::make_unique<MainWindowView>(app(), frm());
+  mainWindow().load();
+  view = std::make_unique<MainWindowView>(app(), mainWindow());
   EXPECT_TRUE(view->pageTabs()->isTabVisible(2));
   EXPECT_EQ(view->pageTabs()->tabText(2).toStdString(), "Eventfile (Logger)");
   EXPECT_FALSE(view->toolAction("SessionLog")->isVisible());
@@ -257,8 +257,8 @@ TEST_F(MainWindowViewTest, ATickMadeInTheViewReachesTheWindowAndSelectsItsRow) {
   QAbstractItemModel* model = view->locationList()->model();
   ASSERT_TRUE(model->setData(model->index(2, 0), Qt::Checked, Qt::CheckStateRole));
   settle();
-  EXPECT_TRUE(frm().locationList.checked(3));
-  EXPECT_EQ(frm().locationList.selectedRow(), 3);
+  EXPECT_TRUE(mainWindow().locationList.checked(3));
+  EXPECT_EQ(mainWindow().locationList.selectedRow(), 3);
   EXPECT_TRUE(ticked(view->locationList(), 2));
   EXPECT_TRUE(view->locationList()->selectionModel()->isRowSelected(2, {}));
 }
@@ -293,7 +293,7 @@ TEST_F(MainWindowViewTest, DoubleClickOnAFileOpensTheViewerOrSaysTheFileIsMissin
   writeBytes(folder.data() + "north/DF0401.PTM", "101,2026,04,01\r\n");
   app().run.current.files.push_back({.listed = "D0401.PTM", .stored = "DF0401.PTM"});
   app().run.current.files.push_back({.listed = "D0402.PTM", .stored = "-"});
-  frm().locationTabs.selected = 1;
+  mainWindow().locationTabs.selected = 1;
   view->render();
 
   std::string shownName, shownText;
@@ -344,14 +344,14 @@ TEST_F(MainWindowViewRun, StartAndStopThroughTheButton) {
   startSimulator(8);
   realLink = std::make_unique<AsioLoggerLink>(host);
   open({location("north", "N1"), location("south", "S2")}, "UK", false, realLink.get());
-  frm().activate();
+  mainWindow().activate();
 
   bool stopped = false;
   std::string captionWhileRunning;
   host.onProcessEvents = [&] {
     view->render();
     // Stop as soon as the first file is in and the button is offered.
-    if (!stopped && frm().fileList.rowCount() > 0 && frm().fileList.cell(1, 3) == "V" &&
+    if (!stopped && mainWindow().fileList.rowCount() > 0 && mainWindow().fileList.cell(1, 3) == "V" &&
         view->startButton()->isEnabled()) {
       stopped = true;
       captionWhileRunning = view->startButton()->text().toStdString();
@@ -368,17 +368,20 @@ TEST_F(MainWindowViewRun, StartAndStopThroughTheButton) {
   EXPECT_TRUE(view->startButton()->isEnabled());
   // The first location stopped early; the second was not called.
   int received = 0;
-  for (int r = 1; r <= frm().fileList.rowCount(); ++r) received += frm().fileList.cell(r, 3) == "V";
+  for (int r = 1; r <= mainWindow().fileList.rowCount(); ++r)
+    received += mainWindow().fileList.cell(r, 3) == "V";
   EXPECT_GE(received, 1);
   EXPECT_LT(received, 8);
-  EXPECT_EQ(frm().locationList.cell(2, 8), "-") << "shows it was not called";
+  EXPECT_EQ(mainWindow().locationList.cell(2, 8), "-") << "shows it was not called";
   EXPECT_TRUE(sim->commands("south").empty());
   bool logged = false;
-  for (int r = 1; r <= frm().runLog.rowCount(); ++r) logged |= frm().runLog.cell(r, 2) == "Stopt by hand!";
-  int from = frm().shownLocation, to = 1;
+  for (int r = 1; r <= mainWindow().runLog.rowCount(); ++r)
+    logged |= mainWindow().runLog.cell(r, 2) == "Stopt by hand!";
+  int from = mainWindow().shownLocation, to = 1;
   if (!logged) {  // the log of location 1 may already sit in its buffer
-    frm().swapShownLocation(from, to);
-    for (int r = 1; r <= frm().runLog.rowCount(); ++r) logged |= frm().runLog.cell(r, 2) == "Stopt by hand!";
+    mainWindow().swapShownLocation(from, to);
+    for (int r = 1; r <= mainWindow().runLog.rowCount(); ++r)
+      logged |= mainWindow().runLog.cell(r, 2) == "Stopt by hand!";
   }
   EXPECT_TRUE(logged);
 }
@@ -387,12 +390,12 @@ TEST_F(MainWindowViewRun, TabsShowEachLocationsFilesAfterARunOverTwoLocations) {
   startSimulator(3);
   realLink = std::make_unique<AsioLoggerLink>(host);
   open({location("north", "N1"), location("south", "S2")}, "UK", false, realLink.get());
-  frm().activate();
+  mainWindow().activate();
   QTest::mouseClick(view->startButton(), Qt::LeftButton);
   ASSERT_FALSE(app().run.busy);
   SCOPED_TRACE(logText());
-  ASSERT_EQ(frm().locationList.cell(1, 8), "V");
-  ASSERT_EQ(frm().locationList.cell(2, 8), "V");
+  ASSERT_EQ(mainWindow().locationList.cell(1, 8), "V");
+  ASSERT_EQ(mainWindow().locationList.cell(2, 8), "V");
   EXPECT_EQ(view->locationTabs()->count(), 2);
   EXPECT_EQ(view->locationTabs()->currentIndex(), 1);
   EXPECT_EQ(view->fileList()->model()->rowCount(), 2);  // south: two days
@@ -400,7 +403,7 @@ TEST_F(MainWindowViewRun, TabsShowEachLocationsFilesAfterARunOverTwoLocations) {
   QTabBar* tabs = view->locationTabs();
   QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
   settle();
-  EXPECT_EQ(frm().shownLocation, 1);
+  EXPECT_EQ(mainWindow().shownLocation, 1);
   ASSERT_EQ(view->fileList()->model()->rowCount(), 3);  // north: three days
   for (int r = 0; r < 3; ++r) {
     EXPECT_EQ(cellText(view->fileList(), r, 2), "V");
@@ -410,7 +413,7 @@ TEST_F(MainWindowViewRun, TabsShowEachLocationsFilesAfterARunOverTwoLocations) {
 
   QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
   settle();
-  EXPECT_EQ(frm().shownLocation, 2);
+  EXPECT_EQ(mainWindow().shownLocation, 2);
   EXPECT_EQ(view->fileList()->model()->rowCount(), 2);
 }
 
