@@ -52,7 +52,7 @@ struct App {
   // `settings` for this program run only. Empty until the file has been read.
   std::optional<SystemSettings> settingsInFile;
   std::vector<LocationRecord> locations = std::vector<LocationRecord>(kLocationSlots + 1);
-  int16_t locationCount = 0;
+  int locationCount = 0;
   bool locationListReadFailed = false;            // the last read of the location list stopped early
   bool locationListKeptAside = false;             // ... and its file has been kept aside already
   std::string locationListFailure;                // ... and why

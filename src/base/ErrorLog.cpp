@@ -49,7 +49,7 @@ void WriteErrorLogOnly(App& app, const std::string& message) {
   appendLogLine(app, message);
 }
 
-std::string ErrorText(App& app, int16_t) {
+std::string ErrorText(App& app) {
   return app.lastError;
 }
 

@@ -27,7 +27,7 @@ bool appendErrorLog(App& app, const std::string& message, std::error_code& ec);
 void tellUnanswered(App& app, const std::string& text);
 
 // The description of the error currently recorded (empty when there is none).
-std::string ErrorText(App& app, int16_t unused = 0);
+std::string ErrorText(App& app);
 
 // Records an error description for ErrorText and returns "<where>  <description>".
 std::string failureText(App& app, const std::string& where, const std::string& description);

@@ -29,13 +29,13 @@ struct LocationRecord {
   Choice<MailWhen> reportWhen1 = MailWhen::Always;
   Choice<MailWhen> reportWhen2 = MailWhen::Always;
   std::string channelMask = std::string(65, '1');  // not in the file
-  int16_t serialPort = 1;
+  int serialPort = 1;
   Choice<OnOff> uploadOn = OnOff::Off;
   std::string uploadUrl;
   std::string uploadUser;
   std::string uploadPassword;
   Choice<OnOff> deleteAfterUpload = OnOff::Off;
-  int16_t timeOffset = 0;
+  int timeOffset = 0;
   std::string backupFolder;
   std::string uploadKeyFile;  // SFTP: the private key to log in with; empty: the password
 

@@ -17,7 +17,7 @@ LineFields splitFields(std::string_view text) {
   // One allocation for the fields instead of one per doubling: count files have many lines.
   out.fields.reserve(std::min<size_t>(static_cast<size_t>(std::count(line.begin(), line.end(), ',')) + 1,
                                       LineFields::kKeptFields));
-  int32_t j = 0;
+  int j = 0;
   size_t start = 0;
   while (start < line.size()) {
     const size_t comma = line.find(',', start);
@@ -27,8 +27,9 @@ LineFields splitFields(std::string_view text) {
     if (comma == std::string::npos) break;
     start = comma + 1;
   }
-  // A line of more than 32767 fields cannot be counted in 16 bits; it stays at the top.
-  out.last = static_cast<int16_t>(std::min<int32_t>(j - 1, INT16_MAX));
+  // The count is a 16-bit one, as the original kept it: a line of more than 32767 fields
+  // stays at the top.
+  out.last = std::min(j - 1, int{INT16_MAX});
   return out;
 }
 

@@ -12,7 +12,7 @@ namespace vz {
 struct LineFields {
   static constexpr size_t kKeptFields = 76;
   std::vector<std::string> fields;
-  int16_t last = -1;  // index of the last field, -1 for none
+  int last = -1;  // index of the last field, -1 for none
 
   // Field `index`, or "" past the kept fields.
   const std::string& operator[](size_t index) const;

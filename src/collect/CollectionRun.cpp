@@ -126,34 +126,33 @@ void CollectionRun::mailHeldReports() {
   }
 }
 
-bool CollectionRun::serveLocation(int i) {
+bool CollectionRun::serveLocation(int nr) {
   App& app = m_app;
   RunModel& run = app.run;
-  const auto nr = static_cast<int16_t>(i);
 
   // Boxes raised during the turn name the location and do not wait for the operator.
   struct Serving {
     Host& host;
     ~Serving() { host.setRunLocation({}); }
   } serving{app.host};
-  app.host.setRunLocation(app.location(i).name);
+  app.host.setRunLocation(app.location(nr).name);
   app.locationError = false;
   app.reportText.clear();
-  m_window.showLocation(i);
+  m_window.showLocation(nr);
   run.location = nr;
-  run.tally(i).calls = 0;
-  run.tally(i).mark = LocationMark::Open;
-  run.tally(i).attempt = run.retryRound;
+  run.tally(nr).calls = 0;
+  run.tally(nr).mark = LocationMark::Open;
+  run.tally(nr).attempt = run.retryRound;
   app.currentCode.clear();
 
-  StartConnect(app, nr);
+  StartConnect(app, static_cast<int16_t>(nr));
   if (programEnded()) return false;
   // Judged on the session: a dead channel the analysis finds later is the data's
   // news (mailed), not a location the program failed to serve.
-  noteOutcome(i);
+  noteOutcome(nr);
 
   DeliveryOutcome delivered;
-  const LocationTurn turn{app, i, delivered};
+  const LocationTurn turn{app, nr, delivered};
   for (const auto& step : m_steps) {
     step->run(turn);
     if (programEnded()) return false;

@@ -132,13 +132,13 @@ bool parseNumber(const std::string& text, double& number) {
   return true;
 }
 
-bool roundToInt16(double number, int16_t& result) {
+bool roundToFileNumber(double number, int& result) {
   if (!std::isfinite(number)) return false;
   double whole = std::floor(number);
   const double fraction = number - whole;
   if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
   if (whole < INT16_MIN || whole > INT16_MAX) return false;
-  result = static_cast<int16_t>(whole);
+  result = static_cast<int>(whole);
   return true;
 }
 

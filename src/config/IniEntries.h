@@ -30,9 +30,9 @@ bool splitKeyLine(const std::string& entry, std::string& key, std::string& value
 // fraction and exponent, no spaces inside. False when the text is not such a number.
 bool parseNumber(const std::string& text, double& number);
 
-// Rounds to the nearest whole number, a half to the even neighbour, and checks the 16-bit
-// range. False when the number does not fit.
-bool roundToInt16(double number, int16_t& result);
+// Rounds to the nearest whole number, a half to the even neighbour. The files' numbers are
+// 16-bit, as the original program read them: false when the number is outside that range.
+bool roundToFileNumber(double number, int& result);
 
 // Line breaks would split a value over two lines of the written file; they become spaces.
 std::string singleLine(std::string value);

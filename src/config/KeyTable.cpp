@@ -23,13 +23,13 @@ bool isSectionLine(const std::string& text, const IniLayout& layout) {
   return layout.sectionNeedsBothBrackets ? open && close : open || close;
 }
 
-bool storeInt16(const std::string& key, const std::string& value, int16_t& out, KeyReadContext& context) {
+bool storeWholeNumber(const std::string& key, const std::string& value, int& out, KeyReadContext& context) {
   double number = 0;
   if (!parseNumber(value, number)) {
     context.failure = context.lineFailure(key + " value \"" + value + "\" is not a number");
     return false;
   }
-  if (!roundToInt16(number, out)) {
+  if (!roundToFileNumber(number, out)) {
     context.failure = context.lineFailure(key + " value \"" + value + "\" is out of range");
     return false;
   }
@@ -60,8 +60,8 @@ bool storeKey(Read& record, const KeySpec<Read, Written>& spec, const std::strin
                                  record.*field = value;
                                  return true;
                                },
-                               [&](int16_t Read::*field) {
-                                 return storeInt16(upperAscii(spec.key), value, record.*field, context);
+                               [&](int Read::*field) {
+                                 return storeWholeNumber(upperAscii(spec.key), value, record.*field, context);
                                },
                                [&]<typename Code>(Choice<Code> Read::*field) {
                                  record.*field = Choice<Code>::parse(value);
@@ -79,7 +79,7 @@ std::string keyLines(const Written& record, std::span<const KeySpec<Read, Writte
   for (const auto& spec : table) {
     const std::string value = std::visit(
         Overloaded{[&](std::string Written::*field) { return record.*field; },
-                   [&](int16_t Written::*field) { return std::to_string(record.*field); },
+                   [&](int Written::*field) { return std::to_string(record.*field); },
                    [&](bool Written::*field) { return std::string(record.*field ? "1" : "0"); },
                    [&](Choice<YesNo> Written::*field) { return writtenText(record.*field); },
                    [&]<typename Code>(Choice<Code> Written::*field) { return (record.*field).text(); }},

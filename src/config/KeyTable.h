@@ -27,14 +27,14 @@ struct KeyReadContext {
 // The field one key fills when read. A key whose value needs more than a plain store names
 // a function of its own, which returns false with the context's failure set.
 template <typename Record>
-using ReadField = std::variant<std::string Record::*, int16_t Record::*, Choice<LinkType> Record::*,
+using ReadField = std::variant<std::string Record::*, int Record::*, Choice<LinkType> Record::*,
                                Choice<OnOff> Record::*, Choice<MailWhen> Record::*, Choice<YesNo> Record::*,
                                bool (*)(Record&, const std::string&, KeyReadContext&)>;
 
 // The field a key's value is written from.
 template <typename Record>
 using WrittenField =
-    std::variant<std::string Record::*, int16_t Record::*, bool Record::*, Choice<LinkType> Record::*,
+    std::variant<std::string Record::*, int Record::*, bool Record::*, Choice<LinkType> Record::*,
                  Choice<OnOff> Record::*, Choice<MailWhen> Record::*, Choice<YesNo> Record::*>;
 
 // Which missing-key marker a key clears when it is read.

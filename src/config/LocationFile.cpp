@@ -141,8 +141,8 @@ class LocationLines : public IniLineHandler {
   // location beyond the last slot ends the reading, so the first 512 locations stay loaded
   // and a 513th section without keys changes nothing.
   int32_t sections = 0;
-  int32_t slot = 0;    // the slot the current section fills
-  int32_t loaded = 0;  // slots filled by the sections before it
+  int slot = 0;    // the slot the current section fills
+  int loaded = 0;  // slots filled by the sections before it
   Markers markers;
   CutCheck cut;
 
@@ -151,7 +151,7 @@ class LocationLines : public IniLineHandler {
     finishSection(entry.line - 1);
     ++sections;
     slot = loaded + 1;
-    m_app.locationCount = static_cast<int16_t>(std::min<int32_t>(slot, kLocationSlots));
+    m_app.locationCount = std::min(slot, kLocationSlots);
     m_sectionLine = entry.line;
     m_sectionHasKeys = false;
     m_sectionDropped = false;
@@ -200,7 +200,7 @@ class LocationLines : public IniLineHandler {
   void cutOffLocation(const IniEntry& lastEntry, KeyReadContext& context) {
     const std::string name = m_app.location(slot).name;
     m_app.location(slot) = LocationRecord{};
-    m_app.locationCount = static_cast<int16_t>(slot - 1);
+    m_app.locationCount = slot - 1;
     m_sectionDropped = true;
     context.failure =
         context.lineFailure(lastEntry, "the file ends in the middle of location " + std::to_string(sections) +
@@ -248,7 +248,7 @@ class LocationLines : public IniLineHandler {
     m_app.refusedLocations.push_back(std::move(refused));
     cut.dropLast();
     loc = LocationRecord{};
-    m_app.locationCount = static_cast<int16_t>(loaded);
+    m_app.locationCount = loaded;
   }
 
   std::string sectionLines(int lastLine) const {

@@ -5,7 +5,7 @@
 
 namespace vz {
 
-std::optional<int16_t> wholeNumberIn(const std::string& text, NumberRange range) {
+std::optional<int> wholeNumberIn(const std::string& text, NumberRange range) {
   const size_t first = text.find_first_not_of(" \t");
   if (first == std::string::npos) return std::nullopt;
   const std::string digits = text.substr(first, text.find_last_not_of(" \t") - first + 1);
@@ -16,7 +16,7 @@ std::optional<int16_t> wholeNumberIn(const std::string& text, NumberRange range)
   if (value.size() > 5) return std::nullopt;
   const int number = std::stoi(value);
   if (number < range.min || number > range.max) return std::nullopt;
-  return static_cast<int16_t>(number);
+  return number;
 }
 
 }  // namespace vz

@@ -8,8 +8,8 @@ namespace vz {
 
 // The whole numbers a number setting may hold.
 struct NumberRange {
-  int16_t min = 0;
-  int16_t max = 0;
+  int min = 0;
+  int max = 0;
 };
 
 // Days without new data before a location counts as stale; 0 switches alerts off.
@@ -22,6 +22,6 @@ inline constexpr NumberRange kRetryWaitRange{0, 240};
 
 // A typed setting as a whole number inside its range: digits only, blanks around them
 // allowed. Nothing for a sign, a fraction, an empty text or a number outside the range.
-std::optional<int16_t> wholeNumberIn(const std::string& text, NumberRange range);
+std::optional<int> wholeNumberIn(const std::string& text, NumberRange range);
 
 }  // namespace vz

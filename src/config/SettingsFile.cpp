@@ -31,7 +31,7 @@ bool storeRepeatCounts(SystemSettings& s, const std::string& value, KeyReadConte
                                                        ". Higher then 255 not correct! > Changed to 1");
     number = 1;
   }
-  if (!roundToInt16(number, s.fetchPasses)) {
+  if (!roundToFileNumber(number, s.fetchPasses)) {
     context.failure = context.lineFailure("REPEATCOUNTS value \"" + value + "\" is out of range");
     return false;
   }

@@ -23,14 +23,14 @@ struct SettingsValues {
   std::string smtpPassword;
   std::string mailFrom;
   std::string mailSubject;
-  int16_t staleDays = 2;
+  int staleDays = 2;
   std::string alertAddress;
-  int16_t linesAtOnce = 1;
+  int linesAtOnce = 1;
   std::string statusFolder = "status";
   std::string metricsFolder;
-  int16_t keepDays = 0;
-  int16_t retryRounds = 0;
-  int16_t retryWaitMinutes = 5;
+  int keepDays = 0;
+  int retryRounds = 0;
+  int retryWaitMinutes = 5;
   std::string windowPlace;
 
   bool operator==(const SettingsValues&) const = default;

@@ -24,8 +24,8 @@ int64_t clamp32(int64_t v) {
 }
 }  // namespace
 
-void AnalyseFile(App& app, const std::string& folder, const std::string& fileName, int16_t ts,
-                 int16_t threshold, int16_t nr) {
+void AnalyseFile(App& app, const std::string& folder, const std::string& fileName, int ts, int threshold,
+                 int nr) {
   try {
     const int32_t limit = threshold == 0 ? 50 : threshold;
     // Totals are kept within 32 bits: an addition that would pass the limit stops at it.

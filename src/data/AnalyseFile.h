@@ -8,7 +8,7 @@ namespace vz {
 struct App;
 
 // Zero-count analysis of one data file; results go to the session log.
-void AnalyseFile(App& app, const std::string& folder, const std::string& fileName, int16_t ts,
-                 int16_t threshold, int16_t nr);
+void AnalyseFile(App& app, const std::string& folder, const std::string& fileName, int ts, int threshold,
+                 int nr);
 
 }  // namespace vz

@@ -27,11 +27,12 @@ const Text5 kSuffix{" wordt gekopieerd", " now copying", " jetzt kopierend", " m
 
 constexpr const char* kWhere = "MainLogger.CopyBestanden";
 
-int16_t wholeNumber16(const std::string& text, const char* what) {
+// A location's number settings are 16-bit in the list, as the original kept them.
+int wholeNumber16(const std::string& text, const char* what) {
   const auto v = parseWholeNumber(text);
   if (!v || *v < INT16_MIN || *v > INT16_MAX)
     throw std::runtime_error(std::string(what) + " is not a number: " + text);
-  return static_cast<int16_t>(*v);
+  return static_cast<int>(*v);
 }
 
 // The location's own backup folder, else the system's; made when missing. Empty when

@@ -142,7 +142,7 @@ class Upload {
 
 }  // namespace
 
-DeliveryResult FtpUpload(App& app, int16_t nr) {
+DeliveryResult FtpUpload(App& app, int nr) {
   Uploader* uploader = app.uploader;
   DeliveryResult result;
   try {

@@ -20,7 +20,7 @@ DeliveryResult notConfigured(App& app, const std::string& line) {
 
 }  // namespace
 
-DeliveryResult MailResult(App& app, int16_t nr, const std::string& recipient) {
+DeliveryResult MailResult(App& app, int nr, const std::string& recipient) {
   const SystemSettings& s = app.settings;
   if (s.smtpServer.empty()) return notConfigured(app, "No SMTPserver configured");
   if (s.mailFrom.empty()) return notConfigured(app, "No replay address configured");

@@ -10,6 +10,6 @@ namespace vz {
 struct App;
 
 // Mails ReportText of location nr to one address through app.mailer.
-DeliveryResult MailResult(App& app, int16_t nr, const std::string& recipient);
+DeliveryResult MailResult(App& app, int nr, const std::string& recipient);
 
 }  // namespace vz

@@ -22,10 +22,10 @@ class Printer {
   virtual void setSourceFile(const std::string& path) = 0;
 
   virtual bool setOrientation(PageOrientation orientation) = 0;
-  virtual bool setFontSize(int16_t points) = 0;
+  virtual bool setFontSize(int points) = 0;
   virtual bool setFontBold(bool bold) = 0;
-  virtual bool setCurrentX(int16_t x) = 0;
-  virtual bool setCurrentY(int16_t y) = 0;
+  virtual bool setCurrentX(int x) = 0;
+  virtual bool setCurrentY(int y) = 0;
   virtual bool setScaleLeft(int32_t left) = 0;
   // Prints the text with its top-left corner at the current position.
   virtual bool print(const std::string& text) = 0;

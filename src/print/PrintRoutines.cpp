@@ -13,7 +13,7 @@ const Text5 kDateWord{
 const Text5 kPageWord{"Blad ", "Page ", "Seite ", "Page ", "Pagina "};
 }  // namespace
 
-void PrintText(Printer& printer, int16_t x, int16_t y, const std::string& text, int16_t size, bool bold) {
+void PrintText(Printer& printer, int x, int y, const std::string& text, int size, bool bold) {
   printer.setFontSize(size);
   printer.setFontBold(bold);
   printer.setCurrentX(x);
@@ -21,7 +21,7 @@ void PrintText(Printer& printer, int16_t x, int16_t y, const std::string& text, 
   printer.print(text);
 }
 
-void PrintPageFooter(App& app, Printer& printer, int16_t page) {
+void PrintPageFooter(App& app, Printer& printer, int page) {
   const std::string& lang = app.settings.language;
   printer.setScaleLeft(0);
   PrintText(printer, 600, 15600, kDateWord.in(lang) + formatDdMmYyyy(app.host.now()), 8, false);

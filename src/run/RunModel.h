@@ -28,7 +28,7 @@ struct StepProgress {
 struct RunModel {
   // ---- the run ------------------------------------------------------------------
   bool busy = false;           // cleared by a stop; the run sees it at its next check
-  int16_t location = 0;        // location being served, 0 before the first
+  int location = 0;            // location being served, 0 before the first
   std::string stopText;        // the connection-log line of the stop that ended the run
   bool startAllowed = true;    // Start (or Stop while a run is busy)
   bool closeAllowed = true;    // closing the program

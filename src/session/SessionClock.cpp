@@ -135,7 +135,7 @@ Next clockPhase(Session& s) {
 // mistake in the location list; no time is formed and the clock is left alone.
 bool OffsetNow(App& app, int16_t nr, DateTime& result) {
   try {
-    const int16_t offset = app.location(nr).timeOffset;
+    const int offset = app.location(nr).timeOffset;
     if (offset <= -24 || offset >= 24) {
       WriteErrorLog(app, "Wrong Timeoffset: " + std::to_string(offset));
       return false;

@@ -52,7 +52,7 @@ TEST_F(ErrorLog, FailureTextRecordsTheDescriptionForErrorText) {
   EXPECT_EQ(ErrorText(app), "");
   EXPECT_EQ(failureText(app, "MainConnect.SplitRegel", "out of memory"),
             "MainConnect.SplitRegel  out of memory");
-  EXPECT_EQ(ErrorText(app, 5), "out of memory");
+  EXPECT_EQ(ErrorText(app), "out of memory");
 }
 
 }  // namespace

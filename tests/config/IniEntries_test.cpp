@@ -55,7 +55,7 @@ TEST(IniEntries, NumbersRoundHalfToEvenWithinSixteenBits) {
     std::string text;
     bool number;
     bool fits;
-    int16_t value;
+    int value;
   };
   const Case cases[] = {
       {"3", true, true, 3},         {"-2", true, true, -2},         {"+4", true, true, 4},
@@ -70,8 +70,8 @@ TEST(IniEntries, NumbersRoundHalfToEvenWithinSixteenBits) {
     double n = 0;
     ASSERT_EQ(parseNumber(c.text, n), c.number) << c.text;
     if (!c.number) continue;
-    int16_t v = -99;
-    ASSERT_EQ(roundToInt16(n, v), c.fits) << c.text;
+    int v = -99;
+    ASSERT_EQ(roundToFileNumber(n, v), c.fits) << c.text;
     if (c.fits) {
       EXPECT_EQ(v, c.value) << c.text;
     }

@@ -20,7 +20,7 @@ bool RecordingPrinter::setOrientation(PageOrientation o) {
   return true;
 }
 
-bool RecordingPrinter::setFontSize(int16_t points) {
+bool RecordingPrinter::setFontSize(int points) {
   if (fails("fontSize")) return false;
   m_size = points;
   return true;
@@ -31,12 +31,12 @@ bool RecordingPrinter::setFontBold(bool bold) {
   return true;
 }
 
-bool RecordingPrinter::setCurrentX(int16_t x) {
+bool RecordingPrinter::setCurrentX(int x) {
   m_x = x;
   return true;
 }
 
-bool RecordingPrinter::setCurrentY(int16_t y) {
+bool RecordingPrinter::setCurrentY(int y) {
   m_y = y;
   return true;
 }

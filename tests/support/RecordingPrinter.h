@@ -44,10 +44,10 @@ class RecordingPrinter : public Printer {
 
   void setSourceFile(const std::string& path) override;
   bool setOrientation(PageOrientation o) override;
-  bool setFontSize(int16_t points) override;
+  bool setFontSize(int points) override;
   bool setFontBold(bool bold) override;
-  bool setCurrentX(int16_t x) override;
-  bool setCurrentY(int16_t y) override;
+  bool setCurrentX(int x) override;
+  bool setCurrentY(int y) override;
   bool setScaleLeft(int32_t left) override;
   bool print(const std::string& text) override;
   bool newPage() override;

@@ -25,7 +25,7 @@ class MailStep : public LocationStep {
     if (address.empty() || app.run.retryFollows(nr)) return;
     const bool hadError = app.locationError || app.run.tally(nr).attempt > 0;
     if (when == MailWhen::Always || (when == MailWhen::OnError && hadError))
-      turn.delivered.mail(MailResult(app, static_cast<int16_t>(nr), address));
+      turn.delivered.mail(MailResult(app, nr, address));
   }
 
  private:

@@ -15,7 +15,7 @@ class UploadStep : public LocationStep {
     App& app = turn.app;
     const int nr = turn.nr;
     if (app.run.tally(nr).mark == LocationMark::Failed || app.location(nr).uploadOn != OnOff::On) return;
-    turn.delivered.upload(FtpUpload(app, static_cast<int16_t>(nr)));
+    turn.delivered.upload(FtpUpload(app, nr));
   }
 };
 

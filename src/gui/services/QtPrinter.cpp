@@ -41,7 +41,7 @@ bool QtPrinter::setOrientation(PageOrientation orientation) {
   return true;
 }
 
-bool QtPrinter::setFontSize(int16_t points) {
+bool QtPrinter::setFontSize(int points) {
   if (points <= 0) return fail("invalid font size " + std::to_string(points));
   m_size = points;
   return true;
@@ -52,12 +52,12 @@ bool QtPrinter::setFontBold(bool bold) {
   return true;
 }
 
-bool QtPrinter::setCurrentX(int16_t x) {
+bool QtPrinter::setCurrentX(int x) {
   m_x = x;
   return true;
 }
 
-bool QtPrinter::setCurrentY(int16_t y) {
+bool QtPrinter::setCurrentY(int y) {
   m_y = y;
   return true;
 }
