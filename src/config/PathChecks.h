@@ -27,7 +27,8 @@ std::string folderProblem(const std::string& folder);
 // False with `ec` set when no file can be made in the folder.
 bool folderWritable(const std::string& folder, std::error_code& ec);
 
-// Key filters for typed characters: the code to use, 0 to swallow the key.
+// Key filters for typed characters, each a UTF-16 code unit: the code to use, 0 to swallow
+// the key.
 uint16_t KeyFilterPhone(uint16_t code);
 uint16_t KeyFilterIP(uint16_t code);
 uint16_t KeyFilterDigits(uint16_t code);

@@ -161,7 +161,7 @@ void MainWindow::showReport(const LocationReport& report) {
     showRun();
     return;
   }
-  run.location = static_cast<int16_t>(report.nr);
+  run.location = report.nr;
   run.current = report.progress;
   run.counters = report.counters;
   run.texts = report.texts;

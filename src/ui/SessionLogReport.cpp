@@ -27,11 +27,11 @@ const Text5 kSavedAsFile{
     "Nessuna stampante \xC3\xA8 configurata. Il rapporto \xC3\xA8 stato salvato come:\n"};
 const Text5 kFileWord{"Bestand:  ", "File:  ", "Datenblock:  ", "Dossier:  ", "Lima:  "};
 
-// The print routines place text in 16-bit twips and number pages in 16 bits: a report runs
-// to the last page number and then stops with "Overflow".
-constexpr int16_t kBodyTop = 1500;
-constexpr int16_t kBodyBottom = 15000;
-constexpr int16_t kLineHeight = 180;
+// Pages are numbered in 16 bits, as the original printed them: a report runs to the last
+// page number and then stops with "Overflow".
+constexpr int kBodyTop = 1500;
+constexpr int kBodyBottom = 15000;
+constexpr int kLineHeight = 180;
 constexpr int32_t kBodyScaleLeft = -1000;
 
 }  // namespace
@@ -59,12 +59,12 @@ void PrintSessionLog(App& app, Printer* printer, const std::string& name, const 
   PrintText(p, 800, 800, kFileWord.in(lang) + fileName, 10, false);
 
   if (!p.setScaleLeft(kBodyScaleLeft)) return stop(p.lastError());
-  int16_t y = kBodyTop;
-  int16_t page = 1;
+  int y = kBodyTop;
+  int page = 1;
   for (const ListRow& row : rows.rows()) {
     if (const char* mark = SessionLogViewer::symbolMark(row.icon)) PrintText(p, 1, y, mark, 8, true);
     PrintText(p, 400, y, row.text(), 8, false);
-    y = static_cast<int16_t>(y + kLineHeight);
+    y += kLineHeight;
     if (y > kBodyBottom) {
       PrintPageFooter(app, p, page);
       if (page == INT16_MAX) return stop("Overflow");
