@@ -129,16 +129,16 @@ class RunDelivery : public ::testing::Test {
     window->fillLocationTabs();
   }
 
-  MainWindow& frm() { return *window; }
-  std::string status(int row) { return frm().locationList.cell(row, 8); }
-  std::string result(int row) { return frm().locationList.cell(row, 9); }
+  MainWindow& mainWindow() { return *window; }
+  std::string status(int row) { return mainWindow().locationList.cell(row, 8); }
+  std::string result(int row) { return mainWindow().locationList.cell(row, 9); }
   std::string eventFile(const std::string& name, const std::string& code) {
     return readBytes(prog.file("data/" + name + "/ZAZEZADA." + code));
   }
   // The FTP column of the file rows on display, by listed name.
   std::map<std::string, std::string> ftpMarks() {
     std::map<std::string, std::string> out;
-    for (const auto& r : frm().fileList.rows()) out[r.cell(1)] = r.cell(9);
+    for (const auto& r : mainWindow().fileList.rows()) out[r.cell(1)] = r.cell(9);
     return out;
   }
   bool contains(const std::string& text, const std::string& part) {
@@ -185,7 +185,7 @@ TEST_F(RunDelivery, ARetryRoundServesAFailedLocationWithOneMailForAllItsAttempts
     servedBeforeRetry.push_back(status(3));
   };
 
-  frm().activate();
+  mainWindow().activate();
 
   EXPECT_EQ(host.exitCode, 0) << "served at the second retry";
   EXPECT_EQ(retryWaits, (std::vector<double>{300.0, 300.0}));
@@ -234,7 +234,7 @@ TEST_F(RunDelivery, AStopDuringTheRetryWaitEndsTheRunAndMailsWhatItHas) {
     StopRun(app, "Stopped by operator!");
   };
 
-  frm().activate();
+  mainWindow().activate();
 
   EXPECT_EQ(waits, 1);
   EXPECT_EQ(host.exitCode, 3);
@@ -255,7 +255,7 @@ TEST_F(RunDelivery, WithoutRetryRoundsAFailedLocationIsCalledOnce) {
   int waits = 0;
   host.onRetryWait = [&](double) { ++waits; };
 
-  frm().activate();
+  mainWindow().activate();
 
   EXPECT_EQ(waits, 0);
   EXPECT_EQ(host.exitCode, 3);
@@ -305,7 +305,7 @@ TEST_F(RunDelivery, AutomaticRunMailsAndUploadsByEachLocationsRules) {
   // as long for a reply; the pause is the last such wait of the location.)
   host.onPause = [&] { marksAtPause[app.run.location] = ftpMarks(); };
 
-  frm().activate();
+  mainWindow().activate();
 
   EXPECT_TRUE(host.ending());
   EXPECT_EQ(host.exitCode, 3) << "Dijk's session failed";
@@ -395,7 +395,7 @@ TEST_F(RunDelivery, FailingServersAreLoggedAndTheRunGoesOn) {
   app.location(1).uploadUrl = downAddress + "/in";
   app.location(2).uploadUrl = ftpServer.address() + "/in";
 
-  frm().startOrStop();
+  mainWindow().startOrStop();
 
   EXPECT_EQ(status(1), "V");
   EXPECT_EQ(status(2), "V");
@@ -436,7 +436,7 @@ TEST_F(RunDelivery, FailingServersAreLoggedAndTheRunGoesOn) {
   EXPECT_EQ(overviewCells(rows[1], "NL")[4], "Bediend, upload mislukt, rapportmail niet verzonden");
   EXPECT_EQ(healthOf(rows[0]), Health::Warn);
   EXPECT_FALSE(app.run.busy);
-  EXPECT_EQ(frm().startButton.caption, "Start");
+  EXPECT_EQ(mainWindow().startButton.caption, "Start");
   EXPECT_TRUE(host.boxes.empty()) << host.boxes.front().text;
 }
 

@@ -33,7 +33,7 @@ class ConfigDialogsFlow : public testing::Test {
     Main(app);
   }
 
-  MainWindow& frm() { return (*shell.mainWindow()); }
+  MainWindow& mainWindow() { return (*shell.mainWindow()); }
 
   ProgramFolder folder;
   std::string before;
@@ -44,7 +44,7 @@ class ConfigDialogsFlow : public testing::Test {
 };
 
 TEST_F(ConfigDialogsFlow, NewLocationThroughTheToolbarIsWrittenAndListed) {
-  ASSERT_EQ(frm().locationList.rowCount(), 2);
+  ASSERT_EQ(mainWindow().locationList.rowCount(), 2);
   host.onShowModal = [](ModalWindow& w) {
     if (auto* sub = dynamic_cast<LocationDialog*>(&w)) {
       sub->edit(sub->name, "East");
@@ -62,17 +62,17 @@ TEST_F(ConfigDialogsFlow, NewLocationThroughTheToolbarIsWrittenAndListed) {
       list->close();
     }
   };
-  frm().runToolbarCommand("Lokaties");
+  mainWindow().runToolbarCommand("Lokaties");
 
   const std::string written = folder.dir.read("DODuveda.ini");
   EXPECT_NE(written.find("\r\nnaam=East\r\nlocatiecode=E3\r\n"), std::string::npos) << written;
   EXPECT_NE(written.find("\r\nFile_ext=VRQ\r\n"), std::string::npos);
   EXPECT_NE(written.find("\r\nverbinding=3\r\n"), std::string::npos);
   EXPECT_EQ(folder.dir.read("DODuveda.bak"), before);
-  ASSERT_EQ(frm().locationList.rowCount(), 3);
-  EXPECT_EQ(frm().locationList.row(3).text(), "East (E3)");
-  EXPECT_TRUE(frm().locationList.checked(3)) << "selected at every start";
-  EXPECT_EQ(frm().locationTabs.tabs.size(), 3u);
+  ASSERT_EQ(mainWindow().locationList.rowCount(), 3);
+  EXPECT_EQ(mainWindow().locationList.row(3).text(), "East (E3)");
+  EXPECT_TRUE(mainWindow().locationList.checked(3)) << "selected at every start";
+  EXPECT_EQ(mainWindow().locationTabs.tabs.size(), 3u);
   EXPECT_TRUE(host.boxes.empty());
 }
 
@@ -83,12 +83,12 @@ TEST_F(ConfigDialogsFlow, DeletedLocationIsGoneAfterCloseAndTheOthersMoveUp) {
     list.deleteLocation();  // answered Yes
     list.close();
   };
-  frm().runToolbarCommand("Lokaties");
+  mainWindow().runToolbarCommand("Lokaties");
   EXPECT_EQ(folder.dir.read("DODuveda.ini").find("North"), std::string::npos);
   ASSERT_EQ(app.locationCount, 1);
   EXPECT_EQ(app.location(1).name, "South");
-  ASSERT_EQ(frm().locationList.rowCount(), 1);
-  EXPECT_EQ(frm().locationList.row(1).text(), "South (S2)");
+  ASSERT_EQ(mainWindow().locationList.rowCount(), 1);
+  EXPECT_EQ(mainWindow().locationList.row(1).text(), "South (S2)");
 }
 
 TEST_F(ConfigDialogsFlow, LocationsClosedByTheCloseBoxWithoutSavingChangeNothing) {
@@ -99,10 +99,10 @@ TEST_F(ConfigDialogsFlow, LocationsClosedByTheCloseBoxWithoutSavingChangeNothing
     list.deleteLocation();
     list.queryClose();
   };
-  frm().runToolbarCommand("Lokaties");
+  mainWindow().runToolbarCommand("Lokaties");
   EXPECT_EQ(folder.dir.read("DODuveda.ini"), before);
-  EXPECT_EQ(frm().locationList.rowCount(), 2);
-  EXPECT_EQ(frm().locationList.row(2).text(), "South (S2)");
+  EXPECT_EQ(mainWindow().locationList.rowCount(), 2);
+  EXPECT_EQ(mainWindow().locationList.row(2).text(), "South (S2)");
 }
 
 TEST_F(ConfigDialogsFlow, SavedSettingsAreReadAgainByTheRestart) {
@@ -121,8 +121,8 @@ TEST_F(ConfigDialogsFlow, SavedSettingsAreReadAgainByTheRestart) {
   EXPECT_NE(shell.mainWindow(), old) << "a fresh main window";
   EXPECT_EQ(app.settings.language, "DL");
   EXPECT_EQ(app.settings.smtpServer, "smtp.example.org");
-  EXPECT_EQ(frm().closeButton.caption, "Schließen");
-  EXPECT_EQ(frm().locationList.rowCount(), 2);
+  EXPECT_EQ(mainWindow().closeButton.caption, "Schließen");
+  EXPECT_EQ(mainWindow().locationList.rowCount(), 2);
 }
 
 TEST_F(ConfigDialogsFlow, SettingsChangedAndClosedWithYesAreWrittenBeforeTheRestart) {
@@ -132,7 +132,7 @@ TEST_F(ConfigDialogsFlow, SettingsChangedAndClosedWithYesAreWrittenBeforeTheRest
     dlg.pick(dlg.fetchPasses, 4);
     dlg.close();
   };
-  frm().runToolbarCommand("Instellingen");
+  mainWindow().runToolbarCommand("Instellingen");
   ASSERT_EQ(host.boxes.size(), 1u);
   EXPECT_EQ(host.boxes[0].text, "Data has changed\r\nSave first?");
   EXPECT_EQ(app.settings.fetchPasses, 5);
