@@ -23,7 +23,10 @@ struct LocationRecord {
   std::string sensorSets;
   std::string analyseMinimum;  // not in the file
   std::string ipAddress;
+  // The TCP port as the list holds it, so the list is written back as it was read and a port
+  // that is no number from 1 to 65535 is told as written when the call is made.
   std::string networkPort;
+  // One or more addresses each, as the list holds them; the mailer splits them.
   std::string reportAddress1;
   std::string reportAddress2;
   Choice<MailWhen> reportWhen1 = MailWhen::Always;
