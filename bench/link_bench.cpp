@@ -62,23 +62,23 @@ Fixture& fixture() {
 // The exchange as the session makes it: open, reply wait, header, then every packet.
 bool linkDownload(vz::AsioLoggerLink& link, const char* name = kBigFile, size_t size = kFileSize) {
   std::string file;
-  link.Send(vz::LoggerCommand::Open, 0, name, "");
-  link.Pause(0.2);
-  const vz::LoggerReply header = link.Receive();
-  if (header.status != 0 || header.type != vz::ReplyType::File) return false;
+  link.openFile(name);
+  link.pause(0.2);
+  const vz::LoggerReply header = link.receive();
+  if (!header.ok() || header.type != vz::ReplyType::File) return false;
   const int packets = std::stoi(header.count) + 1;
   for (int n = 1; n <= packets; ++n) {
-    link.Send(vz::LoggerCommand::Packet, n, "", "");
-    link.Pause(0.2);
-    const vz::LoggerReply packet = link.Receive();
-    if (packet.status != 0) return false;
+    link.requestPacket(n);
+    link.pause(0.2);
+    const vz::LoggerReply packet = link.receive();
+    if (!packet.ok()) return false;
     file += packet.data;
   }
   return file.size() == size;
 }
 
 // The simulator hangs up after its reply to packet 1; the time is from that reply to the
-// moment LanConnected turns false.
+// moment networkConnected turns false.
 void BM_DroppedLineSeen(benchmark::State& state) {
   vz::test::TempDir root;
   root.write("VRQ_DATA/SMALL.PTM", std::string(3000, 'x'));
@@ -94,24 +94,23 @@ void BM_DroppedLineSeen(benchmark::State& state) {
   }
   vz::test::FakeHost host;
   vz::AsioLoggerLink link(host);
-  link.SetOptions(5, 5, 0);
+  link.setOptions(vz::LinkOptions{});
   double worst = 0;
   for (auto _ : state) {
-    int16_t flag = 0, status = 0;
-    link.OpenLan("127.0.0.1", std::to_string(sim.tcpPort("drop")), 2.0, flag, 15.0, status);
-    link.Send(vz::LoggerCommand::Open, 0, "\\VRQ_DATA\\SMALL.PTM", "");
-    link.Receive();
-    link.Send(vz::LoggerCommand::Packet, 1, "", "");
-    if (status != 0 || link.Receive().status != 0) {
+    const vz::OpenStatus status = link.openNetwork("127.0.0.1", std::to_string(sim.tcpPort("drop")), 2, 15.0);
+    link.openFile("\\VRQ_DATA\\SMALL.PTM");
+    link.receive();
+    link.requestPacket(1);
+    if (status != vz::OpenStatus::Open || !link.receive().ok()) {
       state.SkipWithError("no reply before the drop");
       return;
     }
     const auto start = std::chrono::steady_clock::now();
-    while (link.LanConnected()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (link.networkConnected()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const double seen = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(seen);
     if (seen > worst) worst = seen;
-    link.CloseLan(0);
+    link.closeNetwork();
   }
   state.counters["worst_ms"] = worst * 1000.0;
 }
@@ -190,11 +189,10 @@ bool openLink(benchmark::State& state, Fixture& f, vz::AsioLoggerLink& link) {
     state.SkipWithError(f.sim->error().c_str());
     return false;
   }
-  int16_t flag = 0, status = 0;
-  link.SetOptions(5, 5, 0);
-  link.OpenLan("127.0.0.1", std::to_string(f.sim->tcpPort("bench")), 2.0, flag, 15.0, status);
-  if (status != 0) {
-    state.SkipWithError("OpenLan failed");
+  link.setOptions(vz::LinkOptions{});
+  if (link.openNetwork("127.0.0.1", std::to_string(f.sim->tcpPort("bench")), 2, 15.0) !=
+      vz::OpenStatus::Open) {
+    state.SkipWithError("openNetwork failed");
     return false;
   }
   return true;
@@ -241,7 +239,7 @@ void BM_LinkAgainstFloor(benchmark::State& state) {
   putSpread(state, "link_cpu_ms", linkCpuMs);
   putSpread(state, "floor_cpu_ms", floorCpuMs);
   putSpread(state, "link_over_floor", wallRatio);
-  link.CloseLan(0);
+  link.closeNetwork();
 }
 BENCHMARK(BM_LinkAgainstFloor)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
@@ -275,7 +273,7 @@ void BM_PausedAgainstSimulator(benchmark::State& state) {
   putSpread(state, "sim_floor_us", simFloorUs);
   putSpread(state, "link_over_sim", linkRatio);
   putSpread(state, "floor_over_sim", floorRatio);
-  link.CloseLan(0);
+  link.closeNetwork();
 }
 BENCHMARK(BM_PausedAgainstSimulator)->Arg(5)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

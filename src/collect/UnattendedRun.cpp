@@ -41,7 +41,7 @@ class NoView : public LineWindow {};
 }  // namespace
 
 void serveUnattended(App& app, LineWindow& view, std::vector<int> locations) {
-  app.link.Pause(1.0);
+  app.link.pause(1.0);
   if (app.host.ending()) return;  // a signal during the pause
   if (!foldersUsable(app)) return;
   Run run(app, view);

@@ -54,8 +54,7 @@ std::string entryLines(const RunModel& run) {
 }
 
 void takeBase(App& app) {
-  int32_t ms = 0;
-  app.link.TimeToMs("", ms);
+  const int32_t ms = app.link.timeOfDayMs();
   const DateTime now = app.host.now();
   app.logBaseMs = ms;
   app.logBaseTime = now.secondsSinceMidnight();
@@ -159,7 +158,7 @@ void startConnectionLogClock(App& app) {
 
 void addConnectionLogRow(App& app, const std::string& text) {
   guarded(app, [&] {
-    addEntry(app, app.link.MsToTime(stampMs(app), true), text);
+    addEntry(app, app.link.msToTime(stampMs(app)), text);
     app.lastMessage = text;
   });
 }

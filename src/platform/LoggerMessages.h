@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/LinkStatus.h"
+
 namespace vz {
 
 // What the program asks of a logger.
@@ -39,11 +41,13 @@ constexpr uint8_t code(ReplyType type) {
 // One reply as the link hands it over. The frame it came in (see link/Frame.h) also
 // carries the exchange's sequence number; this is what the session works with.
 struct LoggerReply {
-  int16_t status = 0;  // of the exchange; the rest is only filled in when it is 0
+  ReceiveStatus status = ReceiveStatus::Ok;  // of the exchange; the rest is only filled in when Ok
   ReplyType type = ReplyType::None;
   int32_t number = 0;
   std::string data{};
   std::string count{};  // for a listing or a file header: the number of data packets
+
+  bool ok() const { return status == ReceiveStatus::Ok; }
 };
 
 }  // namespace vz

@@ -22,8 +22,10 @@ std::string say(const App& app, const std::string& english, const std::string& d
   return dutch(app) ? dutchText : english;
 }
 
-int32_t languageFlag(const App& app) {
-  return dutch(app) ? 1 : 0;
+// The link's time limits for a call: a reply may take `replySeconds`, a modem's answer to a
+// command `answerSeconds`.
+LinkOptions linkOptions(const App& app, int replySeconds, int answerSeconds) {
+  return LinkOptions{replySeconds, answerSeconds, dutch(app)};
 }
 
 // A text as a byte, the way the settings hold numbers: whole or with decimals (rounded),
@@ -59,7 +61,7 @@ bool openFailed(App& app, int16_t nr, const std::string& message) {
   return false;
 }
 
-std::string dialMessage(const App& app, int16_t status, const std::string& port) {
+std::string dialMessage(const App& app, DialStatus status, const std::string& port) {
   switch (status) {
     case DialStatus::PortUnavailable:
       return say(app, "Compoort not available", "Com.poort niet aanwezig of bezet");
@@ -93,44 +95,37 @@ std::string dialMessage(const App& app, int16_t status, const std::string& port)
 
 bool connectModem(App& app, int16_t nr, const LocationRecord& loc) {
   const bool analogue = loc.linkType == LinkType::AnalogueModem;
-  if (analogue)
-    app.link.SetOptions(5, 5, languageFlag(app));
-  else
-    app.link.SetOptions(10, 8, languageFlag(app));
+  app.link.setOptions(analogue ? linkOptions(app, 5, 5) : linkOptions(app, 10, 8));
   app.modemLink = true;
   const std::string port = showPort(app, loc);
   const std::string number = app.settings.dialPrefix + loc.phoneNumber;
   app.run.startAllowed = false;
-  uint8_t redial = toByte(app.settings.redials);
-  std::string loggerTime;
-  std::string unused;
-  int16_t status = 0;
-  if (analogue) {
-    status = app.link.DialModem(number, loc.password, toByte(port), "19200,N,8,1", 60, redial, loggerTime,
-                                unused, 0, 0, std::string());
-  } else {
-    const std::string line = loc.linkType == LinkType::GsmAnalogue ? "A,9600,N,8,1" : "D,9600,N,8,1";
-    status =
-        app.link.DialModem(number, loc.password, toByte(port), line, 75, redial, loggerTime, unused,
-                           app.connectFlag, toByte(app.settings.speakerVolume), app.settings.blacklistReset);
+  DialRequest call{number, loc.password, toByte(port), "19200,N,8,1", 60, toByte(app.settings.redials), 0,
+                   ""};
+  if (!analogue) {
+    call.lineSettings = loc.linkType == LinkType::GsmAnalogue ? "A,9600,N,8,1" : "D,9600,N,8,1";
+    call.waitSeconds = 75;
+    call.speakerVolume = toByte(app.settings.speakerVolume);
+    call.blacklistReset = app.settings.blacklistReset;
   }
-  if (status != DialStatus::Connected) return openFailed(app, nr, dialMessage(app, status, port));
-  app.run.texts.loggerTime = loggerTime;
-  addConnectionLogRow(app, say(app, "Time on Datalogger : ", "Tijd van Datalogger : ") + loggerTime);
-  app.run.tally(nr).calls = redial;
+  const DialResult dialed = app.link.dial(call);
+  if (dialed.status != DialStatus::Connected)
+    return openFailed(app, nr, dialMessage(app, dialed.status, port));
+  app.run.texts.loggerTime = dialed.loggerTime;
+  addConnectionLogRow(app, say(app, "Time on Datalogger : ", "Tijd van Datalogger : ") + dialed.loggerTime);
+  app.run.tally(nr).calls = dialed.dials;
   addConnectionLogRow(app, say(app, "Connect Modem on Com " + port + " to " + loc.name + " [" + number + "]",
                                "Connect Modem via Com " + port + " met " + loc.name + " [" + number + "]"));
-  app.link.Pause(0.5);
+  app.link.pause(0.5);
   app.linkClass = 2;
   return true;
 }
 
 bool connectDirect(App& app, int16_t nr, const LocationRecord& loc) {
-  app.link.SetOptions(5, 5, languageFlag(app));
+  app.link.setOptions(linkOptions(app, 5, 5));
   app.modemLink = false;
   const std::string port = showPort(app, loc);
-  int16_t status = 0;
-  app.link.OpenDirect(static_cast<float>(std::stoi(port)), "19200,N,8,1", app.connectFlag, status);
+  const OpenStatus status = app.link.openSerial(std::stoi(port), "19200,N,8,1");
   if (status == OpenStatus::InUse)
     return openFailed(app, nr, say(app, "Comport bussy with a other application!", "Port al in gebruik"));
   if (status == OpenStatus::NotFound)
@@ -139,7 +134,7 @@ bool connectDirect(App& app, int16_t nr, const LocationRecord& loc) {
     return openFailed(app, nr, say(app, "Error on configuration Comport!", "Fout in configureren Comport"));
   addConnectionLogRow(app, say(app, "Connect RS232 on Com " + port + " to " + loc.name,
                                "Connect RS232 via Com " + port + " met " + loc.name));
-  app.link.Pause(0.2);
+  app.link.pause(0.2);
   app.linkClass = 1;
   return true;
 }
@@ -155,9 +150,8 @@ bool isNetworkPort(std::string text) {
 
 bool connectLan(App& app, int16_t nr, const LocationRecord& loc) {
   app.modemLink = false;
-  app.link.SetOptions(5, 5, languageFlag(app));
-  int16_t status = 0;
-  app.link.OpenLan(loc.ipAddress, loc.networkPort, 2.0, app.connectFlag, 15.0, status);
+  app.link.setOptions(linkOptions(app, 5, 5));
+  const OpenStatus status = app.link.openNetwork(loc.ipAddress, loc.networkPort, 2, 15.0);
   if (status == OpenStatus::BadAddress && !isNetworkPort(loc.networkPort))
     return openFailed(app, nr,
                       say(app, "Wrong network port \"" + loc.networkPort + "\" (1 to 65535)!",
@@ -173,7 +167,7 @@ bool connectLan(App& app, int16_t nr, const LocationRecord& loc) {
         app, nr, say(app, "No connection with remote host", "Geen verbinding kunnen maken met remote host"));
   addConnectionLogRow(app, say(app, "Connect LAN with IPnumber " + loc.ipAddress + " to " + loc.name,
                                "Connect via LAN met IPnummer " + loc.ipAddress + " met " + loc.name));
-  app.link.Pause(0.2);
+  app.link.pause(0.2);
   app.linkClass = 3;
   return true;
 }
@@ -206,13 +200,13 @@ VZ_PACKET_PATH bool GetConn(App& app) {
   bool up = false;
   switch (app.linkClass) {
     case 1:
-      up = app.link.DirectConnected();
+      up = app.link.serialConnected();
       break;
     case 2:
-      up = app.link.ModemConnected();
+      up = app.link.modemConnected();
       break;
     case 3:
-      up = app.link.LanConnected();
+      up = app.link.networkConnected();
       break;
     default:
       break;
@@ -222,13 +216,13 @@ VZ_PACKET_PATH bool GetConn(App& app) {
   addConnectionLogRow(app, say(app, "Connection closed by logger", "Verbinding verbroken door logger"));
   switch (app.linkClass) {
     case 1:
-      app.link.CloseDirect();
+      app.link.closeSerial();
       break;
     case 2:
-      app.link.HangUp();
+      app.link.hangUp();
       break;
     case 3:
-      app.link.CloseLan(0);
+      app.link.closeNetwork();
       break;
     default:
       break;

@@ -29,7 +29,7 @@ void Session::log(const std::string& english, const std::string& dutchText) {
 }
 
 VZ_PACKET_PATH LoggerReply Session::receive() {
-  LoggerReply r = link.Receive();
+  LoggerReply r = link.receive();
   app.lastCountText = r.count;
   return r;
 }
@@ -38,14 +38,14 @@ VZ_PACKET_PATH void Session::replyWait() {
   switch (loc.linkType.code()) {
     case LinkType::AnalogueModem:
     case LinkType::Lan:
-      link.Pause(0.2);
+      link.pause(0.2);
       break;
     case LinkType::Direct:
-      link.Pause(0.05);
+      link.pause(0.05);
       break;
     case LinkType::GsmAnalogue:
     case LinkType::GsmDigital:
-      link.Pause(0.3);
+      link.pause(0.3);
       break;
     case LinkType::Other:
       break;

@@ -42,10 +42,10 @@ Attempt failedExchange(Session& s) {
 }
 
 Attempt readClockOnce(Session& s) {
-  if (s.link.Send(LoggerCommand::ClockRead, 0, "", "") != 0) return failedExchange(s);
+  if (!s.link.readClock()) return failedExchange(s);
   s.replyWait();
   const LoggerReply r = s.receive();
-  if (r.status != 0) return failedExchange(s);
+  if (!r.ok()) return failedExchange(s);
   const bool nak = trimBlanks(r.data) == "NAK";
   if (!trimBlanks(r.data).empty() && !nak) {
     const size_t colon = r.data.find(':');
@@ -60,7 +60,7 @@ Attempt readClockOnce(Session& s) {
   }
   if (s.linkLost()) return Attempt::Close;
   if (nak) ++s.app.nakCount;
-  s.link.Pause(0.5);
+  s.link.pause(0.5);
   return Attempt::Again;
 }
 
@@ -77,24 +77,24 @@ Next readClock(Session& s) {
 }
 
 bool exchange(Session& s, int32_t number, const std::string& date, const std::string& time) {
-  if (s.link.Send(LoggerCommand::ClockSet, number, date, time) != 0) return false;
-  return s.receive().status == 0;
+  if (!s.link.setClock(number, date, time)) return false;
+  return s.receive().ok();
 }
 
 Attempt setClockOnce(Session& s, const DateTime& t) {
   const std::string date = loggerDateText(t);
   const std::string time = loggerTimeText(t);
-  if (s.link.Send(LoggerCommand::ClockSet, 0, date, time) != 0) return failedExchange(s);
+  if (!s.link.setClock(0, date, time)) return failedExchange(s);
   const LoggerReply r = s.receive();
-  if (r.status != 0) return failedExchange(s);
+  if (!r.ok()) return failedExchange(s);
   s.replyWait();
   s.run.texts.loggerTime = r.data;
   if (!exchange(s, 1, date, time)) return Attempt::Again;
-  if (s.link.Send(LoggerCommand::ClockSet, 2, date, time) != 0) return Attempt::Again;
+  if (!s.link.setClock(2, date, time)) return Attempt::Again;
   s.receive();  // the logger's last answer is not looked at
   s.log("Date/Time set on: " + formatDdMmYyyy(t) + "  " + formatHhMmSs(t),
         "Datum/Tijd gezet op: " + formatDdMmYyyy(t) + "  " + formatHhMmSs(t));
-  s.link.Pause(0.5);
+  s.link.pause(0.5);
   return Attempt::Done;
 }
 
@@ -121,7 +121,7 @@ Next clockPhase(Session& s) {
   if (readClock(s) == Next::Close) return Next::Close;
   // The location row shows the flag as the file spells it; only "Yes" itself sets the clock.
   if (s.loc.setClock.text() == "Yes" && setClock(s) == Next::Close) return Next::Close;
-  s.link.Pause(0.2);
+  s.link.pause(0.2);
   s.run.progress.value = 0;
   s.run.progress.visible = true;
   s.run.texts.accessTime = "-";

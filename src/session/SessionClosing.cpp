@@ -24,13 +24,13 @@ void closeLinkByType(App& app, LinkType type) {
     case LinkType::AnalogueModem:
     case LinkType::GsmAnalogue:
     case LinkType::GsmDigital:
-      app.link.HangUp();
+      app.link.hangUp();
       break;
     case LinkType::Direct:
-      app.link.CloseDirect();
+      app.link.closeSerial();
       break;
     case LinkType::Lan:
-      app.link.CloseLan(0);
+      app.link.closeNetwork();
       break;
     case LinkType::Other:
       break;
@@ -48,7 +48,7 @@ void closing(Session& s) {
   closeLinkByType(app, s.loc.linkType.code());
   app.stepCode = 13;
   // A session that never reached its file phase was connected for no time at all.
-  run.texts.totalTime = app.fetchStart < 0 ? "00:00:00:00" : s.link.MsToTime(totalTimeMs(s), true);
+  run.texts.totalTime = app.fetchStart < 0 ? "00:00:00:00" : s.link.msToTime(totalTimeMs(s));
   const LocationTally& tally = run.tally(s.nr);
   app.filesTotal = count16(tally.files);
   app.filesOk = count16(tally.stored);

@@ -90,13 +90,13 @@ Next requestList(Session& s, int64_t& sentMs) {
     const int64_t sent = s.nowMs();
     sentMs = sent;
     bool ok = false;
-    if (s.link.Send(LoggerCommand::List, 0, run.options.mask, "") != 0) {
+    if (!s.link.listFiles(run.options.mask)) {
       if (s.linkLost()) return Next::Close;
       continue;
     }
     s.replyWait();
     const LoggerReply r = s.receive();
-    if (r.status == 0) {
+    if (r.ok()) {
       run.texts.accessTime = secondsText(s.nowMs() - sent);
       ++run.counters.packetsReceived;
       if (r.type == ReplyType::Listing) {
@@ -128,7 +128,7 @@ Next fetchListPackets(Session& s, int64_t requestMs) {
     ++run.counters.packetsSent;
     const int64_t sent = s.nowMs();
     if (Next next = Next::Go; listTooSlow(s, timing, size, sent, next)) return next;
-    if (s.link.Send(LoggerCommand::Packet, static_cast<int32_t>(n), "", "") != 0) {
+    if (!s.link.requestPacket(static_cast<int32_t>(n))) {
       if (s.linkLost()) return Next::Close;
       if (errors > 2) {
         s.log("No replay from logger received", "Geen reactie van logger ontvangen");
@@ -144,8 +144,8 @@ Next fetchListPackets(Session& s, int64_t requestMs) {
       s.replyWait();
       const LoggerReply r = s.receive();
       // A reply numbered for another packet holds another part of the list.
-      const bool wrongPacket = r.status == 0 && r.type == ReplyType::Listing && r.number != n;
-      if (r.status == 0 && r.type == ReplyType::Listing && !wrongPacket) {
+      const bool wrongPacket = r.ok() && r.type == ReplyType::Listing && r.number != n;
+      if (r.ok() && r.type == ReplyType::Listing && !wrongPacket) {
         run.texts.accessTime = secondsText(s.nowMs() - sent);
         ++run.counters.packetsReceived;
         timing.bytes += static_cast<int64_t>(r.data.size());
@@ -195,7 +195,7 @@ void listComplete(Session& s) {
     run.current.files.push_back({.listed = "EVENT.LOG"});
   }
   app.host.processEvents();
-  s.link.Pause(0.3);
+  s.link.pause(0.3);
   run.texts.totalTime = "00:00:00:00";
   app.fetchStart = static_cast<int32_t>(std::lround(app.host.now().secondsSinceMidnight()));
   run.startAllowed = true;

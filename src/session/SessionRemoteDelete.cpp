@@ -30,7 +30,7 @@ Next remoteDelete(Session& s, const std::string& name) {
   app.stepCode = 102;
   const std::string failed =
       s.dutch() ? "Bestand " + name + " niet remote verwijderd!" : "Files " + name + " remote delete failed!";
-  if (s.link.Send(LoggerCommand::Delete, 0, name, "") != 0) {
+  if (!s.link.deleteFile(name)) {
     if (s.linkLost()) return Next::Close;
     s.log(failed, failed);
     return Next::Go;
@@ -38,7 +38,7 @@ Next remoteDelete(Session& s, const std::string& name) {
   const DateTime sent = app.host.now();
   ReplyType type = ReplyType::None;
   for (;;) {
-    s.link.Pause(0.1);
+    s.link.pause(0.1);
     const LoggerReply r = s.receive();
     type = r.type;
     if (type == ReplyType::Ack || type == ReplyType::Nak || r.data == "ACK") break;
@@ -50,7 +50,7 @@ Next remoteDelete(Session& s, const std::string& name) {
   } else {
     s.log(failed, failed);
   }
-  s.link.Pause(0.3);
+  s.link.pause(0.3);
   return Next::Go;
 }
 

@@ -98,7 +98,7 @@ Next stored(Session& s, int row) {
   if (s.PassNo > 0 && tally.failed > 0) --tally.failed;
   s.log("File " + s.FileName + " saved!", "Bestand " + s.FileName + " opgeslagen!");
   if (remoteDelete(s, s.fileRow(row).listed) == Next::Close) return Next::Close;
-  if (app.modemLink) s.link.Pause(0.5);
+  if (app.modemLink) s.link.pause(0.5);
   app.stepCode = 3;
   app.nakCount = 0;
   s.PassErrors = 0;
@@ -115,7 +115,7 @@ void fillFileRow(Session& s, int row) {
       static_cast<int32_t>(elapsed < 0 ? 0 : std::min<int64_t>(elapsed, std::numeric_limits<int32_t>::max()));
   app.stepCode = 4;
   FileRow& file = s.fileRow(row);
-  file.time = s.link.MsToTime(ms, true);
+  file.time = s.link.msToTime(ms);
   app.stepCode = 5;
   file.size = std::to_string(counters.fileSize);
   app.stepCode = 6;

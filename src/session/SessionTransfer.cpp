@@ -27,7 +27,7 @@ bool openFile(Session& s, int row, Next& next) {
   for (int attempt = 1; attempt <= 4; ++attempt) {
     const std::string path = isEventRow(name) ? "\\VRQ\\" + name : s.run.options.filePath + name;
     s.FileName = name;
-    if (s.link.Send(LoggerCommand::Open, 0, path, "") == 0) return true;
+    if (s.link.openFile(path)) return true;
     if (s.linkLost()) {
       next = Next::Close;
       return false;
@@ -59,10 +59,10 @@ enum class HeaderResult { Got, Missing, Refused, Lost };
 // Reads the file header: size and packet count.
 HeaderResult readHeader(Session& s, int row) {
   RunModel& run = s.run;
-  s.link.Pause(s.loc.linkType == LinkType::GsmAnalogue ? 0.3 : 0.2);
+  s.link.pause(s.loc.linkType == LinkType::GsmAnalogue ? 0.3 : 0.2);
   for (int attempt = 1; attempt <= 3; ++attempt) {
     const LoggerReply r = s.receive();
-    if (r.status == 0 && r.type == ReplyType::File) {
+    if (r.ok() && r.type == ReplyType::File) {
       s.app.errorCount = 0;
       ++run.counters.packetsReceived;
       FileHeader header;
@@ -89,7 +89,7 @@ HeaderResult readHeader(Session& s, int row) {
 
 constexpr const char* kWrongPacket = "Wrong packet number";
 
-std::string errorReason(int16_t status) {
+std::string errorReason(ReceiveStatus status) {
   switch (status) {
     case ReceiveStatus::Closed:
       return "Port closed";
@@ -167,18 +167,18 @@ VZ_PACKET_PATH PacketsResult receivePackets(Session& s, int row) {
     ++run.counters.packetsSent;
     bool error = false;
     std::string reason = "?";
-    if (s.link.Send(LoggerCommand::Packet, static_cast<int32_t>(n), "", "") != 0) {
+    if (!s.link.requestPacket(static_cast<int32_t>(n))) {
       if (s.linkLost()) return PacketsResult::Close;
       error = true;
     } else {
       s.replyWait();
       const LoggerReply r = s.receive();
       run.texts.accessTime = secondsText(s.nowMs() - sent);
-      if (r.status == 0 && r.type == ReplyType::File && r.number != n) {
+      if (r.ok() && r.type == ReplyType::File && r.number != n) {
         // Another packet's data (a late or repeated reply) would be joined in the wrong place.
         error = true;
         reason = kWrongPacket;
-      } else if (r.status == 0 && r.type == ReplyType::File) {
+      } else if (r.ok() && r.type == ReplyType::File) {
         ++run.counters.packetsReceived;
         s.fileData += r.data;
         if (tooMuchData(s, row, size)) return PacketsResult::Close;
@@ -212,7 +212,7 @@ VZ_PACKET_PATH PacketsResult receivePackets(Session& s, int row) {
         if (app.serviceMode)
           s.log("Packed (" + std::to_string(n) + ") repeat after error! " + reason,
                 "Pakket (" + std::to_string(n) + ") nogmaals ophalen! " + reason);
-        s.link.Pause(0.5);
+        s.link.pause(0.5);
       }
     }
     run.progress.value = static_cast<int>(n);
@@ -291,7 +291,7 @@ Next perFileCheck(Session& s) {
     return Next::Close;
   }
   app.stepCode = 10;
-  s.run.texts.totalTime = s.link.MsToTime(sinceFetchStart(s), true);
+  s.run.texts.totalTime = s.link.msToTime(sinceFetchStart(s));
   return Next::Go;
 }
 

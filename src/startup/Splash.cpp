@@ -10,7 +10,7 @@ void Splash::load(App& app) {
   for (auto& name : productName) name.caption = app.exeName;
   // The link's version is a courtesy line; a link that cannot tell leaves it blank.
   try {
-    linkVersion.caption = app.link.Version();
+    linkVersion.caption = app.link.version();
   } catch (const std::exception&) {
     linkVersion.caption.clear();
   }

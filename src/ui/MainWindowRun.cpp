@@ -153,8 +153,8 @@ void MainWindow::takePathFromMask() {
 
 void MainWindow::showTraffic() {
   if (currentPage != 2) return;
-  sentText.text = m_app.link.TxText();
-  receivedText.text = m_app.link.RxText();
+  sentText.text = m_app.link.lastSentFrame();
+  receivedText.text = m_app.link.lastReceivedFrame();
 }
 
 }  // namespace vz

@@ -57,19 +57,19 @@ class RunObject : public ::testing::Test {
   }
 
   void goodSession(const std::string& station) {
-    link.reply(0, ReplyType::Ack, "10:30:05");
+    link.reply(ReceiveStatus::Ok, ReplyType::Ack, "10:30:05");
     const std::string list = "D1210.PTM\r\n";
-    link.reply(0, ReplyType::Listing, std::to_string(list.size()), "1");
-    link.reply(0, ReplyType::Listing, list);
-    link.reply(0, ReplyType::Listing, "");
+    link.reply(ReceiveStatus::Ok, ReplyType::Listing, std::to_string(list.size()), "1");
+    link.reply(ReceiveStatus::Ok, ReplyType::Listing, list);
+    link.reply(ReceiveStatus::Ok, ReplyType::Listing, "");
     const std::string data = SessionFixture::trend(station, "10-12-26");
-    link.reply(0, ReplyType::File, std::to_string(data.size()), "1");
-    link.reply(0, ReplyType::File, data);
-    link.reply(0, ReplyType::File, "");
+    link.reply(ReceiveStatus::Ok, ReplyType::File, std::to_string(data.size()), "1");
+    link.reply(ReceiveStatus::Ok, ReplyType::File, data);
+    link.reply(ReceiveStatus::Ok, ReplyType::File, "");
   }
   void failedSession() {
-    link.reply(0, ReplyType::Nak, "NAK");
-    link.reply(0, ReplyType::Nak, "NAK");
+    link.reply(ReceiveStatus::Ok, ReplyType::Nak, "NAK");
+    link.reply(ReceiveStatus::Ok, ReplyType::Nak, "NAK");
   }
   std::vector<LocationMark> marks() const {
     std::vector<LocationMark> out;
@@ -193,7 +193,7 @@ TEST_F(RunObject, StopAndSignalEndTheWalkAndTheRestIsNotCalled) {
     EXPECT_EQ(app.run.outcome.failed, c.failed);
     EXPECT_EQ(app.run.tally(2).files, 0) << "nothing of the earlier run stays";
     EXPECT_EQ(runExitStatus(app), c.exitStatus);
-    EXPECT_EQ(link.count("OpenLan"), 1) << "only Brug was called";
+    EXPECT_EQ(link.count("openNetwork"), 1) << "only Brug was called";
     EXPECT_EQ(marks()[1], LocationMark::NotCalled);
     EXPECT_EQ(marks()[2], LocationMark::NotCalled);
     EXPECT_TRUE(lockFree());
@@ -222,7 +222,7 @@ TEST_F(RunObject, ARunLockHeldElsewhereRefusesTheRunBeforeAnythingHappens) {
 
 TEST_F(RunObject, ABoxRaisedDuringALocationsTurnNamesTheLocation) {
   app.autoMode = false;
-  link.openStatus = 1;  // Dijk cannot be reached
+  link.openStatus = OpenStatus::InUse;  // Dijk cannot be reached
   vz::Run run(app, view);
   EXPECT_EQ(run.go({2}), vz::Run::End::Done);
   ASSERT_FALSE(host.boxes.empty()) << "the failed open raises a box";

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint8_t seq = 0;
   for (int command = 0; command < 8; ++command) {
     // The line is gone once a command cannot go out.
-    if (channel.send(Frame{static_cast<uint8_t>(1 + command), 0, command, "x", {}}) != 0) break;
+    if (!channel.send(Frame{static_cast<uint8_t>(1 + command), 0, command, "x", {}})) break;
     ++seq;
     for (int look = 0; look < 64; ++look) {
       const bool up = channel.connected();

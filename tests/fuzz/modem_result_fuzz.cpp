@@ -14,7 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vz;
   if (size < 2) return 0;
   static fuzz::QuietHost host;
-  static const std::set<int16_t> known = {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  static const std::set<DialStatus> known = {
+      DialStatus::Failed,       DialStatus::Connected,     DialStatus::PortUnavailable,
+      DialStatus::NoModem,      DialStatus::WrongPassword, DialStatus::NoDialTone,
+      DialStatus::Busy,         DialStatus::Blacklisted,   DialStatus::PortInUse,
+      DialStatus::Cancelled,    DialStatus::PortMissing,   DialStatus::PortHeldByLink,
+      DialStatus::NoConnection, DialStatus::NoNumber};
   asio::io_context io;
   LinkChannel channel(io, host);
   const std::string bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
@@ -22,10 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ModemDialogue modem(channel, host, 0.002, 0.002);
   LineSettings settings;
   settings.gsmMode = (data[1] & 1) ? 'D' : 0;
-  int16_t status = modem.prepare(settings, data[1] % 4, "AT&F", 0);
+  DialStatus status = modem.prepare(settings, data[1] % 4, "AT&F", 0);
   if (!known.count(status)) std::abort();
-  const uint8_t maxDials = 1 + data[1] % 3;
-  uint8_t dials = 0;
+  const int maxDials = 1 + data[1] % 3;
+  int dials = 0;
   status = modem.dial(cleanDialString("0201234567"), 0, maxDials, dials);
   if (!known.count(status) || dials > maxDials) std::abort();
   if (status == DialStatus::Connected) {

@@ -19,7 +19,7 @@ struct ConnectionLogTest : LogsFixture {
   }
 
   void addRows() {
-    link.timeOfDayMs = 10 * 3600000;
+    link.timeOfDay = 10 * 3600000;
     startConnectionLogClock(app);
     host.advance(1.234);
     addConnectionLogRow(app, "Connected");
@@ -44,7 +44,7 @@ TEST_F(ConnectionLogTest, RowsCarryTheLinkClockAdvancedByTheHostClock) {
 
 TEST_F(ConnectionLogTest, StampsRunOnPastMidnightAndNeverFallBelowTheBase) {
   host.clock = {2026, 12, 11, 23, 59, 59, 0};
-  link.timeOfDayMs = 86399000;
+  link.timeOfDay = 86399000;
   startConnectionLogClock(app);
   host.advance(2);
   addConnectionLogRow(app, "after midnight");
@@ -152,7 +152,7 @@ TEST_F(ConnectionLogTest, EventFileIsCutWhenItReachesTheLimit) {
       {"NoHeaderInTheRest", "", 26, 1000, 4999},
       {"StaysBelowTheLimit", filler(22000, {0}), 17, 100, std::string::npos},
   };
-  link.timeOfDayMs = 10 * 3600000;
+  link.timeOfDay = 10 * 3600000;
   startConnectionLogClock(app);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -15,8 +15,8 @@ namespace vz::test {
 
 // A link whose clock reads a set time of day.
 struct ClockLink : NullLink {
-  int32_t timeOfDayMs = 0;
-  void TimeToMs(const std::string&, int32_t& ms) override { ms = timeOfDayMs; }
+  int32_t timeOfDay = 0;
+  int32_t timeOfDayMs() override { return timeOfDay; }
 };
 
 // An application with its program folder in a fresh temporary

@@ -25,26 +25,25 @@ class Connection : public SessionFixture {
 TEST_F(Connection, ModemTypesDialWithTheirOwnSettings) {
   struct Case {
     std::string type;
-    std::string options;  // SetOptions value1/value2
+    std::string options;  // setOptions reply / answer seconds
     std::string line;
     int wait;
-    std::string trailing;  // connect flag | speaker volume | blacklist reset
+    std::string trailing;  // speaker volume | blacklist reset
   };
   app.settings.blacklistReset = "AT%TCB";
-  app.connectFlag = 1;
   for (const Case& c :
-       {Case{"0", "5/5", "19200,N,8,1", 60, "0|0|"}, Case{"2", "10/8", "A,9600,N,8,1", 75, "1|2|AT%TCB"},
-        Case{"4", "10/8", "D,9600,N,8,1", 75, "1|2|AT%TCB"}}) {
+       {Case{"0", "5/5", "19200,N,8,1", 60, "0|"}, Case{"2", "10/8", "A,9600,N,8,1", 75, "2|AT%TCB"},
+        Case{"4", "10/8", "D,9600,N,8,1", 75, "2|AT%TCB"}}) {
     SCOPED_TRACE(c.type);
     loc().linkType = Choice<LinkType>::parse(c.type);
     link.calls.clear();
     link.redialOut = 2;
     app.run.current.log.clear();
     ASSERT_TRUE(ConnectToLogger(app, 1));
-    const auto& opt = only("SetOptions");
+    const auto& opt = only("setOptions");
     EXPECT_EQ(std::to_string(opt.command) + "/" + std::to_string(opt.number), c.options);
     EXPECT_EQ(opt.text1, "0") << "language flag";
-    const auto& dial = only("DialModem");
+    const auto& dial = only("dial");
     EXPECT_EQ(dial.text1, "0,0201234567");
     EXPECT_EQ(dial.command, 3) << "port";
     EXPECT_EQ(dial.number, c.wait);
@@ -64,25 +63,25 @@ TEST_F(Connection, ModemTypesDialWithTheirOwnSettings) {
 
 TEST_F(Connection, DialFailuresAreLoggedShownAndMarked) {
   struct Case {
-    int16_t status;
+    DialStatus status;
     std::string english;
     std::string dutch;
   };
   const Case cases[] = {
-      {1, "Compoort not available", "Com.poort niet aanwezig of bezet"},
-      {2, "No modem on comport 1 found", "Geen modem op comport 1 gevonden"},
-      {3, "Not a vailed Password", "Wachtwoord niet juist"},
-      {4, "No dailtone", "Geen Kiestoon aanwezig"},
-      {5, "Phone line bussy", "Lijn bezet"},
-      {6, "Phonenumber blocked in modem.\r\nReset modem!",
+      {DialStatus::PortUnavailable, "Compoort not available", "Com.poort niet aanwezig of bezet"},
+      {DialStatus::NoModem, "No modem on comport 1 found", "Geen modem op comport 1 gevonden"},
+      {DialStatus::WrongPassword, "Not a vailed Password", "Wachtwoord niet juist"},
+      {DialStatus::NoDialTone, "No dailtone", "Geen Kiestoon aanwezig"},
+      {DialStatus::Busy, "Phone line bussy", "Lijn bezet"},
+      {DialStatus::Blacklisted, "Phonenumber blocked in modem.\r\nReset modem!",
        "Telefoonnummer geblokkeerd in modem.\r\nReset modem!"},
-      {7, "Comport bussy", "Compoort bezet"},
-      {10, "Comport bussy", "Compoort bezet"},
-      {8, "Canceled by hand", "Handmatig gestopt"},
-      {9, "Comport not found", "Comport niet aanwezig"},
-      {11, "Error while Connect to modem", "Onbekende fout!"},
-      {12, "No phonenumber found", "Geen telefoonnummer gevonden"},
-      {-1, "Error while Connect to modem", "Fout in Connectmodem"},
+      {DialStatus::PortInUse, "Comport bussy", "Compoort bezet"},
+      {DialStatus::PortHeldByLink, "Comport bussy", "Compoort bezet"},
+      {DialStatus::Cancelled, "Canceled by hand", "Handmatig gestopt"},
+      {DialStatus::PortMissing, "Comport not found", "Comport niet aanwezig"},
+      {DialStatus::NoConnection, "Error while Connect to modem", "Onbekende fout!"},
+      {DialStatus::NoNumber, "No phonenumber found", "Geen telefoonnummer gevonden"},
+      {DialStatus::Failed, "Error while Connect to modem", "Fout in Connectmodem"},
   };
   loc().linkType = LinkType::AnalogueModem;
   loc().serialPort = 0;  // port 1 is used and shown
@@ -90,7 +89,7 @@ TEST_F(Connection, DialFailuresAreLoggedShownAndMarked) {
   for (const std::string language : {"UK", "NL", "FR"}) {
     app.settings.language = language;
     for (const Case& c : cases) {
-      SCOPED_TRACE(language + " " + std::to_string(c.status));
+      SCOPED_TRACE(language + " " + std::to_string(static_cast<int>(c.status)));
       link.dialStatus = c.status;
       host.boxes.clear();
       app.run.current.log.clear();
@@ -105,13 +104,13 @@ TEST_F(Connection, DialFailuresAreLoggedShownAndMarked) {
       EXPECT_EQ(app.linkClass, 0);
     }
   }
-  EXPECT_EQ(only("DialModem").command, 1);
-  EXPECT_EQ(only("SetOptions").text1, "0");
+  EXPECT_EQ(only("dial").command, 1);
+  EXPECT_EQ(only("setOptions").text1, "0");
 }
 
 TEST_F(Connection, UnattendedFailuresShowNoBox) {
   loc().linkType = LinkType::Lan;
-  link.openStatus = 7;
+  link.openStatus = OpenStatus::Failed;
   EXPECT_FALSE(ConnectToLogger(app, 1));
   EXPECT_TRUE(host.boxes.empty());
   EXPECT_TRUE(logged("No connection with remote host"));
@@ -121,23 +120,24 @@ TEST_F(Connection, UnattendedFailuresShowNoBox) {
 TEST_F(Connection, DirectAndLanOpenMessages) {
   struct Case {
     std::string type;
-    int16_t status;
+    OpenStatus status;
     std::string english;
     std::string dutch;
   };
   const Case cases[] = {
-      {"1", 1, "Comport bussy with a other application!", "Port al in gebruik"},
-      {"1", 2, "Comport not available!", "Port niet aanwezig"},
-      {"1", 9, "Error on configuration Comport!", "Fout in configureren Comport"},
-      {"3", -1, "Error on configuration Comport!", "Fout in configureren Lanport"},
-      {"3", 1, "Comport bussy with a other application!", "Port al in gebruik"},
-      {"3", 2, "Comport not available!", "Port niet aanwezig"},
-      {"3", 4, "No connection with remote host", "Geen verbinding kunnen maken met remote host"},
+      {"1", OpenStatus::InUse, "Comport bussy with a other application!", "Port al in gebruik"},
+      {"1", OpenStatus::NotFound, "Comport not available!", "Port niet aanwezig"},
+      {"1", OpenStatus::Failed, "Error on configuration Comport!", "Fout in configureren Comport"},
+      {"3", OpenStatus::BadAddress, "Error on configuration Comport!", "Fout in configureren Lanport"},
+      {"3", OpenStatus::InUse, "Comport bussy with a other application!", "Port al in gebruik"},
+      {"3", OpenStatus::NotFound, "Comport not available!", "Port niet aanwezig"},
+      {"3", OpenStatus::Failed, "No connection with remote host",
+       "Geen verbinding kunnen maken met remote host"},
   };
   for (const std::string language : {"IT", "NL"}) {
     app.settings.language = language;
     for (const Case& c : cases) {
-      SCOPED_TRACE(language + " " + c.type + " " + std::to_string(c.status));
+      SCOPED_TRACE(language + " " + c.type + " " + std::to_string(static_cast<int>(c.status)));
       loc().linkType = Choice<LinkType>::parse(c.type);
       link.openStatus = c.status;
       app.run.current.log.clear();
@@ -150,7 +150,7 @@ TEST_F(Connection, DirectAndLanOpenMessages) {
 
 TEST_F(Connection, ABadNetworkPortIsNamedAsSuch) {
   loc().linkType = LinkType::Lan;
-  link.openStatus = -1;  // the link refuses the address
+  link.openStatus = OpenStatus::BadAddress;  // the link refuses the address
   struct Case {
     std::string port;
     std::string english;
@@ -172,11 +172,11 @@ TEST_F(Connection, ABadNetworkPortIsNamedAsSuch) {
 TEST_F(Connection, DirectAndLanOpens) {
   app.settings.language = "NL";
   loc().linkType = LinkType::Direct;
-  link.openStatus = 0;
+  link.openStatus = OpenStatus::Open;
   ASSERT_TRUE(ConnectToLogger(app, 1));
-  EXPECT_EQ(only("OpenDirect").command, 3);
-  EXPECT_EQ(only("OpenDirect").text1, "19200,N,8,1");
-  EXPECT_EQ(only("SetOptions").text1, "1") << "Dutch";
+  EXPECT_EQ(only("openSerial").command, 3);
+  EXPECT_EQ(only("openSerial").text1, "19200,N,8,1");
+  EXPECT_EQ(only("setOptions").text1, "1") << "Dutch";
   EXPECT_EQ(app.linkClass, 1);
   EXPECT_TRUE(logged("Connect RS232 via Com 3 met Brug"));
   EXPECT_DOUBLE_EQ(link.pausedSeconds(), 0.2);
@@ -185,7 +185,7 @@ TEST_F(Connection, DirectAndLanOpens) {
   loc().linkType = LinkType::Lan;
   link.calls.clear();
   ASSERT_TRUE(ConnectToLogger(app, 1));
-  const auto& open = only("OpenLan");
+  const auto& open = only("openNetwork");
   EXPECT_EQ(open.text1, "127.0.0.1");
   EXPECT_EQ(open.text2, "5000");
   EXPECT_DOUBLE_EQ(open.seconds, 2.0);
@@ -205,7 +205,7 @@ TEST_F(Connection, UnusableSettingsFailQuietly) {
   loc().serialPort = 300;
   EXPECT_FALSE(ConnectToLogger(app, 1));
   EXPECT_TRUE(host.boxes.empty());
-  EXPECT_EQ(link.count("DialModem"), 0);
+  EXPECT_EQ(link.count("dial"), 0);
   EXPECT_EQ(locCell(8), "");
 }
 
@@ -225,7 +225,7 @@ TEST_F(Connection, GetConnReportsALostLinkOnceAndClosesItByItsKind) {
     uint8_t linkClass;
     std::string closeOp;
   };
-  for (const Case& c : {Case{1, "CloseDirect"}, Case{2, "HangUp"}, Case{3, "CloseLan"}}) {
+  for (const Case& c : {Case{1, "closeSerial"}, Case{2, "hangUp"}, Case{3, "closeNetwork"}}) {
     for (const bool automatic : {false, true}) {
       SCOPED_TRACE(std::to_string(c.linkClass) + (automatic ? " auto" : ""));
       app.autoMode = automatic;

@@ -8,8 +8,8 @@ namespace {
 class SessionClock : public SessionFixture {};
 
 TEST_F(SessionClock, TwoNaksEndTheSessionWithStatusX) {
-  link.reply(0, ReplyType::Nak, "NAK");
-  link.reply(0, ReplyType::Nak, "NAK");
+  link.reply(ReceiveStatus::Ok, ReplyType::Nak, "NAK");
+  link.reply(ReceiveStatus::Ok, ReplyType::Nak, "NAK");
   run();
   EXPECT_EQ(app.nakCount, 2);
   EXPECT_TRUE(app.locationError);
@@ -18,7 +18,7 @@ TEST_F(SessionClock, TwoNaksEndTheSessionWithStatusX) {
   EXPECT_TRUE(sendsOf(LoggerCommand::List).empty());
   EXPECT_EQ(sendsOf(LoggerCommand::ClockRead).size(), 2u);
   EXPECT_EQ(logLines().back(), "Closing line");
-  EXPECT_EQ(link.count("CloseLan"), 1);
+  EXPECT_EQ(link.count("closeNetwork"), 1);
 }
 
 TEST_F(SessionClock, ReplyTextsDecideWhatTheTimeBoxShows) {
@@ -33,7 +33,7 @@ TEST_F(SessionClock, ReplyTextsDecideWhatTheTimeBoxShows) {
     link.calls.clear();
     app.run.texts.loggerTime = "";
     clock(c.reply);
-    link.reply(0, ReplyType::Listing, "0", "0");  // an empty listing
+    link.reply(ReceiveStatus::Ok, ReplyType::Listing, "0", "0");  // an empty listing
     run();
     EXPECT_EQ(app.run.texts.loggerTime, c.shown);
     EXPECT_EQ(logged("Time received from Datalogger: " + c.shown), !c.shown.empty());
@@ -44,9 +44,9 @@ TEST_F(SessionClock, ReplyTextsDecideWhatTheTimeBoxShows) {
 }
 
 TEST_F(SessionClock, ABlankReplyIsTriedAgainAfterAPause) {
-  link.reply(0, ReplyType::Ack, "   ");
+  link.reply(ReceiveStatus::Ok, ReplyType::Ack, "   ");
   clock();
-  link.reply(0, ReplyType::Listing, "0", "0");
+  link.reply(ReceiveStatus::Ok, ReplyType::Listing, "0", "0");
   run();
   EXPECT_EQ(app.nakCount, 0);
   EXPECT_EQ(sendsOf(LoggerCommand::ClockRead).size(), 2u);
@@ -58,10 +58,10 @@ TEST_F(SessionClock, TimeIsSetWithTheLocationsOffset) {
   loc().timeOffset = -1;
   host.clock = DateTime{2026, 12, 11, 10, 5, 7, 0};
   clock();
-  link.reply(0, ReplyType::Ack, "OK");
-  link.reply(0, ReplyType::Ack, "OK");
-  link.reply(0, ReplyType::Ack, "OK");
-  link.reply(0, ReplyType::Listing, "0", "0");
+  link.reply(ReceiveStatus::Ok, ReplyType::Ack, "OK");
+  link.reply(ReceiveStatus::Ok, ReplyType::Ack, "OK");
+  link.reply(ReceiveStatus::Ok, ReplyType::Ack, "OK");
+  link.reply(ReceiveStatus::Ok, ReplyType::Listing, "0", "0");
   run();
   const auto sets = sendsOf(LoggerCommand::ClockSet);
   ASSERT_EQ(sets.size(), 3u);
@@ -79,10 +79,10 @@ TEST_F(SessionClock, ThreeFailedSettingsAreLoggedAndTheSessionGoesOn) {
   loc().setClock = YesNo::Yes;
   clock();
   for (int i = 0; i < 3; ++i) {
-    link.reply(0, ReplyType::Ack, "OK");  // number 0 answered ...
-    link.reply(3, ReplyType::None, "");   // ... number 1 garbled: the attempt ends
+    link.reply(ReceiveStatus::Ok, ReplyType::Ack, "OK");  // number 0 answered ...
+    link.reply(ReceiveStatus::Crc, ReplyType::None, "");  // ... number 1 garbled: the attempt ends
   }
-  link.reply(0, ReplyType::Listing, "0", "0");
+  link.reply(ReceiveStatus::Ok, ReplyType::Listing, "0", "0");
   run();
   EXPECT_EQ(sendsOf(LoggerCommand::ClockSet).size(), 6u);
   EXPECT_TRUE(logged("No response on transmit time to Datalogger!"));
@@ -97,7 +97,7 @@ TEST_F(SessionClock, OnlyTheExactWordYesSetsTheClock) {
     loc().setClock = Choice<YesNo>::parse(sync);
     link.calls.clear();
     clock();
-    link.reply(0, ReplyType::Listing, "0", "0");
+    link.reply(ReceiveStatus::Ok, ReplyType::Listing, "0", "0");
     run();
     EXPECT_TRUE(sendsOf(LoggerCommand::ClockSet).empty());
   }
@@ -134,7 +134,7 @@ TEST_F(SessionClock, AnOffsetOfADayOrMoreIsRefusedAndTheClockLeftAlone) {
   EXPECT_NE(errorLog().find("Wrong Timeoffset: 30"), std::string::npos);
 
   clock();
-  link.reply(0, ReplyType::Listing, "0", "0");
+  link.reply(ReceiveStatus::Ok, ReplyType::Listing, "0", "0");
   run();
   EXPECT_TRUE(sendsOf(LoggerCommand::ClockSet).empty());
   EXPECT_TRUE(app.locationError);

@@ -11,7 +11,7 @@ namespace {
 class SessionClosing : public SessionFixture {
  public:
   void noReplyForASecond() {
-    for (int i = 0; i < 10; ++i) link.reply(0, ReplyType::None, "");
+    for (int i = 0; i < 10; ++i) link.reply(ReceiveStatus::Ok, ReplyType::None, "");
   }
 };
 
@@ -22,17 +22,19 @@ TEST_F(SessionClosing, RemoteDeletionSparesTodaysBtFileAndEventBackupAndOriginal
                                           "D1208.PTM", "D1207.PTM",  "D1206.PTM", "bt1211.PTM"};
   listing(names);
   file(trend("12", "10-12-26"));
-  link.reply(0, ReplyType::Ack, "ACK");  // deleted
+  link.reply(ReceiveStatus::Ok, ReplyType::Ack, "ACK");  // deleted
   for (int i = 0; i < 4; ++i) file("a,b\r\n");
   file("a,b\r\n");
   noReplyForASecond();  // D1208: no answer within a second
   file("a,b\r\n");
-  for (int i = 0; i < 9; ++i) link.reply(0, ReplyType::None, "");
-  link.reply(0, ReplyType::File, "");  // D1207: type 11, the last answer of the second, counts as deleted
+  for (int i = 0; i < 9; ++i) link.reply(ReceiveStatus::Ok, ReplyType::None, "");
+  link.reply(ReceiveStatus::Ok, ReplyType::File,
+             "");  // D1207: type 11, the last answer of the second, counts as deleted
   file("a,b\r\n");
-  link.reply(0, ReplyType::Listing, "ACK");  // D1206: "ACK" ends the wait but another type is no deletion
+  link.reply(ReceiveStatus::Ok, ReplyType::Listing,
+             "ACK");  // D1206: "ACK" ends the wait but another type is no deletion
   file("a,b\r\n");
-  link.reply(0, ReplyType::Ack, "");
+  link.reply(ReceiveStatus::Ok, ReplyType::Ack, "");
   run();
   std::vector<std::string> deleted;
   for (const auto& c : sendsOf(LoggerCommand::Delete)) deleted.push_back(c.text1);
@@ -54,7 +56,7 @@ TEST_F(SessionClosing, TodaysBtNameIsDeletedOnAnotherDay) {
   clock();
   listing({"BT1211.PTM"});
   file("a,b\r\n");
-  link.reply(0, ReplyType::Ack, "ACK");
+  link.reply(ReceiveStatus::Ok, ReplyType::Ack, "ACK");
   run();
   ASSERT_EQ(sendsOf(LoggerCommand::Delete).size(), 1u);
   EXPECT_EQ(sendsOf(LoggerCommand::Delete)[0].text1, "BT1211.PTM");
@@ -66,9 +68,9 @@ TEST_F(SessionClosing, ARefusedDeleteCommandIsLoggedAndTheSessionGoesOn) {
   clock();
   listing({"A.PTM", "B.PTM"});
   file("a,b\r\n");
-  link.failSend(1);
+  link.failSend();
   file("c,d\r\n");
-  link.reply(0, ReplyType::Ack, "ACK");
+  link.reply(ReceiveStatus::Ok, ReplyType::Ack, "ACK");
   run();
   EXPECT_TRUE(logged("Bestand A.PTM niet remote verwijderd!"));
   EXPECT_TRUE(logged("Bestand B.PTM remote verwijderd!"));
@@ -93,8 +95,8 @@ TEST_F(SessionClosing, LinkLostInEachPhase) {
       {"list packets",
        [](SessionClosing& t) {
          t.clock();
-         t.link.reply(0, ReplyType::Listing, "20", "2");
-         t.link.reply(0, ReplyType::Listing, "A.PTM\r\n");
+         t.link.reply(ReceiveStatus::Ok, ReplyType::Listing, "20", "2");
+         t.link.reply(ReceiveStatus::Ok, ReplyType::Listing, "A.PTM\r\n");
          t.link.drop();
        },
        0},
@@ -102,7 +104,7 @@ TEST_F(SessionClosing, LinkLostInEachPhase) {
        [](SessionClosing& t) {
          t.clock();
          t.listing({"A.PTM"});
-         t.link.failSend(1);
+         t.link.failSend();
          t.link.drop();
        },
        1},
@@ -110,16 +112,16 @@ TEST_F(SessionClosing, LinkLostInEachPhase) {
        [](SessionClosing& t) {
          t.clock();
          t.listing({"A.PTM"});
-         t.link.failSend(0);  // the open goes out ...
-         t.link.drop();       // ... and the line is gone before the header
+         t.link.failSend(true);  // the open goes out ...
+         t.link.drop();          // ... and the line is gone before the header
        },
        1},
       {"file packets",
        [](SessionClosing& t) {
          t.clock();
          t.listing({"A.PTM"});
-         t.link.reply(0, ReplyType::File, "100", "3");
-         t.link.reply(0, ReplyType::File, "a,b\r\n");
+         t.link.reply(ReceiveStatus::Ok, ReplyType::File, "100", "3");
+         t.link.reply(ReceiveStatus::Ok, ReplyType::File, "a,b\r\n");
          t.link.drop();
        },
        1},
@@ -147,7 +149,7 @@ TEST_F(SessionClosing, LinkLostInEachPhase) {
     EXPECT_EQ(lost, 1);
     EXPECT_TRUE(app.locationError);
     EXPECT_EQ(logLines().back(), "Closing line");
-    EXPECT_EQ(link.count("CloseLan"), 2) << "by the loss, and again by the closing";
+    EXPECT_EQ(link.count("closeNetwork"), 2) << "by the loss, and again by the closing";
     EXPECT_EQ(sendsOf(LoggerCommand::Open).size(), c.opens);
     EXPECT_EQ(app.stepCode, 14);
   }
@@ -161,7 +163,7 @@ TEST_F(SessionClosing, LostModemLinkIsShownAndHungUpInteractively) {
   link.drop();
   run();
   ASSERT_EQ(host.boxTexts(), (std::vector<std::string>{"Verbinding verbroken!"}));
-  EXPECT_EQ(link.count("HangUp"), 2);
+  EXPECT_EQ(link.count("hangUp"), 2);
 }
 
 TEST_F(SessionClosing, StopDuringAFileFinishesItAndCloses) {
@@ -186,13 +188,13 @@ TEST_F(SessionClosing, FailedConnectStillClosesByTheConnectionType) {
     std::string type;
     std::string closeOp;
   };
-  for (const Case& c : {Case{"0", "HangUp"}, Case{"2", "HangUp"}, Case{"4", "HangUp"},
-                        Case{"1", "CloseDirect"}, Case{"3", "CloseLan"}}) {
+  for (const Case& c : {Case{"0", "hangUp"}, Case{"2", "hangUp"}, Case{"4", "hangUp"},
+                        Case{"1", "closeSerial"}, Case{"3", "closeNetwork"}}) {
     SCOPED_TRACE(c.type);
     loc().linkType = Choice<LinkType>::parse(c.type);
     link.calls.clear();
-    link.dialStatus = 5;
-    link.openStatus = 2;
+    link.dialStatus = DialStatus::Busy;
+    link.openStatus = OpenStatus::NotFound;
     run();
     EXPECT_EQ(locCell(8), "X");
     EXPECT_TRUE(app.locationError);
@@ -210,16 +212,16 @@ TEST_F(SessionClosing, AFolderThatCannotBeMadeStopsBeforeConnecting) {
   EXPECT_TRUE(app.locationError);
   EXPECT_NE(errorLog().find("FrmComm.StartConnect  " + dir.file("data/brug/") + " not found!"),
             std::string::npos);
-  EXPECT_EQ(link.count("OpenLan"), 0);
+  EXPECT_EQ(link.count("openNetwork"), 0);
   EXPECT_EQ(logLines().back(), "Closing line");
-  EXPECT_EQ(link.count("CloseLan"), 1);
+  EXPECT_EQ(link.count("closeNetwork"), 1);
 }
 
 TEST_F(SessionClosing, TheSessionLogFolderIsMadeWhenMissing) {
   std::filesystem::remove_all(dir.file("data"));
   loc().subfolder = "a\\b\\";
   clock();
-  link.reply(0, ReplyType::Listing, "0", "0");
+  link.reply(ReceiveStatus::Ok, ReplyType::Listing, "0", "0");
   run();
   EXPECT_TRUE(std::filesystem::is_directory(dir.file("data/SesLog")));
   EXPECT_EQ(app.locationFolder, dir.file("data/a/b/"));
@@ -240,7 +242,7 @@ TEST_F(SessionClosing, ACountersAndTotalsReachTheReport) {
 TEST_F(SessionClosing, AnEarlierSessionsCountsDoNotStandForAFailedOne) {
   app.run.tally(1).files = 7;
   app.run.tally(1).stored = 7;
-  link.openStatus = 2;
+  link.openStatus = OpenStatus::NotFound;
   run();
   EXPECT_EQ(app.filesTotal, 0);
   EXPECT_EQ(app.filesOk, 0);
@@ -258,7 +260,7 @@ TEST_F(SessionClosing, AnUnforeseenFailureIsLoggedWithItsStepCode) {
   EXPECT_TRUE(app.run.closeAllowed);
   EXPECT_TRUE(app.run.toolbarAllowed);
   EXPECT_FALSE(app.run.progress.visible);
-  EXPECT_EQ(link.count("CloseLan"), 1);
+  EXPECT_EQ(link.count("closeNetwork"), 1);
 }
 
 // The file phase's start is kept in whole seconds: a session shorter than that rounding

@@ -62,7 +62,7 @@ TEST_F(SessionFileList, MaskFollowsTheLocationUnlessTypedOrGiven) {
     app.run.texts.fileType = "keep";
     link.calls.clear();
     clock();
-    link.reply(0, ReplyType::Listing, "0", "0");
+    link.reply(ReceiveStatus::Ok, ReplyType::Listing, "0", "0");
     run();
     ASSERT_EQ(sendsOf(LoggerCommand::List).size(), 1u);
     EXPECT_EQ(sendsOf(LoggerCommand::List)[0].text1, c.sentMask);
@@ -74,7 +74,7 @@ TEST_F(SessionFileList, MaskFollowsTheLocationUnlessTypedOrGiven) {
 TEST_F(SessionFileList, AnEmptyListingFetchesOnlyTheEventFilesOfAServiceRun) {
   app.serviceMode = true;
   clock();
-  link.reply(0, ReplyType::Listing, "0", "0");
+  link.reply(ReceiveStatus::Ok, ReplyType::Listing, "0", "0");
   file("logger event 1\r\nlogger event 2\r\n");
   file("x,y,MONITOR,z\r\nrow\r\n");  // an event log is never a data file
   run();
@@ -125,7 +125,7 @@ TEST_F(SessionFileList, WholeYearListAsksTheLoggerForNoList) {
 
 TEST_F(SessionFileList, NoListHeaderAfterFourAttemptsFailsTheLocation) {
   clock();
-  for (int i = 0; i < 4; ++i) link.reply(3, ReplyType::None, "");
+  for (int i = 0; i < 4; ++i) link.reply(ReceiveStatus::Crc, ReplyType::None, "");
   run();
   EXPECT_EQ(sendsOf(LoggerCommand::List).size(), 4u);
   EXPECT_TRUE(logged("No replay from logger receiving list of files"));
@@ -135,9 +135,9 @@ TEST_F(SessionFileList, NoListHeaderAfterFourAttemptsFailsTheLocation) {
 
 TEST_F(SessionFileList, RefusedListPacketsAreAskedAgainThenFailTheLocation) {
   clock();
-  link.reply(0, ReplyType::Listing, "40", "3");  // three packets and the closing one
-  link.reply(0, ReplyType::Listing, "A.PTM\r\n");
-  for (int i = 0; i < 4; ++i) link.reply(0, ReplyType::Nak, "NAK", "RANGE");
+  link.reply(ReceiveStatus::Ok, ReplyType::Listing, "40", "3");  // three packets and the closing one
+  link.reply(ReceiveStatus::Ok, ReplyType::Listing, "A.PTM\r\n");
+  for (int i = 0; i < 4; ++i) link.reply(ReceiveStatus::Ok, ReplyType::Nak, "NAK", "RANGE");
   run();
   std::vector<int32_t> numbers;
   for (const auto& c : sendsOf(LoggerCommand::Packet)) numbers.push_back(c.number);
@@ -152,10 +152,10 @@ TEST_F(SessionFileList, RefusedListPacketsAreAskedAgainThenFailTheLocation) {
 
 TEST_F(SessionFileList, AListPacketThatNeverArrivedIsReported) {
   clock();
-  link.reply(0, ReplyType::Listing, "20", "2");
-  link.reply(3, ReplyType::None, "");  // packet 1 garbled: it is not asked again
-  link.reply(0, ReplyType::Listing, "B.PTM\r\n");
-  link.reply(0, ReplyType::Listing, "");
+  link.reply(ReceiveStatus::Ok, ReplyType::Listing, "20", "2");
+  link.reply(ReceiveStatus::Crc, ReplyType::None, "");  // packet 1 garbled: it is not asked again
+  link.reply(ReceiveStatus::Ok, ReplyType::Listing, "B.PTM\r\n");
+  link.reply(ReceiveStatus::Ok, ReplyType::Listing, "");
   file("a,b\r\n");
   run();
   EXPECT_EQ(rowNames(), (std::vector<std::string>{"B.PTM"}));
@@ -181,7 +181,7 @@ TEST_F(SessionFileList, AListBeyondTenThousandFilesFailsTheLocationWithoutFetchi
       for (int i = 0; i < 10001; ++i) names.push_back("F" + std::to_string(100000 + i) + ".PTM");
       listing(names, 1024);
     } else {
-      link.reply(0, ReplyType::Listing, c.size, c.count);
+      link.reply(ReceiveStatus::Ok, ReplyType::Listing, c.size, c.count);
     }
     run();
     EXPECT_TRUE(logged(c.line));
@@ -215,11 +215,12 @@ TEST_F(SessionFileList, AListBoundByTimeAndSizeFailsTheLocationWithItsReason) {
     nextCase();
     clock();
     const size_t packets = (c.size + c.packetBytes - 1) / c.packetBytes;
-    link.reply(0, ReplyType::Listing, std::to_string(c.size),
+    link.reply(ReceiveStatus::Ok, ReplyType::Listing, std::to_string(c.size),
                std::to_string(packets + (c.extra.empty() ? 0 : 1)));
-    for (size_t n = 0; n < packets; ++n) link.reply(0, ReplyType::Listing, std::string(c.packetBytes, 'A'));
-    if (!c.extra.empty()) link.reply(0, ReplyType::Listing, c.extra);
-    link.reply(0, ReplyType::Listing, "");
+    for (size_t n = 0; n < packets; ++n)
+      link.reply(ReceiveStatus::Ok, ReplyType::Listing, std::string(c.packetBytes, 'A'));
+    if (!c.extra.empty()) link.reply(ReceiveStatus::Ok, ReplyType::Listing, c.extra);
+    link.reply(ReceiveStatus::Ok, ReplyType::Listing, "");
     run();
     EXPECT_TRUE(logged(c.line)) << logLines().back();
     EXPECT_TRUE(app.locationError);
@@ -231,11 +232,12 @@ TEST_F(SessionFileList, AListBoundByTimeAndSizeFailsTheLocationWithItsReason) {
 
 TEST_F(SessionFileList, AListPacketWithTheWrongNumberIsAskedAgain) {
   clock();
-  link.reply(0, ReplyType::Listing, "14", "2");
-  link.reply(0, ReplyType::Listing, "A.PTM\r\n");                       // packet 1 of 7 bytes
-  link.reply(LoggerReply{0, ReplyType::Listing, 1, "A.PTM\r\n", "2"});  // asked for 2, got 1 again
-  link.reply(0, ReplyType::Listing, "B.PTM\r\n");
-  link.reply(0, ReplyType::Listing, "");
+  link.reply(ReceiveStatus::Ok, ReplyType::Listing, "14", "2");
+  link.reply(ReceiveStatus::Ok, ReplyType::Listing, "A.PTM\r\n");  // packet 1 of 7 bytes
+  link.reply(
+      LoggerReply{ReceiveStatus::Ok, ReplyType::Listing, 1, "A.PTM\r\n", "2"});  // asked for 2, got 1 again
+  link.reply(ReceiveStatus::Ok, ReplyType::Listing, "B.PTM\r\n");
+  link.reply(ReceiveStatus::Ok, ReplyType::Listing, "");
   plainFiles(2);
   run();
   EXPECT_EQ(rowNames(), (std::vector<std::string>{"A.PTM", "B.PTM"}));

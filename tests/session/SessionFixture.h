@@ -53,17 +53,18 @@ class SessionFixture : public ::testing::Test {
   }
 
   // ---- the logger's side -----------------------------------------------------------
-  void clock(const std::string& time = "10:30:05") { link.reply(0, ReplyType::Ack, time); }
+  void clock(const std::string& time = "10:30:05") { link.reply(ReceiveStatus::Ok, ReplyType::Ack, time); }
 
   // A listing or a file as the logger sends it: a header whose count is the number of
   // data packets, then that many packets and one empty closing packet.
   void transfer(ReplyType type, const std::string& content, size_t packetSize) {
     const size_t packets =
         content.empty() ? (type == ReplyType::File ? 1 : 0) : (content.size() + packetSize - 1) / packetSize;
-    link.reply(0, type, std::to_string(content.size()), std::to_string(packets));
+    link.reply(ReceiveStatus::Ok, type, std::to_string(content.size()), std::to_string(packets));
     if (packets == 0) return;
     for (size_t n = 0; n <= packets; ++n)
-      link.reply(0, type, n * packetSize < content.size() ? content.substr(n * packetSize, packetSize) : "");
+      link.reply(ReceiveStatus::Ok, type,
+                 n * packetSize < content.size() ? content.substr(n * packetSize, packetSize) : "");
   }
   void listing(const std::vector<std::string>& names, size_t packetSize = 64) {
     std::string content;

@@ -26,7 +26,7 @@ class SessionStore : public SessionFixture {
     listing(names);
     for (const auto& f : files) {
       file(f.second);
-      if (acks) link.reply(0, ReplyType::Ack, "ACK");
+      if (acks) link.reply(ReceiveStatus::Ok, ReplyType::Ack, "ACK");
     }
     run();
   }
@@ -102,7 +102,7 @@ TEST_F(SessionStore, AStoredFileAndItsFolderEntryAreOnDiskBeforeTheLoggerDeletes
                    }) -
       calls.begin();
   const auto remove =
-      at([](const auto& c) { return c.op == "Send" && c.command == code(LoggerCommand::Delete); });
+      at([](const auto& c) { return c.op == "send" && c.command == code(LoggerCommand::Delete); });
   ASSERT_LT(remove, static_cast<long>(calls.size())) << "the file was deleted on the logger";
   EXPECT_LT(fileSync, folderSync);
   EXPECT_LT(folderSync, remove);

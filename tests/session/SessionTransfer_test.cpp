@@ -99,13 +99,13 @@ TEST_F(SessionTransfer, ChecksumErrorsAreAskedAgainAndLoggedInAServiceRun) {
   clock();
   listing({"A.PTM"});
   const std::string data = "line one\r\nline two\r\nline three\r\n";  // 3 packets of 12
-  link.reply(0, ReplyType::File, std::to_string(data.size()), "3");
-  link.reply(0, ReplyType::File, data.substr(0, 12));
-  link.reply(3, ReplyType::None, "");  // packet 2: CRC error
-  link.reply(0, ReplyType::File, data.substr(12, 12));
-  link.reply(2, ReplyType::None, "");  // packet 3: length error
-  link.reply(0, ReplyType::File, data.substr(24));
-  link.reply(0, ReplyType::File, "");
+  link.reply(ReceiveStatus::Ok, ReplyType::File, std::to_string(data.size()), "3");
+  link.reply(ReceiveStatus::Ok, ReplyType::File, data.substr(0, 12));
+  link.reply(ReceiveStatus::Crc, ReplyType::None, "");  // packet 2: CRC error
+  link.reply(ReceiveStatus::Ok, ReplyType::File, data.substr(12, 12));
+  link.reply(ReceiveStatus::Length, ReplyType::None, "");  // packet 3: length error
+  link.reply(ReceiveStatus::Ok, ReplyType::File, data.substr(24));
+  link.reply(ReceiveStatus::Ok, ReplyType::File, "");
   run();
   EXPECT_EQ(packetNumbers(), (std::vector<int32_t>{1, 2, 2, 3, 3, 4}));
   EXPECT_TRUE(logged("Packed (1) repeat after error! CRC error"));
@@ -118,11 +118,11 @@ TEST_F(SessionTransfer, ChecksumErrorsAreAskedAgainAndLoggedInAServiceRun) {
 TEST_F(SessionTransfer, ErrorsOutsideAServiceRunAreRepeatedSilently) {
   clock();
   listing({"A.PTM"});
-  link.reply(0, ReplyType::File, "6", "2");
-  link.reply(0, ReplyType::File, "a,b\r\n");
-  link.reply(0, ReplyType::Nak, "NAK");  // a refusal is an error too
-  link.reply(0, ReplyType::File, "x");
-  link.reply(0, ReplyType::File, "");
+  link.reply(ReceiveStatus::Ok, ReplyType::File, "6", "2");
+  link.reply(ReceiveStatus::Ok, ReplyType::File, "a,b\r\n");
+  link.reply(ReceiveStatus::Ok, ReplyType::Nak, "NAK");  // a refusal is an error too
+  link.reply(ReceiveStatus::Ok, ReplyType::File, "x");
+  link.reply(ReceiveStatus::Ok, ReplyType::File, "");
   run();
   EXPECT_EQ(packetNumbers(), (std::vector<int32_t>{1, 2, 2, 3}));
   for (const auto& l : logLines()) EXPECT_EQ(l.find("repeat after error"), std::string::npos);
@@ -132,12 +132,12 @@ TEST_F(SessionTransfer, ErrorsOutsideAServiceRunAreRepeatedSilently) {
 TEST_F(SessionTransfer, FourErrorsInARowSkipAFileFiveSkipTheNextAndSixEndTheSession) {
   clock();
   listing({"A.PTM", "B.PTM", "C.PTM", "D.PTM"});
-  link.reply(0, ReplyType::File, "100", "4");
-  for (int i = 0; i < 4; ++i) link.reply(3, ReplyType::None, "");
-  link.reply(0, ReplyType::File, "100", "4");
-  link.reply(3, ReplyType::None, "");
-  link.reply(0, ReplyType::File, "100", "4");
-  link.reply(3, ReplyType::None, "");
+  link.reply(ReceiveStatus::Ok, ReplyType::File, "100", "4");
+  for (int i = 0; i < 4; ++i) link.reply(ReceiveStatus::Crc, ReplyType::None, "");
+  link.reply(ReceiveStatus::Ok, ReplyType::File, "100", "4");
+  link.reply(ReceiveStatus::Crc, ReplyType::None, "");
+  link.reply(ReceiveStatus::Ok, ReplyType::File, "100", "4");
+  link.reply(ReceiveStatus::Crc, ReplyType::None, "");
   run();
   // Packet 1 is never asked again; packet 2 is.
   EXPECT_EQ(packetNumbers(), (std::vector<int32_t>{1, 2, 2, 2, 1, 1}));
@@ -157,9 +157,9 @@ TEST_F(SessionTransfer, FourErrorsInARowSkipAFileFiveSkipTheNextAndSixEndTheSess
 TEST_F(SessionTransfer, SizeMismatchFetchesTheFileAgain) {
   clock();
   listing({"A.PTM"});
-  link.reply(0, ReplyType::File, "50", "1");  // says 50, sends 6
-  link.reply(0, ReplyType::File, "a,b\r\nc");
-  link.reply(0, ReplyType::File, "");
+  link.reply(ReceiveStatus::Ok, ReplyType::File, "50", "1");  // says 50, sends 6
+  link.reply(ReceiveStatus::Ok, ReplyType::File, "a,b\r\nc");
+  link.reply(ReceiveStatus::Ok, ReplyType::File, "");
   file("a,b\r\nc");
   run();
   EXPECT_EQ(count("File A.PTM not the same size!"), 1);
@@ -191,9 +191,9 @@ TEST_F(SessionTransfer, OneByteOffTheAnnouncedSizeIsNeitherStoredNorDeleted) {
     clock();
     listing({"A.PTM"});
     for (int i = 0; i < c.fetches; ++i) {
-      link.reply(0, ReplyType::File, c.announced, "1");
-      link.reply(0, ReplyType::File, "a,b\r\n1,2,");  // 9 bytes
-      link.reply(0, ReplyType::File, "");
+      link.reply(ReceiveStatus::Ok, ReplyType::File, c.announced, "1");
+      link.reply(ReceiveStatus::Ok, ReplyType::File, "a,b\r\n1,2,");  // 9 bytes
+      link.reply(ReceiveStatus::Ok, ReplyType::File, "");
     }
     run();
     EXPECT_TRUE(logged(c.line));
@@ -216,15 +216,15 @@ TEST_F(SessionTransfer, APacketWithTheWrongNumberIsAskedAgainNeverJoined) {
   loc().deleteOnLogger = Choice<YesNo>::parse("YES");
   clock();
   listing({"A.PTM", "B.PTM"});
-  const LoggerReply firstAgain{0, ReplyType::File, 1, "a,b\r\n", "2"};
-  link.reply(0, ReplyType::File, "10", "2");
-  link.reply(0, ReplyType::File, "a,b\r\n");
+  const LoggerReply firstAgain{ReceiveStatus::Ok, ReplyType::File, 1, "a,b\r\n", "2"};
+  link.reply(ReceiveStatus::Ok, ReplyType::File, "10", "2");
+  link.reply(ReceiveStatus::Ok, ReplyType::File, "a,b\r\n");
   link.reply(firstAgain);  // asked for packet 2
-  link.reply(0, ReplyType::File, "c,d\r\n");
-  link.reply(0, ReplyType::File, "");
-  link.reply(0, ReplyType::Ack, "ACK");
-  link.reply(0, ReplyType::File, "10", "2");
-  link.reply(0, ReplyType::File, "a,b\r\n");
+  link.reply(ReceiveStatus::Ok, ReplyType::File, "c,d\r\n");
+  link.reply(ReceiveStatus::Ok, ReplyType::File, "");
+  link.reply(ReceiveStatus::Ok, ReplyType::Ack, "ACK");
+  link.reply(ReceiveStatus::Ok, ReplyType::File, "10", "2");
+  link.reply(ReceiveStatus::Ok, ReplyType::File, "a,b\r\n");
   for (int i = 0; i < 4; ++i) link.reply(firstAgain);
   run();
   EXPECT_EQ(stored("A.PTM"), "a,b\r\nc,d\r\n\r\n");
@@ -263,9 +263,9 @@ TEST_F(SessionTransfer, ThreeSizeMismatchesCountTheFileAsFailed) {
   clock();
   listing({"A.PTM", "B.PTM"});
   for (int i = 0; i < 3; ++i) {
-    link.reply(0, ReplyType::File, "50", "1");
-    link.reply(0, ReplyType::File, "a,b\r\n");
-    link.reply(0, ReplyType::File, "");
+    link.reply(ReceiveStatus::Ok, ReplyType::File, "50", "1");
+    link.reply(ReceiveStatus::Ok, ReplyType::File, "a,b\r\n");
+    link.reply(ReceiveStatus::Ok, ReplyType::File, "");
   }
   file("c,d\r\n");
   run();
@@ -299,8 +299,8 @@ TEST_F(SessionTransfer, EmptyFileIsReceivedButNotStored) {
 TEST_F(SessionTransfer, HeaderWithCountZeroSkipsWithoutAPacketRequest) {
   clock();
   listing({"Z.PTM", "N.PTM"});
-  link.reply(0, ReplyType::File, "0", "0");
-  for (int i = 0; i < 3; ++i) link.reply(3, ReplyType::None, "");  // N.PTM: no header at all
+  link.reply(ReceiveStatus::Ok, ReplyType::File, "0", "0");
+  for (int i = 0; i < 3; ++i) link.reply(ReceiveStatus::Crc, ReplyType::None, "");  // N.PTM: no header at all
   run();
   EXPECT_EQ(sendsOf(LoggerCommand::Packet).size(), 2u) << "only the listing's packets";
   EXPECT_TRUE(logged("File Z.PTM skipped!"));
@@ -344,12 +344,12 @@ TEST_F(SessionTransfer, TooManyNaksEndTheSession) {
   clock();
   listing({"A.PTM", "B.PTM"});
   // Eleven errors, never four in a row, in a file that is then not saved.
-  link.reply(0, ReplyType::File, "110", "12");
+  link.reply(ReceiveStatus::Ok, ReplyType::File, "110", "12");
   for (int i = 0; i < 11; ++i) {
-    link.reply(3, ReplyType::None, "");
-    link.reply(0, ReplyType::File, "zzzzzzzzzz");
+    link.reply(ReceiveStatus::Crc, ReplyType::None, "");
+    link.reply(ReceiveStatus::Ok, ReplyType::File, "zzzzzzzzzz");
   }
-  link.reply(0, ReplyType::File, "");
+  link.reply(ReceiveStatus::Ok, ReplyType::File, "");
   run();
   EXPECT_EQ(app.nakCount, 11);
   EXPECT_TRUE(logged("To much nacks from logger received!"));
@@ -400,7 +400,7 @@ TEST_F(SessionTransfer, TwoFilesUnderOneNameDoNotOverwriteEachOther) {
   listing({"D1210.PTM", "D1210B.PTM"});
   const std::string first = trend("12", "10-12-26", 2);
   file(first);
-  link.reply(0, ReplyType::Ack, "ACK");
+  link.reply(ReceiveStatus::Ok, ReplyType::Ack, "ACK");
   file(trend("12", "10-12-26", 5));
   run();
   EXPECT_EQ(stored("DF101226.012"), first.substr(0, first.size() - 2) + "\r\n");
@@ -425,7 +425,7 @@ TEST_F(SessionTransfer, AFailedSaveIsReportedAsAFailure) {
 TEST_F(SessionTransfer, AnImpossibleHeaderFailsTheLocationWithoutAPacketRequest) {
   clock();
   listing({"A.PTM", "B.PTM"});
-  link.reply(0, ReplyType::File, "2147483647", "2147483647");
+  link.reply(ReceiveStatus::Ok, ReplyType::File, "2147483647", "2147483647");
   file("a,b\r\n");
   run();
   EXPECT_TRUE(logged("File A.PTM refused: its header announces 2147483647 bytes in 2147483647 packets!"));
@@ -441,8 +441,8 @@ TEST_F(SessionTransfer, AnImpossibleHeaderFailsTheLocationWithoutAPacketRequest)
 TEST_F(SessionTransfer, DataBeyondTheAnnouncedSizeStopsTheFile) {
   clock();
   listing({"A.PTM"});
-  link.reply(0, ReplyType::File, "10", "5");
-  for (int i = 0; i < 6; ++i) link.reply(0, ReplyType::File, "a,b\r\n1234");
+  link.reply(ReceiveStatus::Ok, ReplyType::File, "10", "5");
+  for (int i = 0; i < 6; ++i) link.reply(ReceiveStatus::Ok, ReplyType::File, "a,b\r\n1234");
   run();
   EXPECT_TRUE(logged("File A.PTM stopped: more data than the 10 bytes announced (18)!"));
   EXPECT_EQ(packetNumbers(), (std::vector<int32_t>{1, 2}));
@@ -470,9 +470,10 @@ TEST_F(SessionTransfer, AFileSlowerThanItsBoundsAllowIsStopped) {
     nextCase();
     clock();
     listing({"A.PTM"});
-    link.reply(0, ReplyType::File, std::to_string(c.size), std::to_string(c.size / c.packetBytes));
+    link.reply(ReceiveStatus::Ok, ReplyType::File, std::to_string(c.size),
+               std::to_string(c.size / c.packetBytes));
     for (size_t i = 0; i < c.mostPackets; ++i)
-      link.reply(0, ReplyType::File, std::string(c.packetBytes, 'x'));
+      link.reply(ReceiveStatus::Ok, ReplyType::File, std::string(c.packetBytes, 'x'));
     run();
     EXPECT_TRUE(logged(c.line)) << logLines()[logLines().size() - 2];
     EXPECT_LE(packetNumbers().size(), c.mostPackets);

@@ -39,7 +39,7 @@ class RecordingShell : public WindowShell {
 
 class LinkWithVersion : public NullLink {
  public:
-  std::string Version() override { return "2.7.1"; }
+  std::string version() override { return "2.7.1"; }
 };
 
 class MainTest : public testing::Test {

@@ -15,17 +15,17 @@ ScriptedLink& ScriptedLink::reply(LoggerReply r) {
   return *this;
 }
 
-ScriptedLink& ScriptedLink::reply(int16_t status, ReplyType type, const std::string& data,
+ScriptedLink& ScriptedLink::reply(ReceiveStatus status, ReplyType type, const std::string& data,
                                   const std::string& count) {
   reply(LoggerReply{status, type, 0, data, count});
   script.back().echoNumber = true;
   return *this;
 }
 
-ScriptedLink& ScriptedLink::failSend(int16_t status) {
+ScriptedLink& ScriptedLink::failSend(bool sent) {
   Step s;
   s.kind = Step::Kind::SendResult;
-  s.sendStatus = status;
+  s.sent = sent;
   script.push_back(s);
   return *this;
 }
@@ -40,7 +40,7 @@ ScriptedLink& ScriptedLink::drop() {
 std::vector<ScriptedLink::Call> ScriptedLink::sends() const {
   std::vector<Call> out;
   for (const auto& c : calls)
-    if (c.op == "Send") out.push_back(c);
+    if (c.op == "send") out.push_back(c);
   return out;
 }
 
@@ -60,7 +60,7 @@ int ScriptedLink::count(const std::string& op) const {
 double ScriptedLink::pausedSeconds() const {
   double s = 0;
   for (const auto& c : calls)
-    if (c.op == "Pause") s += c.seconds;
+    if (c.op == "pause") s += c.seconds;
   return s;
 }
 
@@ -76,56 +76,53 @@ bool ScriptedLink::connectedNow() {
   return connected;
 }
 
-void ScriptedLink::OpenDirect(float port, const std::string& lineSettings, int16_t&, int16_t& status) {
-  calls.push_back({"OpenDirect", static_cast<int>(port), 0, lineSettings, {}, 0});
-  status = openStatus;
+OpenStatus ScriptedLink::openSerial(int port, const std::string& lineSettings) {
+  calls.push_back({"openSerial", port, 0, lineSettings, {}, 0});
+  return openStatus;
 }
 
-void ScriptedLink::CloseDirect() {
-  calls.push_back({"CloseDirect"});
+void ScriptedLink::closeSerial() {
+  calls.push_back({"closeSerial"});
 }
 
-void ScriptedLink::SetOptions(int32_t value1, uint8_t value2, int32_t languageFlag) {
-  calls.push_back({"SetOptions", value1, value2, std::to_string(languageFlag), {}, 0});
+void ScriptedLink::setOptions(const LinkOptions& options) {
+  calls.push_back(
+      {"setOptions", options.replySeconds, options.answerSeconds, options.dutch ? "1" : "0", {}, 0});
 }
 
-int16_t ScriptedLink::Send(LoggerCommand command, int32_t number, const std::string& text1,
-                           const std::string& text2) {
-  calls.push_back({"Send", code(command), number, text1, text2, 0});
+bool ScriptedLink::send(LoggerCommand command, int32_t number, const std::string& text1,
+                        const std::string& text2) {
+  calls.push_back({"send", code(command), number, text1, text2, 0});
   m_tx = std::to_string(code(command)) + " " + std::to_string(number) + " " + text1;
   m_lastCommand = code(command);
   m_lastNumber = number;
-  if (!connectedNow()) return -1;
+  if (!connectedNow()) return false;
   if (!script.empty() && script.front().kind == Step::Kind::SendResult) {
-    const int16_t st = script.front().sendStatus;
+    const bool sent = script.front().sent;
     script.pop_front();
-    return st;
+    return sent;
   }
-  return 0;
+  return true;
 }
 
-void ScriptedLink::TimeToMs(const std::string& text, int32_t& ms) {
-  if (text.empty()) {
-    ms = static_cast<int32_t>(std::lround(m_host.now().secondsSinceMidnight() * 1000.0));
-    return;
-  }
-  if (!timeTextToMs(text, ms)) ms = 0;
+int32_t ScriptedLink::timeOfDayMs() {
+  return static_cast<int32_t>(std::lround(m_host.now().secondsSinceMidnight() * 1000.0));
 }
 
-std::string ScriptedLink::MsToTime(int32_t ms, bool) {
+std::string ScriptedLink::msToTime(int32_t ms) {
   return msToTimeText(ms);
 }
 
-LoggerReply ScriptedLink::Receive() {
-  calls.push_back({"Receive"});
+LoggerReply ScriptedLink::receive() {
+  calls.push_back({"receive"});
   LoggerReply r = whenEmpty;
   if (!connectedNow()) {
-    r = LoggerReply{-1};
+    r = LoggerReply{ReceiveStatus::Closed};
   } else if (script.empty()) {
     ++receivesBeyondScript;
   } else if (script.front().kind != Step::Kind::Receive) {
     ++scriptMismatches;
-    r = LoggerReply{-1};
+    r = LoggerReply{ReceiveStatus::Closed};
   } else {
     r = script.front().reply;
     if (script.front().echoNumber && m_lastCommand == code(LoggerCommand::Packet)) r.number = m_lastNumber;
@@ -135,51 +132,50 @@ LoggerReply ScriptedLink::Receive() {
   return r;
 }
 
-int16_t ScriptedLink::DialModem(const std::string& number, const std::string& password, uint8_t port,
-                                const std::string& lineSettings, uint8_t waitSeconds, uint8_t& redial,
-                                std::string& loggerTime, std::string& text, int16_t connectFlag,
-                                uint8_t speakerVolume, const std::string& blacklistReset) {
-  Call c{"DialModem", port, waitSeconds, number, lineSettings, 0};
-  // Password, redial count and the three trailing values, for the tests that check them.
-  c.text2 = lineSettings + "|" + password + "|" + std::to_string(redial) + "|" + std::to_string(connectFlag) +
-            "|" + std::to_string(speakerVolume) + "|" + blacklistReset;
+DialResult ScriptedLink::dial(const DialRequest& request) {
+  Call c{"dial", request.port, request.waitSeconds, request.number, request.lineSettings, 0};
+  // Password, the most dials and the two modem values, for the tests that check them.
+  c.text2 = request.lineSettings + "|" + request.password + "|" + std::to_string(request.maxDials) + "|" +
+            std::to_string(request.speakerVolume) + "|" + request.blacklistReset;
   calls.push_back(c);
-  text = "unused";
-  if (dialStatus == 0) {
-    redial = redialOut;
-    loggerTime = dialLoggerTime;
+  DialResult out;
+  out.status = dialStatus;
+  out.text = "unused";
+  if (dialStatus == DialStatus::Connected) {
+    out.dials = redialOut;
+    out.loggerTime = dialLoggerTime;
   }
-  return dialStatus;
+  return out;
 }
 
-void ScriptedLink::HangUp() {
-  calls.push_back({"HangUp"});
+void ScriptedLink::hangUp() {
+  calls.push_back({"hangUp"});
 }
 
-void ScriptedLink::Pause(double seconds) {
-  calls.push_back({"Pause", 0, 0, {}, {}, seconds});
+void ScriptedLink::pause(double seconds) {
+  calls.push_back({"pause", 0, 0, {}, {}, seconds});
   m_host.wait(seconds);
 }
 
-void ScriptedLink::OpenLan(const std::string& address, const std::string& port, double value1, int16_t&,
-                           double value2, int16_t& status) {
-  Call c{"OpenLan", 0, 0, address, port, value1};
-  c.number = static_cast<int32_t>(value2);
+OpenStatus ScriptedLink::openNetwork(const std::string& address, const std::string& port, int attempts,
+                                     double attemptSeconds) {
+  Call c{"openNetwork", 0, 0, address, port, static_cast<double>(attempts)};
+  c.number = static_cast<int32_t>(attemptSeconds);
   calls.push_back(c);
-  status = openStatus;
+  return openStatus;
 }
 
-void ScriptedLink::CloseLan(int16_t) {
-  calls.push_back({"CloseLan"});
+void ScriptedLink::closeNetwork() {
+  calls.push_back({"closeNetwork"});
 }
 
-bool ScriptedLink::ModemConnected() {
+bool ScriptedLink::modemConnected() {
   return connectedNow();
 }
-bool ScriptedLink::DirectConnected() {
+bool ScriptedLink::serialConnected() {
   return connectedNow();
 }
-bool ScriptedLink::LanConnected() {
+bool ScriptedLink::networkConnected() {
   return connectedNow();
 }
 

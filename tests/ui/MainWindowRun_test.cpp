@@ -88,19 +88,19 @@ class RunControl : public ::testing::Test {
 
   // What the logger of a served location answers.
   void goodSession(const std::string& station) {
-    runLink.reply(0, ReplyType::Ack, "10:30:05");
+    runLink.reply(ReceiveStatus::Ok, ReplyType::Ack, "10:30:05");
     std::string list = "D1210.PTM\r\n";
-    runLink.reply(0, ReplyType::Listing, std::to_string(list.size()), "1");
-    runLink.reply(0, ReplyType::Listing, list);
-    runLink.reply(0, ReplyType::Listing, "");
+    runLink.reply(ReceiveStatus::Ok, ReplyType::Listing, std::to_string(list.size()), "1");
+    runLink.reply(ReceiveStatus::Ok, ReplyType::Listing, list);
+    runLink.reply(ReceiveStatus::Ok, ReplyType::Listing, "");
     const std::string data = SessionFixture::trend(station, "10-12-26");
-    runLink.reply(0, ReplyType::File, std::to_string(data.size()), "1");
-    runLink.reply(0, ReplyType::File, data);
-    runLink.reply(0, ReplyType::File, "");
+    runLink.reply(ReceiveStatus::Ok, ReplyType::File, std::to_string(data.size()), "1");
+    runLink.reply(ReceiveStatus::Ok, ReplyType::File, data);
+    runLink.reply(ReceiveStatus::Ok, ReplyType::File, "");
   }
   void failedSession() {
-    runLink.reply(0, ReplyType::Nak, "NAK");
-    runLink.reply(0, ReplyType::Nak, "NAK");
+    runLink.reply(ReceiveStatus::Ok, ReplyType::Nak, "NAK");
+    runLink.reply(ReceiveStatus::Ok, ReplyType::Nak, "NAK");
   }
 
   // A program of its own on the fixture's folder and settings, for a case that needs a fresh
@@ -489,7 +489,7 @@ TEST_F(RunControl, AutomaticActivationWithAFolderThatCannotBeUsedEndsTheProgram)
     EXPECT_EQ(h.boxes[0].icon, MsgIcon::Error);
     EXPECT_TRUE(h.ending());
     EXPECT_EQ(h.exitCode, 1);
-    EXPECT_EQ(own->link.count("Send"), 0);
+    EXPECT_EQ(own->link.count("send"), 0);
   }
   const std::string log = readBytes(dir.file("veruzudive.log"));
   EXPECT_NE(log.find("FrmComm.Form_Activate "), std::string::npos);
@@ -549,7 +549,7 @@ TEST_F(RunControl, WindowActivationWithAFolderThatCannotBeUsedOffersTheSettings)
     if (c.answer == MsgAnswer::No) {
       EXPECT_EQ(h.exitCode, 0);
     }
-    EXPECT_EQ(own->link.count("Send"), 0);
+    EXPECT_EQ(own->link.count("send"), 0);
   }
 }
 
@@ -561,7 +561,7 @@ TEST_F(RunControl, AutomaticActivationRunsTheAutostartRowsAndEndsTheProgram) {
   failedSession();
   f().activate();
   ASSERT_FALSE(runLink.calls.empty());
-  EXPECT_EQ(runLink.calls.front().op, "Pause");
+  EXPECT_EQ(runLink.calls.front().op, "pause");
   EXPECT_EQ(runLink.calls.front().seconds, 1.0);
   EXPECT_FALSE(f().trafficTimerOn);
   EXPECT_EQ(status(1), "");
@@ -636,7 +636,7 @@ TEST_F(RunControl, ASecondRunOnTheSameProgramFolderIsRefused) {
   EXPECT_EQ(runHost.exitCode, 4);
   ASSERT_EQ(runHost.errorLines.size(), 1u);
   EXPECT_NE(runHost.errorLines[0].find("Another run is busy in " + dir.path()), std::string::npos);
-  EXPECT_EQ(runLink.count("Send"), 0);
+  EXPECT_EQ(runLink.count("send"), 0);
 
   other.release();
   runHost.exitCode = -1;
@@ -717,8 +717,8 @@ TEST_F(RunControl, MaskBoxes) {
 
 class TextLink : public NullLink {
  public:
-  std::string TxText() override { return "tx frame"; }
-  std::string RxText() override { return "rx frame"; }
+  std::string lastSentFrame() override { return "tx frame"; }
+  std::string lastReceivedFrame() override { return "rx frame"; }
 };
 
 TEST(RunControlTimer, CopiesTheLinkTextsOnlyOnTheServicePage) {

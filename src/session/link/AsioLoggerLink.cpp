@@ -18,7 +18,7 @@ namespace {
 constexpr const char* kVersion = "1.0.0";
 
 // The few words the link itself says about a call, in Dutch or English.
-std::string dialText(int16_t status, const std::string& result, bool dutch) {
+std::string dialText(DialStatus status, const std::string& result, bool dutch) {
   std::string text;
   switch (status) {
     case DialStatus::Connected:
@@ -63,78 +63,62 @@ void AsioLoggerLink::closeLine() {
   m_refusal.reset();
 }
 
-std::string AsioLoggerLink::Version() {
+std::string AsioLoggerLink::version() {
   return kVersion;
 }
 
-void AsioLoggerLink::SetOptions(int32_t value1, uint8_t value2, int32_t languageFlag) {
-  // value1: seconds a reply may take; value2: seconds a modem may take to answer a command.
-  m_replyTimeout = value1 >= 1 && value1 <= 120 ? value1 : 5.0;
-  m_answerTimeout = value2 >= 1 && value2 <= 120 ? value2 : 5.0;
-  m_dutch = languageFlag == 1;
+void AsioLoggerLink::setOptions(const LinkOptions& options) {
+  m_replyTimeout = options.replySeconds >= 1 && options.replySeconds <= 120 ? options.replySeconds : 5.0;
+  m_answerTimeout = options.answerSeconds >= 1 && options.answerSeconds <= 120 ? options.answerSeconds : 5.0;
+  m_dutch = options.dutch;
 }
 
-void AsioLoggerLink::OpenDirect(float port, const std::string& lineSettings, int16_t& connectFlag,
-                                int16_t& status) {
-  connectFlag = 0;
-  if (m_kind != Kind::None) {
-    status = OpenStatus::InUse;
-    return;
-  }
+OpenStatus AsioLoggerLink::openSerial(int port, const std::string& lineSettings) {
+  if (m_kind != Kind::None) return OpenStatus::InUse;
+  if (port < 1 || port > 255) return OpenStatus::NotFound;
   LineSettings settings;
-  if (!parseLineSettings(lineSettings, settings) || !std::isfinite(port) || port < 1 || port > 255) {
-    status = !std::isfinite(port) || port < 1 || port > 255 ? OpenStatus::NotFound : OpenStatus::Failed;
-    return;
-  }
+  if (!parseLineSettings(lineSettings, settings)) return OpenStatus::Failed;
   auto serial = std::make_unique<SerialTransport>(m_io);
   std::error_code ec;
-  switch (serial->open(serialDevicePath(static_cast<int>(std::lround(port))), settings, ec)) {
+  switch (serial->open(serialDevicePath(port), settings, ec)) {
     case SerialOpenResult::Ok:
       break;
     case SerialOpenResult::Missing:
-      status = OpenStatus::NotFound;
-      return;
+      return OpenStatus::NotFound;
     case SerialOpenResult::InUse:
-      status = OpenStatus::InUse;
-      return;
+      return OpenStatus::InUse;
     default:
-      status = OpenStatus::Failed;
-      return;
+      return OpenStatus::Failed;
   }
   m_channel.attach(std::move(serial));
   m_kind = Kind::Direct;
-  connectFlag = 1;
-  status = OpenStatus::Open;
+  return OpenStatus::Open;
 }
 
-void AsioLoggerLink::CloseDirect() {
+void AsioLoggerLink::closeSerial() {
   if (m_kind == Kind::Direct) closeLine();
 }
 
-VZ_PACKET_PATH int16_t AsioLoggerLink::Send(LoggerCommand command, int32_t number, const std::string& text1,
-                                            const std::string& text2) {
-  if (m_kind == Kind::None) return -1;
+VZ_PACKET_PATH bool AsioLoggerLink::send(LoggerCommand command, int32_t number, const std::string& text1,
+                                         const std::string& text2) {
+  if (m_kind == Kind::None) return false;
   m_refusal.reset();
   return m_channel.send(Frame{code(command), 0, number, text1, text2});
 }
 
-void AsioLoggerLink::TimeToMs(const std::string& text, int32_t& ms) {
-  if (text.empty()) {
-    ms = static_cast<int32_t>(std::llround(m_host.now().secondsSinceMidnight() * 1000.0));
-    return;
-  }
-  if (!timeTextToMs(text, ms)) ms = 0;
+int32_t AsioLoggerLink::timeOfDayMs() {
+  return static_cast<int32_t>(std::llround(m_host.now().secondsSinceMidnight() * 1000.0));
 }
 
-std::string AsioLoggerLink::MsToTime(int32_t ms, bool) {
+std::string AsioLoggerLink::msToTime(int32_t ms) {
   return msToTimeText(ms);
 }
 
-VZ_PACKET_PATH LoggerReply AsioLoggerLink::Receive() {
+VZ_PACKET_PATH LoggerReply AsioLoggerLink::receive() {
   Frame reply;
   // A refusal is the logger's last word on a command: asking again before the next command
   // gets it at once instead of waiting out the reply time for a reply that cannot come.
-  int16_t status = ReceiveStatus::Ok;
+  ReceiveStatus status = ReceiveStatus::Ok;
   if (m_kind == Kind::None)
     status = ReceiveStatus::Closed;
   else if (m_refusal)
@@ -147,26 +131,22 @@ VZ_PACKET_PATH LoggerReply AsioLoggerLink::Receive() {
                      std::move(reply.text2)};
 }
 
-int16_t AsioLoggerLink::DialModem(const std::string& number, const std::string& password, uint8_t port,
-                                  const std::string& lineSettings, uint8_t waitSeconds, uint8_t& redial,
-                                  std::string& loggerTime, std::string& text, int16_t, uint8_t speakerVolume,
-                                  const std::string& blacklistReset) {
-  const uint8_t maxDials = redial;
-  redial = 0;
-  loggerTime.clear();
-  auto finish = [&](int16_t status, const std::string& result) {
-    text = dialText(status, result, m_dutch);
-    return status;
+DialResult AsioLoggerLink::dial(const DialRequest& request) {
+  DialResult out;
+  auto finish = [&](DialStatus status, const std::string& result) {
+    out.status = status;
+    out.text = dialText(status, result, m_dutch);
+    return out;
   };
   if (m_kind != Kind::None) return finish(DialStatus::PortHeldByLink, {});
-  const std::string dialString = cleanDialString(number);
+  const std::string dialString = cleanDialString(request.number);
   if (dialString.empty()) return finish(DialStatus::NoNumber, {});
   LineSettings settings;
-  if (!parseLineSettings(lineSettings, settings)) return finish(DialStatus::Failed, {});
+  if (!parseLineSettings(request.lineSettings, settings)) return finish(DialStatus::Failed, {});
 
   auto serial = std::make_unique<SerialTransport>(m_io);
   std::error_code ec;
-  switch (serial->open(serialDevicePath(port), settings, ec)) {
+  switch (serial->open(serialDevicePath(request.port), settings, ec)) {
     case SerialOpenResult::Ok:
       break;
     case SerialOpenResult::Missing:
@@ -181,12 +161,14 @@ int16_t AsioLoggerLink::DialModem(const std::string& number, const std::string& 
   m_channel.setAbortCheck([this] { return m_host.ending() || (m_cancel && m_cancel()); });
   ModemDialogue modem(m_channel, m_host, m_answerTimeout, m_replyTimeout);
 
-  int16_t status = modem.prepare(settings, speakerVolume, blacklistReset, waitSeconds);
-  if (status == DialStatus::Connected) status = modem.dial(dialString, waitSeconds, maxDials, redial);
+  DialStatus status =
+      modem.prepare(settings, request.speakerVolume, request.blacklistReset, request.waitSeconds);
+  if (status == DialStatus::Connected)
+    status = modem.dial(dialString, request.waitSeconds, request.maxDials, out.dials);
   if (status == DialStatus::Connected) {
     m_channel.setCarrierWatch(true);
     m_channel.takeAbortCheck();
-    status = modem.login(password, loggerTime);
+    status = modem.login(request.password, out.loggerTime);
     if (status != DialStatus::Connected) modem.hangUp();
   }
   m_channel.takeAbortCheck();
@@ -194,25 +176,20 @@ int16_t AsioLoggerLink::DialModem(const std::string& number, const std::string& 
   return finish(status, modem.lastResult());
 }
 
-void AsioLoggerLink::HangUp() {
+void AsioLoggerLink::hangUp() {
   if (m_kind != Kind::Modem) return;
   ModemDialogue modem(m_channel, m_host, m_answerTimeout, m_replyTimeout);
   modem.hangUp();
   closeLine();
 }
 
-VZ_PACKET_PATH void AsioLoggerLink::Pause(double seconds) {
+VZ_PACKET_PATH void AsioLoggerLink::pause(double seconds) {
   m_host.wait(seconds);
 }
 
-void AsioLoggerLink::OpenLan(const std::string& address, const std::string& port, double value1,
-                             int16_t& connectFlag, double value2, int16_t& status) {
-  // value1: connection attempts; value2: seconds each attempt may take.
-  connectFlag = 0;
-  if (m_kind != Kind::None) {
-    status = OpenStatus::InUse;
-    return;
-  }
+OpenStatus AsioLoggerLink::openNetwork(const std::string& address, const std::string& port, int attempts,
+                                       double attemptSeconds) {
+  if (m_kind != Kind::None) return OpenStatus::InUse;
   std::string host = address;
   host.erase(std::remove(host.begin(), host.end(), ' '), host.end());
   std::string portText = port;
@@ -220,11 +197,11 @@ void AsioLoggerLink::OpenLan(const std::string& address, const std::string& port
   if (host.empty() || portText.empty() || portText.size() > 5 ||
       portText.find_first_not_of("0123456789") != std::string::npos || std::stoul(portText) < 1 ||
       std::stoul(portText) > 65535) {
-    status = OpenStatus::BadAddress;
-    return;
+    return OpenStatus::BadAddress;
   }
-  const int attempts = std::isfinite(value1) ? std::clamp(static_cast<int>(std::lround(value1)), 1, 10) : 1;
-  const double timeout = std::isfinite(value2) && value2 >= 1 ? std::min(value2, 120.0) : 15.0;
+  const int tries = std::clamp(attempts, 1, 10);
+  const double timeout =
+      std::isfinite(attemptSeconds) && attemptSeconds >= 1 ? std::min(attemptSeconds, 120.0) : 15.0;
 
   std::vector<asio::ip::tcp::endpoint> endpoints;
   std::error_code ec;
@@ -244,13 +221,10 @@ void AsioLoggerLink::OpenLan(const std::string& address, const std::string& port
       resolver.cancel();
       m_channel.pump([&] { return resolved; }, 1.0);
     }
-    if (!resolved || ec || endpoints.empty()) {
-      status = OpenStatus::NotFound;
-      return;
-    }
+    if (!resolved || ec || endpoints.empty()) return OpenStatus::NotFound;
   }
 
-  for (int attempt = 0; attempt < attempts; ++attempt) {
+  for (int attempt = 0; attempt < tries; ++attempt) {
     if (attempt > 0) m_host.wait(0.5);
     asio::ip::tcp::socket socket(m_io);
     bool done = false;
@@ -272,34 +246,32 @@ void AsioLoggerLink::OpenLan(const std::string& address, const std::string& port
     if (ec) continue;
     m_channel.attach(std::make_unique<TcpTransport>(std::move(socket)));
     m_kind = Kind::Lan;
-    connectFlag = 1;
-    status = OpenStatus::Open;
-    return;
+    return OpenStatus::Open;
   }
-  status = OpenStatus::Failed;
+  return OpenStatus::Failed;
 }
 
-void AsioLoggerLink::CloseLan(int16_t) {
+void AsioLoggerLink::closeNetwork() {
   if (m_kind == Kind::Lan) closeLine();
 }
 
-std::string AsioLoggerLink::RxText() {
+std::string AsioLoggerLink::lastReceivedFrame() {
   return m_channel.rxText();
 }
 
-std::string AsioLoggerLink::TxText() {
+std::string AsioLoggerLink::lastSentFrame() {
   return m_channel.txText();
 }
 
-VZ_PACKET_PATH bool AsioLoggerLink::ModemConnected() {
+VZ_PACKET_PATH bool AsioLoggerLink::modemConnected() {
   return m_kind == Kind::Modem && m_channel.connected();
 }
 
-VZ_PACKET_PATH bool AsioLoggerLink::DirectConnected() {
+VZ_PACKET_PATH bool AsioLoggerLink::serialConnected() {
   return m_kind == Kind::Direct && m_channel.connected();
 }
 
-VZ_PACKET_PATH bool AsioLoggerLink::LanConnected() {
+VZ_PACKET_PATH bool AsioLoggerLink::networkConnected() {
   return m_kind == Kind::Lan && m_channel.connected();
 }
 

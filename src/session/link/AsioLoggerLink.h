@@ -25,36 +25,32 @@ class AsioLoggerLink : public LoggerLink {
   AsioLoggerLink(const AsioLoggerLink&) = delete;
   AsioLoggerLink& operator=(const AsioLoggerLink&) = delete;
 
-  std::string Version() override;
-  void OpenDirect(float port, const std::string& lineSettings, int16_t& connectFlag,
-                  int16_t& status) override;
-  void CloseDirect() override;
-  void SetOptions(int32_t value1, uint8_t value2, int32_t languageFlag) override;
-  int16_t Send(LoggerCommand command, int32_t number, const std::string& text1,
-               const std::string& text2) override;
-  void TimeToMs(const std::string& text, int32_t& ms) override;
-  std::string MsToTime(int32_t ms, bool flag) override;
-  LoggerReply Receive() override;
-  int16_t DialModem(const std::string& number, const std::string& password, uint8_t port,
-                    const std::string& lineSettings, uint8_t waitSeconds, uint8_t& redial,
-                    std::string& loggerTime, std::string& text, int16_t connectFlag, uint8_t speakerVolume,
-                    const std::string& blacklistReset) override;
-  void HangUp() override;
-  void Pause(double seconds) override;
-  void OpenLan(const std::string& address, const std::string& port, double value1, int16_t& connectFlag,
-               double value2, int16_t& status) override;
-  void CloseLan(int16_t value) override;
-  std::string RxText() override;
-  std::string TxText() override;
-  bool ModemConnected() override;
-  bool DirectConnected() override;
-  bool LanConnected() override;
+  std::string version() override;
+  void setOptions(const LinkOptions& options) override;
+  OpenStatus openSerial(int port, const std::string& lineSettings) override;
+  void closeSerial() override;
+  OpenStatus openNetwork(const std::string& address, const std::string& port, int attempts,
+                         double attemptSeconds) override;
+  void closeNetwork() override;
+  DialResult dial(const DialRequest& request) override;
+  void hangUp() override;
+  bool send(LoggerCommand command, int32_t number, const std::string& text1,
+            const std::string& text2) override;
+  LoggerReply receive() override;
+  void pause(double seconds) override;
+  int32_t timeOfDayMs() override;
+  std::string msToTime(int32_t ms) override;
+  std::string lastReceivedFrame() override;
+  std::string lastSentFrame() override;
+  bool serialConnected() override;
+  bool modemConnected() override;
+  bool networkConnected() override;
 
-  // Checked while a modem call is being set up; true cancels it (status 8). The program
+  // Checked while a modem call is being set up; true cancels it (DialStatus::Cancelled). The program
   // ending cancels too.
   void setCancelCheck(std::function<bool()> cancel) { m_cancel = std::move(cancel); }
 
-  // How long Receive waits for a whole reply frame (SetOptions sets it in whole seconds).
+  // How long receive waits for a whole reply frame (setOptions sets it in whole seconds).
   void setReplyTimeout(double seconds) { m_replyTimeout = seconds; }
   double replyTimeout() const { return m_replyTimeout; }
 

@@ -211,21 +211,21 @@ VZ_PACKET_PATH bool LinkChannel::write(const std::string& bytes, double timeoutS
   return finished && !failed;
 }
 
-VZ_PACKET_PATH int16_t LinkChannel::send(Frame frame) {
-  if (!lineUp()) return -1;
+VZ_PACKET_PATH bool LinkChannel::send(Frame frame) {
+  if (!lineUp()) return false;
   m_seq = static_cast<uint8_t>(m_seq == 255 ? 1 : m_seq + 1);
   frame.seq = m_seq;
   const std::string bytes = encodeFrame(frame);
-  if (bytes.empty()) return 2;
+  if (bytes.empty()) return false;
   // Stop and wait: whatever arrived before this command answers an older one.
   m_decoder.reset();
   m_events.clear();
   m_text.clear();
   m_rxFresh = true;
-  return write(bytes, kWriteTimeout) ? 0 : (lineUp() ? 1 : -1);
+  return write(bytes, kWriteTimeout);
 }
 
-VZ_PACKET_PATH int16_t LinkChannel::receive(Frame& reply, double timeoutSeconds) {
+VZ_PACKET_PATH ReceiveStatus LinkChannel::receive(Frame& reply, double timeoutSeconds) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = waitEnd(std::max(0.0, timeoutSeconds));
   for (;;) {

@@ -43,10 +43,10 @@ class LinkChannel {
   void setCarrierWatch(bool on) { m_carrierWatch = on; }
   bool carrierLost() const { return m_carrierLost; }
 
-  // 0 sent; -1 no line; 1 the write failed or took too long; 2 the texts do not fit a frame.
-  int16_t send(Frame frame);
-  // One of ReceiveStatus: the reply to the last command sent, within the timeout.
-  int16_t receive(Frame& reply, double timeoutSeconds);
+  // False when there is no line, the write failed or took too long, or the texts do not fit a frame.
+  bool send(Frame frame);
+  // The reply to the last command sent, within the timeout.
+  ReceiveStatus receive(Frame& reply, double timeoutSeconds);
 
   // Plain text for the modem dialogue.
   bool writeText(const std::string& text, double timeoutSeconds);

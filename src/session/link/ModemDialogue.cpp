@@ -43,7 +43,7 @@ std::string cleanDialString(const std::string& number) {
   return digit ? out : std::string();
 }
 
-int16_t dialResultStatus(const std::string& resultLine) {
+DialStatus dialResultStatus(const std::string& resultLine) {
   const std::string u = upperLocale(resultLine);
   if (startsWith(u, "CONNECT")) return DialStatus::Connected;
   if (u == "BUSY") return DialStatus::Busy;
@@ -79,8 +79,8 @@ std::string ModemDialogue::command(const std::string& at, double timeoutSeconds)
   return awaitResult(timeoutSeconds);
 }
 
-int16_t ModemDialogue::prepare(const LineSettings& settings, uint8_t speakerVolume,
-                               const std::string& blacklistReset, uint8_t waitSeconds) {
+DialStatus ModemDialogue::prepare(const LineSettings& settings, int speakerVolume,
+                                  const std::string& blacklistReset, int waitSeconds) {
   std::string result = command("ATZ", m_answerTimeout);
   if (result.empty() && !m_channel.aborted()) {
     // A modem still in a call from an earlier run only listens after the escape.
@@ -108,11 +108,10 @@ int16_t ModemDialogue::prepare(const LineSettings& settings, uint8_t speakerVolu
   return m_channel.aborted() ? DialStatus::Cancelled : DialStatus::Connected;
 }
 
-int16_t ModemDialogue::dial(const std::string& dialString, uint8_t waitSeconds, uint8_t maxDials,
-                            uint8_t& dialsMade) {
+DialStatus ModemDialogue::dial(const std::string& dialString, int waitSeconds, int maxDials, int& dialsMade) {
   dialsMade = 0;
   const int attempts = std::max<int>(1, maxDials);
-  int16_t status = DialStatus::NoConnection;
+  DialStatus status = DialStatus::NoConnection;
   for (int attempt = 0; attempt < attempts; ++attempt) {
     if (attempt > 0) {
       m_host.wait(kRedialPause, [&] { return m_channel.checkAbort(); });
@@ -144,12 +143,12 @@ int16_t ModemDialogue::dial(const std::string& dialString, uint8_t waitSeconds, 
   return status;
 }
 
-int16_t ModemDialogue::login(const std::string& password, std::string& loggerTime) {
+DialStatus ModemDialogue::login(const std::string& password, std::string& loggerTime) {
   Frame reply;
   std::string challenge;
   for (int attempt = 0; attempt < 3 && challenge.empty(); ++attempt) {
-    if (m_channel.send(Frame{code(LoggerCommand::Challenge), 0, 0, {}, {}}) != 0) return DialStatus::Failed;
-    const int16_t st = m_channel.receive(reply, m_replyTimeout);
+    if (!m_channel.send(Frame{code(LoggerCommand::Challenge), 0, 0, {}, {}})) return DialStatus::Failed;
+    const ReceiveStatus st = m_channel.receive(reply, m_replyTimeout);
     if (st == ReceiveStatus::Closed) return DialStatus::NoConnection;
     if (st == ReceiveStatus::Ok && reply.kind == code(ReplyType::Ack) && !reply.text1.empty())
       challenge = reply.text1;
@@ -158,10 +157,10 @@ int16_t ModemDialogue::login(const std::string& password, std::string& loggerTim
 
   bool loggedIn = false;
   for (int attempt = 0; attempt < 3 && !loggedIn; ++attempt) {
-    if (m_channel.send(Frame{code(LoggerCommand::Login), 0, 0, loginDigest(password, challenge), {}}) != 0) {
+    if (!m_channel.send(Frame{code(LoggerCommand::Login), 0, 0, loginDigest(password, challenge), {}})) {
       return DialStatus::Failed;
     }
-    const int16_t st = m_channel.receive(reply, m_replyTimeout);
+    const ReceiveStatus st = m_channel.receive(reply, m_replyTimeout);
     if (st == ReceiveStatus::Closed) return DialStatus::NoConnection;
     if (st != ReceiveStatus::Ok) continue;
     if (reply.kind == code(ReplyType::Ack)) loggedIn = true;
@@ -174,7 +173,7 @@ int16_t ModemDialogue::login(const std::string& password, std::string& loggerTim
 
   loggerTime.clear();
   for (int attempt = 0; attempt < 2 && loggerTime.empty(); ++attempt) {
-    if (m_channel.send(Frame{code(LoggerCommand::ClockRead), 0, 0, {}, {}}) != 0) break;
+    if (!m_channel.send(Frame{code(LoggerCommand::ClockRead), 0, 0, {}, {}})) break;
     if (m_channel.receive(reply, m_replyTimeout) == ReceiveStatus::Ok && reply.kind == code(ReplyType::Ack) &&
         reply.text1 != "NAK") {
       loggerTime = reply.text1;

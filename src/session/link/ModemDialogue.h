@@ -18,14 +18,14 @@ class ModemDialogue {
   ModemDialogue(LinkChannel& channel, Host& host, double answerTimeout, double replyTimeout);
 
   // Reset, initialise, speaker volume, GSM bearer, blacklist reset, answer time.
-  int16_t prepare(const LineSettings& settings, uint8_t speakerVolume, const std::string& blacklistReset,
-                  uint8_t waitSeconds);
+  DialStatus prepare(const LineSettings& settings, int speakerVolume, const std::string& blacklistReset,
+                     int waitSeconds);
 
   // Dials up to `maxDials` times (at least once); `dialsMade` counts the dial commands.
-  int16_t dial(const std::string& dialString, uint8_t waitSeconds, uint8_t maxDials, uint8_t& dialsMade);
+  DialStatus dial(const std::string& dialString, int waitSeconds, int maxDials, int& dialsMade);
 
   // Challenge, login with the password's digest, then the logger's clock.
-  int16_t login(const std::string& password, std::string& loggerTime);
+  DialStatus login(const std::string& password, std::string& loggerTime);
 
   // Escape to command mode when the call still stands, ATH; the port stays open.
   void hangUp();
@@ -49,6 +49,6 @@ class ModemDialogue {
 std::string cleanDialString(const std::string& number);
 
 // Hayes result line -> call status (0 for CONNECT); NoConnection for lines it does not know.
-int16_t dialResultStatus(const std::string& resultLine);
+DialStatus dialResultStatus(const std::string& resultLine);
 
 }  // namespace vz

@@ -55,13 +55,14 @@ TEST(LinkChannel, AFloodAfterAFrameStartIsTakenInWithoutKeepingIt) {
     auto transport = std::make_unique<StreamTransport>(stream);
     const StreamTransport& line = *transport;
     channel.attach(std::move(transport));
-    ASSERT_EQ(channel.send(Frame{1, 0, 0, {}, {}}), 0);
+    ASSERT_TRUE(channel.send(Frame{1, 0, 0, {}, {}}));
     Frame reply;
     size_t most = 0;
     for (int exchange = 0; exchange < 1000 && (exchange < 3 || line.delivered() < stream.size());
          ++exchange) {
-      const int16_t status = channel.receive(reply, 0.2);
-      EXPECT_TRUE(status == ReceiveStatus::Length || status == ReceiveStatus::Crc) << kind << " " << status;
+      const ReceiveStatus status = channel.receive(reply, 0.2);
+      EXPECT_TRUE(status == ReceiveStatus::Length || status == ReceiveStatus::Crc)
+          << kind << " " << static_cast<int>(status);
       most = std::max(most, channel.bufferedBytes());
       EXPECT_TRUE(channel.connected());
       most = std::max(most, channel.bufferedBytes());
@@ -114,7 +115,7 @@ TEST(LinkChannel, WaitsForAReplyOnTheLinesDescriptorAndStopsWhenAsked) {
   LinkChannel channel(pair.io, host);
   const int fd = pair.ours.native_handle();
   channel.attach(std::make_unique<TcpTransport>(std::move(pair.ours)));
-  ASSERT_EQ(channel.send(Frame{1, 0, 0, {}, {}}), 0);
+  ASSERT_TRUE(channel.send(Frame{1, 0, 0, {}, {}}));
 
   // A reply that is there: taken in, whatever else the wait does.
   Frame reply{1, 1, 0, "12:00:00", {}};
@@ -125,7 +126,7 @@ TEST(LinkChannel, WaitsForAReplyOnTheLinesDescriptorAndStopsWhenAsked) {
 
   // No reply: the wait sleeps on the socket for the time it was given.
   host.readWaits.clear();
-  ASSERT_EQ(channel.send(Frame{1, 0, 0, {}, {}}), 0);
+  ASSERT_TRUE(channel.send(Frame{1, 0, 0, {}, {}}));
   EXPECT_EQ(channel.receive(got, 0.2), ReceiveStatus::NoReply);
   ASSERT_FALSE(host.readWaits.empty());
   EXPECT_EQ(host.readWaits.front(), fd);
@@ -135,7 +136,7 @@ TEST(LinkChannel, WaitsForAReplyOnTheLinesDescriptorAndStopsWhenAsked) {
   bool stopped = false;
   channel.setAbortCheck([&] { return stopped; });
   host.onProcessEvents = [&] { stopped = true; };
-  ASSERT_EQ(channel.send(Frame{1, 0, 0, {}, {}}), 0);
+  ASSERT_TRUE(channel.send(Frame{1, 0, 0, {}, {}}));
   EXPECT_FALSE(channel.pump([] { return false; }, 120.0));
   EXPECT_TRUE(channel.aborted());
 }

@@ -40,32 +40,36 @@ struct LoggerRoot {
 };
 
 struct Fetched {
-  int16_t status = 0;  // first failing status, 0 when every exchange went well
+  bool sent = true;                          // false when a command did not go out
+  ReceiveStatus status = ReceiveStatus::Ok;  // the first failing exchange's
+  bool wrongPacket = false;                  // a reply of another kind or number than asked for
   ReplyType headerType = ReplyType::None;
   std::string size;
   std::string count;
   std::string data;
   int packets = 0;
+
+  bool ok() const { return sent && status == ReceiveStatus::Ok && !wrongPacket; }
 };
 
 // Lists or opens and fetches packets 1 to count + 1, the way the program's session does.
 inline Fetched fetch(LoggerLink& link, LoggerCommand command, const std::string& text) {
   Fetched out;
   const ReplyType expected = command == LoggerCommand::List ? ReplyType::Listing : ReplyType::File;
-  if ((out.status = link.Send(command, 0, text, "")) != 0) return out;
-  const LoggerReply header = link.Receive();
-  if ((out.status = header.status) != 0) return out;
+  if (!(out.sent = link.send(command, 0, text, ""))) return out;
+  const LoggerReply header = link.receive();
+  if ((out.status = header.status) != ReceiveStatus::Ok) return out;
   out.headerType = header.type;
   out.size = header.data;
   out.count = header.count;
   if (header.type != expected || header.count == "0") return out;
   const int packets = std::stoi(header.count) + 1;
   for (int n = 1; n <= packets; ++n) {
-    if ((out.status = link.Send(LoggerCommand::Packet, n, "", "")) != 0) return out;
-    const LoggerReply packet = link.Receive();
-    if ((out.status = packet.status) != 0) return out;
+    if (!(out.sent = link.requestPacket(n))) return out;
+    const LoggerReply packet = link.receive();
+    if ((out.status = packet.status) != ReceiveStatus::Ok) return out;
     if (packet.type != expected || packet.number != n) {
-      out.status = 99;
+      out.wrongPacket = true;
       return out;
     }
     out.data += packet.data;
@@ -74,10 +78,10 @@ inline Fetched fetch(LoggerLink& link, LoggerCommand command, const std::string&
   return out;
 }
 
+// A command and its reply; a command that does not go out finds the line closed.
 inline LoggerReply exchange(LoggerLink& link, LoggerCommand command, int32_t number = 0,
                             const std::string& text1 = "", const std::string& text2 = "") {
-  const int16_t sent = link.Send(command, number, text1, text2);
-  return sent != 0 ? LoggerReply{sent} : link.Receive();
+  return link.send(command, number, text1, text2) ? link.receive() : LoggerReply{ReceiveStatus::Closed};
 }
 
 inline nlohmann::json loggerConfig(const std::string& name, const std::string& root) {

@@ -21,11 +21,9 @@ class LinkSerial : public ::testing::Test {
     ASSERT_TRUE(sim->running()) << sim->error();
     mapPort(kPort, sim->serialPath("north"));
   }
-  int16_t open(AsioLoggerLink& l, float port = kPort, const std::string& settings = "19200,N,8,1") {
-    int16_t flag = 0, status = 99;
-    l.SetOptions(5, 5, 0);
-    l.OpenDirect(port, settings, flag, status);
-    return status;
+  OpenStatus open(AsioLoggerLink& l, int port = kPort, const std::string& settings = "19200,N,8,1") {
+    l.setOptions(LinkOptions{});
+    return l.openSerial(port, settings);
   }
 
   LoggerRoot root;
@@ -36,12 +34,12 @@ class LinkSerial : public ::testing::Test {
 
 TEST_F(LinkSerial, FetchesFilesByteForByte) {
   startSim(loggerConfig("north", root.path()));
-  ASSERT_EQ(open(link), 0);
-  EXPECT_TRUE(link.DirectConnected());
-  EXPECT_FALSE(link.LanConnected());
+  ASSERT_EQ(open(link), OpenStatus::Open);
+  EXPECT_TRUE(link.serialConnected());
+  EXPECT_FALSE(link.networkConnected());
 
   Fetched blob = fetch(link, LoggerCommand::Open, "\\VRQ_DATA\\BLOB.BIN");
-  ASSERT_EQ(blob.status, 0);
+  ASSERT_TRUE(blob.ok());
   EXPECT_EQ(blob.count, "10");  // packets of 512 on a direct line
   EXPECT_TRUE(blob.data == root.binary);
   Fetched list = fetch(link, LoggerCommand::List, "\\VRQ\\EVENT.*");
@@ -49,9 +47,9 @@ TEST_F(LinkSerial, FetchesFilesByteForByte) {
   EXPECT_EQ(exchange(link, LoggerCommand::ClockRead).type, ReplyType::Ack);
 
   // Closed and opened again: the line still answers.
-  link.CloseDirect();
-  EXPECT_FALSE(link.DirectConnected());
-  ASSERT_EQ(open(link), 0);
+  link.closeSerial();
+  EXPECT_FALSE(link.serialConnected());
+  ASSERT_EQ(open(link), OpenStatus::Open);
   EXPECT_EQ(fetch(link, LoggerCommand::Open, "\\VRQ\\EVENT.FIL").data, root.dir.read("VRQ/EVENT.FIL"));
 }
 
@@ -62,19 +60,19 @@ TEST_F(LinkSerial, OpenStatuses) {
   mapPort(kPort + 1, other.file("missing"));
   mapPort(kPort + 2, other.file("plain.txt"));
 
-  EXPECT_EQ(open(link, kPort + 1), 2);
-  EXPECT_EQ(open(link, 0), 2);
-  EXPECT_EQ(open(link, kPort + 2), 3);
-  EXPECT_EQ(open(link, kPort, "19200,X,8,1"), 3);
-  EXPECT_EQ(open(link, kPort, "19200,N,8"), 3);
-  EXPECT_FALSE(link.DirectConnected());
+  EXPECT_EQ(open(link, kPort + 1), OpenStatus::NotFound);
+  EXPECT_EQ(open(link, 0), OpenStatus::NotFound);
+  EXPECT_EQ(open(link, kPort + 2), OpenStatus::Failed);
+  EXPECT_EQ(open(link, kPort, "19200,X,8,1"), OpenStatus::Failed);
+  EXPECT_EQ(open(link, kPort, "19200,N,8"), OpenStatus::Failed);
+  EXPECT_FALSE(link.serialConnected());
 
-  ASSERT_EQ(open(link), 0);
+  ASSERT_EQ(open(link), OpenStatus::Open);
   AsioLoggerLink second(host);
-  EXPECT_EQ(open(second), 1);  // held by the first
-  EXPECT_EQ(open(link), 1);    // this link already has a line
-  link.CloseDirect();
-  EXPECT_EQ(open(second), 0);
+  EXPECT_EQ(open(second), OpenStatus::InUse);  // held by the first
+  EXPECT_EQ(open(link), OpenStatus::InUse);    // this link already has a line
+  link.closeSerial();
+  EXPECT_EQ(open(second), OpenStatus::Open);
 }
 
 TEST_F(LinkSerial, FaultsAndADroppedLine) {
@@ -82,18 +80,18 @@ TEST_F(LinkSerial, FaultsAndADroppedLine) {
   cfg["faults"] = {{{"fault", "crc"}, {"cmd", 11}},
                    {{"fault", "disconnect"}, {"cmd", 6}, {"number", 3}, {"link", "serial"}}};
   startSim(cfg);
-  ASSERT_EQ(open(link), 0);
-  EXPECT_EQ(exchange(link, LoggerCommand::Open, 0, "\\VRQ_DATA\\BLOB.BIN").status, 3);
-  EXPECT_EQ(exchange(link, LoggerCommand::Open, 0, "\\VRQ_DATA\\BLOB.BIN").status, 0);
-  for (int n = 1; n <= 3; ++n) EXPECT_EQ(exchange(link, LoggerCommand::Packet, n).status, 0);
+  ASSERT_EQ(open(link), OpenStatus::Open);
+  EXPECT_EQ(exchange(link, LoggerCommand::Open, 0, "\\VRQ_DATA\\BLOB.BIN").status, ReceiveStatus::Crc);
+  EXPECT_EQ(exchange(link, LoggerCommand::Open, 0, "\\VRQ_DATA\\BLOB.BIN").status, ReceiveStatus::Ok);
+  for (int n = 1; n <= 3; ++n) EXPECT_EQ(exchange(link, LoggerCommand::Packet, n).status, ReceiveStatus::Ok);
   // The link sees the loss by itself, without another exchange.
-  for (int i = 0; i < 1000 && link.DirectConnected(); ++i)
+  for (int i = 0; i < 1000 && link.serialConnected(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_FALSE(link.DirectConnected());
-  EXPECT_EQ(exchange(link, LoggerCommand::Packet, 4).status, -1);
-  link.CloseDirect();
+  EXPECT_FALSE(link.serialConnected());
+  EXPECT_EQ(exchange(link, LoggerCommand::Packet, 4).status, ReceiveStatus::Closed);
+  link.closeSerial();
   // A fresh line waits at the same path.
-  ASSERT_EQ(open(link), 0);
+  ASSERT_EQ(open(link), OpenStatus::Open);
   EXPECT_EQ(exchange(link, LoggerCommand::ClockRead).type, ReplyType::Ack);
 }
 

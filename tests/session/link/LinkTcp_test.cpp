@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "LinkFixture.h"
+#include "base/TimeText.h"
 #include "session/link/AsioLoggerLink.h"
 #include "support/SimulatorProcess.h"
 
@@ -21,12 +22,10 @@ class LinkTcp : public ::testing::Test {
     ASSERT_TRUE(sim->running()) << sim->error();
   }
   void open() {
-    int16_t flag = 0, status = 99;
-    link.SetOptions(5, 5, 0);
-    link.OpenLan("127.0.0.1", std::to_string(sim->tcpPort("north")), 2.0, flag, 15.0, status);
-    ASSERT_EQ(status, 0);
-    EXPECT_EQ(flag, 1);
-    ASSERT_TRUE(link.LanConnected());
+    link.setOptions(LinkOptions{});
+    ASSERT_EQ(link.openNetwork("127.0.0.1", std::to_string(sim->tcpPort("north")), 2, 15.0),
+              OpenStatus::Open);
+    ASSERT_TRUE(link.networkConnected());
   }
 
   LoggerRoot root;
@@ -51,7 +50,7 @@ TEST_F(LinkTcp, ReadsAndSetsTheRunningClock) {
   };
   const DateTime pc = systemNow();
   LoggerReply r = exchange(link, LoggerCommand::ClockRead);
-  ASSERT_EQ(r.status, 0);
+  ASSERT_EQ(r.status, ReceiveStatus::Ok);
   EXPECT_EQ(r.type, ReplyType::Ack);
   ASSERT_EQ(r.data.size(), 8u) << r.data;
   EXPECT_TRUE(near(secondsOf(r.data), static_cast<int>(pc.secondsSinceMidnight()) + 7200)) << r.data;
@@ -60,7 +59,7 @@ TEST_F(LinkTcp, ReadsAndSetsTheRunningClock) {
   const DateTime target = pc.addDays(-400);
   const std::string date = formatDdMmYyyy(target);
   LoggerReply step0 = exchange(link, LoggerCommand::ClockSet, 0, date, "09:05:7");
-  ASSERT_EQ(step0.status, 0);
+  ASSERT_EQ(step0.status, ReceiveStatus::Ok);
   EXPECT_EQ(step0.data, "09:05:07");
   EXPECT_EQ(exchange(link, LoggerCommand::ClockSet, 1, date, "09:05:7").type, ReplyType::Ack);
   EXPECT_EQ(exchange(link, LoggerCommand::ClockSet, 2, date, "09:05:7").type, ReplyType::Ack);
@@ -88,20 +87,20 @@ TEST_F(LinkTcp, ListsByMaskAndFetchesFilesByteForByte) {
   open();
 
   Fetched list = fetch(link, LoggerCommand::List, "\\vrq_data\\*.ptm");
-  ASSERT_EQ(list.status, 0);
+  ASSERT_TRUE(list.ok());
   EXPECT_EQ(list.headerType, ReplyType::Listing);
   EXPECT_EQ(list.data, "D1210.PTM\r\nD1211.PTM\r\nEMPTY.PTM\r\n");
   EXPECT_EQ(list.size, std::to_string(list.data.size()));
   EXPECT_EQ(list.count, "1");
 
   Fetched none = fetch(link, LoggerCommand::List, "\\VRQ_DATA\\*.XYZ");
-  EXPECT_EQ(none.status, 0);
+  EXPECT_TRUE(none.ok());
   EXPECT_EQ(none.count, "0");
   EXPECT_EQ(none.size, "0");
 
   // 5000 bytes in packets of 1024: five data packets and the empty end packet.
   Fetched blob = fetch(link, LoggerCommand::Open, "\\VRQ_DATA\\blob.bin");
-  ASSERT_EQ(blob.status, 0);
+  ASSERT_TRUE(blob.ok());
   EXPECT_EQ(blob.headerType, ReplyType::File);
   EXPECT_EQ(blob.size, "5000");
   EXPECT_EQ(blob.count, "5");
@@ -111,12 +110,12 @@ TEST_F(LinkTcp, ListsByMaskAndFetchesFilesByteForByte) {
   // A bare name is looked up in the folder of the last listing.
   fetch(link, LoggerCommand::List, "\\VRQ_DATA\\*.*");
   Fetched small = fetch(link, LoggerCommand::Open, "d1211.ptm");
-  ASSERT_EQ(small.status, 0);
+  ASSERT_TRUE(small.ok());
   EXPECT_EQ(small.count, "1");
   EXPECT_EQ(small.data, root.dir.read("VRQ_DATA/D1211.PTM"));
 
   Fetched empty = fetch(link, LoggerCommand::Open, "\\VRQ_DATA\\EMPTY.PTM");
-  EXPECT_EQ(empty.status, 0);
+  EXPECT_TRUE(empty.ok());
   EXPECT_EQ(empty.size, "0");
   EXPECT_EQ(empty.count, "1");
   EXPECT_EQ(empty.data, "");
@@ -143,7 +142,7 @@ TEST_F(LinkTcp, RefusesWhatItCannotDo) {
   };
   for (const auto& c : refused) {
     LoggerReply r = exchange(link, c.cmd, c.number, c.text);
-    EXPECT_EQ(r.status, 0) << c.text;
+    EXPECT_EQ(r.status, ReceiveStatus::Ok) << c.text;
     EXPECT_EQ(r.type, ReplyType::Nak) << int(c.cmd) << " " << c.text;
     EXPECT_EQ(r.data, "NAK");
   }
@@ -155,10 +154,10 @@ TEST_F(LinkTcp, RefusesWhatItCannotDo) {
 TEST_F(LinkTcp, ARefusalStandsUntilTheNextCommand) {
   startSim(loggerConfig("north", root.path()));
   open();
-  ASSERT_EQ(link.Send(LoggerCommand::Open, 0, "\\VRQ_DATA\\MISSING.PTM", ""), 0);
+  ASSERT_TRUE(link.openFile("\\VRQ_DATA\\MISSING.PTM"));
   for (int attempt = 0; attempt < 3; ++attempt) {
-    const LoggerReply r = link.Receive();
-    EXPECT_EQ(r.status, 0) << attempt;
+    const LoggerReply r = link.receive();
+    EXPECT_EQ(r.status, ReceiveStatus::Ok) << attempt;
     EXPECT_EQ(r.type, ReplyType::Nak) << attempt;
   }
   Fetched file = fetch(link, LoggerCommand::Open, "\\VRQ_DATA\\D1210.PTM");
@@ -198,12 +197,12 @@ TEST_F(LinkTcp, EachFaultGivesItsStatus) {
   EXPECT_EQ(exchange(link, LoggerCommand::ClockRead).type, ReplyType::Ack);  // "times" defaults to 1
 
   ASSERT_EQ(exchange(link, LoggerCommand::Open, 0, "\\VRQ_DATA\\BLOB.BIN").type, ReplyType::File);
-  EXPECT_EQ(exchange(link, LoggerCommand::Packet, 1).status, 0);
-  EXPECT_EQ(exchange(link, LoggerCommand::Packet, 2).status, 3);
-  EXPECT_EQ(exchange(link, LoggerCommand::Packet, 3).status, 2);
-  EXPECT_EQ(exchange(link, LoggerCommand::Packet, 4).status, 1);
+  EXPECT_EQ(exchange(link, LoggerCommand::Packet, 1).status, ReceiveStatus::Ok);
+  EXPECT_EQ(exchange(link, LoggerCommand::Packet, 2).status, ReceiveStatus::Crc);
+  EXPECT_EQ(exchange(link, LoggerCommand::Packet, 3).status, ReceiveStatus::Length);
+  EXPECT_EQ(exchange(link, LoggerCommand::Packet, 4).status, ReceiveStatus::NoReply);
   // The same packets asked again come through: every fault hit once.
-  for (int n : {2, 3, 4}) EXPECT_EQ(exchange(link, LoggerCommand::Packet, n).status, 0) << n;
+  for (int n : {2, 3, 4}) EXPECT_EQ(exchange(link, LoggerCommand::Packet, n).status, ReceiveStatus::Ok) << n;
   // skip 1, times 2: the second and third asking of packet 1 are refused.
   EXPECT_EQ(exchange(link, LoggerCommand::Packet, 1).type, ReplyType::Nak);
   EXPECT_EQ(exchange(link, LoggerCommand::Packet, 1).type, ReplyType::Nak);
@@ -213,10 +212,10 @@ TEST_F(LinkTcp, EachFaultGivesItsStatus) {
   EXPECT_EQ(header.data, std::to_string(root.dir.read("VRQ_DATA/D1211.PTM").size() + 7));
 
   // A slow reply misses a short wait; the next Receive still gets it.
-  EXPECT_EQ(exchange(link, LoggerCommand::Delete, 0, "\\VRQ_DATA\\D1210.PTM").status, 1);
+  EXPECT_EQ(exchange(link, LoggerCommand::Delete, 0, "\\VRQ_DATA\\D1210.PTM").status, ReceiveStatus::NoReply);
   link.setReplyTimeout(3.0);
-  const LoggerReply late = link.Receive();
-  EXPECT_EQ(late.status, 0);
+  const LoggerReply late = link.receive();
+  EXPECT_EQ(late.status, ReceiveStatus::Ok);
   EXPECT_EQ(late.data, "ACK");
 }
 
@@ -226,11 +225,11 @@ TEST_F(LinkTcp, ALateReplyIsNotTakenForTheNextOne) {
   startSim(cfg);
   open();
   link.setReplyTimeout(0.2);
-  EXPECT_EQ(exchange(link, LoggerCommand::ClockRead).status, 1);
+  EXPECT_EQ(exchange(link, LoggerCommand::ClockRead).status, ReceiveStatus::NoReply);
   link.setReplyTimeout(3.0);
   // The clock reply arrives while the next command waits for its own answer.
   LoggerReply r = exchange(link, LoggerCommand::Open, 0, "\\VRQ_DATA\\D1210.PTM");
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, ReceiveStatus::Ok);
   EXPECT_EQ(r.type, ReplyType::File);
 }
 
@@ -239,16 +238,17 @@ TEST_F(LinkTcp, ADroppedConnectionIsSeenWithoutAnExchange) {
   cfg["faults"] = {{{"fault", "disconnect"}, {"cmd", 6}, {"number", 2}}};
   startSim(cfg);
   open();
-  ASSERT_EQ(exchange(link, LoggerCommand::Open, 0, "\\VRQ_DATA\\BLOB.BIN").status, 0);
-  EXPECT_EQ(exchange(link, LoggerCommand::Packet, 1).status, 0);
-  EXPECT_EQ(exchange(link, LoggerCommand::Packet, 2).status, 0);  // the reply goes out, then the line
+  ASSERT_EQ(exchange(link, LoggerCommand::Open, 0, "\\VRQ_DATA\\BLOB.BIN").status, ReceiveStatus::Ok);
+  EXPECT_EQ(exchange(link, LoggerCommand::Packet, 1).status, ReceiveStatus::Ok);
+  EXPECT_EQ(exchange(link, LoggerCommand::Packet, 2).status,
+            ReceiveStatus::Ok);  // the reply goes out, then the line
   // The link sees the loss by itself, without another exchange.
-  for (int i = 0; i < 1000 && link.LanConnected(); ++i)
+  for (int i = 0; i < 1000 && link.networkConnected(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_FALSE(link.LanConnected());
-  EXPECT_EQ(link.Send(LoggerCommand::Packet, 3, "", ""), -1);
-  EXPECT_EQ(link.Receive().status, -1);
-  link.CloseLan(0);
+  EXPECT_FALSE(link.networkConnected());
+  EXPECT_FALSE(link.requestPacket(3));
+  EXPECT_EQ(link.receive().status, ReceiveStatus::Closed);
+  link.closeNetwork();
   // The logger takes a new connection.
   open();
   EXPECT_EQ(exchange(link, LoggerCommand::ClockRead).type, ReplyType::Ack);
@@ -260,20 +260,15 @@ TEST_F(LinkTcp, ASimulatorThatStopsIsALostLine) {
   EXPECT_EQ(sim->stop(), 0);
   link.setReplyTimeout(2.0);
   LoggerReply r = exchange(link, LoggerCommand::ClockRead);
-  EXPECT_EQ(r.status, -1);
-  EXPECT_FALSE(link.LanConnected());
+  EXPECT_EQ(r.status, ReceiveStatus::Closed);
+  EXPECT_FALSE(link.networkConnected());
 }
 
 TEST_F(LinkTcp, OpenStatuses) {
   startSim(loggerConfig("north", root.path()));
-  int16_t flag = 5, status = 99;
-  link.OpenLan("127.0.0.1", "port", 2.0, flag, 15.0, status);
-  EXPECT_EQ(status, -1);
-  EXPECT_EQ(flag, 0);
-  link.OpenLan("", "80", 2.0, flag, 15.0, status);
-  EXPECT_EQ(status, -1);
-  link.OpenLan("no-such-host.invalid", "80", 2.0, flag, 15.0, status);
-  EXPECT_EQ(status, 2);
+  EXPECT_EQ(link.openNetwork("127.0.0.1", "port", 2, 15.0), OpenStatus::BadAddress);
+  EXPECT_EQ(link.openNetwork("", "80", 2, 15.0), OpenStatus::BadAddress);
+  EXPECT_EQ(link.openNetwork("no-such-host.invalid", "80", 2, 15.0), OpenStatus::NotFound);
   // A port nobody listens on: take one and give it back.
   int freePort = 0;
   {
@@ -281,27 +276,26 @@ TEST_F(LinkTcp, OpenStatuses) {
     asio::ip::tcp::acceptor a(io, {asio::ip::make_address("127.0.0.1"), 0});
     freePort = a.local_endpoint().port();
   }
-  link.OpenLan("127.0.0.1", std::to_string(freePort), 2.0, flag, 15.0, status);
-  EXPECT_EQ(status, 3);
-  EXPECT_FALSE(link.LanConnected());
+  EXPECT_EQ(link.openNetwork("127.0.0.1", std::to_string(freePort), 2, 15.0), OpenStatus::Failed);
+  EXPECT_FALSE(link.networkConnected());
   open();
-  link.OpenLan("127.0.0.1", std::to_string(sim->tcpPort("north")), 2.0, flag, 15.0, status);
-  EXPECT_EQ(status, 1);
-  EXPECT_TRUE(link.LanConnected());
-  link.CloseLan(0);
-  EXPECT_FALSE(link.LanConnected());
-  EXPECT_EQ(link.Send(LoggerCommand::ClockRead, 0, "", ""), -1);
+  EXPECT_EQ(link.openNetwork("127.0.0.1", std::to_string(sim->tcpPort("north")), 2, 15.0), OpenStatus::InUse);
+  EXPECT_TRUE(link.networkConnected());
+  link.closeNetwork();
+  EXPECT_FALSE(link.networkConnected());
+  EXPECT_FALSE(link.readClock());
 }
 
 TEST_F(LinkTcp, ServiceTextsShowTheLastFramesReadably) {
   startSim(loggerConfig("north", root.path()));
   open();
   exchange(link, LoggerCommand::Open, 0, "\\VRQ\\EVENT.FIL");
-  EXPECT_EQ(link.TxText().substr(0, 20), "<01><00><18><FF><E7>");
-  EXPECT_NE(link.TxText().find("\\VRQ\\EVENT.FIL"), std::string::npos);
+  EXPECT_EQ(link.lastSentFrame().substr(0, 20), "<01><00><18><FF><E7>");
+  EXPECT_NE(link.lastSentFrame().find("\\VRQ\\EVENT.FIL"), std::string::npos);
   exchange(link, LoggerCommand::Packet, 1);
-  EXPECT_NE(link.RxText().find("FILE OPEN<0D><0A>"), std::string::npos) << link.RxText();
-  EXPECT_EQ(link.RxText().find('\r'), std::string::npos);
+  EXPECT_NE(link.lastReceivedFrame().find("FILE OPEN<0D><0A>"), std::string::npos)
+      << link.lastReceivedFrame();
+  EXPECT_EQ(link.lastReceivedFrame().find('\r'), std::string::npos);
 }
 
 TEST_F(LinkTcp, FramesWithBadChecksumsAreRefused) {
@@ -330,19 +324,17 @@ TEST_F(LinkTcp, FramesWithBadChecksumsAreRefused) {
 TEST(LinkBasics, VersionAndTimeTexts) {
   FakeHost host;
   AsioLoggerLink link(host);
-  EXPECT_FALSE(link.Version().empty());
+  EXPECT_FALSE(link.version().empty());
+  EXPECT_EQ(link.timeOfDayMs(), (10 * 3600 + 30 * 60) * 1000);
   int32_t ms = -1;
-  link.TimeToMs("", ms);
-  EXPECT_EQ(ms, (10 * 3600 + 30 * 60) * 1000);
-  link.TimeToMs("01:02:03:04", ms);
+  ASSERT_TRUE(timeTextToMs("01:02:03:04", ms));
   EXPECT_EQ(ms, 3723040);
-  link.TimeToMs("nonsense", ms);
-  EXPECT_EQ(ms, 0);
-  EXPECT_EQ(link.MsToTime(3723040, true), "01:02:03:04");
-  EXPECT_FALSE(link.LanConnected());
-  EXPECT_FALSE(link.DirectConnected());
-  EXPECT_FALSE(link.ModemConnected());
-  link.Pause(5.0);
+  EXPECT_FALSE(timeTextToMs("nonsense", ms));
+  EXPECT_EQ(link.msToTime(3723040), "01:02:03:04");
+  EXPECT_FALSE(link.networkConnected());
+  EXPECT_FALSE(link.serialConnected());
+  EXPECT_FALSE(link.modemConnected());
+  link.pause(5.0);
   EXPECT_DOUBLE_EQ(host.waitedSeconds, 5.0);
 }
 

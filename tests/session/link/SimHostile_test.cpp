@@ -22,10 +22,9 @@ class SimHostile : public ::testing::Test {
     ASSERT_TRUE(sim->running()) << sim->error();
   }
   void open(AsioLoggerLink& link) {
-    int16_t flag = 0, status = 99;
-    link.SetOptions(5, 5, 0);
-    link.OpenLan("127.0.0.1", std::to_string(sim->tcpPort("north")), 2.0, flag, 15.0, status);
-    ASSERT_EQ(status, 0);
+    link.setOptions(LinkOptions{});
+    ASSERT_EQ(link.openNetwork("127.0.0.1", std::to_string(sim->tcpPort("north")), 2, 15.0),
+              OpenStatus::Open);
   }
   std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
@@ -91,7 +90,7 @@ TEST_F(SimHostile, ListingHasTheGivenLength) {
     AsioLoggerLink link(host);
     open(link);
     const Fetched list = fetch(link, LoggerCommand::List, "\\VRQ_DATA\\*.PTM");
-    ASSERT_EQ(list.status, 0);
+    ASSERT_TRUE(list.ok());
     EXPECT_EQ(list.size, std::to_string(list.data.size()));
     const auto names = lines(list.data);
     ASSERT_EQ(names.size(), static_cast<size_t>(entries));
@@ -101,7 +100,7 @@ TEST_F(SimHostile, ListingHasTheGivenLength) {
       EXPECT_EQ(names[3], "L0000001.PTM");
       EXPECT_EQ(names.back(), "L0002497.PTM");
     }
-    link.CloseLan(0);
+    link.closeNetwork();
     EXPECT_EQ(sim->stop(), 0);
   }
 }
@@ -118,7 +117,7 @@ TEST_F(SimHostile, ChangingFileHasOtherCountsOnEachConnectionUnderTheSameFirstLi
     EXPECT_EQ(exchange(link, LoggerCommand::Delete, 0, "\\VRQ_DATA\\D1211.PTM").data, "ACK");
     EXPECT_EQ(fetch(link, LoggerCommand::Open, "\\VRQ_DATA\\D1210.PTM").data,
               root.dir.read("VRQ_DATA/D1210.PTM"));
-    link.CloseLan(0);
+    link.closeNetwork();
   }
   EXPECT_EQ(seen[0], original);
   EXPECT_EQ(seen[1], "\"12\",\"TREND\",\"MONITOR\",\"x\",\"26-12-11\"\r\nA\r\nB\r\nC\r\n00:15,4,5\r\n");
@@ -134,7 +133,7 @@ TEST_F(SimHostile, ListingNamesTheEventFileWithACountFileInIt) {
   ASSERT_FALSE(names.empty());
   EXPECT_EQ(names.back(), "ZAZEZADA.77");
   const Fetched file = fetch(link, LoggerCommand::Open, "zazezada.77");
-  ASSERT_EQ(file.status, 0);
+  ASSERT_TRUE(file.ok());
   EXPECT_EQ(file.size, std::to_string(file.data.size()));
   EXPECT_EQ(file.data.rfind("\"1\",\"TREND\",\"MONITOR\"", 0), 0u);
   EXPECT_EQ(lines(file.data).size(), 4u + 96u);

@@ -47,11 +47,10 @@ TEST(Simulator, ServesManyLoggersInOneProcess) {
     const std::string name = "L" + std::to_string(i);
     ASSERT_GT(sim.tcpPort(name), 0) << name;
     AsioLoggerLink link(host);
-    int16_t flag = 0, status = 99;
-    link.OpenLan("127.0.0.1", std::to_string(sim.tcpPort(name)), 2.0, flag, 15.0, status);
-    ASSERT_EQ(status, 0) << name;
+    ASSERT_EQ(link.openNetwork("127.0.0.1", std::to_string(sim.tcpPort(name)), 2, 15.0), OpenStatus::Open)
+        << name;
     EXPECT_TRUE(fetch(link, LoggerCommand::Open, "\\VRQ_DATA\\BLOB.BIN").data == root.binary) << name;
-    link.CloseLan(0);
+    link.closeNetwork();
     EXPECT_EQ(sim.commands(name).size(), 7u) << name;  // open, five data packets, end packet
   }
   EXPECT_FALSE(sim.serialPath("L448").empty());
