@@ -70,7 +70,6 @@ struct App {
   bool serviceMode = false;
   std::string directoryMask;
   bool maskTyped = false;
-  int16_t connectFlag = 0;
 
   // ---- the run in progress: what the window, the event file and the report show
   RunModel run;
@@ -88,15 +87,15 @@ struct App {
   int32_t nakCount = 0;
   int32_t errorCount = 0;
   int32_t fetchStart = 0;
-  int16_t stepCode = 0;
+  int stepCode = 0;
   std::string lastCountText;
 
   // ---- logs and report ----------------------------------------------------------
   std::string reportText;
-  int16_t filesTotal = 0;
-  int16_t filesOk = 0;
-  int16_t filesFailed = 0;
-  int16_t reportStartEntry = 1;
+  int filesTotal = 0;
+  int filesOk = 0;
+  int filesFailed = 0;
+  int reportStartEntry = 1;
   std::vector<std::string> sessionLogEntries;
   int32_t logBaseMs = 0;
   double logBaseTime = 0.0;

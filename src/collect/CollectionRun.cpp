@@ -145,7 +145,7 @@ bool CollectionRun::serveLocation(int nr) {
   run.tally(nr).attempt = run.retryRound;
   app.currentCode.clear();
 
-  StartConnect(app, static_cast<int16_t>(nr));
+  StartConnect(app, nr);
   if (programEnded()) return false;
   // Judged on the session: a dead channel the analysis finds later is the data's
   // news (mailed), not a location the program failed to serve.

@@ -54,7 +54,7 @@ std::string showPort(App& app, const LocationRecord& loc) {
 }
 
 // An open that failed: logged, shown unless unattended, the row marked "X".
-bool openFailed(App& app, int16_t nr, const std::string& message) {
+bool openFailed(App& app, int nr, const std::string& message) {
   addConnectionLogRow(app, message);
   if (!app.autoMode) app.host.messageBox(message, MsgButtons::Ok, MsgIcon::Information);
   app.run.tally(nr).mark = LocationMark::Failed;
@@ -93,7 +93,7 @@ std::string dialMessage(const App& app, DialStatus status, const std::string& po
   }
 }
 
-bool connectModem(App& app, int16_t nr, const LocationRecord& loc) {
+bool connectModem(App& app, int nr, const LocationRecord& loc) {
   const bool analogue = loc.linkType == LinkType::AnalogueModem;
   app.link.setOptions(analogue ? linkOptions(app, 5, 5) : linkOptions(app, 10, 8));
   app.modemLink = true;
@@ -121,7 +121,7 @@ bool connectModem(App& app, int16_t nr, const LocationRecord& loc) {
   return true;
 }
 
-bool connectDirect(App& app, int16_t nr, const LocationRecord& loc) {
+bool connectDirect(App& app, int nr, const LocationRecord& loc) {
   app.link.setOptions(linkOptions(app, 5, 5));
   app.modemLink = false;
   const std::string port = showPort(app, loc);
@@ -148,7 +148,7 @@ bool isNetworkPort(std::string text) {
   return port >= 1 && port <= 65535;
 }
 
-bool connectLan(App& app, int16_t nr, const LocationRecord& loc) {
+bool connectLan(App& app, int nr, const LocationRecord& loc) {
   app.modemLink = false;
   app.link.setOptions(linkOptions(app, 5, 5));
   const OpenStatus status = app.link.openNetwork(loc.ipAddress, loc.networkPort, 2, 15.0);
@@ -174,7 +174,7 @@ bool connectLan(App& app, int16_t nr, const LocationRecord& loc) {
 
 }  // namespace
 
-bool ConnectToLogger(App& app, int16_t nr) {
+bool ConnectToLogger(App& app, int nr) {
   try {
     const LocationRecord& loc = app.location(nr);
     switch (loc.linkType.code()) {

@@ -13,7 +13,7 @@
 
 namespace vz::session {
 
-Session::Session(App& application, int16_t location)
+Session::Session(App& application, int location)
     : app(application),
       run(application.run),
       link(application.link),

@@ -26,19 +26,19 @@ enum class Next { Go, Close };
 
 // The state one session's steps share; lives for one call of StartConnect.
 struct Session {
-  Session(App& application, int16_t location);
+  Session(App& application, int location);
 
   App& app;
   RunModel& run;
   LoggerLink& link;
-  int16_t nr;
+  int nr;
   LocationRecord& loc;
 
   // File phase.
   uint8_t PassNo = 0;
-  int16_t PassErrors = 0;
-  int16_t AbortRun = 0;
-  int16_t SkipRun = 0;
+  int PassErrors = 0;
+  int AbortRun = 0;
+  int SkipRun = 0;
   uint8_t SizeRetries = 0;
   std::string FileName;
   std::string StationCode;

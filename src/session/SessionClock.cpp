@@ -133,7 +133,7 @@ Next clockPhase(Session& s) {
 // An offset that takes the hour past midnight moves the date by a day: the logger
 // then gets the true local time of its own zone. Offsets of a day or more are a
 // mistake in the location list; no time is formed and the clock is left alone.
-bool OffsetNow(App& app, int16_t nr, DateTime& result) {
+bool OffsetNow(App& app, int nr, DateTime& result) {
   try {
     const int offset = app.location(nr).timeOffset;
     if (offset <= -24 || offset >= 24) {

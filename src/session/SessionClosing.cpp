@@ -11,10 +11,11 @@ namespace vz::session {
 
 namespace {
 
-int16_t count16(int64_t v) {
+// The report and the event file count files in 16 bits, as they always have.
+int count16(int64_t v) {
   if (v > std::numeric_limits<int16_t>::max()) return std::numeric_limits<int16_t>::max();
   if (v < std::numeric_limits<int16_t>::min()) return std::numeric_limits<int16_t>::min();
-  return static_cast<int16_t>(v);
+  return static_cast<int>(v);
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ namespace {
 
 // Something the session did not foresee: close the link, keep the log, give the window
 // back and record where the session broke off.
-void sessionFailed(App& app, int16_t nr, const std::string& description) {
-  const int16_t step = app.stepCode;
+void sessionFailed(App& app, int nr, const std::string& description) {
+  const int step = app.stepCode;
   try {
     session::closeLinkByType(app, app.location(nr).linkType.code());
   } catch (const std::exception&) {
@@ -38,7 +38,7 @@ void sessionFailed(App& app, int16_t nr, const std::string& description) {
 }
 
 // Taken before the copy step, whose analysis may set the error switch for the data's sake.
-void noteSessionEnd(App& app, int16_t nr) {
+void noteSessionEnd(App& app, int nr) {
   SessionFacts& facts = app.run.facts;
   facts.endMs = app.host.now().epochMs();
   const LocationTally* tally = app.run.findTally(nr);
@@ -50,7 +50,7 @@ void noteSessionEnd(App& app, int16_t nr) {
 
 }  // namespace
 
-void StartConnect(App& app, int16_t nr) {
+void StartConnect(App& app, int nr) {
   app.stepCode = 0;
   app.fetchStart = -1;  // set when the file phase begins
   // Until this session has its folder, a failure must not write into an earlier one's.

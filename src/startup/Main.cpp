@@ -41,7 +41,6 @@ void Main(App& app) {
     splash.load(app);
     if (app.shell) app.shell->showSplash(splash);
 
-    app.connectFlag = 0;
     app.autoMode = false;
     app.serviceMode = false;
     app.maskTyped = false;

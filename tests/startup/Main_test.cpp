@@ -82,13 +82,11 @@ TEST_F(MainTest, RestartResetsTheFlagsReadsTheCommandLineAgainAndKeepsTheDirecto
 
   app.serviceMode = true;
   app.maskTyped = true;
-  app.connectFlag = 7;
   app.commandLine = "";
   Main(app);
 
   EXPECT_FALSE(app.serviceMode);
   EXPECT_FALSE(app.maskTyped);
-  EXPECT_EQ(app.connectFlag, 0);
   EXPECT_EQ(app.directoryMask, "\\VRQ_DATA\\D04*.BAK");
   EXPECT_NE(shell.mainWindow(), first);
   // The replaced window is still alive: its handler may be on the stack.
