@@ -12,7 +12,6 @@
 #include "collect/RunOutcome.h"
 #include "config/LocationFile.h"
 #include "config/SettingsFile.h"
-#include "platform/RunLock.h"
 #include "startup/CommandLine.h"
 #include "support/ConfigFiles.h"
 #include "support/FakeHost.h"
@@ -66,12 +65,6 @@ class RunLines : public testing::Test {
   }
   void TearDown() override { unsetenv("VERUZUDIVE_HOME"); }
 
-  bool lockFree() const {
-    RunLock probe;
-    std::string holder;
-    std::error_code ec;
-    return probe.take(folder.dir.path(), holder, ec) == RunLock::Result::Taken;
-  }
   size_t storedFiles(const std::string& location) const {
     size_t n = 0;
     for (const auto& e : fs::directory_iterator(folder.data() + location))
@@ -104,7 +97,7 @@ TEST_F(RunLines, EachLineServesItsLocationsAndTheFailureIsToldOnceAfterTheRun) {
   EXPECT_EQ(storedFiles("North"), 2u);
   EXPECT_EQ(storedFiles("South"), 2u);
   EXPECT_FALSE(app.run.busy);
-  EXPECT_TRUE(lockFree());
+  EXPECT_TRUE(runLockFree(folder.dir.path()));
   EXPECT_TRUE(lineProcessesOf(folder.dir.path()).empty());
 }
 

@@ -15,6 +15,7 @@
 #include "session/StopRun.h"
 #include "support/AppFixture.h"
 #include "support/FakeHost.h"
+#include "support/ProgramProcess.h"
 #include "support/ScriptedLink.h"
 #include "support/TempDir.h"
 
@@ -76,12 +77,6 @@ class RunObject : public ::testing::Test {
     for (int i = 1; i <= 3; ++i) out.push_back(app.run.tallies[static_cast<size_t>(i)].mark);
     return out;
   }
-  bool lockFree() const {
-    RunLock probe;
-    std::string holder;
-    std::error_code ec;
-    return probe.take(dir.path(), holder, ec) == RunLock::Result::Taken;
-  }
 };
 
 TEST_F(RunObject, ServesItsListAndSummarisesFailuresAfterTheRunInListOrder) {
@@ -105,7 +100,7 @@ TEST_F(RunObject, ServesItsListAndSummarisesFailuresAfterTheRunInListOrder) {
   for (const size_t n : errorLinesDuringRun) EXPECT_EQ(n, 0u) << "nothing is told before the run has ended";
   EXPECT_EQ(runExitStatus(app), kExitLocationsFailed);
   EXPECT_FALSE(app.run.busy);
-  EXPECT_TRUE(lockFree());
+  EXPECT_TRUE(runLockFree(dir.path()));
   EXPECT_TRUE(std::filesystem::exists(dir.file("data") + "/Brug/ZAZEZADA.012"));
   EXPECT_TRUE(std::filesystem::exists(dir.file("data") + "/Sluis/ZAZEZADA.014"));
   EXPECT_TRUE(host.boxes.empty());
@@ -196,7 +191,7 @@ TEST_F(RunObject, StopAndSignalEndTheWalkAndTheRestIsNotCalled) {
     EXPECT_EQ(link.count("openNetwork"), 1) << "only Brug was called";
     EXPECT_EQ(marks()[1], LocationMark::NotCalled);
     EXPECT_EQ(marks()[2], LocationMark::NotCalled);
-    EXPECT_TRUE(lockFree());
+    EXPECT_TRUE(runLockFree(dir.path()));
   }
 }
 

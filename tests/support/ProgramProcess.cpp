@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/RunLock.h"
+
 extern char** environ;
 
 namespace vz::test {
@@ -105,6 +107,13 @@ std::vector<std::string> lineProcessesOf(const std::string& home) {
       found.push_back(pid);
   }
   return found;
+}
+
+bool runLockFree(const std::string& home) {
+  RunLock probe;
+  std::string holder;
+  std::error_code ec;
+  return probe.take(home, holder, ec) == RunLock::Result::Taken;
 }
 
 }  // namespace vz::test

@@ -38,6 +38,9 @@ ProgramOutcome waitProgram(const ProgramRun& run, long rssLimitKb = 4L * 1024 * 
 // line option on their command line and VERUZUDIVE_HOME in their environment.
 std::vector<std::string> lineProcessesOf(const std::string& home);
 
+// No run holds the program folder `home`: its run lock can be taken (and is let go at once).
+bool runLockFree(const std::string& home);
+
 ProgramOutcome runProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
                           const TempDir& scratch);
 
